@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace vagonum::cli {
+
+/// Exit statuses: 0 done, 1 the output could not be written, 2 a bad argument.
+enum ExitStatus : int { kOk = 0, kWriteFailed = 1, kBadArgument = 2 };
+
+/// The usage line printed with --help and after an unknown command or option.
+extern const char* const kUsage;
+
+/// Prints "vagonum-cli: <message>" on stderr, as one line.
+void Complain(std::string_view message);
+
+/// Prints the usage line on stderr and returns kBadArgument.
+int UsageError();
+
+// Each command gets the arguments after its name.
+int RunDraw(std::span<const std::string_view> args);
+int RunTypes(std::span<const std::string_view> args);
+int RunChars(std::span<const std::string_view> args);
+int RunTemplates(std::span<const std::string_view> args);
+int RunDecode(std::span<const std::string_view> args);
+
+} // namespace vagonum::cli

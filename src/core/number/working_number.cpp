@@ -1,0 +1,1 @@
+#include "number/working_number.h"

@@ -1,0 +1,1 @@
+#include "picture/number_picture.h"

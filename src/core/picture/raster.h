@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vagonum {
+
+/// The colour of a pixel as it leaves the program: ink is exactly black, ground exactly white.
+struct Rgb {
+    std::uint8_t red, green, blue;
+    friend bool operator==(Rgb, Rgb) = default;
+};
+inline constexpr Rgb kInkColour{0, 0, 0};
+inline constexpr Rgb kGroundColour{255, 255, 255};
+
+/// A two-colour raster: every pixel is ink (black) or ground (white). One byte per pixel, row by
+/// row from the top, 1 for ink and 0 for ground.
+class Raster {
+public:
+    static constexpr int kHeight = 82;
+
+    /// An empty raster: `width` columns of ground, `height` rows.
+    explicit Raster(int width = 0, int height = kHeight);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    /// Whether the pixel at column `x`, row `y` is ink. Both must lie inside the raster.
+    bool Ink(int x, int y) const { return m_pixels[Index(x, y)] != 0; }
+    void SetInk(int x, int y, bool ink) { m_pixels[Index(x, y)] = ink ? 1 : 0; }
+    Rgb Colour(int x, int y) const { return Ink(x, y) ? kInkColour : kGroundColour; }
+
+    /// Makes the raster `width` columns wide, keeping the pixels of the columns it had; new
+    /// columns are ground. A width not larger than the current one changes nothing.
+    void Widen(int width);
+
+    /// Copies the `width` x `height` rectangle at (`srcX`, `srcY`) of `source` to (`x`, `y`), pixel
+    /// for pixel; the parts that fall outside either raster are left out.
+    void CopyRect(const Raster& source, int srcX, int srcY, int width, int height, int x, int y);
+
+    /// Turns every pixel of the rectangle from (`left`, `top`) up to (`right`, `bottom`), both
+    /// excluded, into its opposite; the rectangle is clipped to the raster.
+    void InvertRect(int left, int top, int right, int bottom);
+
+    /// The pixels of row `y`, `Width()` bytes.
+    const std::uint8_t* Row(int y) const { return m_pixels.data() + Index(0, y); }
+
+    friend bool operator==(const Raster&, const Raster&) = default;
+
+private:
+    std::size_t Index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+               static_cast<std::size_t>(x);
+    }
+
+    int m_width;
+    int m_height;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+} // namespace vagonum

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// The text rules every part of the program shares. A text is a `std::u16string` with one
+/// code unit per character; positions count characters from 1, as the number rules do.
+namespace vagonum {
+
+/// True when every character is one of "0123456789", and so also for the empty text.
+/// Converts nothing to a number.
+bool IsAllDigits(std::u16string_view text);
+
+/// True for a text of exactly seven characters that are all digits: a complete wagon number.
+bool IsSevenDigits(std::u16string_view text);
+
+/// The first `n` characters; the whole text when it is shorter.
+std::u16string_view Leading(std::u16string_view text, std::size_t n);
+
+/// The text from the 1-based position `k` on; empty when the text is shorter than `k`.
+std::u16string_view From(std::u16string_view text, std::size_t k);
+
+/// Removes `count` characters at the 1-based `position` and inserts `with` there. A run that
+/// reaches past the end removes only what is there; a position past the end appends.
+void ReplaceAt(std::u16string& text, std::size_t position, std::size_t count,
+               std::u16string_view with);
+
+/// The lower-case form of a Latin or Cyrillic letter (Ё/ё included); any other character as is.
+char16_t FoldCase(char16_t c);
+
+/// Equality ignoring the letter case of Latin and Cyrillic letters.
+bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
+
+/// UTF-8 of a text. Every character of the program is in the Basic Multilingual Plane; a lone
+/// surrogate is written as U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+
+/// The text of UTF-8 bytes, or nothing when the bytes are not valid UTF-8.
+std::optional<std::u16string> FromUtf8(std::string_view bytes);
+
+} // namespace vagonum
