@@ -1,22 +1,121 @@
 #pragma once
 
+#include "number/working_number.h"
+#include "picture/raster.h"
+
 #include <QMainWindow>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
 
 namespace vagonum::ui {
 
 class TAboutBox;
 class TfrmInNum;
+class UserPrompts;
 
 /// The main window: the selection lists, the digit fields, the number picture and the menu.
+///
+/// Every rule lives in the working number; the window forwards each user event to it and then
+/// shows its fields again. The picture area shows the last number drawn, and the copy and save
+/// commands export exactly that picture.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    /// Builds the window and runs the start-up step: the lists are filled and the first template
+    /// is applied, so the number is "200***0" and no picture is shown.
     explicit TForm1(QWidget* owner = nullptr);
+    ~TForm1() override;
 
-    /// The two dialogs are created after the main window; the menu commands show them.
+    /// The two dialogs are created after the main window; the menu commands show them. Must be
+    /// called before any of N4, N6 or N7 is chosen.
     void SetDialogs(TAboutBox* aboutBox, TfrmInNum* inNum);
 
+    /// Replaces the save dialog, the overwrite question and the message box.
+    void SetPrompts(std::unique_ptr<UserPrompts> prompts);
+
+    /// Draws `text` when it is seven digits, in the colours `invertColors` selects, and keeps it
+    /// as the picture; any other text leaves the picture as it was.
+    void DrawNumber(std::u16string_view text);
+
+    /// The picture shown, or nothing before the first drawing.
+    const std::optional<Raster>& Picture() const { return m_picture; }
+    const WorkingNumber& Number() const { return m_number; }
+    bool invertColors() const { return m_invertColors; }
+
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QComboBox* cmbType = nullptr;
+    QComboBox* cmbChars = nullptr;
+    QComboBox* cmbNumbers = nullptr;
+    QComboBox* combo3 = nullptr;
+    QLineEdit* eOwn = nullptr;
+    QComboBox* combo7 = nullptr;
+    QRadioButton* chkBrakeBudka = nullptr;
+    QRadioButton* chkHandBrake = nullptr;
+    QRadioButton* chkBrakeNone = nullptr;
+    QLineEdit* eAxes = nullptr;
+    QMenu* N1 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N8 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* bmp2 = nullptr;
+    QMenu* N5 = nullptr;
+    QAction* N6 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* N4 = nullptr;
+
+public slots:
+    /// Inverts the colours and draws the working number again; an incomplete number leaves the
+    /// picture as it is until the next drawing.
+    void N3Click();
+    /// Shows the About dialog.
+    void N4Click();
+    /// Empties the clipboard and puts the picture there as an image, if there is one.
+    void N2Click();
+    /// Saves the picture as "<name>.bmp", asking before a file is replaced. Throws FileError when
+    /// the file cannot be created or written.
+    void bmp2Click();
+    /// Asks for a number and tells which wagon it stands for; anything but seven digits is
+    /// dropped without a word.
+    void N6Click();
+    /// Asks for a number and draws it; anything but seven digits is dropped without a word.
+    void N7Click();
+
 private:
+    void BuildControls();
+    void BuildMenu();
+    void ConnectEvents();
+    /// Shows the working number's fields in the controls, raising no events.
+    void ShowFields();
+    void SavePicture(const QString& fileName) const;
+
+    WorkingNumber m_number;
+    bool m_invertColors = false;
+    std::optional<Raster> m_picture;
+    QString m_saveName;
+    std::unique_ptr<UserPrompts> m_prompts;
     TAboutBox* m_aboutBox = nullptr;
     TfrmInNum* m_inNum = nullptr;
 };

@@ -1,0 +1,37 @@
+#include "application.h"
+
+#include <QMessageBox>
+
+namespace vagonum::ui {
+
+FileError::FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(error);
+        return false;
+    }
+}
+
+void Application::ShowException(const std::exception& error) {
+    const QString title = applicationName();
+    const QString text = QString::fromUtf8(error.what()) + QLatin1Char('.');
+    if (m_display) {
+        m_display(title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, activeWindow());
+    // A file name is shown as it was typed, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void Application::SetExceptionDisplay(ExceptionDisplay display) {
+    m_display = std::move(display);
+}
+
+} // namespace vagonum::ui

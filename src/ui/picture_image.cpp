@@ -1,0 +1,19 @@
+#include "picture_image.h"
+
+namespace vagonum::ui {
+
+QImage PictureImage(const Raster& raster) {
+    QImage image(raster.Width(), raster.Height(), QImage::Format_RGB32);
+    const QRgb ink = qRgb(kInkColour.red, kInkColour.green, kInkColour.blue);
+    const QRgb ground = qRgb(kGroundColour.red, kGroundColour.green, kGroundColour.blue);
+    for (int y = 0; y < raster.Height(); ++y) {
+        const std::uint8_t* pixels = raster.Row(y);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < raster.Width(); ++x) {
+            line[x] = pixels[x] != 0 ? ink : ground;
+        }
+    }
+    return image;
+}
+
+} // namespace vagonum::ui
