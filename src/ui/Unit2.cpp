@@ -1,16 +1,117 @@
 #include "Unit2.h"
 
+#include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 
 namespace vagonum::ui {
 
-TfrmInNum::TfrmInNum(QWidget* owner) : QDialog(owner) {
-    setObjectName("frmInNum");
+namespace {
+
+QFont dialogFont(int pixelSize) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+bool isEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+TfrmInNum::TfrmInNum(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmInNum"));
+    setWindowTitle(QStringLiteral("Ввод номера вагона"));
+    setFont(dialogFont(11));
+    // DejaVu Sans is wider than the font the layout was drawn for: the prompt needs a third line,
+    // and everything below it moves down to make room.
+    setFixedSize(224, 134);
+
     Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 8, 209, 41);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Label1->setText(QStringLiteral("Введите 7-значный номер вагона (пробел можно опустить) :"));
+
     eInn = new QLineEdit(this);
+    eInn->setObjectName(QStringLiteral("eInn"));
+    eInn->setGeometry(64, 56, 89, 24);
+    eInn->setFont(dialogFont(13));
+    eInn->setMaxLength(7);
+    eInn->installEventFilter(this);
+
     Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(72, 96, 73, 25);
+    Button1->setText(QStringLiteral("ОК !"));
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+    setTabOrder(eInn, Button1);
+}
+
+void TfrmInNum::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A spontaneous show is the window system mapping the window again, not a new use.
+    if (event->spontaneous()) {
+        return;
+    }
+    // QDialog centres itself over its owner; this dialog belongs in the middle of the screen.
+    if (const QScreen* where = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(where->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    FormShow();
+}
+
+void TfrmInNum::FormShow() {
+    eInn->clear();
+    eInn->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmInNum::eInnKeyPress(const QKeyEvent& key) {
+    if (!isEnter(key) || eInn->text().size() != 7) {
+        return false;
+    }
+    close();
+    return true;
+}
+
+void TfrmInNum::Button1Click() {
+    close();
+}
+
+bool TfrmInNum::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == eInn && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        eInnKeyPress(key);
+        // Enter is of no use to the field, and letting it travel on would reach the dialog's
+        // default-button handling.
+        return isEnter(key);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmInNum::keyPressEvent(QKeyEvent* event) {
+    // The dialog has no cancel button, so Escape does nothing, and Enter outside the field
+    // presses nothing.
+    if (event->key() == Qt::Key_Escape || isEnter(*event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace vagonum::ui

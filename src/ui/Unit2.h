@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -9,15 +10,29 @@ class QPushButton;
 namespace vagonum::ui {
 
 /// The number entry dialog: the user types a wagon number of their own. The caller shows it with
-/// exec() and reads `eInn`'s text afterwards; how the dialog was closed does not matter.
+/// exec() and reads `eInn`'s text afterwards; every way of closing (the button, Enter after seven
+/// characters, the close box) ends exec() with QDialog::Rejected, so the result carries nothing.
+/// Escape never closes it. The text is not checked here: that is the caller's business.
 class TfrmInNum : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmInNum(QWidget* owner = nullptr);
 
     QLabel* Label1 = nullptr;
+    /// The typed number; it keeps its text after the dialog has closed, until the next show.
     QLineEdit* eInn = nullptr;
     QPushButton* Button1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    /// Returns true when the key closed the dialog.
+    bool eInnKeyPress(const QKeyEvent& key);
+    void Button1Click();
 };
 
 } // namespace vagonum::ui

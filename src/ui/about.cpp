@@ -1,9 +1,135 @@
 #include "about.h"
 
+#include <QFont>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
 namespace vagonum::ui {
 
-TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
-    setObjectName("AboutBox");
+namespace {
+
+QFont dialogFont(int pixelSize) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* addLabel(QWidget* parent, const char* name, QRect where, const QString& text) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(where);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setText(text);
+    return label;
+}
+
+QFrame* addLine(QWidget* parent, const char* name, QRect where) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setGeometry(where);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("О программе VAGONUM"));
+    setFixedSize(423, 350);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 8, 401, 297);
+    // A sunken outer edge with a raised inner one: the etched box.
+    Panel1->setFrameShape(QFrame::Box);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    Panel1->setFont(dialogFont(11));
+
+    // The title's area reaches under the lines below it; its text wraps within the top two lines
+    // and stays clear of them.
+    ProductName = addLabel(
+        Panel1, "ProductName", {8, 8, 385, 65},
+        QStringLiteral(
+            "VAGONUM - Программа для составления 7-значного номера вагона грузового парка"));
+    Bevel1 = addLine(Panel1, "Bevel1", {8, 40, 385, 2});
+    Label6 = addLabel(Panel1, "Label6", {8, 48, 0, 0}, QString());
+    Label6->setWordWrap(false);
+    Label7 = addLabel(Panel1, "Label7", {8, 64, 345, 17},
+                      QStringLiteral("Программирование: команда VAGONUM"));
+    Label1 = addLabel(Panel1, "Label1", {8, 80, 385, 17},
+                      QStringLiteral("Битовые матрицы цифр: команда VAGONUM"));
+    Label2 = addLabel(Panel1, "Label2", {8, 96, 377, 25},
+                      QStringLiteral("Шаблоны номеров: команда VAGONUM"));
+    Label3 = addLabel(Panel1, "Label3", {8, 120, 377, 33},
+                      QStringLiteral("Справочные данные: 7-значная система нумерации вагонов "
+                                     "грузового парка"));
+    Bevel2 = addLine(Panel1, "Bevel2", {8, 160, 385, 2});
+    Label4 = addLabel(
+        Panel1, "Label4", {8, 168, 385, 65},
+        QStringLiteral("Программа предназначена для моделистов, строящих модели подвижного "
+                       "состава. Позволяет определить номер вагона по характеристикам, формирует "
+                       "битовую матрицу, начертание цифр номера соответствует реально "
+                       "применяемому трафарету."));
+    Label5 = addLabel(Panel1, "Label5", {8, 248, 385, 41},
+                      QStringLiteral("Битовую матрицу можно скопировать в буфер обмена или "
+                                     "сохранить как BMP-файл и нанести номер на модель с "
+                                     "помощью компьютера."));
+
+    OKButton = new QPushButton(this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(167, 316, 75, 25);
+    OKButton->setFont(dialogFont(13));
+    OKButton->setText(QStringLiteral("Закрыть"));
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    FormCreate();
+}
+
+void TAboutBox::FormCreate() {
+    Label6->setText(QString(QChar(0x00A9)));
+    Label6->setText(Label6->text() + QStringLiteral(" 2026 VAGONUM"));
+    Label6->adjustSize();
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // QDialog centres itself over its owner; this dialog belongs in the middle of the screen.
+    if (!event->spontaneous()) {
+        if (const QScreen* where = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(where->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The default button answers Enter wherever the focus is, whatever widget holds it.
+        OKButton->click();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        // There is no cancel button.
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 } // namespace vagonum::ui

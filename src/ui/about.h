@@ -2,13 +2,40 @@
 
 #include <QDialog>
 
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
 namespace vagonum::ui {
 
-/// The About dialog: the program's name, what it is for, credits and the notice line.
+/// The About dialog: the program's name, what it is for, credits and the notice line. Enter
+/// anywhere presses `OKButton`, which ends exec() with QDialog::Accepted; the close box ends it
+/// with QDialog::Rejected; Escape does nothing. The notice line is built once, on construction.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* owner = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+
+    QFrame* Panel1 = nullptr;
+    QLabel* ProductName = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QPushButton* OKButton = nullptr;
 };
 
 } // namespace vagonum::ui

@@ -1,0 +1,150 @@
+#include "about.h"
+#include "dialog_checks.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using vagonum::ui::TAboutBox;
+
+class AboutDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void texts_data();
+    void texts();
+    void noticeSignOnceAfterSeveralShows();
+    void enterClosesWhereverTheFocusIs_data();
+    void enterClosesWhereverTheFocusIs();
+    void escapeKeepsItOpen_data();
+    void escapeKeepsItOpen();
+    void buttonAndCloseBoxClose();
+    void textsFit();
+    void centredOnScreen();
+
+private:
+    static QWidget* widgetNamed(TAboutBox& dialog, const QString& name) {
+        return name == dialog.objectName() ? &dialog : dialog.findChild<QWidget*>(name);
+    }
+    static void addTargets();
+};
+
+void AboutDialogTest::texts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("caption") << "AboutBox"
+                             << "О программе VAGONUM";
+    QTest::newRow("title")
+        << "ProductName"
+        << "VAGONUM - Программа для составления 7-значного номера вагона грузового парка";
+    QTest::newRow("description")
+        << "Label4"
+        << "Программа предназначена для моделистов, строящих модели подвижного состава. "
+           "Позволяет определить номер вагона по характеристикам, формирует битовую матрицу, "
+           "начертание цифр номера соответствует реально применяемому трафарету.";
+    QTest::newRow("button") << "OKButton"
+                            << "Закрыть";
+}
+
+void AboutDialogTest::texts() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    TAboutBox dialog;
+    QWidget* widget = widgetNamed(dialog, name);
+    QVERIFY(widget);
+    if (widget == &dialog) {
+        QCOMPARE(dialog.windowTitle(), text);
+    } else if (const auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), text);
+    } else {
+        const auto* button = qobject_cast<QPushButton*>(widget);
+        QVERIFY(button);
+        QCOMPARE(button->text(), text);
+    }
+}
+
+void AboutDialogTest::noticeSignOnceAfterSeveralShows() {
+    TAboutBox dialog;
+    const auto* notice = dialog.findChild<QLabel*>("Label6");
+    QVERIFY(notice);
+    for (int show = 1; show <= 3; ++show) {
+        const auto run = dialogtest::runModal(dialog, [] {});
+        QVERIFY(run.stillOpen);
+    }
+    QCOMPARE(notice->text().count(QChar(0x00A9)), 1);
+    QVERIFY(notice->text().startsWith(QStringLiteral("© ")));
+    QVERIFY(notice->text().size() > 2);
+}
+
+void AboutDialogTest::addTargets() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("key");
+    const QList<QString> targets{"OKButton", "Panel1", "ProductName", "Label4", "AboutBox"};
+    for (const QString& target : targets) {
+        QTest::addRow("%s, Return", qPrintable(target)) << target << int(Qt::Key_Return);
+        QTest::addRow("%s, keypad Enter", qPrintable(target)) << target << int(Qt::Key_Enter);
+    }
+}
+
+void AboutDialogTest::enterClosesWhereverTheFocusIs_data() {
+    addTargets();
+}
+
+void AboutDialogTest::enterClosesWhereverTheFocusIs() {
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    TAboutBox dialog;
+    QWidget* widget = widgetNamed(dialog, target);
+    QVERIFY(widget);
+    const auto run = dialogtest::runModal(dialog, [&] { QTest::keyClick(widget, Qt::Key(key)); });
+    QVERIFY(!run.stillOpen);
+    QCOMPARE(run.result, int(QDialog::Accepted));
+}
+
+void AboutDialogTest::escapeKeepsItOpen_data() {
+    QTest::addColumn<QString>("target");
+    for (const char* target : {"OKButton", "Panel1", "Label4", "AboutBox"}) {
+        QTest::newRow(target) << QString::fromLatin1(target);
+    }
+}
+
+void AboutDialogTest::escapeKeepsItOpen() {
+    QFETCH(QString, target);
+    TAboutBox dialog;
+    QWidget* widget = widgetNamed(dialog, target);
+    QVERIFY(widget);
+    const auto run = dialogtest::runModal(dialog, [&] { QTest::keyClick(widget, Qt::Key_Escape); });
+    QVERIFY(run.stillOpen);
+}
+
+void AboutDialogTest::buttonAndCloseBoxClose() {
+    TAboutBox dialog;
+    auto* button = dialog.findChild<QPushButton*>("OKButton");
+    QVERIFY(button);
+    auto run = dialogtest::runModal(dialog, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+    QVERIFY(!run.stillOpen);
+    QCOMPARE(run.result, int(QDialog::Accepted));
+    run = dialogtest::runModal(dialog, [&] { dialogtest::pressCloseBox(dialog); });
+    QVERIFY(!run.stillOpen);
+    QCOMPARE(run.result, int(QDialog::Rejected));
+}
+
+void AboutDialogTest::textsFit() {
+    TAboutBox dialog;
+    dialogtest::checkTextsFit(dialog);
+    // The title's area reaches under the first line; its text must stay above it.
+    const auto* title = dialog.findChild<QLabel*>("ProductName");
+    const auto* line = dialog.findChild<QFrame*>("Bevel1");
+    QVERIFY(title && line);
+    QVERIFY(title->y() + title->heightForWidth(title->width()) <= line->y());
+}
+
+void AboutDialogTest::centredOnScreen() {
+    QWidget owner;
+    TAboutBox dialog(&owner);
+    dialogtest::checkCentredOnScreen(dialog, owner);
+}
+
+QTEST_MAIN(AboutDialogTest)
+#include "about_dialog_test.moc"

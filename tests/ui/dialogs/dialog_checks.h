@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+namespace dialogtest {
+
+/// What happened to a dialog shown with exec() while `act` ran inside its modal loop.
+struct ModalRun {
+    bool stillOpen = false; ///< the dialog was visible after `act`; it was then ended with -1
+    int result = 0;         ///< what exec() returned
+};
+
+inline ModalRun runModal(QDialog& dialog, const std::function<void()>& act) {
+    ModalRun run;
+    QTimer::singleShot(0, &dialog, [&] {
+        act();
+        run.stillOpen = dialog.isVisible();
+        if (run.stillOpen) {
+            dialog.done(-1);
+        }
+    });
+    run.result = dialog.exec();
+    return run;
+}
+
+/// Closes a window the way its title-bar close box does: a close event from the window system.
+inline void pressCloseBox(QWidget& window) {
+    QCloseEvent close;
+    QApplication::sendEvent(window.windowHandle(), &close);
+}
+
+/// Every label's and button's text is readable in full within its control, and every control
+/// lies inside its parent.
+inline void checkTextsFit(const QWidget& dialog) {
+    for (const QWidget* child : dialog.findChildren<QWidget*>()) {
+        const QByteArray name = child->objectName().toUtf8();
+        const QRect inParent(QPoint(0, 0), child->parentWidget()->size());
+        QVERIFY2(inParent.contains(child->geometry()), name.constData());
+        if (const auto* label = qobject_cast<const QLabel*>(child)) {
+            if (label->wordWrap()) {
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                         name.constData());
+            } else {
+                QVERIFY2(label->sizeHint().width() <= label->width(), name.constData());
+                QVERIFY2(label->sizeHint().height() <= label->height(), name.constData());
+            }
+        } else if (const auto* button = qobject_cast<const QPushButton*>(child)) {
+            const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(textWidth + 8 <= button->width(), name.constData());
+        }
+    }
+}
+
+/// The dialog is shown in the middle of the screen, not over its owner in a corner.
+inline void checkCentredOnScreen(QDialog& dialog, QWidget& owner) {
+    owner.setGeometry(0, 0, 120, 80);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint offset =
+        dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, "not centred on the screen");
+    dialog.hide();
+}
+
+} // namespace dialogtest

@@ -1,0 +1,196 @@
+#include "Unit2.h"
+#include "dialog_checks.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using vagonum::ui::TfrmInNum;
+
+namespace {
+
+enum class Way { Button, CloseBox, Enter };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+
+class InNumDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void texts_data();
+    void texts();
+    void everyShowStartsEmptyWithFocus();
+    void enterKey_data();
+    void enterKey();
+    void otherKeysKeepItOpen_data();
+    void otherKeysKeepItOpen();
+    void everyWayClosesAlike_data();
+    void everyWayClosesAlike();
+    void textsFit();
+    void centredOnScreen();
+};
+
+void InNumDialogTest::texts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("caption") << "frmInNum"
+                             << "Ввод номера вагона";
+    QTest::newRow("prompt") << "Label1"
+                            << "Введите 7-значный номер вагона (пробел можно опустить) :";
+    QTest::newRow("button") << "Button1"
+                            << "ОК !";
+}
+
+void InNumDialogTest::texts() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    TfrmInNum dialog;
+    if (name == dialog.objectName()) {
+        QCOMPARE(dialog.windowTitle(), text);
+    } else if (const auto* label = dialog.findChild<QLabel*>(name)) {
+        QCOMPARE(label->text(), text);
+    } else {
+        const auto* button = dialog.findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->text(), text);
+    }
+}
+
+void InNumDialogTest::everyShowStartsEmptyWithFocus() {
+    TfrmInNum dialog;
+    auto* eInn = dialog.findChild<QLineEdit*>("eInn");
+    auto* button = dialog.findChild<QPushButton*>("Button1");
+    QVERIFY(eInn && button);
+    eInn->setText("1234567");
+    for (int show = 1; show <= 3; ++show) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(eInn->text(), QString());
+        // The window that gets activated hands its keys to its focus child.
+        QCOMPARE(dialog.focusWidget(), eInn);
+        QTest::keyClicks(eInn, "7654321");
+        button->setFocus();
+        dialog.hide();
+        QCOMPARE(eInn->text(), QString("7654321"));
+    }
+}
+
+void InNumDialogTest::enterKey_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("empty") << "" << int(Qt::Key_Return) << false << "";
+    QTest::newRow("six digits") << "123456" << int(Qt::Key_Return) << false << "123456";
+    QTest::newRow("six digits, keypad") << "123456" << int(Qt::Key_Enter) << false << "123456";
+    QTest::newRow("seven digits") << "2201234" << int(Qt::Key_Return) << true << "2201234";
+    QTest::newRow("seven digits, keypad") << "2201234" << int(Qt::Key_Enter) << true << "2201234";
+    QTest::newRow("seven with a letter") << "22A1234" << int(Qt::Key_Return) << true << "22A1234";
+    QTest::newRow("seven with a space") << "220 123" << int(Qt::Key_Return) << true << "220 123";
+    QTest::newRow("eight typed, seven kept")
+        << "220 1234" << int(Qt::Key_Return) << true << "220 123";
+}
+
+void InNumDialogTest::enterKey() {
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    QFETCH(QString, left);
+    TfrmInNum dialog;
+    auto* eInn = dialog.findChild<QLineEdit*>("eInn");
+    QVERIFY(eInn);
+    const auto run = dialogtest::runModal(dialog, [&] {
+        QTest::keyClicks(eInn, typed);
+        QTest::keyClick(eInn, Qt::Key(key));
+    });
+    QCOMPARE(run.stillOpen, !closes);
+    QCOMPARE(eInn->text(), left);
+}
+
+void InNumDialogTest::otherKeysKeepItOpen_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape in the field") << "eInn"
+                                         << "2201234" << int(Qt::Key_Escape);
+    QTest::newRow("Escape on the button") << "Button1"
+                                          << "" << int(Qt::Key_Escape);
+    QTest::newRow("Escape on the dialog") << "frmInNum"
+                                          << "" << int(Qt::Key_Escape);
+    QTest::newRow("Enter on the dialog, six digits") << "frmInNum"
+                                                     << "123456" << int(Qt::Key_Return);
+}
+
+void InNumDialogTest::otherKeysKeepItOpen() {
+    QFETCH(QString, target);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    TfrmInNum dialog;
+    auto* eInn = dialog.findChild<QLineEdit*>("eInn");
+    QWidget* widget = target == dialog.objectName() ? &dialog : dialog.findChild<QWidget*>(target);
+    QVERIFY(eInn && widget);
+    const auto run = dialogtest::runModal(dialog, [&] {
+        QTest::keyClicks(eInn, typed);
+        QTest::keyClick(widget, Qt::Key(key));
+    });
+    QVERIFY(run.stillOpen);
+    QCOMPARE(eInn->text(), typed);
+}
+
+void InNumDialogTest::everyWayClosesAlike_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("button, empty field") << Way::Button << "";
+    QTest::newRow("button, four digits") << Way::Button << "1234";
+    QTest::newRow("button, seven digits") << Way::Button << "2201234";
+    QTest::newRow("close box, empty field") << Way::CloseBox << "";
+    QTest::newRow("close box, seven digits") << Way::CloseBox << "2201234";
+    QTest::newRow("Enter, seven digits") << Way::Enter << "2201234";
+}
+
+void InNumDialogTest::everyWayClosesAlike() {
+    QFETCH(Way, way);
+    QFETCH(QString, typed);
+    TfrmInNum dialog;
+    auto* eInn = dialog.findChild<QLineEdit*>("eInn");
+    auto* button = dialog.findChild<QPushButton*>("Button1");
+    QVERIFY(eInn && button);
+    const auto run = dialogtest::runModal(dialog, [&] {
+        QTest::keyClicks(eInn, typed);
+        switch (way) {
+        case Way::Button:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case Way::CloseBox:
+            dialogtest::pressCloseBox(dialog);
+            break;
+        case Way::Enter:
+            QTest::keyClick(eInn, Qt::Key_Return);
+            break;
+        }
+    });
+    QVERIFY(!run.stillOpen);
+    QCOMPARE(run.result, int(QDialog::Rejected));
+    QCOMPARE(eInn->text(), typed);
+}
+
+void InNumDialogTest::textsFit() {
+    TfrmInNum dialog;
+    dialogtest::checkTextsFit(dialog);
+    auto* eInn = dialog.findChild<QLineEdit*>("eInn");
+    QVERIFY(eInn);
+    // Seven of the widest digit must show without scrolling.
+    QVERIFY(eInn->fontMetrics().horizontalAdvance("0000000") + 8 <= eInn->width());
+}
+
+void InNumDialogTest::centredOnScreen() {
+    QWidget owner;
+    TfrmInNum dialog(&owner);
+    dialogtest::checkCentredOnScreen(dialog, owner);
+}
+
+QTEST_MAIN(InNumDialogTest)
+#include "innum_dialog_test.moc"
