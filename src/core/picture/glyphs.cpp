@@ -1,1 +1,307 @@
 #include "picture/glyphs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vagonum {
+
+namespace {
+
+// Pixel centres lie on half-integers and most corners are exact; the slack only absorbs the
+// rounding of the few computed corners, so that a centre on a slanted border stays ink.
+constexpr double kBorderSlack = 1e-9;
+
+GlyphShape Ring(double a, double b, double inner, double outer, std::vector<HalfPlane> clips = {}) {
+    GlyphShape shape;
+    shape.kind = ShapeKind::Ring;
+    shape.centre = {a, b};
+    shape.inner = inner;
+    shape.outer = outer;
+    shape.clips = std::move(clips);
+    return shape;
+}
+
+GlyphShape Polygon(std::vector<ShapePoint> corners) {
+    GlyphShape shape;
+    shape.kind = ShapeKind::Polygon;
+    shape.corners = std::move(corners);
+    return shape;
+}
+
+GlyphShape Rect(double left, double top, double right, double bottom) {
+    return Polygon({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+}
+
+constexpr HalfPlane Above(double y) {
+    return {0, 1, y};
+}
+constexpr HalfPlane Below(double y) {
+    return {0, -1, -y};
+}
+constexpr HalfPlane LeftOf(double x) {
+    return {1, 0, x};
+}
+constexpr HalfPlane RightOf(double x) {
+    return {-1, 0, -x};
+}
+
+// The ring of the "0" and the lower ring of the "6" and "8"; the "0" uses its halves.
+constexpr double kRingX = 23, kInner = 11, kOuter = 20;
+constexpr double kUpperRingY = 26, kLowerRingY = 56;
+
+GlyphShape UpperHalfOfZero() {
+    return Ring(kRingX, kUpperRingY, kInner, kOuter, {Above(kUpperRingY)});
+}
+
+// The bowl shared by "3" and "5": the right half of a ring and the tail that sweeps left,
+// ending in a vertical cut at x 4.
+void AddBowl(std::vector<GlyphShape>& shapes) {
+    shapes.push_back(Ring(22, 55, 12, 21, {RightOf(22)}));
+    shapes.push_back(Ring(19, 42, 25, 34, {LeftOf(22), Below(55), RightOf(4)}));
+}
+
+std::vector<GlyphShape> Zero() {
+    return {UpperHalfOfZero(), Rect(3, 26, 12, 56), Rect(34, 26, 43, 56),
+            Ring(kRingX, kLowerRingY, kInner, kOuter, {Below(kLowerRingY)})};
+}
+
+std::vector<GlyphShape> One() {
+    return {Polygon({{8.5, 6}, {13, 6}, {13, 76}, {4, 76}, {4, 15}})};
+}
+
+std::vector<GlyphShape> Two() {
+    // The left edge of the diagonal, carried on as the base's left end.
+    const auto edge = [](double y) { return 34.5 - (y - 28) * 2 / 3; };
+    constexpr double kWidth = 11, kRight = 43, kTop = 28, kBase = 66, kBottom = 76;
+    // Where the diagonal's right edge leaves the cut at x 43.
+    const double cutEnd = kTop + (edge(kTop) + kWidth - kRight) * 3 / 2;
+    return {
+        UpperHalfOfZero(), Rect(34, 26, kRight, kTop),
+        Polygon({{edge(kTop), kTop},
+                 {kRight, kTop},
+                 {kRight, cutEnd},
+                 {edge(kBase) + kWidth, kBase},
+                 {edge(kBase), kBase}}),
+        Polygon(
+            {{edge(kBase), kBase}, {kRight, kBase}, {kRight, kBottom}, {edge(kBottom), kBottom}})};
+}
+
+std::vector<GlyphShape> Three() {
+    const auto rightEdge = [](double y) { return 42 - (y - 6) * (42 - 25.4) / (34 - 6); };
+    std::vector<GlyphShape> shapes{
+        Polygon({{5, 6}, {42, 6}, {rightEdge(15), 15}, {5, 15}}),
+        Polygon({{31, 6}, {42, 6}, {25.4, 34}, {14.4, 34}}),
+        Rect(13, 34, 22, 43),
+    };
+    AddBowl(shapes);
+    return shapes;
+}
+
+std::vector<GlyphShape> Four() {
+    const auto edge = [](double y) { return 30.5 - (y - 6) * (30.5 - 4.5) / (49 - 6); };
+    constexpr double kBandStart = 26, kBand = 10;
+    return {Rect(29, 6, 38, 76), Rect(4, 49, 43, 58),
+            Polygon({{edge(6), 6}, {38, 6}, {38, kBandStart}, {edge(kBandStart), kBandStart}}),
+            Polygon({{edge(kBandStart), kBandStart},
+                     {edge(kBandStart) + kBand, kBandStart},
+                     {edge(49) + kBand, 49},
+                     {edge(49), 49}})};
+}
+
+std::vector<GlyphShape> Five() {
+    std::vector<GlyphShape> shapes{Rect(5, 6, 39, 15), Rect(5, 15, 14, 34), Rect(5, 34, 22, 43)};
+    AddBowl(shapes);
+    return shapes;
+}
+
+std::vector<GlyphShape> Six() {
+    return {Ring(kRingX, kLowerRingY, kInner, kOuter),
+            Polygon({{25.5, 6}, {34.5, 6}, {14.5, 46}, {5.5, 46}})};
+}
+
+std::vector<GlyphShape> Seven() {
+    const auto rightEdge = [](double y) { return 43 - (y - 6) * (43 - 23) / (76 - 6); };
+    return {Polygon({{4, 6}, {43, 6}, {rightEdge(14), 14}, {4, 14}}),
+            Polygon({{34, 6}, {43, 6}, {23, 76}, {14, 76}})};
+}
+
+std::vector<GlyphShape> Eight() {
+    // The two rings alone would pinch the waist to 24 columns at row 39; the joint keeps rows 38
+    // and 39 at 26 columns (10 to 35) and lets the lower ring open out from row 40.
+    return {Ring(23, 25, 10, 19), Ring(kRingX, kLowerRingY, kInner, kOuter), Rect(10, 38, 36, 40),
+            Rect(9, 40, 37, 41)};
+}
+
+// The "9" is the "6" turned through 180 degrees about (23, 40.5): (x, y) -> (46 - x, 81 - y).
+constexpr double kTurnX = 46, kTurnY = 81;
+
+ShapePoint Turned(ShapePoint p) {
+    return {kTurnX - p.x, kTurnY - p.y};
+}
+
+std::vector<GlyphShape> Nine() {
+    std::vector<GlyphShape> shapes = Six();
+    for (GlyphShape& shape : shapes) {
+        shape.centre = shape.kind == ShapeKind::Ring ? Turned(shape.centre) : ShapePoint{};
+        // A half-turn keeps the order of the corners round the border.
+        for (ShapePoint& corner : shape.corners) {
+            corner = Turned(corner);
+        }
+        for (HalfPlane& clip : shape.clips) {
+            clip = {-clip.nx, -clip.ny, clip.limit - clip.nx * kTurnX - clip.ny * kTurnY};
+        }
+    }
+    return shapes;
+}
+
+std::vector<GlyphShape> Dash() {
+    return {Rect(0, 35, 20, 45)};
+}
+
+bool InsideClips(const GlyphShape& shape, ShapePoint p) {
+    return std::all_of(shape.clips.begin(), shape.clips.end(), [p](const HalfPlane& h) {
+        return h.nx * p.x + h.ny * p.y <= h.limit + kBorderSlack;
+    });
+}
+
+bool InsideConvex(const std::vector<ShapePoint>& corners, ShapePoint p) {
+    // Inside means on the same side of every edge; the side is taken from the first edge that
+    // does not pass through the point, so either winding works.
+    double side = 0;
+    const std::size_t n = corners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ShapePoint a = corners[i];
+        const ShapePoint b = corners[(i + 1) % n];
+        const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (std::abs(cross) <= kBorderSlack) {
+            continue;
+        }
+        if (side == 0) {
+            side = cross;
+        } else if ((cross > 0) != (side > 0)) {
+            return false;
+        }
+    }
+    return n >= 3;
+}
+
+struct Box {
+    int left, top, right, bottom; // pixel columns and rows, both ends included
+};
+
+// The pixels whose centres may lie in the shape.
+Box Bounds(const GlyphShape& shape) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (shape.kind == ShapeKind::Ring) {
+        x0 = shape.centre.x - shape.outer;
+        x1 = shape.centre.x + shape.outer;
+        y0 = shape.centre.y - shape.outer;
+        y1 = shape.centre.y + shape.outer;
+    } else if (!shape.corners.empty()) {
+        x0 = x1 = shape.corners.front().x;
+        y0 = y1 = shape.corners.front().y;
+        for (const ShapePoint& c : shape.corners) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+    }
+    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+            static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1))};
+}
+
+} // namespace
+
+std::vector<GlyphShape> GlyphShapes(int glyph) {
+    switch (glyph) {
+    case 0:
+        return Zero();
+    case 1:
+        return One();
+    case 2:
+        return Two();
+    case 3:
+        return Three();
+    case 4:
+        return Four();
+    case 5:
+        return Five();
+    case 6:
+        return Six();
+    case 7:
+        return Seven();
+    case 8:
+        return Eight();
+    case 9:
+        return Nine();
+    case kDashGlyph:
+        return Dash();
+    default:
+        return {};
+    }
+}
+
+bool ShapeContains(const GlyphShape& shape, ShapePoint point) {
+    if (!InsideClips(shape, point)) {
+        return false;
+    }
+    if (shape.kind == ShapeKind::Ring) {
+        const double dx = point.x - shape.centre.x;
+        const double dy = point.y - shape.centre.y;
+        const double d2 = dx * dx + dy * dy;
+        return d2 >= shape.inner * shape.inner - kBorderSlack &&
+               d2 <= shape.outer * shape.outer + kBorderSlack;
+    }
+    return InsideConvex(shape.corners, point);
+}
+
+Raster BuildGlyphStrip() {
+    Raster strip(kStripWidth, Raster::kHeight);
+    constexpr int kSix = 6, kNine = 9;
+    for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
+        if (glyph == kNine) {
+            continue;
+        }
+        const GlyphSpan span = glyphSpans[static_cast<std::size_t>(glyph)];
+        for (const GlyphShape& shape : GlyphShapes(glyph)) {
+            const Box box = Bounds(shape);
+            const int left = std::max(box.left, 0);
+            const int right = std::min(box.right, span.Width() - 1);
+            const int top = std::max(box.top, 0);
+            const int bottom = std::min(box.bottom, Raster::kHeight - 1);
+            for (int y = top; y <= bottom; ++y) {
+                std::uint8_t* row = strip.Row(y) + span.left;
+                for (int x = left; x <= right; ++x) {
+                    if (ShapeContains(shape, {x + 0.5, y + 0.5})) {
+                        row[x] = 1;
+                    }
+                }
+            }
+        }
+    }
+    // The "9" is taken pixel for pixel from the "6", so that the two stay exact turns of each
+    // other whatever the rounding of the shapes.
+    const GlyphSpan six = glyphSpans[kSix];
+    const GlyphSpan nine = glyphSpans[kNine];
+    for (int y = 0; y < Raster::kHeight; ++y) {
+        const int fromY = static_cast<int>(kTurnY) - 1 - y;
+        if (fromY < 0 || fromY >= Raster::kHeight) {
+            continue;
+        }
+        for (int x = 0; x < nine.Width(); ++x) {
+            const int fromX = static_cast<int>(kTurnX) - 1 - x;
+            if (fromX >= 0 && fromX < six.Width() && strip.Ink(six.left + fromX, fromY)) {
+                strip.SetInk(nine.left + x, y, true);
+            }
+        }
+    }
+    return strip;
+}
+
+const Raster& GlyphStrip() {
+    static const Raster strip = BuildGlyphStrip();
+    return strip;
+}
+
+} // namespace vagonum

@@ -20,7 +20,7 @@ class Raster {
 public:
     static constexpr int kHeight = 82;
 
-    /// An empty raster: `width` columns of ground, `height` rows.
+    /// An empty raster: `width` columns of ground, `height` rows. A negative size counts as 0.
     explicit Raster(int width = 0, int height = kHeight);
 
     int Width() const { return m_width; }
@@ -36,15 +36,18 @@ public:
     void Widen(int width);
 
     /// Copies the `width` x `height` rectangle at (`srcX`, `srcY`) of `source` to (`x`, `y`), pixel
-    /// for pixel; the parts that fall outside either raster are left out.
+    /// for pixel; the parts that fall outside either raster are left out. `source` may be this
+    /// raster, also with overlapping rectangles.
     void CopyRect(const Raster& source, int srcX, int srcY, int width, int height, int x, int y);
 
     /// Turns every pixel of the rectangle from (`left`, `top`) up to (`right`, `bottom`), both
     /// excluded, into its opposite; the rectangle is clipped to the raster.
     void InvertRect(int left, int top, int right, int bottom);
 
-    /// The pixels of row `y`, `Width()` bytes.
+    /// The pixels of row `y`, `Width()` bytes, each 0 or 1. `y` must lie inside the raster.
     const std::uint8_t* Row(int y) const { return m_pixels.data() + Index(0, y); }
+    /// Row `y` for writing; every byte written must be 0 or 1.
+    std::uint8_t* Row(int y) { return m_pixels.data() + Index(0, y); }
 
     friend bool operator==(const Raster&, const Raster&) = default;
 

@@ -1,0 +1,274 @@
+#include "picture/glyphs.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace vagonum {
+namespace {
+
+constexpr int kSix = 6, kNine = 9;
+
+bool CellInk(int glyph, int x, int y) {
+    return GlyphStrip().Ink(glyphSpans[static_cast<std::size_t>(glyph)].left + x, y);
+}
+
+int CellWidth(int glyph) {
+    return glyphSpans[static_cast<std::size_t>(glyph)].Width();
+}
+
+// A cell row as '#' and '.', for messages that show the shape.
+std::string CellRow(int glyph, int y) {
+    std::string row;
+    for (int x = 0; x < CellWidth(glyph); ++x) {
+        row += CellInk(glyph, x, y) ? '#' : '.';
+    }
+    return row;
+}
+
+// The row of a cell that holds ink exactly in the columns from `first` to `last`.
+std::string InkRow(int glyph, int first, int last) {
+    std::string row(static_cast<std::size_t>(CellWidth(glyph)), '.');
+    std::fill(row.begin() + first, row.begin() + last + 1, '#');
+    return row;
+}
+
+struct InkRun {
+    int first = -1;
+    int last = -1;
+};
+
+InkRun InkColumns(int glyph, int y) {
+    InkRun run;
+    for (int x = 0; x < CellWidth(glyph); ++x) {
+        if (CellInk(glyph, x, y)) {
+            run.first = run.first < 0 ? x : run.first;
+            run.last = x;
+        }
+    }
+    return run;
+}
+
+TEST(GlyphSpans, FollowTheirRule) {
+    EXPECT_EQ(glyphSpans[0].left, 3);
+    EXPECT_EQ(glyphSpans[1].left, 53);
+    for (int i = 2; i <= 9; ++i) {
+        EXPECT_EQ(glyphSpans[static_cast<std::size_t>(i)].left, 73 + 50 * (i - 2)) << i;
+    }
+    for (std::size_t i = 0; i + 1 < glyphSpans.size(); ++i) {
+        EXPECT_EQ(glyphSpans[i].right, glyphSpans[i + 1].left) << i;
+    }
+    EXPECT_EQ(glyphSpans[kDashGlyph].right, kStripWidth);
+    EXPECT_EQ(glyphSpans[1].Width(), 20);
+    EXPECT_EQ(glyphSpans[kDashGlyph].Width(), 27);
+}
+
+TEST(GlyphStrip, HasTheSizeOfTheStrip) {
+    EXPECT_EQ(GlyphStrip().Width(), 500);
+    EXPECT_EQ(GlyphStrip().Height(), 82);
+    EXPECT_EQ(&GlyphStrip(), &GlyphStrip());
+    EXPECT_EQ(BuildGlyphStrip(), GlyphStrip());
+}
+
+TEST(GlyphStrip, InkExtentsOfEveryGlyph) {
+    struct Extent {
+        int glyph;
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    const Extent table[] = {
+        {0, 3, 42, 6, 75}, {1, 4, 12, 6, 75}, {2, 3, 42, 6, 75},   {3, 4, 42, 6, 75},
+        {4, 4, 42, 6, 75}, {5, 4, 42, 6, 75}, {6, 3, 42, 6, 75},   {7, 4, 42, 6, 75},
+        {8, 3, 42, 6, 75}, {9, 3, 42, 5, 74}, {10, 0, 19, 35, 44},
+    };
+    for (const Extent& e : table) {
+        int x0 = 999, x1 = -1, y0 = 999, y1 = -1;
+        for (int y = 0; y < Raster::kHeight; ++y) {
+            for (int x = 0; x < CellWidth(e.glyph); ++x) {
+                if (CellInk(e.glyph, x, y)) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+            }
+        }
+        EXPECT_EQ(x0, e.firstColumn) << "glyph " << e.glyph;
+        EXPECT_EQ(x1, e.lastColumn) << "glyph " << e.glyph;
+        EXPECT_EQ(y0, e.firstRow) << "glyph " << e.glyph;
+        EXPECT_EQ(y1, e.lastRow) << "glyph " << e.glyph;
+        // Every cell ends in 7 blank columns.
+        EXPECT_EQ(CellWidth(e.glyph) - 1 - x1, 7) << "glyph " << e.glyph;
+    }
+}
+
+TEST(GlyphStrip, ColumnsOutsideTheCellsAreBlank) {
+    for (int y = 0; y < Raster::kHeight; ++y) {
+        for (int x = 0; x < glyphSpans[0].left; ++x) {
+            EXPECT_FALSE(GlyphStrip().Ink(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST(GlyphStrip, StraightStrokesAreExact) {
+    struct Stroke {
+        const char* name;
+        int glyph;
+        int firstRow, lastRow;
+        std::string row; // the whole cell row in each of these rows
+    };
+    const std::string zeroSides = InkRow(0, 3, 42).replace(12, 22, 22, '.');
+    const Stroke strokes[] = {
+        {"sides of the 0", 0, 26, 55, zeroSides},
+        {"bar of the 1", 1, 14, 75, InkRow(1, 4, 12)},
+        {"stem of the 4 below the crossbar", 4, 58, 75, InkRow(4, 29, 37)},
+        {"crossbar of the 4", 4, 49, 57, InkRow(4, 4, 42)},
+        {"top bar of the 5", 5, 6, 14, InkRow(5, 5, 38)},
+        {"stem of the 5", 5, 15, 33, InkRow(5, 5, 13)},
+        {"dash", kDashGlyph, 35, 44, InkRow(kDashGlyph, 0, 19)},
+    };
+    for (const Stroke& s : strokes) {
+        for (int y = s.firstRow; y <= s.lastRow; ++y) {
+            EXPECT_EQ(CellRow(s.glyph, y), s.row) << s.name << ", row " << y;
+        }
+    }
+}
+
+TEST(GlyphStrip, StrokesThatJoinOthers) {
+    // The stem of the "4" runs through the whole height, the middle bar of the "5" starts at its
+    // left edge and meets the bowl.
+    for (int y = 6; y <= 75; ++y) {
+        for (int x = 29; x <= 37; ++x) {
+            EXPECT_TRUE(CellInk(4, x, y)) << x << "," << y;
+        }
+    }
+    for (int y = 34; y <= 42; ++y) {
+        EXPECT_EQ(InkColumns(5, y).first, 5) << y;
+        for (int x = 5; x <= 21; ++x) {
+            EXPECT_TRUE(CellInk(5, x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST(GlyphStrip, TopOfTheOneIsCutOffSlantwise) {
+    // Five columns at the top, one more on the left every second row, nine from row 14.
+    const int firstColumn[] = {8, 8, 7, 7, 6, 6, 5, 5, 4};
+    for (int y = 6; y <= 14; ++y) {
+        EXPECT_EQ(CellRow(1, y), InkRow(1, firstColumn[y - 6], 12)) << "row " << y;
+    }
+}
+
+TEST(GlyphStrip, SharedShapesArePixelForPixelTheSame) {
+    for (int y = 0; y <= 25; ++y) {
+        EXPECT_EQ(CellRow(2, y), CellRow(0, y)) << "top of the 2 and the 0, row " << y;
+    }
+    for (int y = 43; y < Raster::kHeight; ++y) {
+        EXPECT_EQ(CellRow(3, y), CellRow(5, y)) << "bowl of the 3 and the 5, row " << y;
+    }
+}
+
+TEST(GlyphStrip, NineIsTheSixTurnedRound) {
+    for (int y = 0; y < Raster::kHeight; ++y) {
+        for (int x = 0; x < CellWidth(kNine); ++x) {
+            const int turnedX = 45 - x, turnedY = 80 - y;
+            const bool inSix = turnedX >= 0 && turnedX < CellWidth(kSix) && turnedY >= 0 &&
+                               CellInk(kSix, turnedX, turnedY);
+            EXPECT_EQ(CellInk(kNine, x, y), inSix) << x << "," << y;
+        }
+    }
+}
+
+TEST(GlyphStrip, TailOfTheBowlEndsInAVerticalCut) {
+    for (const int glyph : {3, 5}) {
+        for (int y = 0; y < Raster::kHeight; ++y) {
+            EXPECT_EQ(CellInk(glyph, 4, y), y >= 62 && y <= 72)
+                << "glyph " << glyph << ", row " << y;
+            EXPECT_FALSE(CellInk(glyph, 3, y)) << "glyph " << glyph << ", row " << y;
+        }
+    }
+}
+
+TEST(GlyphStrip, WaistOfTheEightIsNarrowestAtRows38And39) {
+    for (const int y : {38, 39}) {
+        EXPECT_EQ(CellRow(8, y), InkRow(8, 10, 35)) << "row " << y;
+    }
+    for (int y = 36; y <= 43; ++y) {
+        if (y == 38 || y == 39) {
+            continue;
+        }
+        const InkRun run = InkColumns(8, y);
+        EXPECT_GT(run.last - run.first + 1, 26) << "row " << y << ": " << CellRow(8, y);
+    }
+}
+
+TEST(GlyphStrip, CounterOfTheFourBeginsAtRow26) {
+    // Above row 26 the ink runs unbroken from the diagonal to the stem.
+    for (int y = 6; y <= 25; ++y) {
+        const InkRun run = InkColumns(4, y);
+        EXPECT_EQ(run.last, 37) << y;
+        EXPECT_EQ(CellRow(4, y), InkRow(4, run.first, 37)) << "row " << y;
+    }
+    // From row 26 down to the crossbar a gap parts the diagonal band from the stem.
+    for (int y = 26; y <= 48; ++y) {
+        const InkRun run = InkColumns(4, y);
+        bool gap = false;
+        for (int x = run.first; x < 29; ++x) {
+            gap = gap || !CellInk(4, x, y);
+        }
+        EXPECT_TRUE(gap) << "row " << y << ": " << CellRow(4, y);
+    }
+}
+
+TEST(GlyphStrip, CountersOfTheRingsAreOpen) {
+    struct Counter {
+        int glyph;
+        int firstRow, lastRow, x; // a column through the middle of the counter
+    };
+    const Counter counters[] = {{0, 15, 66, 23}, {6, 45, 66, 23}, {8, 15, 34, 23}, {8, 45, 66, 23}};
+    for (const Counter& c : counters) {
+        EXPECT_TRUE(CellInk(c.glyph, c.x, c.firstRow - 1)) << c.glyph;
+        for (int y = c.firstRow; y <= c.lastRow; ++y) {
+            EXPECT_FALSE(CellInk(c.glyph, c.x, y)) << "glyph " << c.glyph << ", row " << y;
+        }
+        EXPECT_TRUE(CellInk(c.glyph, c.x, c.lastRow + 1)) << c.glyph;
+    }
+}
+
+TEST(GlyphShapes, RasteriseToTheStrip) {
+    for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
+        const std::vector<GlyphShape> shapes = GlyphShapes(glyph);
+        ASSERT_FALSE(shapes.empty()) << glyph;
+        for (int y = 0; y < Raster::kHeight; ++y) {
+            for (int x = 0; x < CellWidth(glyph); ++x) {
+                const bool inside =
+                    std::any_of(shapes.begin(), shapes.end(), [&](const GlyphShape& s) {
+                        return ShapeContains(s, {x + 0.5, y + 0.5});
+                    });
+                EXPECT_EQ(inside, CellInk(glyph, x, y))
+                    << "glyph " << glyph << " at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(GlyphShapes(-1).empty());
+    EXPECT_TRUE(GlyphShapes(kGlyphCount).empty());
+}
+
+TEST(GlyphShapes, BordersBelongToTheShape) {
+    const std::vector<GlyphShape> zero = GlyphShapes(0);
+    const auto inZero = [&](ShapePoint p) {
+        return std::any_of(zero.begin(), zero.end(),
+                           [p](const GlyphShape& s) { return ShapeContains(s, p); });
+    };
+    EXPECT_TRUE(inZero({3, 40}));  // outer edge of the left side
+    EXPECT_TRUE(inZero({12, 40})); // inner edge of the left side
+    EXPECT_FALSE(inZero({2.99, 40}));
+    EXPECT_FALSE(inZero({12.01, 40}));
+    EXPECT_TRUE(inZero({23, 6}));  // top of the outer circle
+    EXPECT_TRUE(inZero({23, 15})); // top of the counter
+    EXPECT_FALSE(inZero({23, 5.99}));
+    EXPECT_FALSE(inZero({23, 15.01}));
+    EXPECT_TRUE(inZero({23, 76}));
+    EXPECT_FALSE(inZero({23, 76.01}));
+}
+
+} // namespace
+} // namespace vagonum

@@ -1,0 +1,189 @@
+#include "picture/glyphs.h"
+#include "picture/number_picture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vagonum {
+namespace {
+
+// The picture put together as the drawing steps say: widen by one cell at a time, draw the
+// raster kept from before widening back onto it, copy the cell.
+Raster ComposeStepByStep(std::u16string_view number, bool invert) {
+    std::u16string text(number);
+    text.insert(3, u"-");
+    Raster working(0, Raster::kHeight);
+    int x = 0;
+    for (const char16_t c : text) {
+        const GlyphSpan span =
+            glyphSpans[c == u'-' ? std::size_t{kDashGlyph} : static_cast<std::size_t>(c - u'0')];
+        const int w = span.Width();
+        const Raster before = working;
+        working.Widen(x + w);
+        working.CopyRect(before, 0, 0, before.Width(), before.Height(), 0, 0);
+        working.CopyRect(GlyphStrip(), span.left, 0, w, Raster::kHeight, x, 0);
+        x += w;
+    }
+    if (invert) {
+        working.InvertRect(0, 0, 425, 82);
+    }
+    return working;
+}
+
+TEST(DrawNumber, WidthDependsOnTheOnes) {
+    struct Case {
+        std::u16string number;
+        int width;
+    };
+    const Case cases[] = {
+        {u"2201234", 347}, {u"1111111", 167}, {u"8888888", 377},
+        {u"9511111", 227}, {u"0234567", 377}, {u"1000000", 347},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Raster> picture = DrawNumber(c.number, false);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(picture->Width(), c.width);
+        EXPECT_EQ(picture->Height(), 82);
+    }
+}
+
+TEST(DrawNumber, EqualsThePictureComposedStepByStep) {
+    for (const std::u16string number :
+         {u"2201234", u"0123456", u"7890123", u"9511111", u"1111111"}) {
+        for (const bool invert : {false, true}) {
+            EXPECT_EQ(DrawNumber(number, invert), ComposeStepByStep(number, invert));
+        }
+    }
+}
+
+TEST(DrawNumber, WorkedExampleTakesEachCellFromTheStrip) {
+    struct Cell {
+        int stripLeft, width, pictureLeft;
+    };
+    const Cell cells[] = {{73, 50, 0},   {73, 50, 50},  {3, 50, 100},   {473, 27, 150},
+                          {53, 20, 177}, {73, 50, 197}, {123, 50, 247}, {173, 50, 297}};
+    const std::optional<Raster> picture = DrawNumber(u"2201234", false);
+    ASSERT_TRUE(picture.has_value());
+    for (const Cell& cell : cells) {
+        for (int y = 0; y < 82; ++y) {
+            for (int x = 0; x < cell.width; ++x) {
+                ASSERT_EQ(picture->Ink(cell.pictureLeft + x, y),
+                          GlyphStrip().Ink(cell.stripLeft + x, y))
+                    << "picture column " << cell.pictureLeft + x << ", row " << y;
+            }
+        }
+    }
+    // The dash's ink.
+    for (int y = 0; y < 82; ++y) {
+        for (int x = 150; x <= 176; ++x) {
+            EXPECT_EQ(picture->Ink(x, y), x <= 169 && y >= 35 && y <= 44) << x << "," << y;
+        }
+    }
+}
+
+TEST(DrawNumber, InvertedPictureHasEveryPixelOpposite) {
+    for (const std::u16string number : {u"2201234", u"1111111", u"8888888"}) {
+        const std::optional<Raster> normal = DrawNumber(number, false);
+        const std::optional<Raster> inverted = DrawNumber(number, true);
+        ASSERT_TRUE(normal && inverted);
+        ASSERT_EQ(inverted->Width(), normal->Width());
+        for (int y = 0; y < 82; ++y) {
+            for (int x = 0; x < normal->Width(); ++x) {
+                ASSERT_NE(inverted->Ink(x, y), normal->Ink(x, y)) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(inverted->Colour(0, 0), (Rgb{0, 0, 0}));
+        EXPECT_EQ(DrawNumber(number, false), normal) << "drawing again gives the same picture";
+    }
+}
+
+TEST(DrawNumber, AnythingButSevenDigitsGivesNothing) {
+    const std::u16string rejected[] = {
+        u"123456",  u"12345678", u"",        u"200***0",  u"12A4567",        u"123-456",
+        u"220123Т", u"99WW**T",  u" 220123", u"2201234 ", u"１２３４５６７", u"22٠1234",
+    };
+    for (const std::u16string& text : rejected) {
+        EXPECT_FALSE(DrawNumber(text, false).has_value());
+        EXPECT_FALSE(DrawNumber(text, true).has_value());
+    }
+}
+
+// The first and last ink row of a picture.
+std::pair<int, int> InkRows(const Raster& picture, int fromX, int toX) {
+    int first = -1, last = -1;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = fromX; x < toX; ++x) {
+            if (picture.Ink(x, y)) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST(DrawNumber, NinesStandOneRowHigher) {
+    const std::optional<Raster> nines = DrawNumber(u"9999999", false);
+    const std::optional<Raster> eights = DrawNumber(u"8888888", false);
+    ASSERT_TRUE(nines && eights);
+    // Columns 150 to 176 hold the dash.
+    EXPECT_EQ(InkRows(*nines, 0, 150), (std::pair{5, 74}));
+    EXPECT_EQ(InkRows(*nines, 177, 377), (std::pair{5, 74}));
+    EXPECT_EQ(InkRows(*nines, 150, 177), (std::pair{35, 44}));
+    EXPECT_EQ(InkRows(*eights, 0, 150), (std::pair{6, 75}));
+    EXPECT_EQ(InkRows(*eights, 177, 377), (std::pair{6, 75}));
+}
+
+// The widths of the blank runs between the ink of neighbouring glyphs, left to right.
+std::vector<int> GapsBetweenGlyphs(const Raster& picture) {
+    std::vector<bool> inked(static_cast<std::size_t>(picture.Width()), false);
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            if (picture.Ink(x, y)) {
+                inked[static_cast<std::size_t>(x)] = true;
+            }
+        }
+    }
+    std::vector<int> gaps;
+    int run = 0;
+    bool seenInk = false;
+    for (const bool ink : inked) {
+        if (ink) {
+            if (seenInk && run > 0) {
+                gaps.push_back(run);
+            }
+            seenInk = true;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    return gaps;
+}
+
+TEST(DrawNumber, InkOfNeighbouringGlyphsNeverTouches) {
+    // a b a - b a b a puts every digit beside every other and beside the dash on both sides.
+    for (char16_t a = u'0'; a <= u'9'; ++a) {
+        for (char16_t b = u'0'; b <= u'9'; ++b) {
+            const std::u16string number{a, b, a, b, a, b, a};
+            const std::optional<Raster> picture = DrawNumber(number, false);
+            ASSERT_TRUE(picture.has_value());
+            const std::vector<int> gaps = GapsBetweenGlyphs(*picture);
+            ASSERT_EQ(gaps.size(), 7u) << static_cast<char>(a) << static_cast<char>(b);
+            for (std::size_t i = 0; i < gaps.size(); ++i) {
+                const std::string where = std::string{static_cast<char>(a), static_cast<char>(b)} +
+                                          ", gap " + std::to_string(i);
+                if (i == 2) {
+                    EXPECT_EQ(gaps[i], 7) << where;
+                } else {
+                    EXPECT_TRUE(gaps[i] == 10 || gaps[i] == 11) << where << ": " << gaps[i];
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vagonum
