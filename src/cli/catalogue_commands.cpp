@@ -1,18 +1,120 @@
+#include "catalogue/catalogue.h"
+#include "catalogue/decode.h"
+#include "catalogue/lists.h"
 #include "commands.h"
+#include "text/text.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vagonum::cli {
+namespace {
 
-int RunTypes(std::span<const std::string_view>) {
-    return UsageError();
+// An argument as it appears in a complaint: quoted, with control characters shown as "?" so
+// that the complaint stays one line whatever was passed.
+std::string Quoted(std::string_view arg) {
+    std::string out = "\"";
+    for (const char c : arg) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+    out += '"';
+    return out;
 }
-int RunChars(std::span<const std::string_view>) {
-    return UsageError();
+
+// Writes `text` to standard output; false (after saying so) when it could not be written.
+bool Write(const std::string& text) {
+    const bool written =
+        std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    if (!written) {
+        Complain("cannot write to standard output");
+    }
+    return written;
 }
-int RunTemplates(std::span<const std::string_view>) {
-    return UsageError();
+
+int WriteLines(const std::vector<std::u16string>& items) {
+    std::string text;
+    for (const std::u16string& item : items) {
+        text += ToUtf8(item);
+        text += '\n';
+    }
+    return Write(text) ? kOk : kWriteFailed;
 }
-int RunDecode(std::span<const std::string_view>) {
-    return UsageError();
+
+// The catalogue name an argument gives when `prefix` followed by it is a line of the catalogue,
+// compared as FindLine compares; nothing when the argument is not valid UTF-8 or names no such
+// line.
+std::optional<std::u16string> NamedLine(std::string_view arg, std::u16string_view prefix) {
+    std::optional<std::u16string> name = FromUtf8(arg);
+    if (!name || BuiltInCatalogue().FindLine(std::u16string(prefix) + *name) < 0) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+} // namespace
+
+int RunTypes(std::span<const std::string_view> args) {
+    if (!args.empty()) {
+        return UsageError();
+    }
+    std::vector<std::u16string> types;
+    FillTypeList(BuiltInCatalogue(), types);
+    return WriteLines(types);
+}
+
+int RunChars(std::span<const std::string_view> args) {
+    if (args.size() != 1) {
+        return UsageError();
+    }
+    const std::optional<std::u16string> type = NamedLine(args[0], u"//");
+    if (!type) {
+        Complain("unknown wagon type: " + Quoted(args[0]));
+        return kBadArgument;
+    }
+    std::vector<std::u16string> chars;
+    FillCharList(BuiltInCatalogue(), chars, *type);
+    return WriteLines(chars);
+}
+
+int RunTemplates(std::span<const std::string_view> args) {
+    if (args.size() != 1) {
+        return UsageError();
+    }
+    // Only a characteristic line may be named: the template scan of an unknown name would start
+    // at line 0 and list a type line.
+    const std::optional<std::u16string> characteristic = NamedLine(args[0], u"*");
+    if (!characteristic) {
+        Complain("unknown characteristic: " + Quoted(args[0]));
+        return kBadArgument;
+    }
+    std::vector<std::u16string> templates;
+    FillTemplateLines(BuiltInCatalogue(), templates, *characteristic);
+    return WriteLines(templates);
+}
+
+int RunDecode(std::span<const std::string_view> args) {
+    if (args.empty()) {
+        return UsageError();
+    }
+    // Numbers are decoded in order up to the first bad one; the answers before it are still
+    // printed, so a script sees exactly which numbers were decoded.
+    std::string text;
+    for (const std::string_view arg : args) {
+        const std::optional<std::u16string> number = FromUtf8(arg);
+        if (!number || !IsSevenDigits(*number)) {
+            if (!Write(text)) {
+                return kWriteFailed;
+            }
+            Complain("not a 7-digit number: " + Quoted(arg));
+            return kBadArgument;
+        }
+        text += ToUtf8(DecodeNumber(*number));
+        text += '\n';
+    }
+    return Write(text) ? kOk : kWriteFailed;
 }
 
 } // namespace vagonum::cli

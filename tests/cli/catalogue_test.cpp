@@ -1,8 +1,130 @@
 #include "run_cli.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vagonum::test::CliResult;
+using vagonum::test::RunCli;
+
+int CountLines(const std::string& text) {
+    int lines = 0;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+TEST(CliCatalogue, ListsTypesCharacteristicsAndTemplates) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {{"types"}, "крытый\nплатформа\nполувагон\nцистерна\nизотермический\nпрочие\n"},
+        {{"chars", "платформа"},
+         "двухосная\n4-осная с длиной рамы до 13,4 м.\n4-осная с длиной рамы 13,4 м. и более\n"},
+        {{"chars", "ПЛАТФОРМА"},
+         "двухосная\n4-осная с длиной рамы до 13,4 м.\n4-осная с длиной рамы 13,4 м. и более\n"},
+        {{"templates", "двухосная"}, "40****Т\n41****Т\n"},
+        {{"templates", "Транспортёр"}, "99WW**T\n"},
+        {{"templates", "2-сная для первозки молока"}, "711***Т\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(CountLines(RunCli({"chars", "цистерна"}).out), 14);
+    EXPECT_EQ(CountLines(RunCli({"templates", "4-осн для перевозки грузов"}).out), 12);
+}
+
+TEST(CliCatalogue, DecodesEachNumberOnItsOwnLine) {
+    const CliResult r = RunCli({"decode", "2012345", "9791239", "0123456"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Данному номеру соответствует : крытый 2-осный вагон, вагон без ручного "
+                     "тормоза\n"
+                     "Данному номеру соответствует : прочие 4-осный служебный специальный вагон\n"
+                     "По данному номеру сведений нет...\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CliCatalogue, UnknownNamesAndBadNumbersGetOneLineAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out; // what was decoded before the bad number
+    };
+    const std::vector<Case> cases = {
+        {{"chars", "вагон"}, ""},
+        {{"chars", "2-осный вагон"}, ""}, // a characteristic, not a type
+        {{"chars", "//крытый"}, ""},
+        {{"chars", ""}, ""},
+        {{"chars", "\xD0"}, ""},       // not UTF-8
+        {{"templates", "крытый"}, ""}, // a type, not a characteristic
+        {{"templates", "*двухосная"}, ""},
+        {{"templates", ""}, ""},
+        {{"templates", "\xFF\xFE"}, ""},
+        {{"decode", "201234"}, ""},
+        {{"decode", "20123456"}, ""},
+        {{"decode", "201 345"}, ""},
+        {{"decode", "２０１２３４５"}, ""}, // digits, but not ASCII ones
+        {{"decode", "2012345\n"}, ""},
+        // Decoding stops at the first bad number; those before it are printed.
+        {{"decode", "4012345", "x", "2012345"},
+         "Данному номеру соответствует : платформа двухосная, вагон без ручного тормоза\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(CountLines(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("vagonum-cli: ", 0), 0u) << r.err;
+    }
+}
+
+TEST(CliCatalogue, ComplaintsNameTheArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"chars", "вагон"}, "vagonum-cli: unknown wagon type: \"вагон\"\n"},
+        {{"templates", "крытый"}, "vagonum-cli: unknown characteristic: \"крытый\"\n"},
+        {{"decode", "2012345", "12"}, "vagonum-cli: not a 7-digit number: \"12\"\n"},
+        // Control characters are shown as "?" so that the complaint stays one line.
+        {{"decode", "20\n12345"}, "vagonum-cli: not a 7-digit number: \"20?12345\"\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunCli(c.args).err, c.err);
+    }
+}
+
+TEST(CliCatalogue, WrongArgumentCountsPrintTheUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"types", "крытый"},
+        {"chars"},
+        {"chars", "крытый", "платформа"},
+        {"templates"},
+        {"templates", "двухосная", "двухосная"},
+        {"decode"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args.front() + " with " + std::to_string(args.size() - 1));
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
+    }
+}
 
 TEST(Cli, HelpListsTheCommands) {
-    const auto r = vagonum::test::RunCli({"--help"});
+    const CliResult r = RunCli({"--help"});
     EXPECT_EQ(r.status, 0);
 }
+
+} // namespace
