@@ -1,8 +1,263 @@
+#include "picture/bmp.h"
+#include "picture/number_picture.h"
 #include "run_cli.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
 
-TEST(Cli, HelpListsTheCommands) {
-    const auto r = vagonum::test::RunCli({"--help"});
-    EXPECT_EQ(r.status, 0);
+namespace vagonum {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunCli;
+
+std::string Bmp(std::u16string_view number, bool invert) {
+    const std::vector<std::uint8_t> bytes = EncodeBmp(*DrawNumber(number, invert));
+    return {bytes.begin(), bytes.end()};
 }
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+bool IsOneLine(const std::string& text) {
+    return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
+}
+
+// Every test gets a fresh folder of its own.
+class Draw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vagonum-draw-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string In(const std::string& name) const { return (m_dir / name).string(); }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(Draw, WritesThePictureToTheFileAsNamed) {
+    const std::string file = In("220-1234");
+    struct Case {
+        std::vector<std::string> args;
+        bool invert;
+    };
+    const Case cases[] = {
+        {{"draw", "2201234", "-o", file}, false},
+        {{"draw", "-o", file, "2201234"}, false},
+        {{"draw", "--invert", "-o", file, "2201234"}, true},
+        {{"draw", "2201234", "-o", file, "--invert"}, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        const auto r = RunCli(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(ReadFile(file), Bmp(u"2201234", c.invert)) << c.args[1];
+        // Nothing is appended to the name, and nothing else is left in the folder.
+        EXPECT_EQ(Entries(), std::vector<std::string>{"220-1234"});
+    }
+}
+
+TEST_F(Draw, DashWritesToStandardOutput) {
+    const auto r = RunCli({"draw", "8888888", "-o", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, Bmp(u"8888888", false));
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(Draw, ReplacesAnExistingFileWholeAndKeepsItsMode) {
+    const std::string file = In("old.bmp");
+    WriteFile(file, std::string(200000, 'x'));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto r = RunCli({"draw", "1111111", "-o", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(file), Bmp(u"1111111", false));
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"});
+}
+
+TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
+    const std::string file = In("out.bmp");
+    struct Case {
+        std::string number;
+        std::string shown; // how the message names it
+    };
+    const Case cases[] = {
+        {"123456", "\"123456\""},
+        {"12345678", "\"12345678\""},
+        {"", "\"\""},
+        {"200***0", "\"200***0\""},
+        {"12A4567", "\"12A4567\""},
+        {"123-456", "\"123-456\""},
+        {"220123Т", "\"220123Т\""},
+        {"１２３４５６７", "\"１２３４５６７\""},
+        {"\xff"
+         "234567",
+         "\"\\xff234567\""},
+        {"22\n01234", "\"22\\x0a01234\""},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunCli({"draw", c.number, "-o", file});
+        EXPECT_EQ(r.status, 2) << c.shown;
+        EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(file)) << c.shown;
+    }
+    // An existing file is left alone as well.
+    WriteFile(file, "old");
+    EXPECT_EQ(RunCli({"draw", "12A4567", "-o", file}).status, 2);
+    EXPECT_EQ(ReadFile(file), "old");
+}
+
+TEST_F(Draw, MisusedArgumentsGiveTheUsageLine) {
+    const std::string file = In("out.bmp");
+    const std::vector<std::string> cases[] = {
+        {"draw"},
+        {"draw", "2201234"},
+        {"draw", "-o", file},
+        {"draw", "2201234", "-o"},
+        {"draw", "2201234", "-o", file, "--bogus"},
+        {"draw", "2201234", "-x", "-o", file},
+        {"draw", "2201234", "2201234", "-o", file},
+        {"draw", "2201234", "-o", file, "-o", file},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const auto r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << args.size();
+        EXPECT_NE(r.err.find("usage: vagonum-cli"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+TEST_F(Draw, UnwritableTargetIsReportedAndLeavesNothingBehind) {
+    fs::create_directory(In("taken.bmp"));
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {In("missing/out.bmp"), "No such file or directory"},
+        {In("taken.bmp"), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunCli({"draw", "2201234", "-o", c.path});
+        EXPECT_EQ(r.status, 1) << c.path;
+        EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find(c.path), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_directory(In("taken.bmp")));
+    EXPECT_TRUE(fs::is_empty(In("taken.bmp")));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"taken.bmp"});
+}
+
+TEST_F(Draw, WriteThatFailsPartWayKeepsTheExistingFile) {
+    const std::string file = In("keep.bmp");
+    WriteFile(file, "old contents");
+    // A file size limit far below the picture's makes the write fail in the middle; with the
+    // signal ignored the write reports the error instead of ending the program.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto r = RunCli({"draw", "2201234", "-o", file});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(file), "old contents");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"keep.bmp"});
+}
+
+TEST_F(Draw, DevicesAreWrittenAsTheyStand) {
+    const auto toNull = RunCli({"draw", "2201234", "-o", "/dev/null"});
+    EXPECT_EQ(toNull.status, 0) << toNull.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const auto toFull = RunCli({"draw", "2201234", "-o", "/dev/full"});
+    EXPECT_EQ(toFull.status, 1);
+    EXPECT_TRUE(IsOneLine(toFull.err)) << toFull.err;
+    EXPECT_NE(toFull.err.find("/dev/full"), std::string::npos) << toFull.err;
+    EXPECT_NE(toFull.err.find("No space left on device"), std::string::npos) << toFull.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(Draw, FifoIsWrittenAndStaysAFifo) {
+    const std::string fifo = In("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        received = ReadFile(fifo);
+        done = true;
+    });
+    const auto r = RunCli({"draw", "0123456", "-o", fifo});
+    // Should the program never have opened the FIFO, a writer of our own lets the reader go.
+    while (!done) {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(received, Bmp(u"0123456", false));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pipe"});
+}
+
+TEST_F(Draw, SymbolicLinkIsFollowedAndKept) {
+    WriteFile(In("target.bmp"), "old");
+    fs::create_symlink("target.bmp", In("link.bmp"));
+    fs::create_symlink("fresh.bmp", In("dangling.bmp"));
+
+    EXPECT_EQ(RunCli({"draw", "2201234", "-o", In("link.bmp")}).status, 0);
+    EXPECT_EQ(RunCli({"draw", "9511111", "-o", In("dangling.bmp")}).status, 0);
+
+    EXPECT_TRUE(fs::is_symlink(In("link.bmp")));
+    EXPECT_TRUE(fs::is_symlink(In("dangling.bmp")));
+    EXPECT_EQ(ReadFile(In("target.bmp")), Bmp(u"2201234", false));
+    EXPECT_EQ(ReadFile(In("fresh.bmp")), Bmp(u"9511111", false));
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"dangling.bmp", "fresh.bmp", "link.bmp", "target.bmp"}));
+}
+
+} // namespace
+} // namespace vagonum
