@@ -25,10 +25,14 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 
 namespace vagonum::ui {
 
 namespace {
+
+constexpr int kClientWidth = 600;
+constexpr int kBrakeShift = 8;
 
 QFont windowFont(int pixelSize) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -131,12 +135,15 @@ TForm1::~TForm1() = default;
 void TForm1::BuildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(572, 390);
+    // DejaVu Sans runs wider than the font the layout was drawn for: the brake captions need 28
+    // more pixels, so the window is 600 wide instead of 572 and the brake area sits 8 pixels
+    // further right, clear of the axle-count caption.
+    client->setFixedSize(kClientWidth, 390);
     setCentralWidget(client);
 
     // GroupBox3 is created first so that GroupBox1, which comes after it in the tab order, also
     // comes after it in the chain of focus.
-    GroupBox3 = place<QGroupBox>(client, "GroupBox3", {0, 271, 572, 119});
+    GroupBox3 = place<QGroupBox>(client, "GroupBox3", {0, 271, kClientWidth, 119});
     GroupBox3->setTitle(QStringLiteral("Инвентарный номер вагона"));
     Image2 = place<QLabel>(GroupBox3, "Image2", {8, 25, 425, 82});
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -152,7 +159,7 @@ void TForm1::BuildControls() {
     Label9 = addLabel(GroupBox1, "Label9", {144, 120},
                       QStringLiteral("Т - наличие тормозной/переходной площадки"));
     Label10 = addLabel(GroupBox1, "Label10", {144, 136}, QStringLiteral("К - знак кодовой защиты"));
-    Bevel1 = place<QFrame>(GroupBox1, "Bevel1", {8, 160, 569, 2});
+    Bevel1 = place<QFrame>(GroupBox1, "Bevel1", {8, 160, kClientWidth - 8, 2});
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
     Label2 = addLabel(GroupBox1, "Label2", {8, 168}, QStringLiteral("3-я цифра"));
@@ -162,22 +169,29 @@ void TForm1::BuildControls() {
                       QStringLiteral("Число осей транспортёра (04 для 4-осного) :"));
     // The frame only draws a caption around the brake controls; they belong to GroupBox1 and
     // are created after it, so they lie on top of it.
-    RadioGroup1 = place<QGroupBox>(GroupBox1, "RadioGroup1", {296, 168, 281, 89});
+    RadioGroup1 = place<QGroupBox>(GroupBox1, "RadioGroup1",
+                                   {296 + kBrakeShift, 168, 281 + 2 * kBrakeShift, 89});
     RadioGroup1->setTitle(QStringLiteral("7-я цифра - наличие тормоза"));
 
     cmbType = place<QComboBox>(GroupBox1, "cmbType", {88, 12, 225, 21});
-    cmbChars = place<QComboBox>(GroupBox1, "cmbChars", {8, 64, 561, 21});
+    cmbChars = place<QComboBox>(GroupBox1, "cmbChars", {8, 64, kClientWidth - 16, 21});
     cmbNumbers = place<QComboBox>(GroupBox1, "cmbNumbers", {8, 128, 121, 21});
     combo3 = place<QComboBox>(GroupBox1, "combo3", {8, 184, 41, 21});
-    eOwn = place<QLineEdit>(GroupBox1, "eOwn", {160, 184, 33, 24});
+    eOwn = place<QLineEdit>(GroupBox1, "eOwn", {160, 184, 41, 24});
     eOwn->setFont(windowFont(13));
-    combo7 = place<QComboBox>(GroupBox1, "combo7", {304, 192, 41, 21});
-    chkBrakeBudka = place<QRadioButton>(GroupBox1, "chkBrakeBudka", {360, 184, 209, 25});
+    combo7 = place<QComboBox>(GroupBox1, "combo7", {304 + kBrakeShift, 192, 41, 21});
+    chkBrakeBudka =
+        place<QRadioButton>(GroupBox1, "chkBrakeBudka", {360 + kBrakeShift, 184, 209, 25});
     chkBrakeBudka->setText(QStringLiteral("Сквозная тормозная площадка"));
-    chkHandBrake = place<QRadioButton>(GroupBox1, "chkHandBrake", {360, 208, 193, 17});
+    chkHandBrake =
+        place<QRadioButton>(GroupBox1, "chkHandBrake", {360 + kBrakeShift, 208, 193, 17});
     chkHandBrake->setText(QStringLiteral("Ручной стояночный тормоз"));
-    chkBrakeNone = place<QRadioButton>(GroupBox1, "chkBrakeNone", {360, 232, 161, 17});
+    chkBrakeNone =
+        place<QRadioButton>(GroupBox1, "chkBrakeNone", {360 + kBrakeShift, 232, 161, 17});
     chkBrakeNone->setText(QStringLiteral("Без ручного тормоза"));
+    for (QRadioButton* radio : {chkBrakeBudka, chkHandBrake, chkBrakeNone}) {
+        radio->resize(std::max(radio->width(), radio->sizeHint().width()), radio->height());
+    }
     eAxes = place<QLineEdit>(GroupBox1, "eAxes", {8, 232, 33, 21});
 
     setTabOrder(cmbType, cmbChars);
