@@ -210,13 +210,6 @@ constexpr Lines kBuiltIn{kCatalogue};
 
 } // namespace
 
-std::u16string_view Lines::Line(int i) const {
-    if (i < 0 || i >= Count()) {
-        return {};
-    }
-    return m_lines[static_cast<std::size_t>(i)];
-}
-
 int Lines::FindLine(std::u16string_view key) const {
     for (int i = 0; i < Count(); ++i) {
         if (EqualsIgnoreCase(m_lines[static_cast<std::size_t>(i)], key)) {
@@ -228,14 +221,6 @@ int Lines::FindLine(std::u16string_view key) const {
 
 const Lines& BuiltInCatalogue() {
     return kBuiltIn;
-}
-
-bool IsTypeLine(std::u16string_view line) {
-    return line.starts_with(u"//");
-}
-
-bool IsCharLine(std::u16string_view line) {
-    return line.starts_with(u'*');
 }
 
 } // namespace vagonum

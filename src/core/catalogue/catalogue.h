@@ -17,7 +17,9 @@ public:
     constexpr explicit Lines(std::span<const std::u16string_view> lines) : m_lines(lines) {}
 
     /// Line `i`; an index at or past the end (or a negative one) reads as an empty line.
-    std::u16string_view Line(int i) const;
+    std::u16string_view Line(int i) const {
+        return i < 0 || i >= Count() ? std::u16string_view{} : m_lines[static_cast<std::size_t>(i)];
+    }
 
     /// The number of lines.
     int Count() const { return static_cast<int>(m_lines.size()); }
@@ -34,9 +36,13 @@ private:
 const Lines& BuiltInCatalogue();
 
 /// True when the line is a type line (its first two characters are "//").
-bool IsTypeLine(std::u16string_view line);
+inline bool IsTypeLine(std::u16string_view line) {
+    return line.starts_with(u"//");
+}
 
 /// True when the line is a characteristic line (its first character is "*").
-bool IsCharLine(std::u16string_view line);
+inline bool IsCharLine(std::u16string_view line) {
+    return line.starts_with(u'*');
+}
 
 } // namespace vagonum

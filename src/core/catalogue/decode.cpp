@@ -26,6 +26,26 @@ std::u16string_view BrakeSentence(std::u16string_view number) {
     return {};
 }
 
+// True when the template's text before its first "*" (all of it is p characters) equals the
+// number's first p characters. A template without "*" has p = 0 and matches any number. This is
+// the hot loop of decoding, hence one pass instead of a search and two comparisons.
+bool PrefixMatches(std::u16string_view line, std::u16string_view number) {
+    for (std::size_t j = 0; j < line.size(); ++j) {
+        if (line[j] == u'*') {
+            return true;
+        }
+        if (j >= number.size() || line[j] != number[j]) {
+            for (std::size_t k = j + 1; k < line.size(); ++k) {
+                if (line[k] == u'*') {
+                    return false;
+                }
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::u16string DecodeNumber(const Lines& lines, std::u16string_view number) {
@@ -56,9 +76,7 @@ std::u16string DecodeNumber(const Lines& lines, std::u16string_view number) {
         if (IsCharLine(line)) {
             charName = From(line, 2);
         } else if (!IsTypeLine(line)) {
-            const std::size_t star = line.find(u'*');
-            const std::size_t p = star == std::u16string_view::npos ? 0 : star;
-            matched = Leading(number, p) == Leading(line, p);
+            matched = PrefixMatches(line, number);
         }
     }
 
