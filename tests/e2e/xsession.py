@@ -1,0 +1,171 @@
+"""Driving a program's windows on an X display: find them, type into them, photograph them and
+ask them to close, the way a window manager would. Used by the end-to-end tests and by the
+screenshot script; needs xdotool, ImageMagick and python3-xlib."""
+
+import os
+import subprocess
+import time
+
+from Xlib import X, display, protocol
+
+
+class Failure(Exception):
+    """A step of an end-to-end run went wrong; the message says which and why."""
+
+
+def run(args, timeout=30, check=True):
+    """Runs a helper program and returns its standard output as text."""
+    try:
+        done = subprocess.run(args, capture_output=True, text=True, timeout=timeout)
+    except FileNotFoundError as error:
+        raise Failure(f"{args[0]} is not installed: {error}") from None
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{' '.join(args)} did not finish within {timeout} s") from None
+    if check and done.returncode != 0:
+        raise Failure(f"{' '.join(args)} failed ({done.returncode}): {done.stderr.strip()}")
+    return done.stdout
+
+
+def wait_until(what, probe, timeout, step=0.2, process=None):
+    """Calls probe() until it returns something true and returns that; fails after timeout
+    seconds, or at once when the watched process has ended."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = probe()
+        if found:
+            return found
+        if process is not None and process.poll() is not None:
+            raise Failure(f"the program ended with {process.returncode} while waiting for {what}")
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(step)
+
+
+def find_window(title, timeout=30, process=None):
+    """The id of the visible top-level window whose title is exactly `title`."""
+    pattern = "^" + "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in title) + "$"
+
+    def probe():
+        out = run(["xdotool", "search", "--onlyvisible", "--name", pattern], check=False)
+        ids = [int(line) for line in out.split()]
+        return ids[0] if ids else None
+
+    return wait_until(f'the window "{title}"', probe, timeout, process=process)
+
+
+def geometry(window):
+    """(x, y, width, height) of a window on the screen."""
+    out = run(["xdotool", "getwindowgeometry", "--shell", str(window)])
+    values = dict(line.split("=", 1) for line in out.split())
+    return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def focus(window):
+    """Hands the keyboard to a window; without a window manager nobody else does."""
+    run(["xdotool", "windowfocus", "--sync", str(window)])
+
+
+def keys(*names):
+    run(["xdotool", "key", "--clearmodifiers", "--delay", "40", *names])
+
+
+def type_text(text):
+    run(["xdotool", "type", "--clearmodifiers", "--delay", "60", text])
+
+
+def click(x, y):
+    run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+    run(["xdotool", "click", "1"])
+
+
+def screenshot(path, area=None):
+    """Saves the screen, or the (x, y, width, height) part of it, as an image file."""
+    crop = [] if area is None else ["-crop", "{2}x{3}+{0}+{1}".format(*area), "+repage"]
+    run(["import", "-window", "root", *crop, path])
+
+
+def read_ppm(path):
+    """(width, height, rgb bytes) of any image ImageMagick can read."""
+    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                          check=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure(f"{path}: unexpected image format {fields}")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos + 1:pos + 1 + width * height * 3]
+    return width, height, pixels
+
+
+def find_picture(shot_path, picture_path):
+    """Where (x, y) the picture appears pixel for pixel in the screenshot, or None."""
+    sw, sh, shot = read_ppm(shot_path)
+    pw, ph, pic = read_ppm(picture_path)
+    rows = [pic[r * pw * 3:(r + 1) * pw * 3] for r in range(ph)]
+    for y in range(sh - ph + 1):
+        line = shot[y * sw * 3:(y + 1) * sw * 3]
+        at = line.find(rows[0])
+        while at != -1:
+            if at % 3 == 0 and at // 3 + pw <= sw:
+                x = at // 3
+                if all(shot[((y + r) * sw + x) * 3:((y + r) * sw + x + pw) * 3] == rows[r]
+                       for r in range(1, ph)):
+                    return x, y
+            at = line.find(rows[0], at + 1)
+    return None
+
+
+def differing_pixels(image_a, image_b):
+    """ImageMagick's count of pixels that differ between two images of the same size."""
+    done = subprocess.run(["compare", "-metric", "AE", image_a, image_b, "null:"],
+                          capture_output=True, text=True)
+    if done.returncode not in (0, 1):
+        raise Failure(f"compare failed on {image_a} and {image_b}: {done.stderr.strip()}")
+    return int(float(done.stderr.split()[0]))
+
+
+def ask_to_close(window):
+    """Sends WM_DELETE_WINDOW, as a window manager does when the close box is pressed."""
+    screen = display.Display()
+    try:
+        target = screen.create_resource_object("window", window)
+        protocols = screen.intern_atom("WM_PROTOCOLS")
+        delete = screen.intern_atom("WM_DELETE_WINDOW")
+        if delete not in (target.get_wm_protocols() or []):
+            raise Failure("the window does not take part in WM_DELETE_WINDOW")
+        message = protocol.event.ClientMessage(window=target, client_type=protocols,
+                                               data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        target.send_event(message, event_mask=X.NoEventMask)
+        screen.flush()
+    finally:
+        screen.close()
+
+
+def start(program, log_path):
+    """Starts a program on the current display with its output in a log file."""
+    env = dict(os.environ)
+    # The program must meet the X server, whatever the caller's shell had chosen.
+    env["QT_QPA_PLATFORM"] = "xcb"
+    for key in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                "QT_STYLE_OVERRIDE"):
+        env.pop(key, None)
+    log = open(log_path, "wb")
+    return subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=log,
+                            stderr=subprocess.STDOUT, env=env)
+
+
+def stop(process):
+    """Ends a program that is still running after a failure."""
+    if process.poll() is None:
+        process.kill()
+        process.wait(timeout=10)
