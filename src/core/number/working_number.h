@@ -50,14 +50,21 @@ struct DigitFields {
 /// The wagon number being composed from a template and the digit fields.
 ///
 /// Before `FormCreate` the number is empty and the fields are as the window is laid out; from
-/// `FormCreate` on the number always has seven characters. Each operation that may complete the
-/// number hands it to the drawing callback, which draws only seven digits and ignores anything
-/// else, exactly as the picture does.
+/// `FormCreate` on the number always has seven characters (over a catalogue whose first type has
+/// characteristics, as the built-in one has). Each operation that may complete the number hands
+/// it to the drawing callback, which draws only seven digits and ignores anything else, exactly
+/// as the picture does.
+///
+/// Under the transporter template "99WW**T" the third-digit list `combo3` is hidden, since
+/// position 3 belongs to the axle count, and the axle count field `eAxes` is emptied on every
+/// applying of that template, as the serial field is: no field ever shows digits that the working
+/// number does not hold.
 class WorkingNumber {
 public:
     /// Called with the working number every time the rules ask for it to be drawn.
     using DrawCallback = std::function<void(const std::u16string& number)>;
 
+    /// `lines` must outlive the object. An empty `draw` draws nothing.
     explicit WorkingNumber(DrawCallback draw, const Lines& lines = BuiltInCatalogue());
 
     /// Start-up: lists the types and selects the first, lists its characteristics and selects the
@@ -69,10 +76,11 @@ public:
     const DigitFields& Fields() const { return m_fields; }
 
     // What the user does. Each changes the control as the user would and then runs the control's
-    // event, if it raises one.
+    // event, if it raises one. A hidden control takes no input, so what is done to it is ignored.
 
     /// The user picks item `index` of a list (`cmbType`, `cmbChars`, `cmbNumbers`, `combo3` or
-    /// `combo7`). An index outside the list is ignored.
+    /// `combo7`); picking the item already selected runs the list's event as well. An index
+    /// outside the list is ignored.
     void UserPicks(ListField DigitFields::*list, int index);
     /// The user edits `eOwn` or `eAxes` to `text`; the length limit cuts off what does not fit.
     /// A change runs the field's change event; the same text runs nothing.
@@ -80,11 +88,22 @@ public:
     /// The user clicks a brake button; the one already on raises nothing.
     void UserChecks(BrakeButton button);
 
-    // The rules, under their own names.
+    // The rules, under their own names. They read the fields as they are now and, as the window's
+    // handlers do, may be run directly.
 
+    /// Refills `cmbNumbers` with the templates of the characteristic at `charIndex` of
+    /// `cmbChars`, selects the first and applies it. With no characteristic there (an empty
+    /// characteristic list) the template list is left empty and the working number as it was.
     void FillTemplateList(int charIndex);
+    /// Sets the digit fields up for `templ`, which callers have just assigned to `curNumber`
+    /// (passing `curNumber` itself is expected): empties the serial, sets its limit, shows or hides
+    /// the fields, writes the first third digit where it is free and the first brake digit.
     void ApplyTemplate(const std::u16string& templ);
+    /// Writes a complete serial (two digits under the transporter, three otherwise) at its
+    /// positions and draws. Callers test the serial first.
     void PutSerial(const std::u16string& serial, bool transporter);
+    /// Writes a one-character `digit` at `position` (3 or 7) and draws when no "*", "Т" or "К"
+    /// is left.
     void PutDigit(std::u16string_view digit, int position);
 
     void cmbTypeChange();
