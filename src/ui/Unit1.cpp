@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "about.h"
+#include "application.h"
 #include "bmp_file.h"
 #include "catalogue/decode.h"
 #include "picture/bmp.h"
@@ -263,12 +264,19 @@ void TForm1::ConnectEvents() {
     check(chkHandBrake, BrakeButton::chkHandBrake);
     check(chkBrakeNone, BrakeButton::chkBrakeNone);
 
-    connect(N3, &QAction::triggered, this, &TForm1::N3Click);
-    connect(N2, &QAction::triggered, this, &TForm1::N2Click);
-    connect(bmp2, &QAction::triggered, this, &TForm1::bmp2Click);
-    connect(N6, &QAction::triggered, this, &TForm1::N6Click);
-    connect(N7, &QAction::triggered, this, &TForm1::N7Click);
-    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    const auto menuItem = [this](QAction* item, void (TForm1::*handler)()) {
+        // The toolkit's menu code is not built to be unwound through, so a failed command is
+        // shown before its exception can reach it.
+        connect(item, &QAction::triggered, this, [this, handler] {
+            Application::RunHandler([this, handler] { (this->*handler)(); });
+        });
+    };
+    menuItem(N3, &TForm1::N3Click);
+    menuItem(N2, &TForm1::N2Click);
+    menuItem(bmp2, &TForm1::bmp2Click);
+    menuItem(N6, &TForm1::N6Click);
+    menuItem(N7, &TForm1::N7Click);
+    menuItem(N4, &TForm1::N4Click);
 }
 
 void TForm1::ShowFields() {

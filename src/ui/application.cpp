@@ -34,4 +34,16 @@ void Application::SetExceptionDisplay(ExceptionDisplay display) {
     m_display = std::move(display);
 }
 
+void Application::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        auto* application = qobject_cast<Application*>(QCoreApplication::instance());
+        if (application == nullptr) {
+            throw;
+        }
+        application->ShowException(error);
+    }
+}
+
 } // namespace vagonum::ui

@@ -36,6 +36,11 @@ public:
     /// brings the message box back.
     void SetExceptionDisplay(ExceptionDisplay display);
 
+    /// Runs `handler` and shows an exception derived from std::exception that escapes it, as
+    /// notify() would, without letting it unwind through the toolkit's own code first. When the
+    /// application object is not an Application the exception goes on to the caller.
+    static void RunHandler(const std::function<void()>& handler);
+
 private:
     ExceptionDisplay m_display;
 };

@@ -120,6 +120,23 @@ void whenModal(std::function<void(QWidget*)> work) {
     });
 }
 
+/// Fails on every event of the user type, as a handler that throws does; counts the others.
+class Thrower : public QObject {
+public:
+    int handled = 0;
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            throw vagonum::ui::FileError(QStringLiteral("Stream write error"));
+        }
+        if (event->type() == QEvent::Type(QEvent::User + 1)) {
+            ++handled;
+            return true;
+        }
+        return QObject::event(event);
+    }
+};
+
 } // namespace
 
 class TestForm : public QObject {
@@ -673,6 +690,18 @@ private slots:
         QCOMPARE(shownPicture(), expectedPicture(afterInvert, afterInvertInverted));
     }
 
+    void aboutShowsTheAboutBox() {
+        QWidget* shown = nullptr;
+        whenModal([&shown](QWidget* modal) {
+            shown = modal;
+            modal->close();
+        });
+        m_form->N4->trigger();
+        QVERIFY(qobject_cast<vagonum::ui::TAboutBox*>(shown) != nullptr);
+        QCOMPARE(shown->parentWidget(), m_form);
+        QVERIFY(!shown->isVisible());
+    }
+
     void decodeTypedNumber_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("messages");
@@ -814,9 +843,14 @@ private slots:
         QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
         m_script.names = QStringList{name};
 
-        // Through the event loop, as a menu click arrives.
-        QMetaObject::invokeMethod(m_form->bmp2, &QAction::trigger, Qt::QueuedConnection);
-        QCoreApplication::processEvents();
+        // Chosen in the open menu, so that the exception leaves through the menu and the event
+        // delivery as it does for the user.
+        QMenu* menu = m_form->N1;
+        menu->popup(m_form->mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(m_form->bmp2);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QVERIFY(!menu->isVisible());
 
         QCOMPARE(m_shownErrors, QStringList{QCoreApplication::applicationName() +
                                             QStringLiteral("|Cannot create file ") + folder + '/' +
@@ -873,6 +907,16 @@ private slots:
         }
         QVERIFY(ink > 0);
         QVERIFY(ink < raster->Width() * raster->Height());
+    }
+
+    void exceptionFromAnEventIsShown() {
+        Thrower thrower;
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(&thrower, new QEvent(QEvent::Type(QEvent::User + 1)));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_shownErrors, QStringList{QCoreApplication::applicationName() +
+                                            QStringLiteral("|Stream write error.")});
+        QCOMPARE(thrower.handled, 1);
     }
 
     void exceptionDisplayDefaultBox() {
