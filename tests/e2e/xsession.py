@@ -54,10 +54,16 @@ def find_window(title, timeout=30, process=None):
 
 
 def geometry(window):
-    """(x, y, width, height) of a window on the screen."""
-    out = run(["xdotool", "getwindowgeometry", "--shell", str(window)])
-    values = dict(line.split("=", 1) for line in out.split())
-    return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+    """(x, y, width, height) of a window's own area on the screen, without any frame."""
+    screen = display.Display()
+    try:
+        target = screen.create_resource_object("window", window)
+        size = target.get_geometry()
+        # Asked of the server itself: a window manager's frame moves the window inside it.
+        origin = target.translate_coords(screen.screen().root, 0, 0)
+        return -origin.x, -origin.y, size.width, size.height
+    finally:
+        screen.close()
 
 
 def focus(window):

@@ -1,0 +1,121 @@
+"""Takes the screenshots of docs/screenshots on a virtual X display: the main window with a
+number drawn, the same picture inverted, the number entry dialog and the About dialog.
+
+usage: xvfb-run -a -s "-screen 0 1024x768x24" python3 tests/e2e/screenshots.py \
+           --app build/release/src/app/vagonum --out docs/screenshots
+
+With openbox installed the windows get title bars; without it they are taken bare. Openbox
+draws the same title-bar buttons on every window whatever the window asks for, so the layout of
+buttons is set here to what each window asks for: minimise and close for the main window, close
+only for the dialogs."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import xsession
+
+MAIN_TITLE = "7-значная нумерация вагонов грузового парка"
+ABOUT_TITLE = "О программе VAGONUM"
+INNUM_TITLE = "Ввод номера вагона"
+
+
+class Manager:
+    """Openbox, restarted with the given title-bar layout on every call to use()."""
+
+    def __init__(self):
+        self.available = shutil.which("openbox") is not None
+        self.folder = tempfile.mkdtemp(prefix="vagonum-shots-")
+        self.process = None
+
+    def use(self, layout):
+        if not self.available:
+            return
+        config = os.path.join(self.folder, f"{layout}.xml")
+        with open(config, "w", encoding="utf-8") as out:
+            out.write('<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc">'
+                      f"<theme><titleLayout>{layout}</titleLayout></theme></openbox_config>\n")
+        previous = self.process
+        self.process = subprocess.Popen(["openbox", "--replace", "--config-file", config],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if previous is not None:
+            previous.wait(timeout=10)
+        time.sleep(1)
+
+    def stop(self):
+        if self.process is not None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def shoot(window, path):
+    """Saves one window, with its frame when a window manager drew one."""
+    time.sleep(0.6)
+    xsession.run(["import", "-window", str(window), "-frame", path])
+    print(f"wrote {path}")
+
+
+def open_menu(window, x, y, downs):
+    """Clicks the menu-bar item at (x, y) of the window and, for a sub-menu, triggers its
+    `downs`-th entry."""
+    left, top, _, _ = xsession.geometry(window)
+    xsession.click(left + x, top + y)
+    if downs:
+        time.sleep(0.3)
+        xsession.keys(*(["Down"] * downs), "Return")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+
+    manager = Manager()
+    manager.use("NLIC")
+    app = xsession.start(args.app, os.path.join(args.out, ".vagonum.log"))
+    try:
+        main_window = xsession.find_window(MAIN_TITLE, process=app)
+        xsession.focus(main_window)
+        xsession.keys("Tab", "Tab", "Tab", "Tab")
+        xsession.type_text("123")
+        shoot(main_window, os.path.join(args.out, "main-window.png"))
+
+        open_menu(main_window, 60, 10, 1)
+        shoot(main_window, os.path.join(args.out, "main-window-inverted.png"))
+        open_menu(main_window, 60, 10, 1)
+
+        manager.use("NLC")
+        open_menu(main_window, 190, 10, 2)
+        innum = xsession.find_window(INNUM_TITLE, process=app)
+        xsession.focus(innum)
+        xsession.type_text("2201234")
+        shoot(innum, os.path.join(args.out, "number-dialog.png"))
+        xsession.keys("Return")
+        time.sleep(0.5)
+
+        open_menu(main_window, 300, 10, 0)
+        about = xsession.find_window(ABOUT_TITLE, process=app)
+        shoot(about, os.path.join(args.out, "about-dialog.png"))
+        xsession.focus(about)
+        xsession.keys("Return")
+        time.sleep(0.5)
+        xsession.ask_to_close(main_window)
+        app.wait(timeout=15)
+    finally:
+        xsession.stop(app)
+        manager.stop()
+        log = os.path.join(args.out, ".vagonum.log")
+        if os.path.exists(log):
+            os.remove(log)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
