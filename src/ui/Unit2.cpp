@@ -81,12 +81,11 @@ void TfrmInNum::FormShow() {
     eInn->setFocus(Qt::OtherFocusReason);
 }
 
-bool TfrmInNum::eInnKeyPress(const QKeyEvent& key) {
-    if (!isEnter(key) || eInn->text().size() != 7) {
-        return false;
+void TfrmInNum::eInnKeyPress(const QKeyEvent& key) {
+    // Seven characters of any kind: judging them is the caller's business.
+    if (isEnter(key) && eInn->text().size() == 7) {
+        close();
     }
-    close();
-    return true;
 }
 
 void TfrmInNum::Button1Click() {

@@ -30,8 +30,7 @@ protected:
 
 private:
     void FormShow();
-    /// Returns true when the key closed the dialog.
-    bool eInnKeyPress(const QKeyEvent& key);
+    void eInnKeyPress(const QKeyEvent& key);
     void Button1Click();
 };
 
