@@ -3,6 +3,7 @@
 #include "picture/glyphs.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -10,31 +11,65 @@ namespace vagonum {
 
 namespace {
 
-// The picture area the inversion covers; it is wider than any picture, so it takes them whole.
-constexpr int kPictureAreaWidth = 425;
+// The glyph strip in both colourings, and the rows that hold ink in some cell: outside them
+// every row of every cell is ground.
+struct Strips {
+    Raster plain;
+    Raster inverted;
+    int firstInkRow = Raster::kHeight;
+    int lastInkRow = -1;
+};
+
+Strips MakeStrips() {
+    Strips strips{GlyphStrip(), GlyphStrip()};
+    // The picture area inverts a rectangle wider than any picture, which comes to inverting the
+    // whole picture, and so every cell of the strip it is made of.
+    strips.inverted.InvertRect(0, 0, strips.inverted.Width(), strips.inverted.Height());
+    for (int y = 0; y < strips.plain.Height(); ++y) {
+        const std::uint8_t* row = strips.plain.Row(y);
+        const std::uint8_t* end = row + strips.plain.Width();
+        if (std::find(row, end, std::uint8_t{1}) != end) {
+            strips.firstInkRow = std::min(strips.firstInkRow, y);
+            strips.lastInkRow = y;
+        }
+    }
+    return strips;
+}
+
+const Strips& TheStrips() {
+    static const Strips strips = MakeStrips();
+    return strips;
+}
+
 constexpr std::size_t kDigits = 7;
 constexpr std::size_t kCells = kDigits + 1;
 constexpr std::size_t kDashBefore = 3;
 
-// A cell row at a width known to the compiler turns into a few wide moves instead of a call.
+// Copies one cell, rows `first` to `last`, into the picture at column `x`; at a width known to
+// the compiler each row is a few wide moves rather than a call.
 template <int Width>
-void CopyCellRow(std::uint8_t* to, const std::uint8_t* from) {
-    std::memcpy(to, from, Width);
+void CopyCellAt(const Raster& strip, int left, int first, int last, Raster& picture, int x) {
+    for (int y = first; y <= last; ++y) {
+        std::memcpy(picture.Row(y) + x, strip.Row(y) + left, Width);
+    }
 }
 
-void CopyRow(std::uint8_t* to, const std::uint8_t* from, int width) {
-    switch (width) {
+void CopyCell(const Raster& strip, GlyphSpan cell, int first, int last, Raster& picture, int x) {
+    switch (cell.Width()) {
     case 50:
-        CopyCellRow<50>(to, from);
+        CopyCellAt<50>(strip, cell.left, first, last, picture, x);
         break;
     case 20:
-        CopyCellRow<20>(to, from);
+        CopyCellAt<20>(strip, cell.left, first, last, picture, x);
         break;
     case 27:
-        CopyCellRow<27>(to, from);
+        CopyCellAt<27>(strip, cell.left, first, last, picture, x);
         break;
     default:
-        std::memcpy(to, from, static_cast<std::size_t>(width));
+        for (int y = first; y <= last; ++y) {
+            std::memcpy(picture.Row(y) + x, strip.Row(y) + cell.left,
+                        static_cast<std::size_t>(cell.Width()));
+        }
         break;
     }
 }
@@ -56,20 +91,23 @@ std::optional<Raster> DrawNumber(std::u16string_view number, bool invertColors) 
         width += cells[i].Width();
     }
 
-    // Every pixel is set by exactly one cell, so the picture is composed row by row in one pass
-    // at its final width rather than widened cell by cell.
-    const Raster& strip = GlyphStrip();
+    // Every pixel is set by exactly one cell, so the picture is composed in one pass at its final
+    // width rather than widened cell by cell; an inverted picture is composed from the inverted
+    // strip. Rows with no ink in any cell are ground in every cell and need no copying.
+    const Strips& strips = TheStrips();
+    const Raster& strip = invertColors ? strips.inverted : strips.plain;
     Raster picture(width, Raster::kHeight);
-    for (int y = 0; y < Raster::kHeight; ++y) {
-        const std::uint8_t* from = strip.Row(y);
-        std::uint8_t* to = picture.Row(y);
-        for (const GlyphSpan& cell : cells) {
-            CopyRow(to, from + cell.left, cell.Width());
-            to += cell.Width();
+    if (invertColors) {
+        for (int y = 0; y < Raster::kHeight; ++y) {
+            if (y < strips.firstInkRow || y > strips.lastInkRow) {
+                std::memset(picture.Row(y), 1, static_cast<std::size_t>(width));
+            }
         }
     }
-    if (invertColors) {
-        picture.InvertRect(0, 0, kPictureAreaWidth, Raster::kHeight);
+    int x = 0;
+    for (const GlyphSpan& cell : cells) {
+        CopyCell(strip, cell, strips.firstInkRow, strips.lastInkRow, picture, x);
+        x += cell.Width();
     }
     return picture;
 }

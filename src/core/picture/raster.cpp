@@ -22,7 +22,7 @@ void Raster::Widen(int width) {
         return;
     }
     std::vector<std::uint8_t> wider(Size(width) * Size(m_height), 0);
-    for (int y = 0; y < m_height; ++y) {
+    for (int y = 0; m_width > 0 && y < m_height; ++y) {
         std::memcpy(wider.data() + Size(y) * Size(width), Row(y), Size(m_width));
     }
     m_pixels = std::move(wider);
