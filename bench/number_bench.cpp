@@ -6,6 +6,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,10 @@ WorkingNumber::DrawCallback Drawing(const benchmark::State& state) {
     if (state.range(0) == 0) {
         return [](const std::u16string& number) { benchmark::DoNotOptimize(number.data()); };
     }
-    return [](const std::u16string& number) {
-        std::optional<Raster> picture = DrawNumber(number, false);
-        benchmark::DoNotOptimize(picture);
+    // The window keeps its picture in a NumberPicture, which draws each number once.
+    auto picture = std::make_shared<NumberPicture>();
+    return [picture](const std::u16string& number) {
+        benchmark::DoNotOptimize(picture->Draw(number, false));
     };
 }
 

@@ -310,12 +310,9 @@ void TForm1::SetPrompts(std::unique_ptr<UserPrompts> prompts) {
 }
 
 void TForm1::DrawNumber(std::u16string_view text) {
-    std::optional<Raster> raster = vagonum::DrawNumber(text, m_invertColors);
-    if (!raster) {
-        return;
+    if (m_picture.Draw(text, m_invertColors)) {
+        Image2->setPixmap(QPixmap::fromImage(PictureImage(*m_picture.Picture())));
     }
-    m_picture = std::move(raster);
-    Image2->setPixmap(QPixmap::fromImage(PictureImage(*m_picture)));
 }
 
 void TForm1::N3Click() {
@@ -330,8 +327,8 @@ void TForm1::N4Click() {
 void TForm1::N2Click() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    if (m_picture) {
-        clipboard->setImage(PictureImage(*m_picture));
+    if (m_picture.Picture()) {
+        clipboard->setImage(PictureImage(*m_picture.Picture()));
     }
 }
 
@@ -360,10 +357,10 @@ void TForm1::bmp2Click() {
 }
 
 void TForm1::SavePicture(const QString& fileName) const {
-    if (!m_picture) {
+    if (!m_picture.Picture()) {
         return;
     }
-    WriteWholeFile(fileName, EncodeBmp(*m_picture));
+    WriteWholeFile(fileName, EncodeBmp(*m_picture.Picture()));
 }
 
 void TForm1::N6Click() {

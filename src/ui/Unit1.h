@@ -1,6 +1,7 @@
 #pragma once
 
 #include "number/working_number.h"
+#include "picture/number_picture.h"
 #include "picture/raster.h"
 
 #include <QMainWindow>
@@ -48,7 +49,7 @@ public:
     void DrawNumber(std::u16string_view text);
 
     /// The picture shown, or nothing before the first drawing.
-    const std::optional<Raster>& Picture() const { return m_picture; }
+    const std::optional<Raster>& Picture() const { return m_picture.Picture(); }
     const WorkingNumber& Number() const { return m_number; }
     bool invertColors() const { return m_invertColors; }
 
@@ -113,7 +114,7 @@ private:
 
     WorkingNumber m_number;
     bool m_invertColors = false;
-    std::optional<Raster> m_picture;
+    NumberPicture m_picture;
     QString m_saveName;
     std::unique_ptr<UserPrompts> m_prompts;
     TAboutBox* m_aboutBox = nullptr;

@@ -112,4 +112,18 @@ std::optional<Raster> DrawNumber(std::u16string_view number, bool invertColors) 
     return picture;
 }
 
+bool NumberPicture::Draw(std::u16string_view number, bool invertColors) {
+    if (m_picture && invertColors == m_invertColors && number == m_number) {
+        return false;
+    }
+    std::optional<Raster> picture = DrawNumber(number, invertColors);
+    if (!picture) {
+        return false;
+    }
+    m_picture = std::move(picture);
+    m_number = number;
+    m_invertColors = invertColors;
+    return true;
+}
+
 } // namespace vagonum

@@ -3,6 +3,7 @@
 #include "picture/raster.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vagonum {
@@ -12,5 +13,24 @@ namespace vagonum {
 /// `invertColors` every pixel is turned into its opposite. Any text other than seven digits gives
 /// nothing.
 std::optional<Raster> DrawNumber(std::u16string_view number, bool invertColors);
+
+/// The number picture as the window keeps it: none at first, then the last number drawn. Only a
+/// draw of seven digits replaces it.
+class NumberPicture {
+public:
+    /// Draws `number` as `DrawNumber` does and keeps the result. Returns true when the picture
+    /// changed; false for a text that is not seven digits, and for the very number and colours
+    /// already shown, which would give the same pixels again (the rules often ask for the same
+    /// number twice in a row).
+    bool Draw(std::u16string_view number, bool invertColors);
+
+    /// The picture, or nothing before the first successful draw.
+    const std::optional<Raster>& Picture() const { return m_picture; }
+
+private:
+    std::optional<Raster> m_picture;
+    std::u16string m_number;
+    bool m_invertColors = false;
+};
 
 } // namespace vagonum

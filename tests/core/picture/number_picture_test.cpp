@@ -1,5 +1,6 @@
 #include "picture/glyphs.h"
 #include "picture/number_picture.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,8 +12,9 @@ namespace {
 // The picture put together as the drawing steps say: widen by one cell at a time, draw the
 // raster kept from before widening back onto it, copy the cell.
 Raster ComposeStepByStep(std::u16string_view number, bool invert) {
-    std::u16string text(number);
-    text.insert(3, u"-");
+    std::u16string text(number.substr(0, 3));
+    text += u'-';
+    text += number.substr(3);
     Raster working(0, Raster::kHeight);
     int x = 0;
     for (const char16_t c : text) {
@@ -181,6 +183,41 @@ TEST(DrawNumber, InkOfNeighbouringGlyphsNeverTouches) {
                     EXPECT_TRUE(gaps[i] == 10 || gaps[i] == 11) << where << ": " << gaps[i];
                 }
             }
+        }
+    }
+}
+
+} // namespace
+} // namespace vagonum
+
+namespace vagonum {
+namespace {
+
+// The window's picture: a failed draw keeps what was shown, in its old colours; only a different
+// number or other colours count as a change.
+TEST(NumberPicture, KeepsTheLastNumberDrawn) {
+    struct Step {
+        std::u16string_view number;
+        bool invert;
+        bool changes;
+        std::u16string_view shows; // the number whose picture is kept afterwards, "" for none
+        bool shownInverted;
+    };
+    const Step steps[] = {
+        {u"200***0", false, false, u"", false},        {u"2001230", false, true, u"2001230", false},
+        {u"2001230", false, false, u"2001230", false}, {u"2001230", true, true, u"2001230", true},
+        {u"200***0", false, false, u"2001230", true},  {u"2201234", false, true, u"2201234", false},
+        {u"12A4567", true, false, u"2201234", false},
+    };
+    NumberPicture picture;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(ToUtf8(step.number));
+        EXPECT_EQ(picture.Draw(step.number, step.invert), step.changes);
+        if (step.shows.empty()) {
+            EXPECT_FALSE(picture.Picture().has_value());
+        } else {
+            ASSERT_TRUE(picture.Picture().has_value());
+            EXPECT_EQ(*picture.Picture(), *DrawNumber(step.shows, step.shownInverted));
         }
     }
 }
