@@ -10,6 +10,7 @@
 #include "picture_image.h"
 #include "prompts.h"
 #include "text/text.h"
+#include "window_setup.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,9 +24,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <algorithm>
 
 namespace vagonum::ui {
@@ -34,13 +33,6 @@ namespace {
 
 constexpr int kClientWidth = 600;
 constexpr int kBrakeShift = 8;
-
-QFont windowFont(int pixelSize) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
 
 QString toQString(std::u16string_view text) {
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
@@ -114,7 +106,7 @@ TForm1::TForm1(QWidget* owner)
       m_prompts(std::make_unique<QtPrompts>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("7-значная нумерация вагонов грузового парка"));
-    setFont(windowFont(11));
+    setFont(WindowFont(11));
     BuildControls();
     BuildMenu();
     ConnectEvents();
@@ -124,11 +116,7 @@ TForm1::TForm1(QWidget* owner)
 
     adjustSize();
     setFixedSize(size());
-    if (const QScreen* where = screen()) {
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                 where->availableGeometry())
-                 .topLeft());
-    }
+    CentreOnScreen(*this);
 }
 
 TForm1::~TForm1() = default;
@@ -179,7 +167,7 @@ void TForm1::BuildControls() {
     cmbNumbers = place<QComboBox>(GroupBox1, "cmbNumbers", {8, 128, 121, 21});
     combo3 = place<QComboBox>(GroupBox1, "combo3", {8, 184, 41, 21});
     eOwn = place<QLineEdit>(GroupBox1, "eOwn", {160, 184, 41, 24});
-    eOwn->setFont(windowFont(13));
+    eOwn->setFont(WindowFont(13));
     combo7 = place<QComboBox>(GroupBox1, "combo7", {304 + kBrakeShift, 192, 41, 21});
     chkBrakeBudka =
         place<QRadioButton>(GroupBox1, "chkBrakeBudka", {360 + kBrakeShift, 184, 209, 25});

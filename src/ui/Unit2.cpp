@@ -1,23 +1,16 @@
 #include "Unit2.h"
 
-#include <QFont>
+#include "window_setup.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace vagonum::ui {
 
 namespace {
-
-QFont dialogFont(int pixelSize) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
 
 bool isEnter(const QKeyEvent& key) {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
@@ -30,7 +23,7 @@ TfrmInNum::TfrmInNum(QWidget* owner)
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmInNum"));
     setWindowTitle(QStringLiteral("Ввод номера вагона"));
-    setFont(dialogFont(11));
+    setFont(WindowFont(11));
     // DejaVu Sans is wider than the font the layout was drawn for: the prompt needs a third line,
     // and everything below it moves down to make room.
     setFixedSize(224, 134);
@@ -46,7 +39,7 @@ TfrmInNum::TfrmInNum(QWidget* owner)
     eInn = new QLineEdit(this);
     eInn->setObjectName(QStringLiteral("eInn"));
     eInn->setGeometry(64, 56, 89, 24);
-    eInn->setFont(dialogFont(13));
+    eInn->setFont(WindowFont(13));
     eInn->setMaxLength(7);
     eInn->installEventFilter(this);
 
@@ -67,12 +60,7 @@ void TfrmInNum::showEvent(QShowEvent* event) {
     if (event->spontaneous()) {
         return;
     }
-    // QDialog centres itself over its owner; this dialog belongs in the middle of the screen.
-    if (const QScreen* where = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(where->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
     FormShow();
 }
 

@@ -1,23 +1,16 @@
 #include "about.h"
 
-#include <QFont>
+#include "window_setup.h"
+
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace vagonum::ui {
 
 namespace {
-
-QFont dialogFont(int pixelSize) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    return font;
-}
 
 QLabel* addLabel(QWidget* parent, const char* name, QRect where, const QString& text) {
     auto* label = new QLabel(parent);
@@ -54,7 +47,7 @@ TAboutBox::TAboutBox(QWidget* owner)
     // A sunken outer edge with a raised inner one: the etched box.
     Panel1->setFrameShape(QFrame::Box);
     Panel1->setFrameShadow(QFrame::Sunken);
-    Panel1->setFont(dialogFont(11));
+    Panel1->setFont(WindowFont(11));
 
     // The title's area reaches under the lines below it; its text wraps within the top two lines
     // and stays clear of them.
@@ -89,7 +82,7 @@ TAboutBox::TAboutBox(QWidget* owner)
     OKButton = new QPushButton(this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(167, 316, 75, 25);
-    OKButton->setFont(dialogFont(13));
+    OKButton->setFont(WindowFont(13));
     OKButton->setText(QStringLiteral("Закрыть"));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -105,13 +98,9 @@ void TAboutBox::FormCreate() {
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // QDialog centres itself over its owner; this dialog belongs in the middle of the screen.
+    // A spontaneous show is the window system mapping the window again, not a new use.
     if (!event->spontaneous()) {
-        if (const QScreen* where = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(where->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(*this);
     }
 }
 
