@@ -12,18 +12,6 @@
 namespace vagonum::cli {
 namespace {
 
-// An argument as it appears in a complaint: quoted, with control characters shown as "?" so
-// that the complaint stays one line whatever was passed.
-std::string Quoted(std::string_view arg) {
-    std::string out = "\"";
-    for (const char c : arg) {
-        const auto byte = static_cast<unsigned char>(c);
-        out += byte < 0x20 || byte == 0x7F ? '?' : c;
-    }
-    out += '"';
-    return out;
-}
-
 // Writes `text` to standard output; false (after saying so) when it could not be written.
 bool Write(const std::string& text) {
     const bool written =

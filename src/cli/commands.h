@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vagonum::cli {
@@ -13,6 +14,10 @@ extern const char* const kUsage;
 
 /// Prints "vagonum-cli: <message>" on stderr, as one line.
 void Complain(std::string_view message);
+
+/// An argument as a complaint shows it: in double quotes, with control characters, and every
+/// byte of an argument that is not UTF-8, as \xNN escapes, so that the complaint stays one line.
+std::string Quoted(std::string_view arg);
 
 /// Prints the usage line on stderr and returns kBadArgument.
 int UsageError();

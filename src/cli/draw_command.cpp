@@ -62,25 +62,6 @@ std::optional<DrawArgs> ParseArgs(std::span<const std::string_view> args) {
     return parsed;
 }
 
-// An argument as it can be shown on one line: control characters, and every byte of text
-// that is not UTF-8, become \xNN escapes.
-std::string Shown(std::string_view bytes) {
-    const bool utf8 = FromUtf8(bytes).has_value();
-    std::string shown = "\"";
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8)) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-            shown += escape;
-        } else {
-            shown += c;
-        }
-    }
-    shown += '"';
-    return shown;
-}
-
 // Returns 0 or the errno of the failure.
 int WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
     const std::uint8_t* at = bytes.data();
@@ -245,7 +226,7 @@ int RunDraw(std::span<const std::string_view> args) {
     const std::optional<Raster> picture =
         number ? DrawNumber(*number, parsed->invert) : std::nullopt;
     if (!picture) {
-        Complain("not a 7-digit number: " + Shown(parsed->number));
+        Complain("not a 7-digit number: " + Quoted(parsed->number));
         return kBadArgument;
     }
     const std::vector<std::uint8_t> bmp = EncodeBmp(*picture);
@@ -259,7 +240,7 @@ int RunDraw(std::span<const std::string_view> args) {
     }
     const std::string path(parsed->output);
     if (const int error = SaveFile(path, bmp); error != 0) {
-        Complain("cannot write " + Shown(path) + ": " + std::strerror(error));
+        Complain("cannot write " + Quoted(path) + ": " + std::strerror(error));
         return kWriteFailed;
     }
     return kOk;

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "text/text.h"
 
 #include <cstdio>
 #include <string>
@@ -15,6 +16,23 @@ void Complain(std::string_view message) {
     line.append(message);
     line += '\n';
     std::fputs(line.c_str(), stderr);
+}
+
+std::string Quoted(std::string_view arg) {
+    const bool utf8 = FromUtf8(arg).has_value();
+    std::string shown = "\"";
+    for (const char c : arg) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8)) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            shown += escape;
+        } else {
+            shown += c;
+        }
+    }
+    shown += '"';
+    return shown;
 }
 
 int UsageError() {

@@ -96,8 +96,8 @@ TEST(CliCatalogue, ComplaintsNameTheArgument) {
         {{"chars", "вагон"}, "vagonum-cli: unknown wagon type: \"вагон\"\n"},
         {{"templates", "крытый"}, "vagonum-cli: unknown characteristic: \"крытый\"\n"},
         {{"decode", "2012345", "12"}, "vagonum-cli: not a 7-digit number: \"12\"\n"},
-        // Control characters are shown as "?" so that the complaint stays one line.
-        {{"decode", "20\n12345"}, "vagonum-cli: not a 7-digit number: \"20?12345\"\n"},
+        // Control characters are escaped so that the complaint stays one line.
+        {{"decode", "20\n12345"}, "vagonum-cli: not a 7-digit number: \"20\\x0a12345\"\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunCli(c.args).err, c.err);
