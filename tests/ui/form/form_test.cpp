@@ -26,8 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <optional>
 #include <stdexcept>
+#include <sys/resource.h>
 
 using vagonum::ui::TForm1;
 
@@ -863,6 +865,34 @@ private slots:
         QMetaObject::invokeMethod(m_form->N3, &QAction::trigger, Qt::QueuedConnection);
         QCoreApplication::processEvents();
         QCOMPARE(shownPicture(), expectedPicture("2001230", true));
+    }
+
+    // A disk that fills up while the picture is written: the old file must survive whole.
+    void saveFailingPartWayKeepsTheOldFile() {
+        const QString folder = m_folder->path();
+        const QByteArray old(200000, 'o');
+        QVERIFY(writeFile(folder + QStringLiteral("/x.bmp"), old));
+        QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
+        m_script.names = QStringList{"x"};
+        m_script.answers = QList<int>{QMessageBox::Yes};
+
+        // Root may write anywhere, so the failure comes from a file size limit instead; with
+        // SIGXFSZ ignored a write past the limit fails with EFBIG.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        m_form->bmp2->trigger();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        QCOMPARE(m_shownErrors, QStringList{QCoreApplication::applicationName() +
+                                            QStringLiteral("|Stream write error.")});
+        QCOMPARE(readAll(folder + QStringLiteral("/x.bmp")), old);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"x.bmp"});
     }
 
     void copyBeforeAnyPicture() {
