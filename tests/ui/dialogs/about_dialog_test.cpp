@@ -50,18 +50,8 @@ void AboutDialogTest::texts_data() {
 void AboutDialogTest::texts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    TAboutBox dialog;
-    QWidget* widget = widgetNamed(dialog, name);
-    QVERIFY(widget);
-    if (widget == &dialog) {
-        QCOMPARE(dialog.windowTitle(), text);
-    } else if (const auto* label = qobject_cast<QLabel*>(widget)) {
-        QCOMPARE(label->text(), text);
-    } else {
-        const auto* button = qobject_cast<QPushButton*>(widget);
-        QVERIFY(button);
-        QCOMPARE(button->text(), text);
-    }
+    const TAboutBox dialog;
+    QCOMPARE(dialogtest::shownText(dialog, name), text);
 }
 
 void AboutDialogTest::noticeSignOnceAfterSeveralShows() {

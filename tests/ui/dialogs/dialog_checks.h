@@ -33,6 +33,21 @@ inline ModalRun runModal(QDialog& dialog, const std::function<void()>& act) {
     return run;
 }
 
+/// The text a dialog shows under `name`: its own title for the dialog's name, else the text of
+/// the label or button so named; a null text when there is none.
+inline QString shownText(const QDialog& dialog, const QString& name) {
+    if (name == dialog.objectName()) {
+        return dialog.windowTitle();
+    }
+    if (const auto* label = dialog.findChild<QLabel*>(name)) {
+        return label->text();
+    }
+    if (const auto* button = dialog.findChild<QPushButton*>(name)) {
+        return button->text();
+    }
+    return QString();
+}
+
 /// Closes a window the way its title-bar close box does: a close event from the window system.
 inline void pressCloseBox(QWidget& window) {
     QCloseEvent close;

@@ -47,16 +47,8 @@ void InNumDialogTest::texts_data() {
 void InNumDialogTest::texts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    TfrmInNum dialog;
-    if (name == dialog.objectName()) {
-        QCOMPARE(dialog.windowTitle(), text);
-    } else if (const auto* label = dialog.findChild<QLabel*>(name)) {
-        QCOMPARE(label->text(), text);
-    } else {
-        const auto* button = dialog.findChild<QPushButton*>(name);
-        QVERIFY(button);
-        QCOMPARE(button->text(), text);
-    }
+    const TfrmInNum dialog;
+    QCOMPARE(dialogtest::shownText(dialog, name), text);
 }
 
 void InNumDialogTest::everyShowStartsEmptyWithFocus() {
