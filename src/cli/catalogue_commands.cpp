@@ -53,34 +53,35 @@ int RunTypes(std::span<const std::string_view> args) {
     return WriteLines(types);
 }
 
-int RunChars(std::span<const std::string_view> args) {
+namespace {
+
+using Listing = void (*)(const Lines&, std::vector<std::u16string>&, std::u16string_view);
+
+// Prints what `list` gives for the one argument, which must name a catalogue line `prefix`
+// followed by the argument: an unknown name would start the scans on the wrong line.
+int RunListing(std::span<const std::string_view> args, std::u16string_view prefix,
+               std::string_view what, Listing list) {
     if (args.size() != 1) {
         return UsageError();
     }
-    const std::optional<std::u16string> type = NamedLine(args[0], u"//");
-    if (!type) {
-        Complain("unknown wagon type: " + Quoted(args[0]));
+    const std::optional<std::u16string> name = NamedLine(args[0], prefix);
+    if (!name) {
+        Complain("unknown " + std::string(what) + ": " + Quoted(args[0]));
         return kBadArgument;
     }
-    std::vector<std::u16string> chars;
-    FillCharList(BuiltInCatalogue(), chars, *type);
-    return WriteLines(chars);
+    std::vector<std::u16string> items;
+    list(BuiltInCatalogue(), items, *name);
+    return WriteLines(items);
+}
+
+} // namespace
+
+int RunChars(std::span<const std::string_view> args) {
+    return RunListing(args, u"//", "wagon type", FillCharList);
 }
 
 int RunTemplates(std::span<const std::string_view> args) {
-    if (args.size() != 1) {
-        return UsageError();
-    }
-    // Only a characteristic line may be named: the template scan of an unknown name would start
-    // at line 0 and list a type line.
-    const std::optional<std::u16string> characteristic = NamedLine(args[0], u"*");
-    if (!characteristic) {
-        Complain("unknown characteristic: " + Quoted(args[0]));
-        return kBadArgument;
-    }
-    std::vector<std::u16string> templates;
-    FillTemplateLines(BuiltInCatalogue(), templates, *characteristic);
-    return WriteLines(templates);
+    return RunListing(args, u"*", "characteristic", FillTemplateLines);
 }
 
 int RunDecode(std::span<const std::string_view> args) {
