@@ -66,10 +66,7 @@ def check(args):
             raise Failure(f"{differing} pixels of the shown picture differ from {expected}")
 
         xsession.ask_to_close(window)
-        try:
-            status = app.wait(timeout=15)
-        except Exception:
-            raise Failure("the program did not end within 15 s of closing its window") from None
+        status = xsession.wait_for_end(app, window, timeout=30)
         if status != 0:
             raise Failure(f"the program ended with status {status} instead of 0")
     finally:

@@ -107,7 +107,7 @@ def main():
         xsession.keys("Return")
         time.sleep(0.5)
         xsession.ask_to_close(main_window)
-        app.wait(timeout=15)
+        xsession.wait_for_end(app, main_window, timeout=30)
     finally:
         xsession.stop(app)
         manager.stop()

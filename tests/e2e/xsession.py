@@ -163,11 +163,59 @@ def start(program, log_path):
     # The program must meet the X server, whatever the caller's shell had chosen.
     env["QT_QPA_PLATFORM"] = "xcb"
     for key in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                "QT_STYLE_OVERRIDE"):
+                "QT_STYLE_OVERRIDE", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "SESSION_MANAGER"):
         env.pop(key, None)
+    # Keep the program away from whatever session bus, accessibility bus or session manager the
+    # machine running the tests happens to have: their calls can stall start-up or exit for
+    # their own time-outs, which says nothing about the program.
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(
+        os.path.dirname(os.path.abspath(log_path)), "no-session-bus")
+    env["NO_AT_BRIDGE"] = "1"
     log = open(log_path, "wb")
     return subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=log,
                             stderr=subprocess.STDOUT, env=env)
+
+
+def window_mapped(window):
+    """Whether the window still exists and is shown on the screen."""
+    screen = display.Display()
+    try:
+        target = screen.create_resource_object("window", window)
+        try:
+            return target.get_attributes().map_state != X.IsUnmapped
+        except Exception:
+            return False
+    finally:
+        screen.close()
+
+
+def threads_of(process):
+    """One line per thread of a running process: its name and where in the kernel it waits."""
+    lines = []
+    tasks = f"/proc/{process.pid}/task"
+    for tid in sorted(os.listdir(tasks), key=int) if os.path.isdir(tasks) else []:
+        def read(name):
+            try:
+                with open(os.path.join(tasks, tid, name), encoding="utf-8",
+                          errors="replace") as text:
+                    return text.read().strip()
+            except OSError:
+                return "?"
+        lines.append(f"{tid} {read('comm')}: waits in {read('wchan') or 'nothing'}")
+    return lines
+
+
+def wait_for_end(process, window, timeout):
+    """Waits for a program asked to close its window to end and returns its status; on time-out
+    the failure says whether the window never closed or the program hung after closing it."""
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        pass
+    state = "is still shown" if window_mapped(window) else "has closed"
+    threads = "; ".join(threads_of(process))
+    raise Failure(f"the program did not end within {timeout} s of being asked to close its "
+                  f"window; the window {state}; its threads: {threads}")
 
 
 def stop(process):
