@@ -189,6 +189,12 @@ def window_mapped(window):
         screen.close()
 
 
+def shown_titles():
+    """The titles of the windows shown on the screen, a message box's included."""
+    out = run(["xdotool", "search", "--onlyvisible", "--name", "."], check=False)
+    return [run(["xdotool", "getwindowname", line], check=False).strip() for line in out.split()]
+
+
 def threads_of(process):
     """One line per thread of a running process: its name and where in the kernel it waits."""
     lines = []
@@ -213,9 +219,10 @@ def wait_for_end(process, window, timeout):
     except subprocess.TimeoutExpired:
         pass
     state = "is still shown" if window_mapped(window) else "has closed"
+    shown = "; ".join(shown_titles()) or "none"
     threads = "; ".join(threads_of(process))
     raise Failure(f"the program did not end within {timeout} s of being asked to close its "
-                  f"window; the window {state}; its threads: {threads}")
+                  f"window; the window {state}; windows shown: {shown}; its threads: {threads}")
 
 
 def stop(process):
