@@ -197,18 +197,18 @@ def shown_titles():
 
 def threads_of(process):
     """One line per thread of a running process: its name and where in the kernel it waits."""
-    lines = []
     tasks = f"/proc/{process.pid}/task"
-    for tid in sorted(os.listdir(tasks), key=int) if os.path.isdir(tasks) else []:
-        def read(name):
-            try:
-                with open(os.path.join(tasks, tid, name), encoding="utf-8",
-                          errors="replace") as text:
-                    return text.read().strip()
-            except OSError:
-                return "?"
-        lines.append(f"{tid} {read('comm')}: waits in {read('wchan') or 'nothing'}")
-    return lines
+
+    def read(tid, name):
+        try:
+            with open(os.path.join(tasks, tid, name), encoding="utf-8", errors="replace") as text:
+                return text.read().strip()
+        except OSError:
+            return "?"
+
+    tids = sorted(os.listdir(tasks), key=int) if os.path.isdir(tasks) else []
+    return [f"{tid} {read(tid, 'comm')}: waits in {read(tid, 'wchan') or 'nothing'}"
+            for tid in tids]
 
 
 def wait_for_end(process, window, timeout):
