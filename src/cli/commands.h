@@ -28,5 +28,7 @@ int RunTypes(std::span<const std::string_view> args);
 int RunChars(std::span<const std::string_view> args);
 int RunTemplates(std::span<const std::string_view> args);
 int RunDecode(std::span<const std::string_view> args);
+int RunExport(std::span<const std::string_view> args);
+int RunNumbers(std::span<const std::string_view> args);
 
 } // namespace vagonum::cli

@@ -8,8 +8,10 @@
 namespace vagonum::cli {
 
 const char* const kUsage =
-    "usage: vagonum-cli draw NUMBER -o FILE [--invert] | types | chars TYPE | "
-    "templates CHARACTERISTIC | decode NUMBER... | --help";
+    "usage: vagonum-cli draw NUMBER -o FILE [--invert] | export NUMBER... -o FILE "
+    "(--height MM | --scale S --prototype-height MM) [OPTION...] | numbers PATTERN "
+    "[--count N [--seed S | --from NUMBER]] | types | chars TYPE | templates CHARACTERISTIC | "
+    "decode NUMBER... | --help | --version";
 
 void Complain(std::string_view message) {
     std::string line = "vagonum-cli: ";
@@ -47,6 +49,51 @@ constexpr const char* kHelp = R"(Commands:
                         write the stencil picture of a 7-digit NUMBER to FILE as a
                         BMP file (FILE "-" is standard output); --invert draws white
                         digits on black
+  export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM)
+         [--invert] [--mirror] [--format svg|pdf|png] [--dpi N]
+         [--paper A4|A5|Letter|WxH] [--margin MM] [--gap MM] [--labels]
+                        write print-ready decals of the NUMBERs at their true size:
+                        SVG, PDF or a 1-bit PNG, chosen by FILE's suffix or by
+                        --format; FILE "-" is standard output. A NUMBER is seven
+                        digits, also written with the dash (220-1234); "-" reads
+                        the numbers from standard input, one a line
+    --height MM         the height of the digits on the decal, in millimetres
+    --scale S           the model scale: 0 (1:43.5), 0m (1:45), H0 (1:87),
+                        TT (1:120), N (1:160), Z (1:220) or 1:N
+    --prototype-height MM
+                        the height of the digits on the real wagon, in
+                        millimetres; the decal's digits are that at the scale
+    --invert            knock-out: a solid ground with the digits left clear
+    --mirror            mirrored left to right, for face-down transfers
+    --format F          svg, pdf or png, whatever FILE's suffix
+    --dpi N             the resolution of a PNG file (default 1200)
+    --paper P           decal sheets of A4, A5, Letter or WxH millimetres, with a
+                        ruler and a caption on every page; several NUMBERs without
+                        --paper go on A4, one NUMBER alone gets a page the size
+                        of its decal. A PDF holds every page; an SVG or PNG of
+                        several pages is written as FILE-1.svg, FILE-2.svg, ...
+    --margin MM         the blank border of a sheet (default 10)
+    --gap MM            the space between decals on a sheet (default 2)
+    --labels            the number in small plain text under each decal
+                        Examples:
+                          vagonum-cli export 220-1234 --height 2.3 -o 2201234.svg
+                          vagonum-cli export 2201234 6041235 --scale H0
+                            --prototype-height 200 --mirror --dpi 2400 -o pair.png
+  numbers PATTERN [--count N [--seed S | --from NUMBER]]
+                        list every valid number that fits PATTERN, in increasing
+                        order, one a line. PATTERN is seven digits and "?"
+                        (220?4?1), or a template of the catalogue as written
+                        (220***Т). A number is valid when it fits a template:
+                        "*" any digit, "Т" a brake digit 0 to 8, "WW" any two
+    --count N           N distinct numbers among them, chosen at random
+    --seed S            the seed of the random choice: the same seed gives the
+                        same numbers
+    --from NUMBER       with --count: the first N valid numbers from NUMBER on
+                        Examples:
+                          vagonum-cli numbers 220***Т --count 5 --seed 1
+                          vagonum-cli numbers 220???? --count 24 --seed 7 |
+                            vagonum-cli export - --paper A5 --scale H0
+                            --prototype-height 200 -o train.pdf
   types                 list the wagon types
   chars TYPE            list the characteristics of a wagon type
   templates CHARACTERISTIC
@@ -54,6 +101,7 @@ constexpr const char* kHelp = R"(Commands:
   decode NUMBER...      say which wagon type, characteristic and brake equipment
                         each 7-digit NUMBER stands for
   --help                show this help
+  --version             show the version
 
 Exit status: 0 done, 1 the output could not be written, 2 a bad argument.
 )";
@@ -65,7 +113,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"draw", RunDraw},           {"types", RunTypes},   {"chars", RunChars},
-    {"templates", RunTemplates}, {"decode", RunDecode},
+    {"templates", RunTemplates}, {"decode", RunDecode}, {"export", RunExport},
+    {"numbers", RunNumbers},
 };
 
 } // namespace

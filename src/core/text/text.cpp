@@ -12,6 +12,17 @@ bool IsSevenDigits(std::u16string_view text) {
     return text.size() == 7 && IsAllDigits(text);
 }
 
+std::optional<std::u16string> WagonNumber(std::u16string_view text) {
+    if (IsSevenDigits(text)) {
+        return std::u16string(text);
+    }
+    if (text.size() == 8 && text[3] == u'-' && IsAllDigits(text.substr(0, 3)) &&
+        IsAllDigits(text.substr(4))) {
+        return std::u16string(text.substr(0, 3)).append(text.substr(4));
+    }
+    return std::nullopt;
+}
+
 std::u16string_view Leading(std::u16string_view text, std::size_t n) {
     return text.substr(0, std::min(n, text.size()));
 }

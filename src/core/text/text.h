@@ -16,6 +16,10 @@ bool IsAllDigits(std::u16string_view text);
 /// True for a text of exactly seven characters that are all digits: a complete wagon number.
 bool IsSevenDigits(std::u16string_view text);
 
+/// The seven digits of a wagon number written either as seven digits ("2201234") or as the picture
+/// shows it, with a dash after the third digit ("220-1234"); nothing for any other text.
+std::optional<std::u16string> WagonNumber(std::u16string_view text);
+
 /// The first `n` characters; the whole text when it is shorter.
 std::u16string_view Leading(std::u16string_view text, std::size_t n);
 

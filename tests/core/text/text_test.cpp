@@ -24,6 +24,22 @@ TEST(IsAllDigits, AcceptsOnlyTheTenDigits) {
     EXPECT_FALSE(IsSevenDigits(u""));
 }
 
+TEST(WagonNumber, TakesSevenDigitsWithOrWithoutTheDash) {
+    struct Case {
+        std::u16string_view text;
+        std::optional<std::u16string> number;
+    };
+    const Case cases[] = {
+        {u"2201234", u"2201234"}, {u"220-1234", u"2201234"}, {u"2201-234", std::nullopt},
+        {u"22-01234", std::nullopt}, {u"220-123", std::nullopt}, {u"220--1234", std::nullopt},
+        {u"220-12a4", std::nullopt}, {u"-2201234", std::nullopt}, {u"", std::nullopt},
+        {u"220 1234", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WagonNumber(c.text), c.number) << ToUtf8(c.text);
+    }
+}
+
 TEST(TextPositions, CountFromOneAndStopAtTheEnds) {
     EXPECT_EQ(Leading(u"//крытый", 2), u"//");
     EXPECT_EQ(Leading(u"*", 2), u"*");

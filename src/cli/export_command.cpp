@@ -1,0 +1,10 @@
+#include "commands.h"
+
+namespace vagonum::cli {
+
+int RunExport(std::span<const std::string_view> args) {
+    static_cast<void>(args);
+    return UsageError();
+}
+
+} // namespace vagonum::cli

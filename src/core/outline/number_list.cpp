@@ -1,0 +1,1 @@
+#include "outline/number_list.h"

@@ -1,0 +1,3 @@
+#include "run_cli.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "outline/number_list.h"
+
+#include <gtest/gtest.h>
