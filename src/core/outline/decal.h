@@ -1,0 +1,167 @@
+#pragma once
+
+#include "outline/outline.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Decals at their true size: how big the digits are, the variants, and sheets of decals laid out
+/// on pages. Every length is in millimetres, with y growing downwards from the page's top edge.
+namespace vagonum {
+
+/// The picture's digits are 70 of its 82 rows high (rows 6 to 75); that height is the one a
+/// decal's size is given by.
+inline constexpr double kDigitUnits = 70;
+
+/// A model scale, 1:`ratio`, with the name the user knows it by ("H0", "1:87").
+struct ModelScale {
+    std::u16string name;
+    double ratio = 0;
+    friend bool operator==(const ModelScale&, const ModelScale&) = default;
+};
+
+/// The presets "0" (1:43.5), "0m" (1:45), "H0" (1:87), "TT" (1:120), "N" (1:160), "Z" (1:220),
+/// their Latin letters in either case, or "1:N" with N a positive number (decimals with a point
+/// or a comma, "1:43.5"). Nothing for any other text.
+std::optional<ModelScale> ParseModelScale(std::u16string_view text);
+
+/// A positive number of millimetres: digits with at most one decimal point or comma ("2.3",
+/// "2,3", "200"), at most 100000. Nothing for any other text, zero included.
+std::optional<double> ParseMillimetres(std::u16string_view text);
+
+/// The same for a length that may be zero (a margin, a gap).
+std::optional<double> ParseMillimetresOrZero(std::u16string_view text);
+
+/// A length as the sheet's texts show it: at most two decimals, a decimal comma, no trailing
+/// zeros ("2,3", "200", "0,46").
+std::u16string FormatMillimetres(double mm);
+
+/// How tall a decal's digits are. The program knows no standard height of the painted digits: the
+/// user gives it, directly or as the prototype's at a model scale.
+struct DecalSize {
+    double digitHeight = 0;          ///< on the decal, mm
+    std::optional<ModelScale> scale; ///< when the height was given at a scale
+    double prototypeHeight = 0;      ///< on the real wagon, mm, with a scale
+
+    static DecalSize Direct(double digitHeightMm);
+    static DecalSize AtScale(const ModelScale& scale, double prototypeHeightMm);
+
+    /// Millimetres to one pixel of the picture.
+    double Unit() const { return digitHeight / kDigitUnits; }
+};
+
+/// Knock-out: a solid ground over the decal's box with the digits left clear (the inverted
+/// picture). Mirrored: left to right, for transfers applied face down.
+struct DecalStyle {
+    bool knockOut = false;
+    bool mirror = false;
+};
+
+/// A sheet's paper, `width` x `height` mm, portrait as given.
+struct Paper {
+    std::u16string name;
+    double width = 0;
+    double height = 0;
+};
+
+/// "A4" (210 x 297), "A5" (148 x 210), "Letter" (215.9 x 279.4), in any letter case, or "WxH" in
+/// millimetres ("100x150", "99,5x70"; "x", "X" or "×"). Nothing for any other text.
+std::optional<Paper> ParsePaper(std::u16string_view text);
+
+/// A4, the paper of a sheet when none is given.
+Paper DefaultPaper();
+
+/// How decals are put on pages.
+struct SheetOptions {
+    /// Sheets of this paper; without one, a single decal gets a page exactly its own size and
+    /// several go on A4.
+    std::optional<Paper> paper;
+    double margin = 10;  ///< the blank border decal printers ask for
+    double gap = 2;      ///< between decals, and between the decals and the ruler
+    bool labels = false; ///< the number in small plain text under each decal
+};
+
+/// One decal on a page: the box of its picture, `width` x `height` mm from (`left`, `top`).
+struct PlacedDecal {
+    std::u16string number; ///< seven digits
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    /// How the decal's number outline is put on the page: its picture pixels to mm, mirrored
+    /// within the box for a mirrored decal.
+    Placement placement;
+};
+
+/// A solid rectangle of the ruler.
+struct Bar {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+/// A line of plain text in DejaVu Sans: `size` is the font size (the em) in mm; the text starts
+/// at `x`, or is centred on it, with its baseline at `baseline`.
+struct TextLine {
+    std::u16string text;
+    double x = 0;
+    double baseline = 0;
+    double size = 0;
+    bool centred = false;
+};
+
+/// One page, `width` x `height` mm.
+struct Page {
+    double width = 0;
+    double height = 0;
+    std::vector<PlacedDecal> decals;
+    std::vector<Bar>
+        ruler; ///< a solid 10 mm bar and a solid 1 inch bar; none on a decal's own page
+    std::vector<TextLine> texts; ///< the ruler's labels, the caption and the decals' labels
+};
+
+struct Sheet {
+    DecalSize size;
+    DecalStyle style;
+    std::vector<Page> pages;
+};
+
+/// Why numbers could not be laid out. The lengths say what did not fit, in mm.
+struct SheetError {
+    enum class Kind {
+        NoNumbers,     ///< an empty list
+        BadNumber,     ///< `number` is not seven digits
+        DecalTooLarge, ///< the decal (`needWidth` x `needHeight`) exceeds the area for decals
+        PageTooSmall,  ///< the ruler and caption (`needWidth` x `needHeight`) do not fit the page
+    };
+    Kind kind = Kind::NoNumbers;
+    std::u16string number;
+    double needWidth = 0;
+    double needHeight = 0;
+    double areaWidth = 0;
+    double areaHeight = 0;
+};
+
+struct SheetLayout {
+    std::optional<Sheet> sheet;
+    std::optional<SheetError> error;
+};
+
+/// Lays out one decal of each number, in the order given: in rows from the top-left of the area
+/// inside the margins, as many pages as needed, the ruler and a one-line caption (digit height,
+/// scale, variant, page) at the foot of every page of a sheet. A single number without a paper
+/// gets a page exactly the size of its decal, with nothing else on it. Decals never overlap each
+/// other, the ruler or the texts, and never cross the margins; a decal larger than the area is an
+/// error, never a clipped decal.
+SheetLayout LayOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
+                        const DecalStyle& style, const SheetOptions& options);
+
+/// The caption of a page: "VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · выворотка,
+/// зеркально · лист 1 из 2".
+std::u16string SheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,
+                            std::size_t pages);
+
+} // namespace vagonum
