@@ -1,8 +1,15 @@
 #include "picture/glyphs.h"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vagonum {
 namespace {
@@ -47,6 +54,186 @@ InkRun InkColumns(int glyph, int y) {
         }
     }
     return run;
+}
+
+// A plain PBM ("P1") as a raster, 1 for ink; `error` says what is wrong when there is none.
+// Comments run from "#" to the end of the line and may stand anywhere in the header; the pixels may
+// be run together or spread over lines in any way, but nothing other than whitespace may follow
+// them.
+std::optional<Raster> ReadPlainPbm(std::string_view text, std::string& error) {
+    std::size_t pos = 0;
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const auto skipSeparators = [&] {
+        while (pos < text.size() && (isSpace(text[pos]) || text[pos] == '#')) {
+            if (text[pos] == '#') {
+                pos = std::min(text.find_first_of("\r\n", pos), text.size());
+            } else {
+                ++pos;
+            }
+        }
+    };
+    // A header token ends in whitespace or a comment, never straight in the next token.
+    const auto separated = [&] {
+        const std::size_t before = pos;
+        skipSeparators();
+        return pos > before;
+    };
+    const auto readNumber = [&](const char* what) -> std::optional<int> {
+        int value = 0;
+        const std::size_t first = pos;
+        for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
+            value = value * 10 + (text[pos] - '0');
+            if (value > 100000) {
+                error = std::string(what) + " too large";
+                return std::nullopt;
+            }
+        }
+        if (pos == first || value == 0) {
+            error = std::string("no positive ") + what + " at byte " + std::to_string(first);
+            return std::nullopt;
+        }
+        return value;
+    };
+
+    if (!text.starts_with("P1")) {
+        error = "not a plain PBM: it does not begin with P1";
+        return std::nullopt;
+    }
+    pos = 2;
+    if (!separated()) {
+        error = "no whitespace after P1";
+        return std::nullopt;
+    }
+    const std::optional<int> width = readNumber("width");
+    if (!width) {
+        return std::nullopt;
+    }
+    if (!separated()) {
+        error = "no whitespace after the width";
+        return std::nullopt;
+    }
+    const std::optional<int> height = readNumber("height");
+    if (!height) {
+        return std::nullopt;
+    }
+    if (!separated()) {
+        error = "no whitespace after the height";
+        return std::nullopt;
+    }
+    Raster raster(*width, *height);
+    const long pixels = long{*width} * *height;
+    for (long n = 0; n < pixels; ++pos) {
+        if (pos == text.size()) {
+            error = "the pixels end after " + std::to_string(n) + " of " + std::to_string(pixels);
+            return std::nullopt;
+        }
+        if (text[pos] == '0' || text[pos] == '1') {
+            raster.SetInk(static_cast<int>(n % *width), static_cast<int>(n / *width),
+                          text[pos] == '1');
+            ++n;
+        } else if (!isSpace(text[pos])) {
+            error = "byte " + std::to_string(pos) + " is '" + text[pos] + "', not a pixel";
+            return std::nullopt;
+        }
+    }
+    for (; pos < text.size(); ++pos) {
+        if (!isSpace(text[pos])) {
+            error = "more than " + std::to_string(pixels) + " pixels, from byte " +
+                    std::to_string(pos) + " on";
+            return std::nullopt;
+        }
+    }
+    return raster;
+}
+
+std::optional<std::string> ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where a pixel of the strip lies, as a reader of the pictures finds it.
+std::string StripPlace(int x, int y) {
+    for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
+        const GlyphSpan span = glyphSpans[static_cast<std::size_t>(glyph)];
+        if (x >= span.left && x < span.right) {
+            const char name = glyph == kDashGlyph ? '-' : static_cast<char>('0' + glyph);
+            return std::string("glyph \"") + name + "\" at " + std::to_string(x - span.left) + "," +
+                   std::to_string(y) + " (strip " + std::to_string(x) + "," + std::to_string(y) +
+                   ")";
+        }
+    }
+    return "left of the cells at " + std::to_string(x) + "," + std::to_string(y);
+}
+
+TEST(ReadPlainPbm, ReadsTheFormatAndRejectsWhatIsNotIt) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        const char* rows; // the raster row by row, '#' for ink; nullptr when it is rejected
+    };
+    const Case cases[] = {
+        {"comments, bits run together", "P1 # a comment\n3 # width\n2\n101\n0 1 1\n", "#.#.##"},
+        {"no final newline, CR LF", "P1\r\n3 2\r\n100001", "#....#"},
+        {"other magic", "P4\n3 2\n101011\n", nullptr},
+        {"too few pixels", "P1\n3 2\n10101\n", nullptr},
+        {"too many pixels", "P1\n3 2\n1010110\n", nullptr},
+        {"a bad pixel", "P1\n3 2\n1012 11\n", nullptr},
+        {"a comment among the pixels", "P1\n3 2\n101 # no\n011\n", nullptr},
+        {"zero width", "P1\n0 2\n", nullptr},
+        {"no height", "P1\n3\n", nullptr},
+        {"magic run into the width", "P13 2\n101011\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const std::optional<Raster> raster = ReadPlainPbm(c.text, error);
+        if (c.rows == nullptr) {
+            EXPECT_FALSE(raster.has_value()) << c.name;
+            EXPECT_FALSE(error.empty()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(raster.has_value()) << c.name << ": " << error;
+        ASSERT_EQ(raster->Width(), 3) << c.name;
+        ASSERT_EQ(raster->Height(), 2) << c.name;
+        std::string rows;
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                rows += raster->Ink(x, y) ? '#' : '.';
+            }
+        }
+        EXPECT_EQ(rows, c.rows) << c.name;
+    }
+}
+
+TEST(GlyphStrip, MatchesTheGoldenStripPixelForPixel) {
+    const std::string path = VAGONUM_TEST_DATA "/glyph-strip.pbm";
+    const std::optional<std::string> text = ReadText(path);
+    ASSERT_TRUE(text.has_value()) << "cannot read " << path;
+    std::string error;
+    const std::optional<Raster> golden = ReadPlainPbm(*text, error);
+    ASSERT_TRUE(golden.has_value()) << path << ": " << error;
+    const Raster& strip = GlyphStrip();
+    ASSERT_EQ(golden->Width(), strip.Width());
+    ASSERT_EQ(golden->Height(), strip.Height());
+
+    // A changed stroke differs in many pixels; the first few in reading order show where.
+    int differences = 0;
+    std::ostringstream first;
+    for (int y = 0; y < strip.Height(); ++y) {
+        for (int x = 0; x < strip.Width(); ++x) {
+            if (golden->Ink(x, y) == strip.Ink(x, y)) {
+                continue;
+            }
+            if (++differences <= 10) {
+                first << "\n  " << StripPlace(x, y) << ": the file has "
+                      << (golden->Ink(x, y) ? "ink" : "ground") << ", the strip "
+                      << (strip.Ink(x, y) ? "ink" : "ground");
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0) << "differing pixels, the first of them:" << first.str();
 }
 
 TEST(GlyphSpans, FollowTheirRule) {
