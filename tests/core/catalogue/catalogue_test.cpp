@@ -1,8 +1,13 @@
 #include "catalogue/catalogue.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,66 @@ std::vector<Section> Sections(const Lines& lines) {
         }
     }
     return sections;
+}
+
+// The lines of a text, each ended by "\n"; a last line without one counts too.
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+    std::vector<std::u16string> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(u'\n'), text.size());
+        lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
+// "U+0422" and the like, to tell apart letters that look alike.
+std::string CodePoint(char16_t c) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+    return buffer;
+}
+
+TEST(Catalogue, MatchesTheGoldenCopyLineByLine) {
+    const std::string path = VAGONUM_TEST_DATA "/catalogue.txt";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "cannot read " << path;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<std::u16string> text = FromUtf8(bytes);
+    ASSERT_TRUE(text.has_value()) << path << " is not UTF-8";
+    const std::vector<std::u16string> golden = SplitLines(*text);
+    const Lines& lines = BuiltInCatalogue();
+
+    const int count = std::max(static_cast<int>(golden.size()), lines.Count());
+    for (int i = 0; i < count; ++i) {
+        const bool inFile = i < static_cast<int>(golden.size());
+        const bool inProgram = i < lines.Count();
+        const std::u16string_view file =
+            inFile ? std::u16string_view(golden[static_cast<std::size_t>(i)])
+                   : std::u16string_view();
+        const std::u16string_view program = lines.Line(i);
+        if (inFile == inProgram && file == program) {
+            continue;
+        }
+        std::string where;
+        if (inFile && inProgram) {
+            std::size_t k = 0;
+            while (k < file.size() && k < program.size() && file[k] == program[k]) {
+                ++k;
+            }
+            where = " from character " + std::to_string(k + 1);
+            if (k < file.size() && k < program.size()) {
+                where += " (" + CodePoint(file[k]) + " in the file, " + CodePoint(program[k]) +
+                         " in the program)";
+            }
+        }
+        ADD_FAILURE() << "line " << i << " differs" << where
+                      << "\n  file:    " << (inFile ? "\"" + Shown(file) + "\"" : "no such line")
+                      << "\n  program: "
+                      << (inProgram ? "\"" + Shown(program) + "\"" : "no such line");
+        break;
+    }
+    EXPECT_EQ(static_cast<int>(golden.size()), lines.Count());
 }
 
 TEST(Catalogue, HoldsSixTypesFortyFourCharacteristicsAndTemplatesForTheRest) {
