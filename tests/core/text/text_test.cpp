@@ -30,8 +30,8 @@ TEST(WagonNumber, TakesSevenDigitsWithOrWithoutTheDash) {
         std::optional<std::u16string> number;
     };
     const Case cases[] = {
-        {u"2201234", u"2201234"}, {u"220-1234", u"2201234"}, {u"2201-234", std::nullopt},
-        {u"22-01234", std::nullopt}, {u"220-123", std::nullopt}, {u"220--1234", std::nullopt},
+        {u"2201234", u"2201234"},    {u"220-1234", u"2201234"},   {u"2201-234", std::nullopt},
+        {u"22-01234", std::nullopt}, {u"220-123", std::nullopt},  {u"220--1234", std::nullopt},
         {u"220-12a4", std::nullopt}, {u"-2201234", std::nullopt}, {u"", std::nullopt},
         {u"220 1234", std::nullopt},
     };
