@@ -44,25 +44,10 @@ bool IsOneLine(const std::string& text) {
 // Every test gets a fresh folder of its own.
 class Draw : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vagonum-draw-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    std::string In(const std::string& name) const { return m_folder.In(name); }
+    std::vector<std::string> Entries() const { return m_folder.Entries(); }
 
-    std::string In(const std::string& name) const { return (m_dir / name).string(); }
-
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_dir)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path m_dir;
+    test::TempFolder m_folder;
 };
 
 TEST_F(Draw, WritesThePictureToTheFileAsNamed) {

@@ -1,0 +1,271 @@
+#include "atomic_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vagonum::cli {
+
+namespace {
+
+std::error_code Failure(int error) {
+    return {error, std::generic_category()};
+}
+
+// Returns 0 or the errno of the failure.
+int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* at = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, at, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (written == 0) {
+            return EIO;
+        }
+        at += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes to a device or FIFO as it stands: such a node must never be replaced by a file.
+int WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    struct stat status {};
+    // If a regular file took the node's place meanwhile, it must not keep a stale tail.
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd, 0) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = WriteAll(fd, bytes);
+    }
+    // Linux closes the descriptor even when close reports EINTR.
+    if (close(fd) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+    }
+    return error;
+}
+
+// The file a path names once every symbolic link on it is followed, also when the last link
+// points at a file that does not exist yet.
+int FollowLinks(const std::string& path, std::string& target) {
+    std::string current = path;
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (lstat(current.c_str(), &status) != 0) {
+            if (errno != ENOENT) {
+                return errno;
+            }
+            target = current;
+            return 0;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            target = current;
+            return 0;
+        }
+        // Links under /proc report no size, so the buffer has a floor.
+        std::vector<char> link(
+            std::max<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 4096));
+        const ssize_t length = readlink(current.c_str(), link.data(), link.size());
+        if (length < 0) {
+            return errno;
+        }
+        if (static_cast<std::size_t>(length) == link.size()) {
+            return ENAMETOOLONG;
+        }
+        const std::string next(link.data(), static_cast<std::size_t>(length));
+        current = next.front() == '/' ? next : DirectoryOf(current) + "/" + next;
+    }
+    return ELOOP;
+}
+
+// How one path is written.
+struct Target {
+    std::string file;     // the file written: the path with every link followed
+    bool inPlace = false; // a device or FIFO, written as it stands
+    mode_t mode = 0;
+    bool replaces = false; // an existing regular file, whose owner is kept where it can be
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+int FindTarget(const std::string& path, mode_t newMode, Target& target) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            return EISDIR;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            target.file = path;
+            target.inPlace = true;
+            return 0;
+        }
+        // Through any links to the file itself, which is the one replaced; the links stay.
+        char* real = realpath(path.c_str(), nullptr);
+        if (real == nullptr) {
+            return errno;
+        }
+        target.file = real;
+        std::free(real);
+        target.mode = status.st_mode & 07777;
+        target.replaces = true;
+        target.owner = status.st_uid;
+        target.group = status.st_gid;
+        return 0;
+    }
+    if (errno != ENOENT) {
+        return errno;
+    }
+    target.mode = newMode;
+    return FollowLinks(path, target.file);
+}
+
+// Writes `bytes` to a new temporary file beside the target and syncs it; on success `temporary`
+// names it, on failure nothing is left.
+int WriteTemporary(const Target& target, std::span<const std::uint8_t> bytes,
+                   std::string& temporary) {
+    const std::string directory = DirectoryOf(target.file);
+    std::string name = (directory == "/" ? "" : directory) + "/.vagonum-cli-XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    if (fchmod(fd, target.mode) != 0) {
+        error = errno;
+    }
+    if (error == 0 && target.replaces && (target.owner != geteuid() || target.group != getegid())) {
+        // Keeping the owner is a courtesy that only a privileged user can extend.
+        const bool kept = fchown(fd, target.owner, target.group) == 0;
+        static_cast<void>(kept);
+    }
+    if (error == 0) {
+        error = WriteAll(fd, bytes);
+    }
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
+    }
+    if (close(fd) != 0 && error == 0 && errno != EINTR) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(name.c_str());
+        return error;
+    }
+    temporary = std::move(name);
+    return 0;
+}
+
+struct Item {
+    const std::string& path;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Writes the items as SaveFiles promises; on a failure `failed` is the index of the item.
+int SaveAll(std::span<const Item> items, std::size_t& failed) {
+    const mode_t mask = umask(0);
+    umask(mask);
+
+    std::vector<Target> targets(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (const int error = FindTarget(items[i].path, 0666 & ~mask, targets[i]); error != 0) {
+            failed = i;
+            return error;
+        }
+    }
+
+    std::vector<std::string> temporaries(items.size());
+    const auto fail = [&](std::size_t i, int error) {
+        for (const std::string& temporary : temporaries) {
+            if (!temporary.empty()) {
+                unlink(temporary.c_str());
+            }
+        }
+        failed = i;
+        return error;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (targets[i].inPlace) {
+            continue;
+        }
+        if (const int error = WriteTemporary(targets[i], items[i].bytes, temporaries[i]);
+            error != 0) {
+            return fail(i, error);
+        }
+    }
+    // Devices cannot take a write back, so they go after the temporaries, which can still be
+    // thrown away, and before the renames, after which nothing can.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!targets[i].inPlace) {
+            continue;
+        }
+        if (const int error = WriteInPlace(targets[i].file, items[i].bytes); error != 0) {
+            return fail(i, error);
+        }
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (targets[i].inPlace) {
+            continue;
+        }
+        if (rename(temporaries[i].c_str(), targets[i].file.c_str()) != 0) {
+            return fail(i, errno);
+        }
+        temporaries[i].clear();
+    }
+    return 0;
+}
+
+} // namespace
+
+std::error_code SaveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const Item item{path, bytes};
+    std::size_t failed = 0;
+    if (const int error = SaveAll(std::span(&item, 1), failed); error != 0) {
+        return Failure(error);
+    }
+    return {};
+}
+
+std::error_code SaveFiles(std::span<const FileToSave> files, std::string& failedPath) {
+    std::vector<Item> items;
+    items.reserve(files.size());
+    for (const FileToSave& file : files) {
+        items.push_back({file.path, file.bytes});
+    }
+    std::size_t failed = 0;
+    if (const int error = SaveAll(items, failed); error != 0) {
+        failedPath = files[failed].path;
+        return Failure(error);
+    }
+    return {};
+}
+
+std::error_code WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+    if (const int error = WriteAll(STDOUT_FILENO, bytes); error != 0) {
+        return Failure(error);
+    }
+    return {};
+}
+
+} // namespace vagonum::cli

@@ -1,0 +1,85 @@
+#include "atomic_file.h"
+#include "run_cli.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace vagonum {
+namespace {
+
+namespace fs = std::filesystem;
+using cli::FileToSave;
+using cli::SaveFiles;
+using test::TempFolder;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+FileToSave File(const std::string& path, const std::string& contents) {
+    return {path, std::vector<std::uint8_t>(contents.begin(), contents.end())};
+}
+
+TEST(AtomicFile, SavesEveryFileOfASet) {
+    const TempFolder folder;
+    WriteFile(folder.In("a.svg"), "old a");
+    WriteFile(folder.In("c.svg"), "old c");
+    fs::create_symlink("c.svg", folder.In("link.svg"));
+    const std::vector<FileToSave> files = {
+        File(folder.In("a.svg"), "new a"),
+        File(folder.In("b.svg"), "new b"),
+        File(folder.In("link.svg"), "new c"),
+    };
+    std::string failed = "untouched";
+    EXPECT_FALSE(SaveFiles(files, failed));
+    EXPECT_EQ(failed, "untouched");
+    EXPECT_EQ(ReadFile(folder.In("a.svg")), "new a");
+    EXPECT_EQ(ReadFile(folder.In("b.svg")), "new b");
+    EXPECT_EQ(ReadFile(folder.In("c.svg")), "new c");
+    EXPECT_TRUE(fs::is_symlink(folder.In("link.svg")));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"a.svg", "b.svg", "c.svg", "link.svg"}));
+
+    EXPECT_FALSE(SaveFiles({}, failed));
+}
+
+// A set with one file that cannot be written changes nothing, however far the others had got.
+TEST(AtomicFile, FailedSetLeavesEveryFileAsItWas) {
+    const TempFolder folder;
+    fs::create_directory(folder.In("dir"));
+    struct Case {
+        std::string bad;
+        std::errc error;
+    };
+    const Case cases[] = {
+        {folder.In("dir"), std::errc::is_a_directory},                      // refused at once
+        {folder.In("missing/b.svg"), std::errc::no_such_file_or_directory}, // its temporary fails
+        {"/dev/full", std::errc::no_space_on_device}, // fails with every temporary written
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        WriteFile(folder.In("a.svg"), "old a");
+        const std::vector<FileToSave> files = {
+            File(folder.In("a.svg"), "new a"),
+            File(c.bad, "new bad"),
+            File(folder.In("c.svg"), "new c"),
+        };
+        std::string failed;
+        EXPECT_EQ(SaveFiles(files, failed), c.error);
+        EXPECT_EQ(failed, c.bad);
+        EXPECT_EQ(ReadFile(folder.In("a.svg")), "old a");
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"a.svg", "dir"}));
+    }
+}
+
+} // namespace
+} // namespace vagonum
