@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,31 @@ namespace {
 std::error_code Failure(int error) {
     return {error, std::generic_category()};
 }
+
+// While it lives, a write beyond the file size limit fails with EFBIG instead of raising SIGXFSZ,
+// whose default action ends the program and leaves the temporary file behind. A signal raised
+// while it is ignored (and not blocked) is discarded, so putting the old action back raises
+// nothing late.
+class FileSizeLimitAsError {
+public:
+    FileSizeLimitAsError() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        m_restore = sigaction(SIGXFSZ, &ignore, &m_saved) == 0;
+    }
+    ~FileSizeLimitAsError() {
+        if (m_restore) {
+            sigaction(SIGXFSZ, &m_saved, nullptr);
+        }
+    }
+    FileSizeLimitAsError(const FileSizeLimitAsError&) = delete;
+    FileSizeLimitAsError& operator=(const FileSizeLimitAsError&) = delete;
+
+private:
+    struct sigaction m_saved {};
+    bool m_restore = false;
+};
 
 // Returns 0 or the errno of the failure.
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -184,6 +210,7 @@ struct Item {
 
 // Writes the items as SaveFiles promises; on a failure `failed` is the index of the item.
 int SaveAll(std::span<const Item> items, std::size_t& failed) {
+    const FileSizeLimitAsError limitAsError;
     const mode_t mask = umask(0);
     umask(mask);
 
@@ -262,6 +289,7 @@ std::error_code SaveFiles(std::span<const FileToSave> files, std::string& failed
 }
 
 std::error_code WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+    const FileSizeLimitAsError limitAsError;
     if (const int error = WriteAll(STDOUT_FILENO, bytes); error != 0) {
         return Failure(error);
     }

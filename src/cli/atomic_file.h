@@ -8,7 +8,8 @@
 
 /// Output files written whole or not at all. Every failure is returned as an errno value in
 /// `std::generic_category()`, so that `message()` gives the system's own wording ("No such file
-/// or directory").
+/// or directory"). A write stopped by the file size limit fails with EFBIG ("File too large")
+/// instead of ending the program.
 namespace vagonum::cli {
 
 /// Writes `bytes` as the whole content of the file `path` names. A regular file (new or existing)

@@ -171,8 +171,10 @@ TEST_F(Draw, UnwritableTargetIsReportedAndLeavesNothingBehind) {
 TEST_F(Draw, WriteThatFailsPartWayKeepsTheExistingFile) {
     const std::string file = In("keep.bmp");
     WriteFile(file, "old contents");
-    // A file size limit far below the picture's makes the write fail in the middle; with the
-    // signal ignored the write reports the error instead of ending the program.
+    // A file size limit far below the picture's makes the write fail in the middle. The limit
+    // passes to the program; the signal it raises is ignored here, to keep this process alive,
+    // but the program starts with it at its default action, which ends a program that does not
+    // ignore it itself.
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
