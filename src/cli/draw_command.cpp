@@ -39,7 +39,7 @@ std::optional<DrawArgs> ParseArgs(std::span<const std::string_view> args) {
             parsed.output = args[++i];
             haveOutput = true;
         } else if (arg.size() > 1 && arg.front() == '-') {
-            Complain("unknown option: " + std::string(arg));
+            Complain("unknown option: " + Quoted(arg));
             return std::nullopt;
         } else if (haveNumber) {
             Complain("draw takes one number");

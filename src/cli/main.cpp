@@ -135,6 +135,6 @@ int main(int argc, char** argv) {
             return command.run(std::span(args).subspan(1));
         }
     }
-    Complain("unknown command: " + std::string(args[0]));
+    Complain("unknown command: " + Quoted(args[0]));
     return UsageError();
 }
