@@ -1,1 +1,377 @@
 #include "outline/number_list.h"
+
+#include "text/text.h"
+
+#include <bit>
+#include <map>
+
+namespace vagonum {
+namespace {
+
+constexpr std::uint16_t kAnyDigit = 0x3FF;
+constexpr std::uint16_t kBrakeDigit = 0x1FF; // 0 to 8
+constexpr std::uint32_t kNumbers = 10'000'000;
+constexpr std::uint32_t kPowers[7] = {1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
+
+using Places = std::array<std::uint16_t, 7>;
+
+bool IsBrakeLetter(char16_t c) {
+    return c == u'Т' || c == u'T';
+}
+
+std::optional<Places> TemplatePlaces(std::u16string_view line) {
+    if (line.size() != 7) {
+        return std::nullopt;
+    }
+    Places places{};
+    for (std::size_t i = 0; i < 7; ++i) {
+        const char16_t c = line[i];
+        if (c >= u'0' && c <= u'9') {
+            places[i] = static_cast<std::uint16_t>(1u << (c - u'0'));
+        } else if (c == u'*' || c == u'W') {
+            places[i] = kAnyDigit;
+        } else if (IsBrakeLetter(c)) {
+            places[i] = kBrakeDigit;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return places;
+}
+
+bool IsTemplateLine(std::u16string_view line) {
+    return !IsTypeLine(line) && !IsCharLine(line);
+}
+
+bool SameTemplate(std::u16string_view text, std::u16string_view line) {
+    if (text.size() != line.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != line[i] && !(IsBrakeLetter(text[i]) && IsBrakeLetter(line[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned DigitAt(std::uint32_t number, int place) {
+    return number / kPowers[place] % 10;
+}
+
+bool Allows(std::uint16_t place, unsigned digit) {
+    return ((static_cast<unsigned>(place) >> digit) & 1u) != 0;
+}
+
+// splitmix64: small, fast, and defined here bit for bit, so that a seed gives the same
+// numbers whatever standard library the program is built with.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+
+    std::uint64_t Next() {
+        m_state += 0x9E3779B97F4A7C15u;
+        std::uint64_t z = m_state;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+
+    // Uniform in [0, bound), bound > 0. The draws below 2^64 mod bound are thrown away, so
+    // that every remainder is reached by the same number of draws.
+    std::uint64_t Below(std::uint64_t bound) {
+        const std::uint64_t threshold = (std::uint64_t{0} - bound) % bound;
+        for (;;) {
+            const std::uint64_t draw = Next();
+            if (draw >= threshold) {
+                return draw % bound;
+            }
+        }
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+} // namespace
+
+// For each node, how many numbers its digits and the pattern's places from its layer on allow.
+struct ValidNumbers::Counts {
+    std::array<std::vector<std::uint32_t>, 7> layers;
+
+    // The numbers reached through the edge to `child` out of layer `layer`.
+    std::uint32_t Through(int layer, std::int32_t child) const {
+        return layer == 6 ? 1u : layers[static_cast<std::size_t>(layer + 1)][Index(child)];
+    }
+
+    static std::size_t Index(std::int32_t node) { return static_cast<std::size_t>(node); }
+};
+
+std::optional<NumberPattern> ParseNumberPattern(std::u16string_view text, const Lines& lines) {
+    std::u16string plain(text);
+    if (plain.size() == 8 && plain[3] == u'-') {
+        plain.erase(3, 1);
+    }
+    if (plain.size() == 7 && plain.find_first_not_of(u"0123456789?") == std::u16string::npos) {
+        NumberPattern pattern;
+        for (std::size_t i = 0; i < 7; ++i) {
+            pattern.places[i] =
+                plain[i] == u'?' ? kAnyDigit : static_cast<std::uint16_t>(1u << (plain[i] - u'0'));
+        }
+        return pattern;
+    }
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::u16string_view line = lines.Line(i);
+        if (IsTemplateLine(line) && SameTemplate(text, line)) {
+            if (const std::optional<Places> places = TemplatePlaces(line)) {
+                return NumberPattern{*places};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::u16string FormatNumber(std::uint32_t number) {
+    std::u16string digits(7, u'0');
+    for (int i = 0; i < 7; ++i) {
+        digits[static_cast<std::size_t>(i)] = static_cast<char16_t>(u'0' + DigitAt(number, i));
+    }
+    return digits;
+}
+
+ValidNumbers::ValidNumbers(const Lines& lines) {
+    std::vector<Places> templates;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (IsTemplateLine(lines.Line(i))) {
+            if (const std::optional<Places> places = TemplatePlaces(lines.Line(i))) {
+                templates.push_back(*places);
+            }
+        }
+    }
+    // Which templates still fit, for each node of the layer being built, as bits in words;
+    // `allowing[p][d]` holds the templates that allow the digit d at place p.
+    using Fitting = std::vector<std::uint64_t>;
+    const std::size_t words = (templates.size() + 63) / 64;
+    std::array<std::array<Fitting, 10>, 7> allowing;
+    for (std::size_t p = 0; p < 7; ++p) {
+        for (unsigned d = 0; d < 10; ++d) {
+            allowing[p][d].assign(words, 0);
+            for (std::size_t t = 0; t < templates.size(); ++t) {
+                if (Allows(templates[t][p], d)) {
+                    allowing[p][d][t / 64] |= std::uint64_t{1} << (t % 64);
+                }
+            }
+        }
+    }
+    std::vector<Fitting> layer{Fitting(words, ~std::uint64_t{0})};
+    for (std::size_t p = 0; p < 7; ++p) {
+        std::map<Fitting, std::int32_t> known;
+        std::vector<Fitting> nextLayer;
+        std::vector<Node>& nodes = m_layers[p];
+        nodes.resize(layer.size());
+        for (std::size_t n = 0; n < layer.size(); ++n) {
+            for (unsigned d = 0; d < 10; ++d) {
+                Fitting fitting(words);
+                std::uint64_t any = 0;
+                for (std::size_t w = 0; w < words; ++w) {
+                    fitting[w] = layer[n][w] & allowing[p][d][w];
+                    any |= fitting[w];
+                }
+                std::int32_t& next = nodes[n].next[d];
+                if (any == 0) {
+                    next = -1;
+                } else if (p == 6) {
+                    next = 0;
+                } else {
+                    const auto [at, added] =
+                        known.try_emplace(fitting, static_cast<std::int32_t>(nextLayer.size()));
+                    if (added) {
+                        nextLayer.push_back(std::move(fitting));
+                    }
+                    next = at->second;
+                }
+            }
+        }
+        layer = std::move(nextLayer);
+    }
+}
+
+bool ValidNumbers::Contains(std::uint32_t number) const {
+    if (number >= kNumbers) {
+        return false;
+    }
+    std::int32_t node = 0;
+    for (int p = 0; p < 7; ++p) {
+        node = m_layers[static_cast<std::size_t>(p)][Counts::Index(node)].next[DigitAt(number, p)];
+        if (node < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ValidNumbers::Counts ValidNumbers::CountAll(const NumberPattern& pattern) const {
+    Counts counts;
+    for (int p = 6; p >= 0; --p) {
+        const std::vector<Node>& nodes = m_layers[static_cast<std::size_t>(p)];
+        std::vector<std::uint32_t>& layer = counts.layers[static_cast<std::size_t>(p)];
+        layer.assign(nodes.size(), 0);
+        for (std::size_t n = 0; n < nodes.size(); ++n) {
+            for (unsigned d = 0; d < 10; ++d) {
+                const std::int32_t child = nodes[n].next[d];
+                if (child >= 0 && Allows(pattern.places[static_cast<std::size_t>(p)], d)) {
+                    layer[n] += counts.Through(p, child);
+                }
+            }
+        }
+    }
+    return counts;
+}
+
+std::uint32_t ValidNumbers::Count(const NumberPattern& pattern) const {
+    return CountAll(pattern).layers[0][0];
+}
+
+std::uint32_t ValidNumbers::Rank(const Counts& counts, const NumberPattern& pattern,
+                                 std::uint32_t number) const {
+    if (number >= kNumbers) {
+        return counts.layers[0][0];
+    }
+    std::uint32_t rank = 0;
+    std::int32_t node = 0;
+    for (int p = 0; p < 7; ++p) {
+        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::Index(node)];
+        const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
+        const unsigned digit = DigitAt(number, p);
+        for (unsigned d = 0; d < digit; ++d) {
+            if (at.next[d] >= 0 && Allows(place, d)) {
+                rank += counts.Through(p, at.next[d]);
+            }
+        }
+        node = at.next[digit];
+        if (node < 0 || !Allows(place, digit)) {
+            break;
+        }
+    }
+    return rank;
+}
+
+std::uint32_t ValidNumbers::Unrank(const Counts& counts, const NumberPattern& pattern,
+                                   std::uint32_t rank) const {
+    std::uint32_t number = 0;
+    std::int32_t node = 0;
+    for (int p = 0; p < 7; ++p) {
+        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::Index(node)];
+        for (unsigned d = 0; d < 10; ++d) {
+            if (at.next[d] < 0 || !Allows(pattern.places[static_cast<std::size_t>(p)], d)) {
+                continue;
+            }
+            const std::uint32_t below = counts.Through(p, at.next[d]);
+            if (rank < below) {
+                number = number * 10 + d;
+                node = at.next[d];
+                break;
+            }
+            rank -= below;
+        }
+    }
+    return number;
+}
+
+void ValidNumbers::Collect(const Counts& counts, const NumberPattern& pattern, std::uint32_t start,
+                           std::uint32_t limit, std::vector<std::uint32_t>& out) const {
+    out.reserve(out.size() + limit);
+    // Depth first in increasing digit order. Edges to nodes that allow nothing are skipped, so
+    // every node entered gives at least one number and the walk costs what it returns; only
+    // the path along `start` (`tight`) can end empty.
+    const auto walk = [&](const auto& self, int p, std::int32_t node, std::uint32_t prefix,
+                          bool tight) -> void {
+        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::Index(node)];
+        const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
+        for (unsigned d = tight ? DigitAt(start, p) : 0; d < 10 && limit > 0; ++d) {
+            const std::int32_t child = at.next[d];
+            if (child < 0 || !Allows(place, d) || counts.Through(p, child) == 0) {
+                continue;
+            }
+            const std::uint32_t number = prefix * 10 + d;
+            if (p == 6) {
+                out.push_back(number);
+                --limit;
+            } else {
+                self(self, p + 1, child, number, tight && d == DigitAt(start, p));
+            }
+        }
+    };
+    if (start < kNumbers) {
+        walk(walk, 0, 0, 0, true);
+    }
+}
+
+std::vector<std::uint32_t> ValidNumbers::List(const NumberPattern& pattern) const {
+    const Counts counts = CountAll(pattern);
+    std::vector<std::uint32_t> numbers;
+    Collect(counts, pattern, 0, counts.layers[0][0], numbers);
+    return numbers;
+}
+
+NumberSelection ValidNumbers::Choose(const NumberPattern& pattern, std::uint64_t count,
+                                     std::uint64_t seed) const {
+    const Counts counts = CountAll(pattern);
+    const std::uint32_t available = counts.layers[0][0];
+    if (count > available) {
+        return {std::nullopt, available};
+    }
+    // Floyd's sampling: each step adds one rank, and each set of ranks is equally likely.
+    std::vector<std::uint64_t> chosen((available + 63) / 64, 0);
+    const auto isChosen = [&](std::uint64_t rank) {
+        return ((chosen[rank / 64] >> rank % 64) & 1) != 0;
+    };
+    Random random(seed);
+    for (std::uint64_t j = available - count; j < available; ++j) {
+        std::uint64_t rank = random.Below(j + 1);
+        if (isChosen(rank)) {
+            rank = j;
+        }
+        chosen[rank / 64] |= std::uint64_t{1} << (rank % 64);
+    }
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(static_cast<std::size_t>(count));
+    for (std::size_t word = 0; word < chosen.size(); ++word) {
+        for (std::uint64_t bits = chosen[word]; bits != 0; bits &= bits - 1) {
+            const auto rank = static_cast<std::uint32_t>(
+                word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            numbers.push_back(Unrank(counts, pattern, rank));
+        }
+    }
+    return {std::move(numbers), available};
+}
+
+NumberSelection ValidNumbers::From(const NumberPattern& pattern, std::uint64_t count,
+                                   std::uint32_t start) const {
+    const Counts counts = CountAll(pattern);
+    const std::uint32_t available = counts.layers[0][0] - Rank(counts, pattern, start);
+    if (count > available) {
+        return {std::nullopt, available};
+    }
+    std::vector<std::uint32_t> numbers;
+    Collect(counts, pattern, start, static_cast<std::uint32_t>(count), numbers);
+    return {std::move(numbers), available};
+}
+
+const ValidNumbers& BuiltInValidNumbers() {
+    static const ValidNumbers numbers(BuiltInCatalogue());
+    return numbers;
+}
+
+bool IsValidNumber(std::u16string_view number) {
+    if (!IsSevenDigits(number)) {
+        return false;
+    }
+    std::uint32_t value = 0;
+    for (const char16_t c : number) {
+        value = value * 10 + static_cast<std::uint32_t>(c - u'0');
+    }
+    return BuiltInValidNumbers().Contains(value);
+}
+
+} // namespace vagonum

@@ -1,3 +1,414 @@
 #include "outline/number_list.h"
+#include "text/text.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vagonum {
+namespace {
+
+using Numbers = std::vector<std::uint32_t>;
+
+const ValidNumbers& Valid() {
+    return BuiltInValidNumbers();
+}
+
+NumberPattern Pattern(std::u16string_view text) {
+    const std::optional<NumberPattern> pattern = ParseNumberPattern(text);
+    EXPECT_TRUE(pattern.has_value()) << ToUtf8(text);
+    return pattern.value_or(NumberPattern{});
+}
+
+// The places of a pattern written as the digits each allows.
+NumberPattern Allowing(const std::array<const char*, 7>& digits) {
+    NumberPattern pattern;
+    for (std::size_t i = 0; i < 7; ++i) {
+        for (const char* d = digits[i]; *d != '\0'; ++d) {
+            pattern.places[i] = static_cast<std::uint16_t>(pattern.places[i] | 1u << (*d - '0'));
+        }
+    }
+    return pattern;
+}
+
+std::vector<std::u16string_view> TemplateLines() {
+    std::vector<std::u16string_view> templates;
+    const Lines& lines = BuiltInCatalogue();
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (!IsTypeLine(lines.Line(i)) && !IsCharLine(lines.Line(i))) {
+            templates.push_back(lines.Line(i));
+        }
+    }
+    return templates;
+}
+
+// The rule read straight off a template's characters.
+bool FitsTemplate(std::u16string_view line, std::u16string_view digits) {
+    for (std::size_t i = 0; i < 7; ++i) {
+        const char16_t c = line[i];
+        if (c == u'Т' || c == u'T') {
+            if (digits[i] == u'9') {
+                return false;
+            }
+        } else if (c != u'*' && c != u'W' && c != digits[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Tried only against the templates that begin with the number's first two digits, which keeps
+// a check of every valid number quick.
+bool FitsCatalogue(std::u16string_view digits) {
+    static const std::map<std::u16string_view, std::vector<std::u16string_view>> kByStart = [] {
+        std::map<std::u16string_view, std::vector<std::u16string_view>> byStart;
+        for (const std::u16string_view line : TemplateLines()) {
+            byStart[line.substr(0, 2)].push_back(line);
+        }
+        return byStart;
+    }();
+    const auto group = kByStart.find(digits.substr(0, 2));
+    return group != kByStart.end() &&
+           std::any_of(group->second.begin(), group->second.end(),
+                       [&](std::u16string_view line) { return FitsTemplate(line, digits); });
+}
+
+// A digits-and-"?" pattern read straight off its characters.
+bool FitsQuestionMarks(std::u16string_view pattern, std::u16string_view digits) {
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (pattern[i] != u'?' && pattern[i] != digits[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(ParseNumberPattern, TakesDigitsAndQuestionMarksOrATemplateOfTheCatalogue) {
+    struct Case {
+        std::u16string_view text;
+        std::array<const char*, 7> allowed;
+    };
+    constexpr const char* kAny = "0123456789";
+    constexpr const char* kBrake = "012345678";
+    const Case cases[] = {
+        {u"220?4?1", {"2", "2", "0", kAny, "4", kAny, "1"}},
+        {u"220-????", {"2", "2", "0", kAny, kAny, kAny, kAny}},
+        {u"???????", {kAny, kAny, kAny, kAny, kAny, kAny, kAny}},
+        {u"0000000", {"0", "0", "0", "0", "0", "0", "0"}},
+        {u"220-1234", {"2", "2", "0", "1", "2", "3", "4"}},
+        {u"220???9", {"2", "2", "0", kAny, kAny, kAny, "9"}},
+        {u"220***Т", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"220***T", {"2", "2", "0", kAny, kAny, kAny, kBrake}}, // Latin T
+        {u"20****Т", {"2", "0", kAny, kAny, kAny, kAny, kBrake}},
+        {u"99WW**T", {"9", "9", kAny, kAny, kAny, kAny, kBrake}},
+        {u"99WW**Т", {"9", "9", kAny, kAny, kAny, kAny, kBrake}}, // Cyrillic Т
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseNumberPattern(c.text), Allowing(c.allowed)) << ToUtf8(c.text);
+    }
+}
+
+TEST(ParseNumberPattern, RefusesAnyOtherText) {
+    const std::u16string_view refused[] = {
+        u"",
+        u"220?4?",     // six places
+        u"220?4?12",   // eight
+        u"220-?4?",    // seven characters with the dash
+        u"2201-234",   // the dash elsewhere
+        u"22-0????",   //
+        u"220--????",  //
+        u"-220????",   //
+        u"220 ????",   //
+        u"220*4?1",    // "*" is for templates
+        u"220***0",    // a template shape that is no line of the catalogue
+        u"22****Т",    //
+        u"220***т",    // lower case
+        u"99ww**t",    //
+        u"220-***Т",   // a template with the dash
+        u"220***Т ",   //
+        u"２２０????", // fullwidth digits
+        u"//крытый",   // other kinds of line
+        u"*2-осный вагон",
+    };
+    for (const std::u16string_view text : refused) {
+        EXPECT_EQ(ParseNumberPattern(text), std::nullopt) << ToUtf8(text);
+    }
+}
+
+TEST(ParseNumberPattern, ReadsTheTemplatesOfTheLinesItIsGiven) {
+    constexpr std::u16string_view kLines[] = {u"//t", u"*c", u"12***Т*"};
+    const Lines lines{kLines};
+    EXPECT_TRUE(ParseNumberPattern(u"12***Т*", lines).has_value());
+    EXPECT_TRUE(ParseNumberPattern(u"12***T*", lines).has_value());
+    EXPECT_EQ(ParseNumberPattern(u"220***Т", lines), std::nullopt);
+    // A characteristic line is no template, whatever it looks like.
+    constexpr std::u16string_view kStarred[] = {u"*2***Т*"};
+    EXPECT_EQ(ParseNumberPattern(u"*2***Т*", Lines{kStarred}), std::nullopt);
+}
+
+TEST(ValidNumbers, CountsMatchWhatTheTemplatesGive) {
+    struct Case {
+        std::u16string_view pattern;
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        {u"220***Т", 1000 * 9},
+        {u"220***T", 1000 * 9},
+        // крытый: 20****Т and 21****Т, and the sixty templates 220***Т to 279***Т.
+        {u"2??????", 2 * 10'000 * 9 + 60 * 1000 * 9},
+        {u"99WW**T", 10'000 * 9},
+        {u"99?????", 10'000 * 9},
+        {u"220???9", 0}, // 9 is no brake digit
+        {u"??????9", 0},
+        {u"0??????", 0},
+        {u"1??????", 0},
+        {u"28?????", 0},
+        {u"2201234", 1},
+        {u"220-1234", 1},
+        {u"2201239", 0},
+        {u"220-??0?", 100 * 9},
+        {u"22??0??", 10 * 10 * 10 * 9}, // 220 to 229, then a free digit, then the brake digit
+        {u"6????0?", (5 + 2) * 1000 * 9 + 6 * 100 * 9}, // 62..66, 68, 69; 670..675
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Valid().Count(Pattern(c.pattern)), c.count) << ToUtf8(c.pattern);
+        EXPECT_EQ(Valid().List(Pattern(c.pattern)).size(), c.count) << ToUtf8(c.pattern);
+    }
+}
+
+TEST(ValidNumbers, WholeCatalogueCountsEveryTemplateOnce) {
+    // Each template allows the product of its places: a digit 1, "*" and "W" 10, the brake
+    // place 9. No two templates share a number (somewhere their digits differ), so the sum
+    // over the templates is the count.
+    const std::vector<std::u16string_view> templates = TemplateLines();
+    ASSERT_EQ(templates.size(), 144u);
+    std::uint32_t expected = 0;
+    for (const std::u16string_view line : templates) {
+        std::uint32_t product = 1;
+        for (const char16_t c : line) {
+            product *= c == u'*' || c == u'W' ? 10 : c == u'Т' || c == u'T' ? 9 : 1;
+        }
+        expected += product;
+    }
+    for (std::size_t a = 0; a < templates.size(); ++a) {
+        for (std::size_t b = a + 1; b < templates.size(); ++b) {
+            bool apart = false;
+            for (std::size_t i = 0; i < 7; ++i) {
+                const bool digitA = templates[a][i] >= u'0' && templates[a][i] <= u'9';
+                const bool digitB = templates[b][i] >= u'0' && templates[b][i] <= u'9';
+                apart = apart || (digitA && digitB && templates[a][i] != templates[b][i]);
+            }
+            ASSERT_TRUE(apart) << ToUtf8(templates[a]) << " " << ToUtf8(templates[b]);
+        }
+    }
+    EXPECT_EQ(expected, 25u * 90'000 + 118u * 9'000 + 90'000);
+    EXPECT_EQ(Valid().Count(Pattern(u"???????")), expected);
+
+    // As many numbers as there are, all distinct, all valid: so exactly the valid ones.
+    const Numbers all = Valid().List(Pattern(u"???????"));
+    ASSERT_EQ(all.size(), expected);
+    EXPECT_TRUE(std::adjacent_find(all.begin(), all.end(), std::greater_equal<>()) == all.end());
+    for (const std::uint32_t number : all) {
+        ASSERT_TRUE(FitsCatalogue(FormatNumber(number))) << number;
+    }
+}
+
+TEST(ValidNumbers, ListsOnlyNumbersThatFitThePattern) {
+    const std::u16string_view patterns[] = {u"2??????", u"220?4?1", u"9?????0", u"?7?5??3"};
+    for (const std::u16string_view text : patterns) {
+        const Numbers numbers = Valid().List(Pattern(text));
+        EXPECT_FALSE(numbers.empty()) << ToUtf8(text);
+        EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) ==
+                    numbers.end())
+            << ToUtf8(text);
+        for (const std::uint32_t number : numbers) {
+            const std::u16string digits = FormatNumber(number);
+            ASSERT_TRUE(FitsQuestionMarks(text, digits) && FitsCatalogue(digits)) << ToUtf8(digits);
+        }
+    }
+    // With a template, what it allows and nothing else.
+    const Numbers transporters = Valid().List(Pattern(u"99WW**T"));
+    EXPECT_EQ(transporters.front(), 9900000u);
+    EXPECT_EQ(transporters.back(), 9999998u);
+}
+
+TEST(ValidNumbers, OverlappingTemplatesGiveEachNumberOnce) {
+    constexpr std::u16string_view kLines[] = {
+        u"//t",     u"*c",
+        u"12345*Т", // 1234500 .. 1234598, no 9 last
+        u"123456*", // 1234560 .. 1234569: nine of them already above
+        u"1234567", // all above
+        u"12X4567", // no template
+        u"123",     // nor this
+    };
+    const ValidNumbers valid{Lines{kLines}};
+    const NumberPattern any = Allowing({"0123456789", "0123456789", "0123456789", "0123456789",
+                                        "0123456789", "0123456789", "0123456789"});
+    EXPECT_EQ(valid.Count(any), 90u + 10 - 9);
+    const Numbers numbers = valid.List(any);
+    ASSERT_EQ(numbers.size(), 91u);
+    EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) ==
+                numbers.end());
+    EXPECT_EQ(numbers.front(), 1234500u);
+    EXPECT_EQ(numbers.back(), 1234598u);
+    EXPECT_TRUE(valid.Contains(1234569));
+    EXPECT_FALSE(valid.Contains(1234559));
+    EXPECT_FALSE(valid.Contains(1204567));
+    EXPECT_EQ(valid.From(any, 3, 1234568).numbers, (Numbers{1234568, 1234569, 1234570}));
+
+    // No templates at all: nothing is valid.
+    const ValidNumbers none{Lines{}};
+    EXPECT_EQ(none.Count(any), 0u);
+    EXPECT_TRUE(none.List(any).empty());
+    EXPECT_FALSE(none.Contains(0));
+}
+
+TEST(IsValidNumber, AcceptsSevenDigitsThatFitATemplate) {
+    struct Case {
+        std::u16string_view number;
+        bool valid;
+    };
+    const Case cases[] = {
+        {u"2000000", true},  {u"2000008", true},  {u"2000009", false}, {u"2201234", true},
+        {u"2800000", false}, {u"0000000", false}, {u"9900000", true},  {u"9999998", true},
+        {u"9999999", false}, {u"6751238", true},  {u"6761238", false}, {u"220-1234", false},
+        {u"220***Т", false}, {u"220123", false},  {u"", false},        {u"22012340", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsValidNumber(c.number), c.valid) << ToUtf8(c.number);
+    }
+    EXPECT_FALSE(Valid().Contains(10'000'000 + 2201234));
+}
+
+TEST(FormatNumber, WritesSevenDigitsWithLeadingZeros) {
+    EXPECT_EQ(FormatNumber(0), u"0000000");
+    EXPECT_EQ(FormatNumber(2201234), u"2201234");
+    EXPECT_EQ(FormatNumber(42), u"0000042");
+    EXPECT_EQ(FormatNumber(9999999), u"9999999");
+}
+
+TEST(ValidNumbersChoose, GivesDistinctFittingNumbersInIncreasingOrder) {
+    const NumberPattern covered = Pattern(u"2??????");
+    const NumberSelection choice = Valid().Choose(covered, 100, 12345);
+    ASSERT_TRUE(choice.numbers.has_value());
+    EXPECT_EQ(choice.available, 720'000u);
+    const Numbers& numbers = *choice.numbers;
+    ASSERT_EQ(numbers.size(), 100u);
+    EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) ==
+                numbers.end());
+    for (const std::uint32_t number : numbers) {
+        const std::u16string digits = FormatNumber(number);
+        EXPECT_TRUE(FitsQuestionMarks(u"2??????", digits) && FitsCatalogue(digits))
+            << ToUtf8(digits);
+    }
+    // Spread over the section, not bunched at one end.
+    EXPECT_LT(numbers.front(), 2100000u);
+    EXPECT_GT(numbers.back(), 2700000u);
+}
+
+TEST(ValidNumbersChoose, SameSeedSameNumbersOtherSeedOthers) {
+    const NumberPattern pattern = Pattern(u"2??????");
+    const NumberSelection first = Valid().Choose(pattern, 100, 7);
+    EXPECT_EQ(Valid().Choose(pattern, 100, 7).numbers, first.numbers);
+    EXPECT_NE(Valid().Choose(pattern, 100, 8).numbers, first.numbers);
+    EXPECT_NE(Valid().Choose(pattern, 100, 0).numbers, first.numbers);
+    EXPECT_NE(Valid().Choose(pattern, 100, UINT64_MAX).numbers, first.numbers);
+    // Fixed for good: the choice must not change with the compiler, the platform or a
+    // rewrite, or a seed noted down would no longer give its numbers.
+    EXPECT_EQ(Valid().Choose(Pattern(u"220***Т"), 5, 1).numbers,
+              (Numbers{2202493, 2203795, 2205617, 2206925, 2208623}));
+}
+
+TEST(ValidNumbersChoose, EveryNumberIsAsLikely) {
+    // 90 numbers: 220000Т to 220009Т. Chosen one at a time over many seeds, and all but one
+    // at a time, each number should be taken (or left) about equally often.
+    const NumberPattern pattern = Pattern(u"22000??");
+    ASSERT_EQ(Valid().Count(pattern), 90u);
+    for (const std::uint64_t count : {std::uint64_t{1}, std::uint64_t{89}}) {
+        std::map<std::uint32_t, int> taken;
+        constexpr int kRuns = 9000;
+        for (std::uint64_t seed = 0; seed < kRuns; ++seed) {
+            const NumberSelection choice = Valid().Choose(pattern, count, seed);
+            ASSERT_TRUE(choice.numbers.has_value());
+            for (const std::uint32_t number : *choice.numbers) {
+                ++taken[number];
+            }
+        }
+        ASSERT_EQ(taken.size(), 90u) << count;
+        for (const auto& [number, times] : taken) {
+            // 100 expected (8900 for the 89); allow five standard deviations.
+            const double expected = kRuns * static_cast<double>(count) / 90;
+            EXPECT_NEAR(times, expected, 50) << number << " of " << count;
+        }
+    }
+}
+
+TEST(ValidNumbersChoose, AllOfThemOrTooManyAskedFor) {
+    const NumberPattern pattern = Pattern(u"220***Т");
+    const NumberSelection all = Valid().Choose(pattern, 9000, 3);
+    EXPECT_EQ(all.numbers, Valid().List(pattern));
+    EXPECT_EQ(all.available, 9000u);
+
+    const NumberSelection tooMany = Valid().Choose(pattern, 9001, 3);
+    EXPECT_EQ(tooMany.numbers, std::nullopt);
+    EXPECT_EQ(tooMany.available, 9000u);
+
+    const NumberSelection huge = Valid().Choose(pattern, UINT64_MAX, 3);
+    EXPECT_EQ(huge.numbers, std::nullopt);
+    EXPECT_EQ(huge.available, 9000u);
+
+    const NumberSelection none = Valid().Choose(Pattern(u"220???9"), 1, 3);
+    EXPECT_EQ(none.numbers, std::nullopt);
+    EXPECT_EQ(none.available, 0u);
+}
+
+TEST(ValidNumbersFrom, StartsAtTheFirstFittingNumberNotBelowTheStart) {
+    struct Case {
+        std::u16string_view pattern;
+        std::uint32_t start;
+        std::uint64_t count;
+        std::optional<Numbers> numbers;
+        std::uint32_t available;
+    };
+    const Case cases[] = {
+        {u"220***Т", 2200000, 3, Numbers{2200000, 2200001, 2200002}, 9000},
+        {u"220***Т", 2200009, 2, Numbers{2200010, 2200011}, 9000 - 9},
+        {u"220***Т", 2209995, 4, Numbers{2209995, 2209996, 2209997, 2209998}, 4},
+        {u"220***Т", 2209995, 5, std::nullopt, 4},
+        {u"220***Т", 2209999, 1, std::nullopt, 0},
+        {u"220***Т", 0, 1, Numbers{2200000}, 9000},
+        {u"220***Т", 9999999, 1, std::nullopt, 0},
+        {u"???????", 0, 2, Numbers{2000000, 2000001}, 3'402'000},
+        {u"???????", 2800000, 1, Numbers{4000000}, 3'402'000 - 720'000},
+        {u"???????", 2799999, 1, Numbers{4000000}, 3'402'000 - 720'000},
+        {u"???????", 2799998, 2, Numbers{2799998, 4000000}, 3'402'000 - 719'999},
+        {u"???????", 9999998, 1, Numbers{9999998}, 1},
+        {u"???????", 9999999, 1, std::nullopt, 0},
+        {u"220?4?1", 2209999, 1, std::nullopt, 0},
+        {u"220?4?1", 2200000, 3, Numbers{2200401, 2200411, 2200421}, 100},
+    };
+    for (const Case& c : cases) {
+        const NumberSelection from = Valid().From(Pattern(c.pattern), c.count, c.start);
+        EXPECT_EQ(from.numbers, c.numbers) << ToUtf8(c.pattern) << " " << c.start;
+        EXPECT_EQ(from.available, c.available) << ToUtf8(c.pattern) << " " << c.start;
+    }
+}
+
+TEST(ValidNumbersFrom, IsTheListFromTheStartOn) {
+    const NumberPattern pattern = Pattern(u"9??????");
+    const Numbers all = Valid().List(pattern);
+    for (std::uint32_t start = 8'999'999; start < 10'000'000; start += 77'777) {
+        const auto at = std::lower_bound(all.begin(), all.end(), start);
+        const auto left = static_cast<std::uint32_t>(all.end() - at);
+        const NumberSelection from = Valid().From(pattern, std::min(left, 50u), start);
+        EXPECT_EQ(from.available, left) << start;
+        EXPECT_EQ(from.numbers, Numbers(at, at + std::min(left, 50u))) << start;
+    }
+}
+
+} // namespace
+} // namespace vagonum
