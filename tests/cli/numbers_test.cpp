@@ -1,3 +1,241 @@
+#include "outline/number_list.h"
 #include "run_cli.h"
+#include "text/text.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace vagonum {
+namespace {
+
+using test::RunCli;
+
+// What the command should print for these numbers.
+std::string Lines(const std::vector<std::uint32_t>& numbers) {
+    std::string text;
+    for (const std::uint32_t number : numbers) {
+        text += ToUtf8(FormatNumber(number)) + "\n";
+    }
+    return text;
+}
+
+std::string Listed(std::u16string_view pattern) {
+    return Lines(BuiltInValidNumbers().List(*ParseNumberPattern(pattern)));
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+bool IsOneLine(const std::string& text) {
+    return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
+}
+
+TEST(Numbers, ListsEveryValidNumberThatFitsInIncreasingOrder) {
+    struct Case {
+        std::string pattern;
+        std::u16string_view same; // the pattern as the core reads it
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"220***Т", u"220***Т", 9000},    {"220***T", u"220***Т", 9000},
+        {"220-?4?1", u"220?4?1", 100},    {"99WW**T", u"99WW**T", 90'000},
+        {"2??????", u"2??????", 720'000}, {"2201234", u"2201234", 1},
+        {"220???9", u"220???9", 0}, // no brake digit 9: nothing, and no complaint
+    };
+    for (const Case& c : cases) {
+        const auto r = RunCli({"numbers", c.pattern});
+        EXPECT_EQ(r.status, 0) << c.pattern << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.lines) << c.pattern;
+        EXPECT_EQ(r.out, Listed(c.same)) << c.pattern;
+    }
+    const std::vector<std::string> lines = Split(RunCli({"numbers", "220***Т"}).out);
+    ASSERT_EQ(lines.size(), 9000u);
+    EXPECT_EQ(lines.front(), "2200000");
+    EXPECT_EQ(lines[9], "2200010");
+    EXPECT_EQ(lines.back(), "2209998");
+}
+
+TEST(Numbers, ListsTheWholeCatalogue) {
+    const auto r = RunCli({"numbers", "???????"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3'402'000);
+    EXPECT_EQ(r.out, Listed(u"???????"));
+}
+
+TEST(Numbers, SeedGivesTheSameChoiceEveryTime) {
+    const auto a = RunCli({"numbers", "2??????", "--count", "100", "--seed", "7"});
+    const auto b = RunCli({"numbers", "--seed", "7", "--count", "100", "2??????"});
+    const auto other = RunCli({"numbers", "2??????", "--count", "100", "--seed", "8"});
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, other.out);
+    EXPECT_EQ(
+        a.out,
+        Lines(*BuiltInValidNumbers().Choose(*ParseNumberPattern(u"2??????"), 100, 7).numbers));
+    // The example of the help text, fixed for good.
+    const auto example = RunCli({"numbers", "220***Т", "--count", "5", "--seed", "1"});
+    EXPECT_EQ(example.out, "2202493\n2203795\n2205617\n2206925\n2208623\n");
+    const auto largest =
+        RunCli({"numbers", "220***Т", "--count", "2", "--seed", "18446744073709551615"});
+    EXPECT_EQ(largest.status, 0) << largest.err;
+    EXPECT_EQ(Split(largest.out).size(), 2u);
+}
+
+TEST(Numbers, WithoutASeedChoosesDistinctFittingNumbers) {
+    const auto r = RunCli({"numbers", "220***Т", "--count", "50"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Split(r.out);
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    EXPECT_TRUE(std::adjacent_find(lines.begin(), lines.end()) == lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.starts_with("220") && IsValidNumber(*FromUtf8(line))) << line;
+    }
+    // The whole set, when that many are asked for.
+    EXPECT_EQ(RunCli({"numbers", "220***Т", "--count", "9000"}).out, Listed(u"220***Т"));
+}
+
+TEST(Numbers, FromListsOnFromTheNumber) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"numbers", "220***Т", "--count", "3", "--from", "2200000"},
+         "2200000\n2200001\n2200002\n"},
+        {{"numbers", "220***Т", "--from", "220-9995", "--count", "4"},
+         "2209995\n2209996\n2209997\n2209998\n"},
+        // Not valid itself (brake digit 9): the next one.
+        {{"numbers", "220***Т", "--count", "2", "--from", "2200009"}, "2200010\n2200011\n"},
+        {{"numbers", "???????", "--count", "2", "--from", "2799999"}, "4000000\n4000001\n"},
+        {{"numbers", "???????", "--count", "1", "--from", "0000000"}, "2000000\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunCli(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[5] << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[5];
+    }
+}
+
+TEST(Numbers, BadValuesAreNamedOnOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message; // the line without "vagonum-cli: " and its end
+    };
+    const Case cases[] = {
+        {{"numbers", "22"}, "\"22\""},
+        {{"numbers", "220?4?"}, "\"220?4?\""},
+        {{"numbers", "22****Т"}, "\"22****Т\""},
+        {{"numbers", "220-***Т"}, "\"220-***Т\""},
+        {{"numbers", "220\n????"}, "\"220\\x0a????\""},
+        {{"numbers", "\xff"
+                     "220????"},
+         "\"\\xff220????\""},
+        {{"numbers", "220????", "--count", "0"},
+         "--count needs a positive whole number, not \"0\""},
+        {{"numbers", "220????", "--count", "-1"},
+         "--count needs a positive whole number, not \"-1\""},
+        {{"numbers", "220????", "--count", "+5"},
+         "--count needs a positive whole number, not \"+5\""},
+        {{"numbers", "220????", "--count", "2.5"},
+         "--count needs a positive whole number, not \"2.5\""},
+        {{"numbers", "220????", "--count", ""}, "--count needs a positive whole number, not \"\""},
+        {{"numbers", "220????", "--count", "18446744073709551616"},
+         "--count needs a positive whole number, not \"18446744073709551616\""},
+        {{"numbers", "220????", "--count", "1", "--seed", "18446744073709551616"},
+         "--seed needs a whole number from 0 to 18446744073709551615, not "
+         "\"18446744073709551616\""},
+        {{"numbers", "220????", "--count", "1", "--seed", "x1"},
+         "--seed needs a whole number from 0 to 18446744073709551615, not \"x1\""},
+        {{"numbers", "220????", "--count", "1", "--from", "220123"},
+         "--from needs a 7-digit number, not \"220123\""},
+        {{"numbers", "220????", "--count", "1", "--from", "220***Т"},
+         "--from needs a 7-digit number, not \"220***Т\""},
+        // Too many asked for.
+        {{"numbers", "220***Т", "--count", "9001"}, "only 9000 valid numbers fit \"220***Т\""},
+        {{"numbers", "220***Т", "--count", "18446744073709551615", "--seed", "3"},
+         "only 9000 valid numbers fit \"220***Т\""},
+        {{"numbers", "220???9", "--count", "1"}, "only 0 valid numbers fit \"220???9\""},
+        {{"numbers", "220***Т", "--count", "5", "--from", "2209995"},
+         "only 4 valid numbers fit \"220***Т\" from 2209995 on"},
+        {{"numbers", "220***Т", "--count", "2", "--from", "220-9998"},
+         "only 1 valid number fits \"220***Т\" from 2209998 on"},
+        {{"numbers", "220***Т", "--count", "1", "--from", "9000000"},
+         "only 0 valid numbers fit \"220***Т\" from 9000000 on"},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+        EXPECT_TRUE(r.err.starts_with("vagonum-cli: ")) << r.err;
+        EXPECT_NE(r.err.find(c.message + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.message;
+    }
+}
+
+TEST(Numbers, MisusedArgumentsSayWhatIsWrongAndGiveTheUsageLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {{"numbers"}, "numbers needs a PATTERN"},
+        {{"numbers", "--count", "3"}, "numbers needs a PATTERN"},
+        {{"numbers", "220????", "--seed", "1"}, "--seed needs --count"},
+        {{"numbers", "220????", "--from", "2200000"}, "--from needs --count"},
+        {{"numbers", "220????", "--count", "1", "--seed", "1", "--from", "2200000"},
+         "--seed and --from cannot be given together"},
+        {{"numbers", "220????", "--count", "1", "--count", "2"}, "option --count given twice"},
+        {{"numbers", "220????", "--count", "1", "--seed", "1", "--seed", "1"},
+         "option --seed given twice"},
+        {{"numbers", "220????", "--count"}, "option --count needs a value"},
+        {{"numbers", "220????", "--count", "1", "--from"}, "option --from needs a value"},
+        {{"numbers", "220????", "--bogus"}, "unknown option: \"--bogus\""},
+        {{"numbers", "220????", "2201234"}, "numbers takes one PATTERN, not also \"2201234\""},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.complaint;
+        EXPECT_TRUE(r.err.starts_with("vagonum-cli: " + c.complaint + "\nusage: vagonum-cli"))
+            << r.err;
+        EXPECT_EQ(r.out, "") << c.complaint;
+    }
+}
+
+// The runner gives the program a pipe; a full device needs the shell's redirection.
+TEST(Numbers, FailedWriteIsReportedWithStatusOne) {
+    std::string errors =
+        (std::filesystem::temp_directory_path() / "vagonum-numbers-XXXXXX").string();
+    const int fd = mkstemp(errors.data());
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string command =
+        std::string("'") + VAGONUM_CLI + "' numbers '99WW**T' >/dev/full 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream in(errors);
+    const std::string err{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(errors);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(IsOneLine(err)) << err;
+    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+}
+
+} // namespace
+} // namespace vagonum
