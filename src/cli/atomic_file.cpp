@@ -154,6 +154,11 @@ int FindTarget(const std::string& path, mode_t newMode, Target& target) {
         }
         target.file = real;
         std::free(real);
+        // The rename needs only the folder's permission; a file the user may not write must
+        // stay as it is all the same, as an ordinary write would leave it.
+        if (faccessat(AT_FDCWD, target.file.c_str(), W_OK, AT_EACCESS) != 0) {
+            return errno;
+        }
         target.mode = status.st_mode & 07777;
         target.replaces = true;
         target.owner = status.st_uid;

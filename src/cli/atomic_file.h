@@ -16,8 +16,10 @@ namespace vagonum::cli {
 /// is written as a temporary file ".vagonum-cli-XXXXXX" beside it, synced to disk and renamed over
 /// it, so that a failure leaves the old file as it was and no temporary behind. Symbolic links on
 /// the path are followed and stay links: the file they lead to is the one replaced or created. A
-/// replaced file keeps its mode, and its owner where the user may give it. A device or FIFO is
-/// written in place and stays what it is; a folder is refused (EISDIR).
+/// replaced file keeps its mode, and its owner where the user may give it; a file the user may not
+/// write is refused (EACCES) as an ordinary write would refuse it, even where its folder would
+/// allow the rename. A device or FIFO is written in place and stays what it is; a folder is
+/// refused (EISDIR).
 std::error_code SaveFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 /// One file of a set written together.

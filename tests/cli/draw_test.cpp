@@ -93,6 +93,56 @@ TEST_F(Draw, ReplacesAnExistingFileWholeAndKeepsItsMode) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"});
 }
 
+// Root may write any file, so the program runs as a user who is not root.
+test::CliResult RunUnprivileged(const std::vector<std::string>& args) {
+    constexpr uid_t kNobody = 65534;
+    return geteuid() == 0 ? test::RunCliAs(kNobody, kNobody, args) : RunCli(args);
+}
+
+TEST_F(Draw, FileTheUserMayNotWriteIsNotReplaced) {
+    // The folder lets anybody make, rename and remove files in it, so only the check of the file
+    // itself stands between the user and a replaced read-only file.
+    fs::permissions(m_folder.Path(), fs::perms::all);
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    WriteFile(In("read-only.bmp"), "old");
+    fs::permissions(In("read-only.bmp"), readOnly);
+    WriteFile(In("writable.bmp"), "old");
+    fs::permissions(In("writable.bmp"), readOnly | fs::perms::owner_write | fs::perms::group_write |
+                                            fs::perms::others_write);
+    fs::create_symlink("read-only.bmp", In("link.bmp"));
+    struct Case {
+        std::string name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"read-only.bmp", true},
+        {"link.bmp", true}, // the file it leads to is the one checked
+        {"writable.bmp", false},
+        {"new.bmp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::CliResult r = RunUnprivileged({"draw", "2201234", "-o", In(c.name)});
+        if (r.status == 127 && r.err == test::kCannotStartAs) {
+            GTEST_SKIP() << "the program cannot be run as an unprivileged user here";
+        }
+        if (c.refused) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+            EXPECT_NE(r.err.find(In(c.name) + "\": Permission denied"), std::string::npos) << r.err;
+            EXPECT_EQ(ReadFile(In(c.name)), "old");
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(ReadFile(In(c.name)), Bmp(u"2201234", false));
+        }
+    }
+    EXPECT_EQ(fs::status(In("read-only.bmp")).permissions(), readOnly);
+    EXPECT_TRUE(fs::is_symlink(In("link.bmp")));
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"link.bmp", "new.bmp", "read-only.bmp", "writable.bmp"}));
+}
+
 TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
     const std::string file = In("out.bmp");
     struct Case {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -24,55 +26,43 @@ struct CliResult {
     std::string err;
 };
 
-/// Runs vagonum-cli with `args`, feeding it no input, and collects what it writes.
-inline CliResult RunCli(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::string program = VAGONUM_CLI;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
+/// What RunCliAs finds on stderr, with exit status 127, when it cannot start the program as the
+/// user it was given.
+inline constexpr char kCannotStartAs[] = "cannot start vagonum-cli as the user\n";
 
-    int outPipe[2];
-    int errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    // The program starts with these signals at their default actions, as a shell starts it,
-    // whatever this process does with them.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGXFSZ);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    if (spawned != 0) {
-        close(outPipe[0]);
-        close(errPipe[0]);
-        throw std::runtime_error("cannot start " + program);
-    }
+namespace detail {
 
+// The argument vector of the program, which points into `copies`.
+struct Argv {
+    explicit Argv(const std::vector<std::string>& args) : copies(args) {
+        copies.insert(copies.begin(), VAGONUM_CLI);
+        for (std::string& a : copies) {
+            pointers.push_back(a.data());
+        }
+        pointers.push_back(nullptr);
+    }
+    std::vector<std::string> copies;
+    std::vector<char*> pointers;
+};
+
+struct Pipes {
+    Pipes() {
+        if (pipe(out) != 0 || pipe(err) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+    }
+    int out[2];
+    int err[2];
+};
+
+// Reads what the started program `pid` writes to the pipes until it closes them, then waits for
+// it to end.
+inline CliResult Collect(pid_t pid, Pipes& pipes) {
+    close(pipes.out[1]);
+    close(pipes.err[1]);
     CliResult result;
     // Read both pipes as data arrives, so that neither fills up and stalls the child.
-    std::array<int, 2> fds{outPipe[0], errPipe[0]};
+    std::array<int, 2> fds{pipes.out[0], pipes.err[0]};
     std::array<std::string*, 2> sinks{&result.out, &result.err};
     bool open[2] = {true, true};
     char buffer[65536];
@@ -98,12 +88,87 @@ inline CliResult RunCli(const std::vector<std::string>& args) {
             }
         }
     }
-    close(outPipe[0]);
-    close(errPipe[0]);
+    close(pipes.out[0]);
+    close(pipes.err[0]);
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     return result;
+}
+
+// In a forked child, which may call only what is safe after a fork: says that it cannot go on,
+// on stderr, and ends.
+[[noreturn]] inline void FailChild() {
+    const ssize_t written = write(2, kCannotStartAs, sizeof kCannotStartAs - 1);
+    static_cast<void>(written);
+    _exit(127);
+}
+
+} // namespace detail
+
+/// Runs vagonum-cli with `args`, feeding it no input, and collects what it writes.
+inline CliResult RunCli(const std::vector<std::string>& args) {
+    detail::Argv argv(args);
+    detail::Pipes pipes;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipes.out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipes.err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipes.out[0]);
+    posix_spawn_file_actions_addclose(&actions, pipes.err[0]);
+    // The program starts with these signals at their default actions, as a shell starts it,
+    // whatever this process does with them.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, argv.pointers[0], &actions, &attributes, argv.pointers.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        for (const int fd : {pipes.out[0], pipes.out[1], pipes.err[0], pipes.err[1]}) {
+            close(fd);
+        }
+        throw std::runtime_error("cannot start " + argv.copies[0]);
+    }
+    return detail::Collect(pid, pipes);
+}
+
+/// Runs vagonum-cli as RunCli does, but as the user `user` and the group `group` alone, which
+/// takes root. When the program cannot be started so (no right to switch, or the program out of
+/// that user's reach), the result has exit status 127 and stderr kCannotStartAs.
+inline CliResult RunCliAs(uid_t user, gid_t group, const std::vector<std::string>& args) {
+    detail::Argv argv(args);
+    detail::Pipes pipes;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        const int input = open("/dev/null", O_RDONLY);
+        if (input < 0 || dup2(input, 0) < 0 || dup2(pipes.out[1], 1) < 0 ||
+            dup2(pipes.err[1], 2) < 0) {
+            _exit(127);
+        }
+        for (const int fd : {input, pipes.out[0], pipes.out[1], pipes.err[0], pipes.err[1]}) {
+            close(fd);
+        }
+        signal(SIGXFSZ, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
+        if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0) {
+            detail::FailChild();
+        }
+        execve(argv.pointers[0], argv.pointers.data(), environ);
+        detail::FailChild();
+    }
+    return detail::Collect(pid, pipes);
 }
 
 /// A fresh folder under the temporary folder, removed with everything in it at the end.
