@@ -1,0 +1,113 @@
+#include "export/painting_p.h"
+#include "export/pdf_png.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QString>
+#include <numbers>
+#include <optional>
+
+namespace vagonum::exporting {
+
+namespace {
+
+// Fonts are made at this many pixels to the em and scaled down to the line's size, since a
+// font's pixel size is a whole number and the sheet's sizes are fractions of a millimetre.
+constexpr int kFontPixels = 1000;
+
+QFont TextFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(kFontPixels);
+    // Unhinted advances scale with the size, so a line is as wide as the layout reckoned.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+double Degrees(double radians) {
+    return radians * 180 / std::numbers::pi;
+}
+
+void AddContour(QPainterPath& path, const Contour& contour, const Placement& placement) {
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+        const Edge edge = Placed(contour[i], placement);
+        if (i == 0) {
+            path.moveTo(edge.from.x, edge.from.y);
+        }
+        if (edge.kind == Edge::Kind::Line) {
+            path.lineTo(edge.to.x, edge.to.y);
+            continue;
+        }
+        // Qt's angles rise counter-clockwise as seen on the screen, ours clockwise.
+        const QRectF square(edge.centre.x - edge.radius, edge.centre.y - edge.radius,
+                            2 * edge.radius, 2 * edge.radius);
+        path.arcTo(square, -Degrees(edge.startAngle), -Degrees(edge.endAngle - edge.startAngle));
+    }
+    path.closeSubpath();
+}
+
+} // namespace
+
+QPainterPath DecalPath(const PlacedDecal& decal, bool knockOut) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    if (knockOut) {
+        path.addRect(QRectF(decal.left, decal.top, decal.width, decal.height));
+    }
+    if (const std::optional<Outline> outline = NumberOutline(decal.number)) {
+        for (const Contour& contour : outline->contours) {
+            AddContour(path, contour, decal.placement);
+        }
+    }
+    return path;
+}
+
+void PaintTextLine(QPainter& painter, const TextLine& line) {
+    const QFont font = TextFont();
+    const QString text = QString::fromStdU16String(line.text);
+    const double scale = line.size / kFontPixels;
+    double x = line.x;
+    if (line.centred) {
+        x -= QFontMetricsF(font).horizontalAdvance(text) * scale / 2;
+    }
+    painter.save();
+    painter.translate(x, line.baseline);
+    painter.scale(scale, scale);
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black));
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+}
+
+QRectF TextLineBounds(const TextLine& line) {
+    const QFont font = TextFont();
+    const QFontMetricsF metrics(font);
+    const QString text = QString::fromStdU16String(line.text);
+    const double scale = line.size / kFontPixels;
+    const double advance = metrics.horizontalAdvance(text) * scale;
+    const double left = line.centred ? line.x - advance / 2 : line.x;
+    // Ink may stray past the advance and the font's ascent and descent by a little; a quarter
+    // of the em on every side is more than DejaVu Sans ever needs.
+    const double pad = line.size / 4;
+    return QRectF(left - pad, line.baseline - metrics.ascent() * scale - pad, advance + 2 * pad,
+                  (metrics.ascent() + metrics.descent()) * scale + 2 * pad);
+}
+
+void PaintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
+    const Page& page = sheet.pages.at(index);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::black));
+    for (const PlacedDecal& decal : page.decals) {
+        painter.drawPath(DecalPath(decal, sheet.style.knockOut));
+    }
+    for (const Bar& bar : page.ruler) {
+        painter.drawRect(QRectF(bar.left, bar.top, bar.width, bar.height));
+    }
+    for (const TextLine& line : page.texts) {
+        PaintTextLine(painter, line);
+    }
+    painter.restore();
+}
+
+} // namespace vagonum::exporting

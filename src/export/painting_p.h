@@ -1,0 +1,23 @@
+#pragma once
+
+#include "outline/decal.h"
+
+#include <QPainterPath>
+#include <QRectF>
+
+class QPainter;
+
+// The pieces of a page that both the vector and the raster writers draw.
+namespace vagonum::exporting {
+
+// The decal as an even-odd filled path in page millimetres; with `knockOut`, its box with the
+// digits' contours inside it.
+QPainterPath DecalPath(const PlacedDecal& decal, bool knockOut);
+
+// Draws the line of text in solid black, in page millimetres.
+void PaintTextLine(QPainter& painter, const TextLine& line);
+
+// A box in page millimetres that holds every mark `PaintTextLine` makes for the line.
+QRectF TextLineBounds(const TextLine& line);
+
+} // namespace vagonum::exporting

@@ -1,0 +1,112 @@
+#include "export/pdf_png.h"
+
+#include <QBuffer>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+#include <cmath>
+
+namespace vagonum::exporting {
+
+namespace {
+
+// Device units to the inch. The document's coordinates are real numbers whatever this is; it
+// only has to be fine enough that Qt's rounding of the page's device size does not matter.
+constexpr int kResolution = 1200;
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
+// The numbers the title lists before it stops.
+constexpr std::size_t kTitleNumbers = 10;
+
+struct NamedPaper {
+    QPageSize::PageSizeId id;
+    double width;
+    double height;
+};
+
+constexpr NamedPaper kNamedPapers[] = {
+    {QPageSize::A4, 210, 297},
+    {QPageSize::A5, 148, 210},
+    {QPageSize::Letter, 215.9, 279.4},
+};
+
+// Whole points, never fewer than the millimetres ask for; a size that is a whole number of points
+// but for the last bits of its floating-point value stays that number.
+int CeilPoints(double mm) {
+    const double points = mm / kMillimetresPerInch * kPointsPerInch;
+    return std::max(1, static_cast<int>(std::ceil(points - 1e-6)));
+}
+
+QPageLayout LayoutOf(const Page& page) {
+    const QMarginsF none(0, 0, 0, 0);
+    for (const NamedPaper& paper : kNamedPapers) {
+        if (page.width == paper.width && page.height == paper.height) {
+            return QPageLayout(QPageSize(paper.id), QPageLayout::Portrait, none);
+        }
+        if (page.width == paper.height && page.height == paper.width) {
+            return QPageLayout(QPageSize(paper.id), QPageLayout::Landscape, none);
+        }
+    }
+    // ExactMatch, since a near fit would otherwise turn into a standard paper.
+    const QPageSize size(QSize(CeilPoints(page.width), CeilPoints(page.height)), QString(),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, none);
+}
+
+QString Dashed(const std::u16string& number) {
+    const QString digits = QString::fromStdU16String(number);
+    return digits.left(3) + QLatin1Char('-') + digits.mid(3);
+}
+
+QString Title(const Sheet& sheet) {
+    QStringList numbers;
+    std::size_t count = 0;
+    for (const Page& page : sheet.pages) {
+        for (const PlacedDecal& decal : page.decals) {
+            if (count++ < kTitleNumbers) {
+                numbers << Dashed(decal.number);
+            }
+        }
+    }
+    QString title = numbers.join(QStringLiteral(", "));
+    if (count > kTitleNumbers) {
+        title += QStringLiteral(", …");
+    }
+    return title;
+}
+
+} // namespace
+
+QByteArray SheetPdf(const Sheet& sheet) {
+    QByteArray bytes;
+    if (sheet.pages.empty()) {
+        return bytes;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("VAGONUM"));
+    writer.setTitle(Title(sheet));
+    writer.setResolution(kResolution);
+    writer.setPageLayout(LayoutOf(sheet.pages.front()));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        return {};
+    }
+    for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(LayoutOf(sheet.pages[i]));
+            writer.newPage();
+        }
+        painter.resetTransform();
+        painter.scale(kResolution / kMillimetresPerInch, kResolution / kMillimetresPerInch);
+        PaintSheetPage(painter, sheet, i);
+    }
+    painter.end();
+    return bytes;
+}
+
+} // namespace vagonum::exporting

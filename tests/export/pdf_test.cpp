@@ -1,0 +1,153 @@
+#include "export/pdf_png.h"
+#include "export_test_support.h"
+#include "picture/number_picture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace vagonum::exporting::test {
+namespace {
+
+// At 70 pt digits one unit of the picture is one point, so poppler at 72 dpi draws the decal
+// one pixel to the picture's pixel.
+const double kSeventyPoints = 70 * 25.4 / 72;
+
+// Page 1 of the PDF as poppler renders it, grey, taken as ink below half.
+std::optional<Raster> Rendered(const QByteArray& pdf, int dpi) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        return std::nullopt;
+    }
+    QFile file(dir.filePath(QStringLiteral("sheet.pdf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+        return std::nullopt;
+    }
+    file.close();
+    if (!Run(QStringLiteral(VAGONUM_PDFTOPPM),
+             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+              QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+              QStringLiteral("-l"), QStringLiteral("1"), file.fileName(),
+              dir.filePath(QStringLiteral("page"))})) {
+        return std::nullopt;
+    }
+    const QImage image(dir.filePath(QStringLiteral("page.pgm")));
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return InkOf(image);
+}
+
+std::optional<QByteArray> PdfTool(const char* tool, const QByteArray& pdf,
+                                  QStringList arguments = {}) {
+    QTemporaryFile file;
+    if (!file.open() || file.write(pdf) != pdf.size()) {
+        return std::nullopt;
+    }
+    file.close();
+    arguments << file.fileName();
+    if (QString::fromLatin1(tool).endsWith(QStringLiteral("pdftotext"))) {
+        arguments << QStringLiteral("-");
+    }
+    return Run(QString::fromLatin1(tool), arguments);
+}
+
+struct RenderCase {
+    const char* name;
+    DecalStyle style;
+    const char16_t* number;
+};
+
+// Names the case in CTest's list rather than its bytes.
+void PrintTo(const RenderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const RenderCase kRenders[] = {
+    {"plain", {false, false}, u"2201234"},          {"plainOnes", {false, false}, u"1111111"},
+    {"plainEights", {false, false}, u"8888888"},    {"plainNines", {false, false}, u"9999999"},
+    {"knockOut", {true, false}, u"0123456"},        {"mirrored", {false, true}, u"2201234"},
+    {"mirroredKnockOut", {true, true}, u"9990123"},
+};
+
+class PdfPicture : public testing::TestWithParam<RenderCase> {};
+
+// A renderer's antialiasing decides the pixels that the outline's border cuts near their
+// centres, so only pixels on the picture's edges may differ, and only a small part of those.
+TEST_P(PdfPicture, RendersAsTheScreenPicture) {
+    const RenderCase& c = GetParam();
+    const Sheet sheet = LaidOut({c.number}, kSeventyPoints, c.style);
+    const std::optional<Raster> got = Rendered(SheetPdf(sheet), 72);
+    ASSERT_TRUE(got);
+    Raster want = DrawNumber(c.number, c.style.knockOut).value();
+    if (c.style.mirror) {
+        want = Mirrored(want);
+    }
+    ASSERT_EQ(got->Width(), want.Width());
+    ASSERT_EQ(got->Height(), want.Height());
+    EXPECT_EQ(DifferencesOffEdges(want, *got), 0) << Diff(want, *got);
+    int edgePixels = 0;
+    int differing = 0;
+    for (int y = 0; y < want.Height(); ++y) {
+        for (int x = 0; x < want.Width(); ++x) {
+            differing += want.Ink(x, y) != got->Ink(x, y);
+            edgePixels += OnEdge(want, x, y);
+        }
+    }
+    EXPECT_LE(differing, edgePixels / 10)
+        << differing << " of " << edgePixels << " edge pixels differ " << Diff(want, *got);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PdfPicture, testing::ValuesIn(kRenders),
+                         [](const testing::TestParamInfo<RenderCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(SheetPdf, NamesTheProgramAndTheNumbers) {
+    struct Case {
+        std::vector<std::u16string> numbers;
+        QByteArray title;
+    };
+    const Case cases[] = {
+        {{u"2201234"}, "220-1234"},
+        {{u"2201234", u"5557001"}, "220-1234, 555-7001"},
+        {{u"2200001", u"2200002", u"2200003", u"2200004", u"2200005", u"2200006", u"2200007",
+          u"2200008", u"2200009", u"2200010", u"2200011"},
+         "220-0001, 220-0002, 220-0003, 220-0004, 220-0005, 220-0006, 220-0007, 220-0008, "
+         "220-0009, 220-0010, …"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        const std::optional<QByteArray> info =
+            PdfTool(VAGONUM_PDFINFO, SheetPdf(LaidOut(c.numbers, 5, {})));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(InfoField(*info, "Creator"), QStringLiteral("VAGONUM"));
+        EXPECT_EQ(InfoField(*info, "Title"), QString::fromUtf8(c.title));
+    }
+}
+
+// The texts are real text in the document, Cyrillic included, so that a reader can search them.
+TEST(SheetPdf, TextsAreTextInTheDocument) {
+    SheetOptions options;
+    options.labels = true;
+    const DecalStyle style{true, false};
+    const SheetLayout layout =
+        LayOutSheet({u"2201234", u"5557001"}, DecalSize::Direct(5), style, options);
+    ASSERT_TRUE(layout.sheet);
+    const std::optional<QByteArray> text = PdfTool(VAGONUM_PDFTOTEXT, SheetPdf(*layout.sheet));
+    ASSERT_TRUE(text);
+    for (const TextLine& line : layout.sheet->pages[0].texts) {
+        EXPECT_TRUE(QString::fromUtf8(*text).contains(QString::fromStdU16String(line.text)))
+            << QString::fromStdU16String(line.text).toStdString() << " not in "
+            << text->toStdString();
+    }
+}
+
+TEST(SheetPdf, AnEmptySheetIsNoDocument) {
+    EXPECT_TRUE(SheetPdf(Sheet{}).isEmpty());
+}
+
+} // namespace
+} // namespace vagonum::exporting::test
