@@ -182,14 +182,18 @@ int WriteTemporary(const Target& target, std::span<const std::uint8_t> bytes,
     if (fd < 0) {
         return errno;
     }
-    int error = 0;
-    if (fchmod(fd, target.mode) != 0) {
-        error = errno;
+    mode_t mode = target.mode;
+    if (target.replaces && (target.owner != geteuid() || target.group != getegid())) {
+        // Keeping the owner is a courtesy that only a privileged user can extend. The owner is
+        // set before the mode, since a change of owner clears the set-id bits; a file that
+        // cannot stay its owner's loses them, as a write by another user would clear them.
+        if (fchown(fd, target.owner, target.group) != 0) {
+            mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+        }
     }
-    if (error == 0 && target.replaces && (target.owner != geteuid() || target.group != getegid())) {
-        // Keeping the owner is a courtesy that only a privileged user can extend.
-        const bool kept = fchown(fd, target.owner, target.group) == 0;
-        static_cast<void>(kept);
+    int error = 0;
+    if (fchmod(fd, mode) != 0) {
+        error = errno;
     }
     if (error == 0) {
         error = WriteAll(fd, bytes);

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace vagonum {
@@ -91,6 +92,23 @@ TEST_F(Draw, ReplacesAnExistingFileWholeAndKeepsItsMode) {
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"});
+}
+
+TEST_F(Draw, ReplacedFileKeepsItsOwnerAndSetIdBitsWhenRootWrites) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    const std::string file = In("owned.bmp");
+    WriteFile(file, "old");
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(file.c_str(), 06755), 0);
+    const auto r = RunCli({"draw", "2201234", "-o", file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 06755u);
 }
 
 // Root may write any file, so the program runs as a user who is not root.
