@@ -1,10 +1,416 @@
+#include "atomic_file.h"
 #include "commands.h"
+#include "export/pdf_png.h"
+#include "outline/decal.h"
+#include "outline/svg.h"
+#include "text/text.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QtGlobal>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vagonum::cli {
 
+namespace {
+
+enum class Format { Svg, Pdf, Png };
+
+// More numbers than this from standard input are refused rather than held; it is a thousand A4
+// pages of H0 decals.
+constexpr std::size_t kMaxNumbers = 100000;
+constexpr int kMinDpi = 72;
+constexpr int kMaxDpi = 9600;
+
+struct ExportArgs {
+    std::vector<std::u16string> numbers;
+    bool readInput = false;
+    std::optional<std::string_view> output;
+    std::optional<double> height;
+    std::optional<ModelScale> scale;
+    std::optional<double> prototypeHeight;
+    DecalStyle style;
+    std::optional<Format> format;
+    int dpi = 1200;
+    SheetOptions sheet;
+    bool marginGiven = false;
+    bool gapGiven = false;
+};
+
+std::u16string Wide(std::string_view arg) {
+    return FromUtf8(arg).value_or(std::u16string());
+}
+
+std::optional<Format> FormatNamed(std::string_view name) {
+    const std::u16string wide = Wide(name);
+    if (EqualsIgnoreCase(wide, u"svg")) {
+        return Format::Svg;
+    }
+    if (EqualsIgnoreCase(wide, u"pdf")) {
+        return Format::Pdf;
+    }
+    if (EqualsIgnoreCase(wide, u"png")) {
+        return Format::Png;
+    }
+    return std::nullopt;
+}
+
+// The format a file's suffix names, and where the suffix begins.
+std::optional<Format> FormatOfName(std::string_view path, std::size_t& suffix) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return std::nullopt;
+    }
+    suffix = dot;
+    return FormatNamed(path.substr(dot + 1));
+}
+
+std::optional<int> ParseDpi(std::string_view text) {
+    if (text.empty() || text.size() > 5) {
+        return std::nullopt;
+    }
+    int dpi = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        dpi = dpi * 10 + (c - '0');
+    }
+    if (dpi < kMinDpi || dpi > kMaxDpi) {
+        return std::nullopt;
+    }
+    return dpi;
+}
+
+// Reads the numbers of standard input, one a line; blank lines are passed over.
+bool ReadNumbers(std::vector<std::u16string>& numbers) {
+    std::string text;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        text.append(buffer, got);
+        if (text.size() > kMaxNumbers * 16) {
+            Complain("too many numbers on standard input: at most " + std::to_string(kMaxNumbers));
+            return false;
+        }
+    }
+    if (std::ferror(stdin)) {
+        Complain("cannot read standard input");
+        return false;
+    }
+    std::size_t line = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view item(text.data() + start, end - start);
+        ++line;
+        start = end + 1;
+        while (!item.empty() &&
+               (item.back() == '\r' || item.back() == ' ' || item.back() == '\t')) {
+            item.remove_suffix(1);
+        }
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) {
+            item.remove_prefix(1);
+        }
+        if (item.empty()) {
+            continue;
+        }
+        const std::optional<std::u16string> number = WagonNumber(Wide(item));
+        if (!number || !FromUtf8(item)) {
+            Complain("not a 7-digit number on line " + std::to_string(line) +
+                     " of standard input: " + Quoted(item));
+            return false;
+        }
+        if (numbers.size() == kMaxNumbers) {
+            Complain("too many numbers: at most " + std::to_string(kMaxNumbers));
+            return false;
+        }
+        numbers.push_back(*number);
+    }
+    return true;
+}
+
+// Takes the value of an option into `into`, once; false (after saying why) otherwise.
+template <typename T, typename Parse>
+bool TakeValue(std::span<const std::string_view> args, std::size_t& i, std::optional<T>& into,
+               Parse parse, std::string_view what) {
+    const std::string_view option = args[i];
+    if (i + 1 == args.size()) {
+        Complain("option " + std::string(option) + " needs " + std::string(what));
+        return false;
+    }
+    const std::string_view value = args[++i];
+    if (into) {
+        Complain("option " + std::string(option) + " given twice");
+        return false;
+    }
+    into = parse(value);
+    if (!into) {
+        Complain("option " + std::string(option) + " needs " + std::string(what) + ", not " +
+                 Quoted(value));
+        return false;
+    }
+    return true;
+}
+
+std::optional<ExportArgs> ParseArgs(std::span<const std::string_view> args) {
+    ExportArgs parsed;
+    std::optional<std::string_view> output;
+    std::optional<Format> format;
+    std::optional<int> dpi;
+    std::optional<Paper> paper;
+    std::optional<double> margin;
+    std::optional<double> gap;
+    const auto mm = [](std::string_view v) { return ParseMillimetres(Wide(v)); };
+    const auto mmOrZero = [](std::string_view v) { return ParseMillimetresOrZero(Wide(v)); };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        bool ok = true;
+        if (arg == "--invert" || arg == "--mirror" || arg == "--labels") {
+            bool& flag = arg == "--invert"   ? parsed.style.knockOut
+                         : arg == "--mirror" ? parsed.style.mirror
+                                             : parsed.sheet.labels;
+            if (flag) {
+                Complain("option " + std::string(arg) + " given twice");
+                return std::nullopt;
+            }
+            flag = true;
+        } else if (arg == "-o") {
+            ok = TakeValue(
+                args, i, output,
+                [](std::string_view v) { return std::optional<std::string_view>(v); },
+                "a file name");
+        } else if (arg == "--height") {
+            ok = TakeValue(args, i, parsed.height, mm, "a length in mm");
+        } else if (arg == "--prototype-height") {
+            ok = TakeValue(args, i, parsed.prototypeHeight, mm, "a length in mm");
+        } else if (arg == "--scale") {
+            ok = TakeValue(
+                args, i, parsed.scale, [](std::string_view v) { return ParseModelScale(Wide(v)); },
+                "a scale (0, 0m, H0, TT, N, Z or 1:N)");
+        } else if (arg == "--format") {
+            ok = TakeValue(args, i, format, FormatNamed, "a format (svg, pdf or png)");
+        } else if (arg == "--dpi") {
+            ok = TakeValue(args, i, dpi, ParseDpi,
+                           "a resolution (" + std::to_string(kMinDpi) + " to " +
+                               std::to_string(kMaxDpi) + " dpi)");
+        } else if (arg == "--paper") {
+            ok = TakeValue(
+                args, i, paper, [](std::string_view v) { return ParsePaper(Wide(v)); },
+                "a paper (A4, A5, Letter or WxH in mm)");
+        } else if (arg == "--margin") {
+            ok = TakeValue(args, i, margin, mmOrZero, "a length in mm");
+        } else if (arg == "--gap") {
+            ok = TakeValue(args, i, gap, mmOrZero, "a length in mm");
+        } else if (arg == "-") {
+            if (parsed.readInput) {
+                Complain("standard input (\"-\") given twice");
+                return std::nullopt;
+            }
+            parsed.readInput = true;
+        } else if (arg.size() > 1 && arg.front() == '-') {
+            Complain("unknown option: " + Quoted(arg));
+            UsageError();
+            return std::nullopt;
+        } else {
+            const std::optional<std::u16string> number =
+                FromUtf8(arg) ? WagonNumber(Wide(arg)) : std::nullopt;
+            if (!number) {
+                Complain("not a 7-digit number: " + Quoted(arg));
+                return std::nullopt;
+            }
+            parsed.numbers.push_back(*number);
+        }
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    const auto missing = [](std::string_view what) {
+        Complain("export needs " + std::string(what));
+        UsageError();
+        return std::nullopt;
+    };
+    if (parsed.numbers.empty() && !parsed.readInput) {
+        return missing("a NUMBER (or \"-\" to read them from standard input)");
+    }
+    if (!output) {
+        return missing("-o FILE");
+    }
+    if (parsed.height && (parsed.scale || parsed.prototypeHeight)) {
+        Complain("give either --height or --scale with --prototype-height, not both");
+        return std::nullopt;
+    }
+    if (!parsed.height && !parsed.scale && !parsed.prototypeHeight) {
+        return missing("the digits' height: --height MM, or --scale S with --prototype-height MM");
+    }
+    if (!parsed.height && !parsed.prototypeHeight) {
+        return missing("--prototype-height MM with --scale");
+    }
+    if (!parsed.height && !parsed.scale) {
+        return missing("--scale S with --prototype-height");
+    }
+    parsed.output = output;
+    parsed.format = format;
+    parsed.dpi = dpi.value_or(parsed.dpi);
+    parsed.sheet.paper = paper;
+    parsed.marginGiven = margin.has_value();
+    parsed.gapGiven = gap.has_value();
+    parsed.sheet.margin = margin.value_or(parsed.sheet.margin);
+    parsed.sheet.gap = gap.value_or(parsed.sheet.gap);
+    return parsed;
+}
+
+std::string Mm(double mm) {
+    return ToUtf8(FormatMillimetres(mm));
+}
+
+void ComplainLayout(const SheetError& error, const ExportArgs& args) {
+    switch (error.kind) {
+    case SheetError::Kind::NoNumbers:
+        Complain("no numbers to export: standard input held none");
+        break;
+    case SheetError::Kind::BadNumber:
+        Complain("not a 7-digit number: " + Quoted(ToUtf8(error.number)));
+        break;
+    case SheetError::Kind::DecalTooLarge:
+        Complain("the decal of " + ToUtf8(error.number) + " is " + Mm(error.needWidth) + " x " +
+                 Mm(error.needHeight) + " mm, larger than the " + Mm(error.areaWidth) + " x " +
+                 Mm(error.areaHeight) + " mm that the page leaves for decals");
+        break;
+    case SheetError::Kind::PageTooSmall:
+        Complain("the paper " +
+                 Quoted(ToUtf8(args.sheet.paper ? args.sheet.paper->name : DefaultPaper().name)) +
+                 " is too small: its margins leave " + Mm(error.areaWidth) + " x " +
+                 Mm(error.areaHeight) + " mm, and the ruler and caption need " +
+                 Mm(error.needWidth) + " x " + Mm(error.needHeight) + " mm");
+        break;
+    }
+}
+
+std::vector<std::uint8_t> Bytes(const QByteArray& data) {
+    return {data.begin(), data.end()};
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// Qt's own warnings (a missing runtime folder, font substitutions) say nothing a user of the
+// command can act on, and would break the rule of one line per complaint.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        Complain(message.toStdString());
+    }
+}
+
+// The PDF and PNG writers draw texts, which needs a GUI application; no display is used.
+std::unique_ptr<QGuiApplication> StartGui() {
+    qInstallMessageHandler(QuietQtMessages);
+    static int argc = 3;
+    static char name[] = "vagonum-cli";
+    static char platformOption[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, platformOption, platform, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
 int RunExport(std::span<const std::string_view> args) {
-    static_cast<void>(args);
-    return UsageError();
+    std::optional<ExportArgs> parsed = ParseArgs(args);
+    if (!parsed) {
+        return kBadArgument;
+    }
+    const std::string output(*parsed->output);
+    std::size_t suffix = output.size();
+    std::optional<Format> format = FormatOfName(output, suffix);
+    if (parsed->format) {
+        format = parsed->format;
+    }
+    if (!format) {
+        Complain("cannot tell the format of " + Quoted(output) +
+                 " by its suffix: name it .svg, .pdf or .png, or give --format");
+        return kBadArgument;
+    }
+    if (parsed->readInput && !ReadNumbers(parsed->numbers)) {
+        return kBadArgument;
+    }
+    const bool ownPage = parsed->numbers.size() == 1 && !parsed->sheet.paper;
+    if (ownPage && (parsed->sheet.labels || parsed->marginGiven || parsed->gapGiven)) {
+        Complain("--labels, --margin and --gap are for sheets: one number alone gets a page "
+                 "the size of its decal; add --paper for a sheet");
+        return kBadArgument;
+    }
+
+    const DecalSize size = parsed->height
+                               ? DecalSize::Direct(*parsed->height)
+                               : DecalSize::AtScale(*parsed->scale, *parsed->prototypeHeight);
+    const SheetLayout layout = LayOutSheet(parsed->numbers, size, parsed->style, parsed->sheet);
+    if (!layout.sheet) {
+        ComplainLayout(*layout.error, *parsed);
+        return kBadArgument;
+    }
+    const Sheet& sheet = *layout.sheet;
+    const std::size_t pages = sheet.pages.size();
+    const bool toStdout = output == "-";
+    if (toStdout && pages > 1 && format != Format::Pdf) {
+        Complain("the sheet has " + std::to_string(pages) +
+                 " pages, which go to files of their own, not to standard output");
+        return kBadArgument;
+    }
+
+    std::unique_ptr<QGuiApplication> gui;
+    if (format != Format::Svg) {
+        gui = StartGui();
+    }
+    std::vector<FileToSave> files;
+    const auto pageName = [&](std::size_t page) {
+        if (pages == 1) {
+            return output;
+        }
+        return output.substr(0, suffix) + "-" + std::to_string(page + 1) + output.substr(suffix);
+    };
+    if (format == Format::Pdf) {
+        files.push_back({output, Bytes(exporting::SheetPdf(sheet))});
+    } else {
+        for (std::size_t page = 0; page < pages; ++page) {
+            if (format == Format::Svg) {
+                files.push_back({pageName(page), Bytes(SheetPageSvg(sheet, page))});
+                continue;
+            }
+            const std::optional<QByteArray> png = exporting::SheetPagePng(sheet, page, parsed->dpi);
+            if (!png) {
+                Complain("the page is too large for a PNG file at " + std::to_string(parsed->dpi) +
+                         " dpi: choose a lower --dpi");
+                return kBadArgument;
+            }
+            files.push_back({pageName(page), Bytes(*png)});
+        }
+    }
+
+    if (toStdout) {
+        if (const std::error_code error = WriteStandardOutput(files.front().bytes)) {
+            Complain("cannot write standard output: " + error.message());
+            return kWriteFailed;
+        }
+        return kOk;
+    }
+    std::string failed;
+    if (const std::error_code error = SaveFiles(files, failed)) {
+        Complain("cannot write " + Quoted(failed) + ": " + error.message());
+        return kWriteFailed;
+    }
+    return kOk;
 }
 
 } // namespace vagonum::cli

@@ -1,0 +1,288 @@
+#include "outline/decal.h"
+#include "outline/svg.h"
+#include "run_cli.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace vagonum {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliResult;
+using test::RunCli;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::u16string Wide(const std::string& ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+// What the core writes for one page of the same numbers and options.
+std::string CoreSvg(const std::vector<std::string>& numbers, const DecalSize& size,
+                    const DecalStyle& style, const SheetOptions& options, std::size_t page = 0) {
+    std::vector<std::u16string> wide;
+    for (const std::string& n : numbers) {
+        wide.push_back(Wide(n));
+    }
+    const SheetLayout layout = LayOutSheet(wide, size, style, options);
+    return SheetPageSvg(*layout.sheet, page);
+}
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    }
+    return value;
+}
+
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vagonum-export-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string In(const std::string& name) const { return (m_dir / name).string(); }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_dir)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
+    const DecalSize h0 = DecalSize::AtScale(*ParseModelScale(u"H0"), 200);
+    const DecalStyle plain;
+    const DecalStyle both{true, true};
+    SheetOptions a5;
+    a5.paper = ParsePaper(u"A5");
+    SheetOptions narrow = a5;
+    narrow.margin = 5;
+    narrow.gap = 0;
+    narrow.labels = true;
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> numbers;
+        DecalSize size;
+        DecalStyle style;
+        SheetOptions options;
+    };
+    const Case cases[] = {
+        {{"220-1234", "--height", "2.3"}, {"2201234"}, DecalSize::Direct(2.3), plain, {}},
+        {{"2201234", "--height", "2,3"}, {"2201234"}, DecalSize::Direct(2.3), plain, {}},
+        {{"2201234", "--scale", "h0", "--prototype-height", "200"}, {"2201234"}, h0, plain, {}},
+        {{"9511111", "--scale", "1:87", "--prototype-height", "200", "--invert", "--mirror"},
+         {"9511111"},
+         DecalSize::AtScale(*ParseModelScale(u"1:87"), 200),
+         both,
+         {}},
+        {{"2201234", "6041235", "--height", "5", "--paper", "A5"},
+         {"2201234", "6041235"},
+         DecalSize::Direct(5),
+         plain,
+         a5},
+        {{"2201234", "6041235", "--height", "5", "--paper", "a5", "--margin", "5", "--gap", "0",
+          "--labels"},
+         {"2201234", "6041235"},
+         DecalSize::Direct(5),
+         plain,
+         narrow},
+        {{"2201234", "6041235", "--height", "5"},
+         {"2201234", "6041235"},
+         DecalSize::Direct(5),
+         plain,
+         SheetOptions{}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"export"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"-o", In("out.svg")});
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(ReadFile(In("out.svg")), CoreSvg(c.numbers, c.size, c.style, c.options));
+        EXPECT_EQ(Entries(), std::vector<std::string>{"out.svg"});
+    }
+}
+
+TEST_F(Export, TheFormatComesFromTheSuffixOrTheOption) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> extra;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"a.svg", {}, "<?xml"},
+        {"a.SVG", {}, "<?xml"},
+        {"a.pdf", {}, "%PDF-"},
+        {"a.png", {}, "\x89PNG\r\n\x1a\n"},
+        {"a.png", {"--format", "svg"}, "<?xml"},
+        {"decal", {"--format", "PDF"}, "%PDF-"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(In(c.file));
+        std::vector<std::string> args{"export", "2201234", "--height", "2", "-o", In(c.file)};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 0) << c.file << ": " << r.err;
+        EXPECT_EQ(ReadFile(In(c.file)).substr(0, c.magic.size()), c.magic) << c.file;
+    }
+}
+
+TEST_F(Export, PngIsOneBitAtTheAskedResolution) {
+    // 7 mm digits at 254 dpi: one picture pixel to one pixel of the file.
+    const CliResult r =
+        RunCli({"export", "2201234", "--height", "7", "--dpi", "254", "-o", In("a.png")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string png = ReadFile(In("a.png"));
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(BigEndian(png, 16), 347u);
+    EXPECT_EQ(BigEndian(png, 20), 82u);
+    EXPECT_EQ(png[24], 1) << "bit depth";
+    const std::size_t phys = png.find("pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    EXPECT_EQ(BigEndian(png, phys + 4), 10000u); // 254 dpi is 10000 dots a metre
+}
+
+TEST_F(Export, PagesOfASheetGoToNumberedFilesOrOnePdf) {
+    // 20 mm digits leave room for only a few decals on an A5 page, so 30 numbers need several.
+    std::vector<std::string> args{"export", "--height", "20", "--paper", "A5"};
+    for (int i = 0; i < 30; ++i) {
+        args.push_back("22012" + std::to_string(10 + i));
+    }
+    std::vector<std::string> svg = args;
+    svg.insert(svg.end(), {"-o", In("train.svg")});
+    const CliResult r = RunCli(svg);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> pages = Entries();
+    ASSERT_GT(pages.size(), 1u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i], "train-" + std::to_string(i + 1) + ".svg");
+    }
+    std::vector<std::string> pdf = args;
+    pdf.insert(pdf.end(), {"-o", In("train.pdf")});
+    ASSERT_EQ(RunCli(pdf).status, 0);
+    EXPECT_EQ(Entries().size(), pages.size() + 1);
+    EXPECT_TRUE(fs::exists(In("train.pdf")));
+
+    std::vector<std::string> toStdout = args;
+    toStdout.insert(toStdout.end(), {"-o", "-", "--format", "svg"});
+    const CliResult refused = RunCli(toStdout);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+}
+
+TEST_F(Export, OnePageGoesToStandardOutput) {
+    const CliResult r =
+        RunCli({"export", "2201234", "--height", "2", "-o", "-", "--format", "svg"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, CoreSvg({"2201234"}, DecalSize::Direct(2), {}, {}));
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(Export, BadArgumentsAreNamedAndWriteNothing) {
+    const std::string file = In("out.svg");
+    struct Case {
+        std::vector<std::string> args;
+        std::string named; // what the complaint must quote or say
+    };
+    const Case cases[] = {
+        {{"2201234", "--height", "0"}, "\"0\""},
+        {{"2201234", "--height", "abc"}, "\"abc\""},
+        {{"2201234", "--height", "-1"}, "\"-1\""},
+        {{"2201234", "--height", "1e3"}, "\"1e3\""},
+        {{"2201234", "--scale", "H1", "--prototype-height", "200"}, "\"H1\""},
+        {{"2201234", "--scale", "1:0", "--prototype-height", "200"}, "\"1:0\""},
+        {{"2201234", "--scale", "H0", "--prototype-height", "0,0"}, "\"0,0\""},
+        {{"2201234", "--scale", "H0"}, "--prototype-height"},
+        {{"2201234", "--prototype-height", "200"}, "--scale"},
+        {{"2201234", "--height", "2", "--scale", "H0", "--prototype-height", "200"}, "not both"},
+        {{"2201234"}, "--height"},
+        {{"2201234", "--height"}, "--height"},
+        {{"2201234", "--height", "2", "--height", "3"}, "twice"},
+        {{"22012345", "--height", "2"}, "\"22012345\""},
+        {{"220-12345", "--height", "2"}, "\"220-12345\""},
+        {{"2201234", "--height", "2", "--dpi", "0"}, "\"0\""},
+        {{"2201234", "--height", "2", "--dpi", "600.5"}, "\"600.5\""},
+        {{"2201234", "--height", "2", "--dpi", "100000"}, "\"100000\""},
+        {{"2201234", "--height", "2", "--paper", "A3"}, "\"A3\""},
+        {{"2201234", "--height", "2", "--paper", "0x100"}, "\"0x100\""},
+        {{"2201234", "--height", "2", "--paper", "A5", "--margin", "x"}, "\"x\""},
+        {{"2201234", "--height", "2", "--format", "bmp"}, "\"bmp\""},
+        {{"2201234", "--height", "2", "--bogus\nforged"}, "\"--bogus\\x0aforged\""},
+        {{"2201234", "--height", "2", "--labels"}, "--paper"},
+        {{"2201234", "--height", "2", "--margin", "3"}, "--paper"},
+        {{"2201234", "--height", "100", "--paper", "A5"}, "larger than"},
+        {{"2201234", "--height", "2", "--paper", "30x30"}, "too small"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"export"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"-o", file});
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        EXPECT_NE(first.find("vagonum-cli: "), std::string::npos) << r.err;
+        EXPECT_NE(first.find(c.named), std::string::npos) << r.err;
+        EXPECT_TRUE(Entries().empty());
+    }
+    const CliResult noOutput = RunCli({"export", "2201234", "--height", "2"});
+    EXPECT_EQ(noOutput.status, 2);
+    EXPECT_NE(noOutput.err.find("-o FILE"), std::string::npos) << noOutput.err;
+    const CliResult noSuffix = RunCli({"export", "2201234", "--height", "2", "-o", In("decal")});
+    EXPECT_EQ(noSuffix.status, 2);
+    EXPECT_NE(noSuffix.err.find("--format"), std::string::npos) << noSuffix.err;
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(Export, AFailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
+    WriteFile(In("train-1.svg"), "old one");
+    fs::create_directory(In("train-2.svg"));
+    std::vector<std::string> args{"export", "--height", "20",           "--paper",
+                                  "A5",     "-o",       In("train.svg")};
+    for (int i = 0; i < 30; ++i) {
+        args.push_back("22012" + std::to_string(10 + i));
+    }
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("train-2.svg"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Is a directory"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(In("train-1.svg")), "old one");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"train-1.svg", "train-2.svg"}));
+
+    const CliResult missing =
+        RunCli({"export", "2201234", "--height", "2", "-o", In("no/such/folder.pdf")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+}
+
+} // namespace
+} // namespace vagonum
