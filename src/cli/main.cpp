@@ -130,6 +130,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n\n%s", kUsage, kHelp);
         return kOk;
     }
+    if (args[0] == "--version") {
+        std::printf("vagonum-cli %s\n", VAGONUM_VERSION);
+        return kOk;
+    }
     for (const Command& command : kCommands) {
         if (args[0] == command.name) {
             return command.run(std::span(args).subspan(1));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -116,6 +117,15 @@ TEST(Cli, UnknownWordsAreQuotedOnOneLineBeforeTheUsage) {
         EXPECT_EQ(lines[0], c.complaint);
         EXPECT_EQ(lines[1].rfind("usage: vagonum-cli ", 0), 0u) << lines[1];
     }
+}
+
+TEST(Cli, VersionIsTheProjectsVersion) {
+    const test::CliResult r = test::RunCli({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "vagonum-cli " VAGONUM_VERSION "\n");
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("vagonum-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << r.out;
+    EXPECT_EQ(r.err, "");
 }
 
 } // namespace
