@@ -1,0 +1,243 @@
+#include "export/pdf_png.h"
+#include "outline/decal.h"
+#include "outline/svg.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QtGlobal>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern "C" char** environ;
+
+// The heap of this program, counted by taking the place of glibc's allocation functions: the
+// bytes in use now, and the most in use since the peak was last reset.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* block);
+}
+
+namespace {
+
+std::atomic<std::int64_t> g_heapInUse{0};
+std::atomic<std::int64_t> g_heapPeak{0};
+
+void Count(std::int64_t change) {
+    const std::int64_t now = g_heapInUse.fetch_add(change, std::memory_order_relaxed) + change;
+    std::int64_t peak = g_heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+std::int64_t UsableSize(void* block) {
+    return block ? static_cast<std::int64_t>(malloc_usable_size(block)) : 0;
+}
+
+void* Counted(void* block) {
+    Count(UsableSize(block));
+    return block;
+}
+
+} // namespace
+
+extern "C" {
+
+void* malloc(std::size_t size) noexcept {
+    return Counted(__libc_malloc(size));
+}
+
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    return Counted(__libc_calloc(count, size));
+}
+
+void* realloc(void* block, std::size_t size) noexcept {
+    const std::int64_t before = UsableSize(block);
+    void* moved = __libc_realloc(block, size);
+    if (moved != nullptr || size == 0) {
+        // Either the block moved or grew, or a zero size freed it; a failure keeps the old one.
+        Count(UsableSize(moved) - before);
+    }
+    return moved;
+}
+
+void free(void* block) noexcept {
+    Count(-UsableSize(block));
+    __libc_free(block);
+}
+
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    return Counted(__libc_memalign(alignment, size));
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    return Counted(__libc_memalign(alignment, size));
+}
+
+int posix_memalign(void** block, std::size_t alignment, std::size_t size) noexcept {
+    void* aligned = __libc_memalign(alignment, size);
+    if (aligned == nullptr) {
+        return ENOMEM;
+    }
+    *block = Counted(aligned);
+    return 0;
+}
+
+void* valloc(std::size_t size) noexcept {
+    return Counted(__libc_memalign(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size));
+}
+
+} // extern "C"
+
+namespace {
+
+using namespace vagonum;
+
+constexpr int kPrintDpi = 1200;
+
+// H0 digits: 200 mm on the wagon at 1:87.
+DecalSize H0() {
+    return DecalSize::Direct(200.0 / 87);
+}
+
+Sheet LaidOut(const std::vector<std::u16string>& numbers, std::optional<Paper> paper) {
+    SheetOptions options;
+    options.paper = std::move(paper);
+    return LayOutSheet(numbers, H0(), {}, options).sheet.value();
+}
+
+// 100 different numbers, "220" and four digits that vary in every place, on one A4 page.
+const Sheet& A4Sheet() {
+    static const Sheet sheet = [] {
+        std::vector<std::u16string> numbers;
+        for (int i = 0; i < 100; ++i) {
+            const int n = i * 97 % 10000;
+            std::u16string number = u"220";
+            for (int d = 1000; d > 0; d /= 10) {
+                number += static_cast<char16_t>(u'0' + n / d % 10);
+            }
+            numbers.push_back(number);
+        }
+        return LaidOut(numbers, DefaultPaper());
+    }();
+    return sheet;
+}
+
+// The bytes of a 1-bit page of A4 at 1200 dpi: rows padded to 32 bits, as QImage holds them.
+std::int64_t A4PageBytes() {
+    const std::int64_t width = 9921;
+    const std::int64_t height = 14031;
+    return (width + 31) / 32 * 4 * height;
+}
+
+void BM_PngOneNumberH0(benchmark::State& state) {
+    const Sheet sheet = LaidOut({u"2201234"}, std::nullopt);
+    for (auto _ : state) {
+        std::optional<QByteArray> png = exporting::SheetPagePng(sheet, 0, kPrintDpi);
+        benchmark::DoNotOptimize(png);
+    }
+}
+BENCHMARK(BM_PngOneNumberH0)->Unit(benchmark::kMicrosecond);
+
+void BM_PdfA4Sheet(benchmark::State& state) {
+    const Sheet& sheet = A4Sheet();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        QByteArray pdf = exporting::SheetPdf(sheet);
+        bytes = static_cast<std::size_t>(pdf.size());
+        benchmark::DoNotOptimize(pdf);
+    }
+    state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PdfA4Sheet)->Unit(benchmark::kMillisecond);
+
+// The A4 sheet at 1200 dpi, and the most heap the call holds beyond what was in use before it,
+// beside the bytes of the page's 1-bit raster.
+void BM_PngA4Sheet(benchmark::State& state) {
+    const Sheet& sheet = A4Sheet();
+    std::int64_t peak = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::int64_t before = g_heapInUse.load();
+        g_heapPeak.store(before);
+        std::optional<QByteArray> png = exporting::SheetPagePng(sheet, 0, kPrintDpi);
+        peak = std::max(peak, g_heapPeak.load() - before);
+        bytes = png ? static_cast<std::size_t>(png->size()) : 0;
+        benchmark::DoNotOptimize(png);
+    }
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+    state.counters["heap_peak_bytes"] = static_cast<double>(peak);
+    state.counters["page_1bit_bytes"] = static_cast<double>(A4PageBytes());
+    state.counters["peak_per_page"] =
+        static_cast<double>(peak) / static_cast<double>(A4PageBytes());
+}
+BENCHMARK(BM_PngA4Sheet)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same page through a general SVG renderer, as a separate process writing its PNG file; the
+// wall clock from spawning it to its exit.
+void BM_RsvgConvertA4Sheet(benchmark::State& state) {
+    char directory[] = "/tmp/vagonum-bench-XXXXXX";
+    if (mkdtemp(directory) == nullptr) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    const std::string svgPath = std::string(directory) + "/sheet.svg";
+    const std::string pngPath = std::string(directory) + "/sheet.png";
+    std::ofstream(svgPath, std::ios::binary) << SheetPageSvg(A4Sheet(), 0);
+    const std::string dpi = std::to_string(kPrintDpi);
+    std::vector<std::string> args = {"rsvg-convert", "-d",  dpi,  "-p",    dpi,
+                                     "-f",           "png", "-o", pngPath, svgPath};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("rsvg-convert is missing or failed");
+            break;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    std::remove(pngPath.c_str());
+    std::remove(svgPath.c_str());
+    rmdir(directory);
+}
+BENCHMARK(BM_RsvgConvertA4Sheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
+
+// Fonts need a QGuiApplication, so this program makes one before it runs the benchmarks.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
