@@ -46,6 +46,7 @@ std::optional<std::u16string> NamedLine(std::string_view arg, std::u16string_vie
 
 int RunTypes(std::span<const std::string_view> args) {
     if (!args.empty()) {
+        Complain("types takes no arguments");
         return UsageError();
     }
     std::vector<std::u16string> types;
@@ -57,35 +58,47 @@ namespace {
 
 using Listing = void (*)(const Lines&, std::vector<std::u16string>&, std::u16string_view);
 
+// What a listing command is called and takes.
+struct ListingCommand {
+    std::string_view name;
+    std::string_view argument; // as the usage line names it
+    std::u16string_view prefix;
+    std::string_view what; // as a complaint names it
+    Listing list;
+};
+
 // Prints what `list` gives for the one argument, which must name a catalogue line `prefix`
 // followed by the argument: an unknown name would start the scans on the wrong line.
-int RunListing(std::span<const std::string_view> args, std::u16string_view prefix,
-               std::string_view what, Listing list) {
+int RunListing(std::span<const std::string_view> args, const ListingCommand& command) {
     if (args.size() != 1) {
+        Complain(std::string(command.name) + (args.empty() ? " needs a " : " takes one ") +
+                 std::string(command.argument));
         return UsageError();
     }
-    const std::optional<std::u16string> name = NamedLine(args[0], prefix);
+    const std::optional<std::u16string> name = NamedLine(args[0], command.prefix);
     if (!name) {
-        Complain("unknown " + std::string(what) + ": " + Quoted(args[0]));
+        Complain("unknown " + std::string(command.what) + ": " + Quoted(args[0]));
         return kBadArgument;
     }
     std::vector<std::u16string> items;
-    list(BuiltInCatalogue(), items, *name);
+    command.list(BuiltInCatalogue(), items, *name);
     return WriteLines(items);
 }
 
 } // namespace
 
 int RunChars(std::span<const std::string_view> args) {
-    return RunListing(args, u"//", "wagon type", FillCharList);
+    return RunListing(args, {"chars", "TYPE", u"//", "wagon type", FillCharList});
 }
 
 int RunTemplates(std::span<const std::string_view> args) {
-    return RunListing(args, u"*", "characteristic", FillTemplateLines);
+    return RunListing(args,
+                      {"templates", "CHARACTERISTIC", u"*", "characteristic", FillTemplateLines});
 }
 
 int RunDecode(std::span<const std::string_view> args) {
     if (args.empty()) {
+        Complain("decode needs a NUMBER");
         return UsageError();
     }
     // Numbers are decoded in order up to the first bad one; the answers before it are still

@@ -42,14 +42,19 @@ std::optional<DrawArgs> ParseArgs(std::span<const std::string_view> args) {
             Complain("unknown option: " + Quoted(arg));
             return std::nullopt;
         } else if (haveNumber) {
-            Complain("draw takes one number");
+            Complain("draw takes one NUMBER");
             return std::nullopt;
         } else {
             parsed.number = arg;
             haveNumber = true;
         }
     }
-    if (!haveNumber || !haveOutput) {
+    if (!haveNumber) {
+        Complain("draw needs a NUMBER");
+        return std::nullopt;
+    }
+    if (!haveOutput) {
+        Complain("draw needs -o FILE");
         return std::nullopt;
     }
     return parsed;

@@ -104,21 +104,25 @@ TEST(CliCatalogue, ComplaintsNameTheArgument) {
     }
 }
 
-TEST(CliCatalogue, WrongArgumentCountsPrintTheUsage) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"types", "крытый"},
-        {"chars"},
-        {"chars", "крытый", "платформа"},
-        {"templates"},
-        {"templates", "двухосная", "двухосная"},
-        {"decode"},
+TEST(CliCatalogue, WrongArgumentCountsAreNamedBeforeTheUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string complaint;
     };
-    for (const std::vector<std::string>& args : cases) {
-        SCOPED_TRACE(args.front() + " with " + std::to_string(args.size() - 1));
-        const CliResult r = RunCli(args);
+    const std::vector<Case> cases = {
+        {{"types", "крытый"}, "types takes no arguments"},
+        {{"chars"}, "chars needs a TYPE"},
+        {{"chars", "крытый", "платформа"}, "chars takes one TYPE"},
+        {{"templates"}, "templates needs a CHARACTERISTIC"},
+        {{"templates", "двухосная", "двухосная"}, "templates takes one CHARACTERISTIC"},
+        {{"decode"}, "decode needs a NUMBER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.complaint);
+        const CliResult r = RunCli(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("usage: "), std::string::npos) << r.err;
+        EXPECT_TRUE(vagonum::test::IsComplaintAndUsage(r.err, c.complaint)) << r.err;
     }
 }
 

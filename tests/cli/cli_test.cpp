@@ -82,40 +82,23 @@ TEST(AtomicFile, FailedSetLeavesEveryFileAsItWas) {
     }
 }
 
-// The lines of a text that ends with a line break.
-std::vector<std::string> LinesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos;
-         end = text.find('\n', start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    EXPECT_EQ(start, text.size()) << "no line break at the end of " << text;
-    return lines;
-}
-
 TEST(Cli, UnknownWordsAreQuotedOnOneLineBeforeTheUsage) {
     struct Case {
         std::vector<std::string> args;
         std::string complaint;
     };
     const Case cases[] = {
-        {{"dr\naw"}, "vagonum-cli: unknown command: \"dr\\x0aaw\""},
-        {{"\x1b[2J"}, "vagonum-cli: unknown command: \"\\x1b[2J\""},
-        {{"draw", "2201234", "-o", "x.bmp", "--in\nvert"},
-         "vagonum-cli: unknown option: \"--in\\x0avert\""},
-        {{"draw", "-\xff"}, "vagonum-cli: unknown option: \"-\\xff\""},
+        {{"dr\naw"}, "unknown command: \"dr\\x0aaw\""},
+        {{"\x1b[2J"}, "unknown command: \"\\x1b[2J\""},
+        {{"draw", "2201234", "-o", "x.bmp", "--in\nvert"}, "unknown option: \"--in\\x0avert\""},
+        {{"draw", "-\xff"}, "unknown option: \"-\\xff\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.complaint);
         const test::CliResult r = test::RunCli(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        const std::vector<std::string> lines = LinesOf(r.err);
-        ASSERT_EQ(lines.size(), 2u) << r.err;
-        EXPECT_EQ(lines[0], c.complaint);
-        EXPECT_EQ(lines[1].rfind("usage: vagonum-cli ", 0), 0u) << lines[1];
+        EXPECT_TRUE(test::IsComplaintAndUsage(r.err, c.complaint)) << r.err;
     }
 }
 

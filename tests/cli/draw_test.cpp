@@ -194,22 +194,28 @@ TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
     EXPECT_EQ(ReadFile(file), "old");
 }
 
-TEST_F(Draw, MisusedArgumentsGiveTheUsageLine) {
+TEST_F(Draw, MisusedArgumentsAreNamedBeforeTheUsageLine) {
     const std::string file = In("out.bmp");
-    const std::vector<std::string> cases[] = {
-        {"draw"},
-        {"draw", "2201234"},
-        {"draw", "-o", file},
-        {"draw", "2201234", "-o"},
-        {"draw", "2201234", "-o", file, "--bogus"},
-        {"draw", "2201234", "-x", "-o", file},
-        {"draw", "2201234", "2201234", "-o", file},
-        {"draw", "2201234", "-o", file, "-o", file},
+    struct Case {
+        std::vector<std::string> args;
+        std::string complaint;
     };
-    for (const std::vector<std::string>& args : cases) {
-        const auto r = RunCli(args);
-        EXPECT_EQ(r.status, 2) << args.size();
-        EXPECT_NE(r.err.find("usage: vagonum-cli"), std::string::npos) << r.err;
+    const Case cases[] = {
+        {{"draw"}, "draw needs a NUMBER"},
+        {{"draw", "2201234"}, "draw needs -o FILE"},
+        {{"draw", "--invert", "2201234"}, "draw needs -o FILE"},
+        {{"draw", "-o", file}, "draw needs a NUMBER"},
+        {{"draw", "2201234", "-o"}, "option -o needs a file name"},
+        {{"draw", "2201234", "-o", file, "--bogus"}, "unknown option: \"--bogus\""},
+        {{"draw", "2201234", "-x", "-o", file}, "unknown option: \"-x\""},
+        {{"draw", "2201234", "2201234", "-o", file}, "draw takes one NUMBER"},
+        {{"draw", "2201234", "-o", file, "-o", file}, "option -o given twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.complaint);
+        const auto r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(test::IsComplaintAndUsage(r.err, c.complaint)) << r.err;
         EXPECT_FALSE(fs::exists(file));
     }
 }

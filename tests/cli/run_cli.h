@@ -171,6 +171,26 @@ inline CliResult RunCliAs(uid_t user, gid_t group, const std::vector<std::string
     return detail::Collect(pid, pipes);
 }
 
+/// The lines of `text`, without their line breaks; a last line without one is left out.
+inline std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+/// True when `err` is the complaint "vagonum-cli: <message>" on one line followed by the usage
+/// line, and nothing else.
+inline bool IsComplaintAndUsage(const std::string& err, const std::string& message) {
+    const std::vector<std::string> lines = LinesOf(err);
+    return err.ends_with('\n') && lines.size() == 2 && lines[0] == "vagonum-cli: " + message &&
+           lines[1].starts_with("usage: vagonum-cli ");
+}
+
 /// A fresh folder under the temporary folder, removed with everything in it at the end.
 class TempFolder {
 public:
