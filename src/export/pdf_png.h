@@ -34,9 +34,10 @@ QByteArray SheetPdf(const Sheet& sheet);
 /// each way, colour index 0 transparent white and 1 opaque black, with the resolution stored. The
 /// decals and the ruler are filled by the pixel-centre rule (a pixel is ink when its centre lies in
 /// the figure or on its border), the same rule the screen picture follows, so that at one pixel
-/// to one picture pixel the image equals the picture. A null image when `dpi` is not positive or
-/// the image would hold more than 2^31 pixels or cannot be allocated. `page` must be a page of the
-/// sheet, else std::out_of_range is thrown.
+/// to one picture pixel the image equals the picture. A page smaller than a pixel still gets one.
+/// A null image when `dpi` is not positive or too fine for an image to record, or when the image
+/// would hold more than 2^31 pixels or cannot be allocated. `page` must be a page of the sheet,
+/// else std::out_of_range is thrown.
 QImage SheetPageImage(const Sheet& sheet, std::size_t page, int dpi);
 
 /// `SheetPageImage` as the bytes of a PNG file: bit depth 1 with a two-colour palette whose ground

@@ -81,7 +81,10 @@ QImage SheetPageImage(const Sheet& sheet, std::size_t index, int dpi) {
     const double pixelsPerMm = dpi / kMillimetresPerInch;
     const double width = std::max(1.0, std::round(page.width * dpi / kMillimetresPerInch));
     const double height = std::max(1.0, std::round(page.height * dpi / kMillimetresPerInch));
-    if (!(width * height <= kMaxPixels)) {
+    const double dotsPerMetre = std::round(dpi / kMetresPerInch);
+    constexpr double kMaxInt = std::numeric_limits<int>::max();
+    if (!(width * height <= kMaxPixels) || width > kMaxInt || height > kMaxInt ||
+        dotsPerMetre > kMaxInt) {
         return {};
     }
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_Mono);
@@ -89,9 +92,8 @@ QImage SheetPageImage(const Sheet& sheet, std::size_t index, int dpi) {
         return {};
     }
     image.setColorTable({qRgba(255, 255, 255, 0), qRgba(0, 0, 0, 255)});
-    const int dotsPerMetre = static_cast<int>(std::lround(dpi / kMetresPerInch));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
+    image.setDotsPerMeterX(static_cast<int>(dotsPerMetre));
+    image.setDotsPerMeterY(static_cast<int>(dotsPerMetre));
     image.setText(QStringLiteral("Software"), QStringLiteral("VAGONUM"));
     const BitImage bits{image.bits(), image.width(), image.height(),
                         static_cast<std::size_t>(image.bytesPerLine())};

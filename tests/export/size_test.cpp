@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace vagonum::exporting::test {
 namespace {
@@ -136,6 +137,15 @@ TEST(PageSize, EveryPageOfTheSheetIsAPageOfThePdf) {
     EXPECT_EQ(InfoField(*info, "Pages"), QString::number(sheet.pages.size()));
 }
 
+// Pages of one document need not be of one size.
+TEST(PageSize, EachPageOfThePdfHasItsOwnSize) {
+    Sheet sheet;
+    sheet.pages = {Page{210, 297, {}, {}, {}}, Page{100, 150, {}, {}, {}},
+                   Page{148, 210, {}, {}, {}}};
+    const std::vector<std::pair<double, double>> want = {{595, 842}, {284, 426}, {420, 595}};
+    EXPECT_EQ(MediaBoxes(SheetPdf(sheet)), want);
+}
+
 // Past 2^31 pixels the image is refused, not attempted; so is a resolution that is no resolution.
 TEST(PageSize, RefusesAnImageItCannotMake) {
     const Sheet huge = LaidOut(Numbers(2), kH0, {}, Paper{u"big", 5000, 5000});
@@ -144,6 +154,11 @@ TEST(PageSize, RefusesAnImageItCannotMake) {
     const Sheet decal = LaidOut({u"2201234"}, 7, {});
     EXPECT_FALSE(SheetPagePng(decal, 0, 0));
     EXPECT_FALSE(SheetPagePng(decal, 0, -72));
+    // A few pixels, but more dots per metre than an image can record.
+    const Sheet speck = LaidOut({u"2201234"}, 1e-6, {});
+    EXPECT_FALSE(SheetPagePng(speck, 0, std::numeric_limits<int>::max()));
+    // Smaller than a pixel is still an image, of one pixel.
+    EXPECT_EQ(SheetPageImage(speck, 0, 72).size(), QSize(1, 1));
     EXPECT_THROW(SheetPagePng(decal, 1, 72), std::out_of_range);
 }
 
