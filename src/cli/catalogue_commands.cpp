@@ -105,8 +105,8 @@ int RunDecode(std::span<const std::string_view> args) {
     // printed, so a script sees exactly which numbers were decoded.
     std::string text;
     for (const std::string_view arg : args) {
-        const std::optional<std::u16string> number = FromUtf8(arg);
-        if (!number || !IsSevenDigits(*number)) {
+        const std::optional<std::u16string> number = NumberArgument(arg);
+        if (!number) {
             if (!Write(text)) {
                 return kWriteFailed;
             }

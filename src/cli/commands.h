@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ void Complain(std::string_view message);
 /// An argument as a complaint shows it: in double quotes, with control characters, and every
 /// byte of an argument that is not UTF-8, as \xNN escapes, so that the complaint stays one line.
 std::string Quoted(std::string_view arg);
+
+/// The seven digits of a NUMBER argument, written as seven digits or with the dash after the
+/// third ("220-1234"); nothing for any other argument, one that is not UTF-8 included.
+std::optional<std::u16string> NumberArgument(std::string_view arg);
 
 /// Prints the usage line on stderr and returns kBadArgument.
 int UsageError();

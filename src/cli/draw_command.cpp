@@ -67,7 +67,7 @@ int RunDraw(std::span<const std::string_view> args) {
     if (!parsed) {
         return UsageError();
     }
-    const std::optional<std::u16string> number = FromUtf8(parsed->number);
+    const std::optional<std::u16string> number = NumberArgument(parsed->number);
     const std::optional<Raster> picture =
         number ? DrawNumber(*number, parsed->invert) : std::nullopt;
     if (!picture) {

@@ -37,6 +37,11 @@ std::string Quoted(std::string_view arg) {
     return shown;
 }
 
+std::optional<std::u16string> NumberArgument(std::string_view arg) {
+    const std::optional<std::u16string> text = FromUtf8(arg);
+    return text ? WagonNumber(*text) : std::nullopt;
+}
+
 int UsageError() {
     std::fprintf(stderr, "%s\n", kUsage);
     return kBadArgument;
@@ -46,9 +51,9 @@ namespace {
 
 constexpr const char* kHelp = R"(Commands:
   draw NUMBER -o FILE [--invert]
-                        write the stencil picture of a 7-digit NUMBER to FILE as a
-                        BMP file (FILE "-" is standard output); --invert draws white
-                        digits on black
+                        write the stencil picture of a 7-digit NUMBER, also written
+                        with the dash (220-1234), to FILE as a BMP file (FILE "-" is
+                        standard output); --invert draws white digits on black
   export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM)
          [--invert] [--mirror] [--format svg|pdf|png] [--dpi N]
          [--paper A4|A5|Letter|WxH] [--margin MM] [--gap MM] [--labels]
@@ -99,7 +104,7 @@ constexpr const char* kHelp = R"(Commands:
   templates CHARACTERISTIC
                         list the number templates of a characteristic
   decode NUMBER...      say which wagon type, characteristic and brake equipment
-                        each 7-digit NUMBER stands for
+                        each 7-digit NUMBER (2201234 or 220-1234) stands for
   --help                show this help
   --version             show the version
 

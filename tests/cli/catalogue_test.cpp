@@ -44,7 +44,7 @@ TEST(CliCatalogue, ListsTypesCharacteristicsAndTemplates) {
 }
 
 TEST(CliCatalogue, DecodesEachNumberOnItsOwnLine) {
-    const CliResult r = RunCli({"decode", "2012345", "9791239", "0123456"});
+    const CliResult r = RunCli({"decode", "2012345", "979-1239", "0123456"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Данному номеру соответствует : крытый 2-осный вагон, вагон без ручного "
                      "тормоза\n"
@@ -73,6 +73,8 @@ TEST(CliCatalogue, UnknownNamesAndBadNumbersGetOneLineAndStatusTwo) {
         {{"decode", "201 345"}, ""},
         {{"decode", "２０１２３４５"}, ""}, // digits, but not ASCII ones
         {{"decode", "2012345\n"}, ""},
+        {{"decode", "2012-345"}, ""},
+        {{"decode", "201-23456"}, ""},
         // Decoding stops at the first bad number; those before it are printed.
         {{"decode", "4012345", "x", "2012345"},
          "Данному номеру соответствует : платформа двухосная, вагон без ручного тормоза\n"},

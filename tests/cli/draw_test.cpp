@@ -55,21 +55,24 @@ TEST_F(Draw, WritesThePictureToTheFileAsNamed) {
     const std::string file = In("220-1234");
     struct Case {
         std::vector<std::string> args;
+        std::u16string number;
         bool invert;
     };
     const Case cases[] = {
-        {{"draw", "2201234", "-o", file}, false},
-        {{"draw", "-o", file, "2201234"}, false},
-        {{"draw", "--invert", "-o", file, "2201234"}, true},
-        {{"draw", "2201234", "-o", file, "--invert"}, true},
+        {{"draw", "2201234", "-o", file}, u"2201234", false},
+        {{"draw", "-o", file, "2201234"}, u"2201234", false},
+        {{"draw", "--invert", "-o", file, "2201234"}, u"2201234", true},
+        {{"draw", "2201234", "-o", file, "--invert"}, u"2201234", true},
+        {{"draw", "951-0046", "-o", file}, u"9510046", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
         fs::remove(file);
         const auto r = RunCli(c.args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(ReadFile(file), Bmp(u"2201234", c.invert)) << c.args[1];
+        EXPECT_EQ(ReadFile(file), Bmp(c.number, c.invert));
         // Nothing is appended to the name, and nothing else is left in the folder.
         EXPECT_EQ(Entries(), std::vector<std::string>{"220-1234"});
     }
@@ -174,6 +177,10 @@ TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
         {"200***0", "\"200***0\""},
         {"12A4567", "\"12A4567\""},
         {"123-456", "\"123-456\""},
+        {"2201-234", "\"2201-234\""},
+        {"220-12345", "\"220-12345\""},
+        {"220--234", "\"220--234\""},
+        {"220‐1234", "\"220‐1234\""}, // a hyphen, not the dash of the keyboard
         {"220123Т", "\"220123Т\""},
         {"１２３４５６７", "\"１２３４５６７\""},
         {"\xff"
