@@ -1,6 +1,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/decode.h"
 #include "catalogue/lists.h"
+#include "catalogue/nearest.h"
 #include "commands.h"
 #include "text/text.h"
 
@@ -65,7 +66,40 @@ struct ListingCommand {
     std::u16string_view prefix;
     std::string_view what; // as a complaint names it
     Listing list;
+    void (*names)(std::vector<std::u16string>&); // every name the argument may give
 };
+
+void TypeNames(std::vector<std::u16string>& names) {
+    FillTypeList(BuiltInCatalogue(), names);
+}
+
+void CharacteristicNames(std::vector<std::u16string>& names) {
+    names.clear();
+    const Lines& lines = BuiltInCatalogue();
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (IsCharLine(lines.Line(i))) {
+            names.emplace_back(lines.Line(i).substr(1));
+        }
+    }
+}
+
+// "; did you mean "a", "b" or "c"?" with the names nearest to a mistyped one, or nothing when
+// none is near.
+std::string Suggestion(std::string_view arg, const ListingCommand& command) {
+    const std::optional<std::u16string> text = FromUtf8(arg);
+    if (!text) {
+        return {};
+    }
+    std::vector<std::u16string> names;
+    command.names(names);
+    const std::vector<std::u16string> nearest = NearestNames(*text, names);
+    std::string suggestion;
+    for (std::size_t i = 0; i < nearest.size(); ++i) {
+        suggestion += i == 0 ? "; did you mean " : i + 1 == nearest.size() ? " or " : ", ";
+        suggestion += Quoted(ToUtf8(nearest[i]));
+    }
+    return suggestion.empty() ? suggestion : suggestion + "?";
+}
 
 // Prints what `list` gives for the one argument, which must name a catalogue line `prefix`
 // followed by the argument: an unknown name would start the scans on the wrong line.
@@ -77,7 +111,8 @@ int RunListing(std::span<const std::string_view> args, const ListingCommand& com
     }
     const std::optional<std::u16string> name = NamedLine(args[0], command.prefix);
     if (!name) {
-        Complain("unknown " + std::string(command.what) + ": " + Quoted(args[0]));
+        Complain("unknown " + std::string(command.what) + ": " + Quoted(args[0]) +
+                 Suggestion(args[0], command));
         return kBadArgument;
     }
     std::vector<std::u16string> items;
@@ -88,12 +123,12 @@ int RunListing(std::span<const std::string_view> args, const ListingCommand& com
 } // namespace
 
 int RunChars(std::span<const std::string_view> args) {
-    return RunListing(args, {"chars", "TYPE", u"//", "wagon type", FillCharList});
+    return RunListing(args, {"chars", "TYPE", u"//", "wagon type", FillCharList, TypeNames});
 }
 
 int RunTemplates(std::span<const std::string_view> args) {
-    return RunListing(args,
-                      {"templates", "CHARACTERISTIC", u"*", "characteristic", FillTemplateLines});
+    return RunListing(args, {"templates", "CHARACTERISTIC", u"*", "characteristic",
+                             FillTemplateLines, CharacteristicNames});
 }
 
 int RunDecode(std::span<const std::string_view> args) {

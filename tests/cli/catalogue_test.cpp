@@ -97,12 +97,29 @@ TEST(CliCatalogue, ComplaintsNameTheArgument) {
     const std::vector<Case> cases = {
         {{"chars", "вагон"}, "vagonum-cli: unknown wagon type: \"вагон\"\n"},
         {{"templates", "крытый"}, "vagonum-cli: unknown characteristic: \"крытый\"\n"},
+        // Names near a mistyped one are offered, nearest first, at most three.
+        {{"templates", "транспортер"},
+         "vagonum-cli: unknown characteristic: \"транспортер\"; did you mean \"транспортёр\"?\n"},
+        {{"chars", "Платформы"},
+         "vagonum-cli: unknown wagon type: \"Платформы\"; did you mean \"платформа\"?\n"},
+        {{"chars", "кpытый"}, // with a Latin "p"
+         "vagonum-cli: unknown wagon type: \"кpытый\"; did you mean \"крытый\"?\n"},
+        {{"templates", "шестиосны"},
+         "vagonum-cli: unknown characteristic: \"шестиосны\"; did you mean \"шестиосный\" or "
+         "\"шестиосная\"?\n"},
+        {{"templates", "4-осная для битумв"},
+         "vagonum-cli: unknown characteristic: \"4-осная для битумв\"; did you mean \"4-осная для "
+         "битума\", \"2-осная для битума\" or \"4-осная для кислот\"?\n"},
+        {{"chars", "платформа\n"},
+         "vagonum-cli: unknown wagon type: \"платформа\\x0a\"; did you mean \"платформа\"?\n"},
         {{"decode", "2012345", "12"}, "vagonum-cli: not a 7-digit number: \"12\"\n"},
         // Control characters are escaped so that the complaint stays one line.
         {{"decode", "20\n12345"}, "vagonum-cli: not a 7-digit number: \"20\\x0a12345\"\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RunCli(c.args).err, c.err);
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.err);
     }
 }
 
