@@ -1,9 +1,14 @@
 #include "outline/outline.h"
 #include "outline/rasterise.h"
 #include "picture/glyphs.h"
+#include "picture/number_picture.h"
+#include "text/text.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vagonum {
 namespace {
@@ -70,6 +75,137 @@ TEST(GlyphOutline, IsTheUnionOfTheShapesAtAFinerScale) {
         }
         EXPECT_EQ(filled, sampled) << "glyph " << glyph << ": " << Diff(sampled, filled);
     }
+}
+
+// A 1-bit image of its own memory, and the raster it holds.
+class Bits {
+public:
+    Bits(int width, int height)
+        : m_stride(static_cast<std::size_t>((width + 7) / 8)),
+          m_bits(m_stride * static_cast<std::size_t>(height)), m_width(width), m_height(height) {}
+
+    BitImage Image() { return {m_bits.data(), m_width, m_height, m_stride}; }
+
+    Raster ToRaster() const {
+        Raster raster(m_width, m_height);
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                raster.SetInk(x, y,
+                              (m_bits[static_cast<std::size_t>(y) * m_stride +
+                                      static_cast<std::size_t>(x / 8)] >>
+                               (7 - x % 8)) &
+                                  1);
+            }
+        }
+        return raster;
+    }
+
+private:
+    std::size_t m_stride;
+    std::vector<std::uint8_t> m_bits;
+    int m_width;
+    int m_height;
+};
+
+Raster Flipped(const Raster& raster) {
+    Raster flipped(raster.Width(), raster.Height());
+    for (int y = 0; y < raster.Height(); ++y) {
+        for (int x = 0; x < raster.Width(); ++x) {
+            flipped.SetInk(raster.Width() - 1 - x, y, raster.Ink(x, y));
+        }
+    }
+    return flipped;
+}
+
+// Wide and narrow digits, every glyph, a repeated one and a number of "1"s only.
+constexpr std::u16string_view kNumbers[] = {u"2201234", u"1111111", u"8888888",
+                                            u"9999999", u"0123456", u"5678901"};
+
+TEST(NumberOutline, RasterisesToTheNumberPicture) {
+    for (const std::u16string_view number : kNumbers) {
+        const std::string shown = ToUtf8(number);
+        const std::optional<Raster> picture = DrawNumber(number, false);
+        const std::optional<Outline> outline = NumberOutline(number);
+        ASSERT_TRUE(picture && outline) << shown;
+        EXPECT_EQ(NumberWidth(number), picture->Width()) << shown;
+        const Raster drawn = RasteriseOutline(*outline, picture->Width(), Raster::kHeight);
+        EXPECT_EQ(drawn, *picture) << shown << ": " << Diff(*picture, drawn);
+
+        Bits bits(picture->Width(), Raster::kHeight);
+        FillOutline(bits.Image(), *outline, Placement::Box(0, 0, picture->Width(), 1, false), true);
+        const Raster filled = bits.ToRaster();
+        EXPECT_EQ(filled, *picture) << shown << ": " << Diff(*picture, filled);
+    }
+}
+
+TEST(NumberOutline, MirroredFillsThePictureFlippedLeftToRight) {
+    for (const std::u16string_view number : kNumbers) {
+        const std::string shown = ToUtf8(number);
+        const Raster want = Flipped(*DrawNumber(number, false));
+        Bits bits(want.Width(), Raster::kHeight);
+        FillOutline(bits.Image(), *NumberOutline(number),
+                    Placement::Box(0, 0, NumberWidth(number), 1, true), true);
+        const Raster mirrored = bits.ToRaster();
+        EXPECT_EQ(mirrored, want) << shown << ": " << Diff(want, mirrored);
+    }
+}
+
+// The knock-out decal is its box with the digits cleared: the inverted picture.
+TEST(NumberOutline, BoxMinusDigitsIsTheInvertedPicture) {
+    for (const std::u16string_view number : kNumbers) {
+        const std::string shown = ToUtf8(number);
+        const Raster want = *DrawNumber(number, true);
+        const int width = NumberWidth(number);
+        Bits bits(width, Raster::kHeight);
+        FillRectangle(bits.Image(), 0, 0, width, Raster::kHeight, true);
+        FillOutline(bits.Image(), *NumberOutline(number), Placement::Box(0, 0, width, 1, false),
+                    false);
+        const Raster knockedOut = bits.ToRaster();
+        EXPECT_EQ(knockedOut, want) << shown << ": " << Diff(want, knockedOut);
+    }
+}
+
+// Placed away from the image's corner, the picture moves by whole pixels and nothing else changes;
+// what falls outside the image is left out.
+TEST(NumberOutline, FillsWhereThePlacementPutsIt) {
+    struct Case {
+        double left, top;
+    };
+    constexpr Case kCases[] = {{7, 3}, {-5, 0}, {0, -9}, {12, 20}};
+    const std::u16string_view number = u"2201234";
+    const Raster picture = *DrawNumber(number, false);
+    const int width = picture.Width() + 10;
+    const int height = Raster::kHeight + 10;
+    for (const Case c : kCases) {
+        Raster want(width, height);
+        want.CopyRect(picture, 0, 0, picture.Width(), picture.Height(), static_cast<int>(c.left),
+                      static_cast<int>(c.top));
+        Bits bits(width, height);
+        FillOutline(bits.Image(), *NumberOutline(number),
+                    Placement::Box(c.left, c.top, picture.Width(), 1, false), true);
+        const Raster moved = bits.ToRaster();
+        EXPECT_EQ(moved, want) << c.left << "," << c.top << ": " << Diff(want, moved);
+    }
+}
+
+TEST(NumberOutline, NothingForTextsThatAreNotSevenDigits) {
+    constexpr std::u16string_view kTexts[] = {
+        u"",
+        u"220123",
+        u"22012345",
+        u"220-1234",
+        u"22O1234",
+        u" 2201234",
+        u"2201234 ",
+        u"٢٢٠١٢٣٤",        // seven Arabic-Indic digits
+        u"２２０１２３４", // seven full-width digits
+    };
+    for (const std::u16string_view text : kTexts) {
+        EXPECT_FALSE(NumberOutline(text)) << ToUtf8(text);
+        EXPECT_EQ(NumberWidth(text), 0) << ToUtf8(text);
+    }
+    EXPECT_TRUE(GlyphOutline(-1).contours.empty());
+    EXPECT_TRUE(GlyphOutline(kGlyphCount).contours.empty());
 }
 
 } // namespace
