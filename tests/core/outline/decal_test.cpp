@@ -1,0 +1,768 @@
+#include "outline/decal.h"
+#include "outline/outline.h"
+#include "picture/raster.h"
+#include "text/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vagonum {
+namespace {
+
+std::string Shown(std::u16string_view text) {
+    return ToUtf8(text);
+}
+
+TEST(ParseModelScale, AcceptsThePresetsAndRatios) {
+    struct Case {
+        std::u16string_view text;
+        std::u16string_view name;
+        double ratio;
+    };
+    constexpr Case kCases[] = {
+        {u"0", u"0", 43.5},
+        {u"0m", u"0m", 45},
+        {u"0M", u"0m", 45},
+        {u"H0", u"H0", 87},
+        {u"h0", u"H0", 87},
+        {u"TT", u"TT", 120},
+        {u"tt", u"TT", 120},
+        {u"tT", u"TT", 120},
+        {u"N", u"N", 160},
+        {u"n", u"N", 160},
+        {u"Z", u"Z", 220},
+        {u"z", u"Z", 220},
+        {u"1:87", u"1:87", 87},
+        {u"1:43,5", u"1:43,5", 43.5},
+        {u"1:43.5", u"1:43.5", 43.5},
+        {u"1:22,5", u"1:22,5", 22.5},
+        {u"1:1", u"1:1", 1},
+        {u"1:0,5", u"1:0,5", 0.5},
+    };
+    for (const Case& c : kCases) {
+        const std::optional<ModelScale> scale = ParseModelScale(c.text);
+        ASSERT_TRUE(scale) << Shown(c.text);
+        EXPECT_EQ(scale->name, c.name) << Shown(c.text);
+        EXPECT_DOUBLE_EQ(scale->ratio, c.ratio) << Shown(c.text);
+    }
+}
+
+TEST(ParseModelScale, RefusesEverythingElse) {
+    constexpr std::u16string_view kTexts[] = {
+        u"",      u"H",      u"H00",  u"HO", // the letter O
+        u"Н0",                               // a Cyrillic letter En
+        u"H0 ",   u" H0",    u"1:",   u"1:0", u"1:0,0", u"1:-5",   u"2:87",  u"1:8 7",
+        u"1: 87", u"1 :87",  u"1/87", u":87", u"87",    u"1:87:1", u"1:1e3", u"1:inf",
+        u"1:nan", u"1:8,7,", u"1:.",  u"0mm", u"TTT",   u"1:٨٧", // Arabic-Indic digits
+    };
+    for (const std::u16string_view text : kTexts) {
+        EXPECT_FALSE(ParseModelScale(text)) << Shown(text);
+    }
+}
+
+TEST(ParseMillimetres, AcceptsPositiveDecimals) {
+    struct Case {
+        std::u16string_view text;
+        double mm;
+    };
+    constexpr Case kCases[] = {
+        {u"200", 200}, {u"2.3", 2.3},   {u"2,3", 2.3},       {u"0.5", 0.5},
+        {u"007", 7},   {u"0,05", 0.05}, {u"100000", 100000}, {u"99999,9", 99999.9},
+        {u"5.", 5},    {u".5", 0.5}, // digits with one point, at either end
+    };
+    for (const Case& c : kCases) {
+        const std::optional<double> mm = ParseMillimetres(c.text);
+        ASSERT_TRUE(mm) << Shown(c.text);
+        EXPECT_DOUBLE_EQ(*mm, c.mm) << Shown(c.text);
+        const std::optional<double> orZero = ParseMillimetresOrZero(c.text);
+        ASSERT_TRUE(orZero) << Shown(c.text);
+        EXPECT_DOUBLE_EQ(*orZero, c.mm) << Shown(c.text);
+    }
+}
+
+TEST(ParseMillimetres, ZeroOnlyWhereZeroIsAllowed) {
+    for (const std::u16string_view text : {u"0", u"0,0", u"000", u"0.000"}) {
+        EXPECT_FALSE(ParseMillimetres(text)) << Shown(text);
+        const std::optional<double> mm = ParseMillimetresOrZero(text);
+        ASSERT_TRUE(mm) << Shown(text);
+        EXPECT_EQ(*mm, 0) << Shown(text);
+    }
+}
+
+TEST(ParseMillimetres, RefusesEverythingElse) {
+    constexpr std::u16string_view kTexts[] = {
+        u"",
+        u"-1",
+        u"+1",
+        u"-0",
+        u"1e3",
+        u"1E3",
+        u"1.2.3",
+        u"1,2.3",
+        u".",
+        u",",
+        u"inf",
+        u"nan",
+        u"NaN",
+        u" 5",
+        u"5 ",
+        u"5 mm",
+        u"5mm",
+        u"0x10",
+        u"100000,01",
+        u"100001",
+        u"1e309",
+        u"99999999999999999999999999999999", // far past the largest
+        u"٥",                                // an Arabic-Indic five
+    };
+    for (const std::u16string_view text : kTexts) {
+        EXPECT_FALSE(ParseMillimetres(text)) << Shown(text);
+        EXPECT_FALSE(ParseMillimetresOrZero(text)) << Shown(text);
+    }
+}
+
+TEST(ParsePaper, AcceptsTheNamedPapersAndSizes) {
+    struct Case {
+        std::u16string_view text;
+        std::u16string_view name;
+        double width, height;
+    };
+    constexpr Case kCases[] = {
+        {u"A4", u"A4", 210, 297},
+        {u"a4", u"A4", 210, 297},
+        {u"A5", u"A5", 148, 210},
+        {u"a5", u"A5", 148, 210},
+        {u"Letter", u"Letter", 215.9, 279.4},
+        {u"LETTER", u"Letter", 215.9, 279.4},
+        {u"letter", u"Letter", 215.9, 279.4},
+        {u"100x150", u"100x150", 100, 150},
+        {u"99,5X70", u"99,5X70", 99.5, 70},
+        {u"100×150", u"100×150", 100, 150},
+        {u"150x100", u"150x100", 150, 100}, // landscape stays as given
+        {u"0.5x0,5", u"0.5x0,5", 0.5, 0.5},
+    };
+    for (const Case& c : kCases) {
+        const std::optional<Paper> paper = ParsePaper(c.text);
+        ASSERT_TRUE(paper) << Shown(c.text);
+        EXPECT_EQ(paper->name, c.name) << Shown(c.text);
+        EXPECT_DOUBLE_EQ(paper->width, c.width) << Shown(c.text);
+        EXPECT_DOUBLE_EQ(paper->height, c.height) << Shown(c.text);
+    }
+    const Paper a4 = DefaultPaper();
+    EXPECT_EQ(a4.name, u"A4");
+    EXPECT_EQ(a4.width, 210);
+    EXPECT_EQ(a4.height, 297);
+}
+
+TEST(ParsePaper, RefusesEverythingElse) {
+    constexpr std::u16string_view kTexts[] = {
+        u"",          u"A3",   u"A4 ",     u"А4", // a Cyrillic letter A
+        u"0x10",      u"10x0", u"x",       u"100x",  u"x150",     u"100x150x2",
+        u"100 x 150", u"-1x5", u"100*150", u"1e3x5", u"100xx150", u"LetterX",
+        u"100001x5", // past the largest length
+    };
+    for (const std::u16string_view text : kTexts) {
+        EXPECT_FALSE(ParsePaper(text)) << Shown(text);
+    }
+}
+
+TEST(FormatMillimetres, TwoDecimalsAtMostWithADecimalComma) {
+    struct Case {
+        double mm;
+        std::u16string_view text;
+    };
+    const Case kCases[] = {
+        {200, u"200"},   {2.3, u"2,3"},       {200.0 / 87, u"2,3"}, {0.46, u"0,46"},
+        {0.05, u"0,05"}, {2.5, u"2,5"},       {2.50001, u"2,5"},    {12.345678, u"12,35"},
+        {43.5, u"43,5"}, {99.999, u"100"},    {0.004, u"0"},        {0.006, u"0,01"},
+        {0, u"0"},       {100000, u"100000"}, {25.4, u"25,4"},      {7, u"7"},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(FormatMillimetres(c.mm), c.text) << c.mm;
+    }
+}
+
+TEST(DecalSize, AtAScaleTheDigitsAreThePrototypesScaledDown) {
+    const DecalSize h0 = DecalSize::AtScale(*ParseModelScale(u"H0"), 200);
+    EXPECT_DOUBLE_EQ(h0.digitHeight, 200.0 / 87);
+    EXPECT_DOUBLE_EQ(h0.prototypeHeight, 200);
+    ASSERT_TRUE(h0.scale);
+    EXPECT_EQ(h0.scale->name, u"H0");
+    EXPECT_DOUBLE_EQ(h0.Unit(), 200.0 / 87 / 70);
+
+    const DecalSize zero = DecalSize::AtScale(*ParseModelScale(u"1:43,5"), 100);
+    EXPECT_DOUBLE_EQ(zero.digitHeight, 100 / 43.5);
+
+    const DecalSize direct = DecalSize::Direct(7);
+    EXPECT_DOUBLE_EQ(direct.digitHeight, 7);
+    EXPECT_FALSE(direct.scale);
+    EXPECT_DOUBLE_EQ(direct.Unit(), 0.1);
+}
+
+TEST(SheetCaption, SaysTheSizeTheScaleTheVariantAndThePage) {
+    struct Case {
+        DecalSize size;
+        DecalStyle style;
+        std::size_t page, pages;
+        std::u16string_view caption;
+    };
+    const Case kCases[] = {
+        {DecalSize::AtScale(*ParseModelScale(u"H0"), 200),
+         {true, true},
+         1,
+         2,
+         u"VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · выворотка, зеркально · лист 1 "
+         u"из 2"},
+        {DecalSize::Direct(5), {}, 1, 1, u"VAGONUM · цифры 5 мм · прямой · лист 1 из 1"},
+        {DecalSize::Direct(7.25),
+         {false, true},
+         2,
+         3,
+         u"VAGONUM · цифры 7,25 мм · зеркально · лист 2 из 3"},
+        {DecalSize::AtScale(*ParseModelScale(u"1:43,5"), 100),
+         {true, false},
+         10,
+         12,
+         u"VAGONUM · цифры 2,3 мм (1:43,5, на прототипе 100 мм) · выворотка · лист 10 из 12"},
+        {DecalSize::AtScale(*ParseModelScale(u"0"), 150),
+         {},
+         1,
+         1,
+         u"VAGONUM · цифры 3,45 мм (0 1:43,5, на прототипе 150 мм) · прямой · лист 1 из 1"},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(SheetCaption(c.size, c.style, c.page, c.pages), c.caption) << Shown(c.caption);
+    }
+}
+
+constexpr double kEps = 1e-9;
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right - kEps && b.left < a.right - kEps && a.top < b.bottom - kEps &&
+           b.top < a.bottom - kEps;
+}
+
+bool Inside(const Box& box, const Box& area) {
+    return box.left >= area.left - kEps && box.right <= area.right + kEps &&
+           box.top >= area.top - kEps && box.bottom <= area.bottom + kEps;
+}
+
+std::string ShownBox(const Box& b) {
+    return "[" + std::to_string(b.left) + ", " + std::to_string(b.top) + " - " +
+           std::to_string(b.right) + ", " + std::to_string(b.bottom) + "]";
+}
+
+Box BoxOf(const PlacedDecal& d) {
+    return {d.left, d.top, d.left + d.width, d.top + d.height};
+}
+
+Box BoxOf(const Bar& b) {
+    return {b.left, b.top, b.left + b.width, b.top + b.height};
+}
+
+// The advance widths of DejaVu Sans Book, in ems, as its font file gives them (rounded up), for the
+// characters of the sheet's texts; any other character is taken as a full em.
+double Advance(char16_t c) {
+    constexpr std::u16string_view kChars =
+        u"0123456789 -,.:·()=VAGONUMHTZабвгдежзийклмнопрстуфхцчшщъыьэюя";
+    constexpr double kAdvances[] = {
+        0.637, 0.637, 0.637, 0.637, 0.637, 0.637, 0.637, 0.637, 0.637, 0.637, // digits
+        0.318, 0.361, 0.318, 0.318, 0.337, 0.318, 0.391, 0.391, 0.838,        // signs
+        0.684, 0.684, 0.776, 0.788, 0.749, 0.733, 0.864, 0.752, 0.612, 0.686, // Latin capitals
+        0.614, 0.617, 0.590, 0.525, 0.692, 0.616, 0.902, 0.533, 0.650, 0.650, // а to й
+        0.604, 0.639, 0.754, 0.654, 0.613, 0.654, 0.635, 0.550, 0.583, 0.592, // к to у
+        0.856, 0.592, 0.681, 0.591, 0.915, 0.942, 0.707, 0.790, 0.590, 0.549, // ф to э
+        0.842, 0.602,                                                         // ю, я
+    };
+    static_assert(std::size(kAdvances) == kChars.size());
+    const std::size_t at = kChars.find(c);
+    return at == std::u16string_view::npos ? 1.0 : kAdvances[at];
+}
+
+// A text's box, estimated generously: a full em above the baseline (the font's tallest glyphs reach
+// 0.76 em) and `descent` ems below it, as wide as its advances.
+Box BoxOf(const TextLine& t, double descent) {
+    double width = 0;
+    for (const char16_t c : t.text) {
+        width += Advance(c) * t.size;
+    }
+    const double left = t.centred ? t.x - width / 2 : t.x;
+    return {left, t.baseline - t.size, left + width, t.baseline + descent * t.size};
+}
+
+// Between texts and the other things on the page, a generous 0.3 em below the baseline.
+constexpr double kGenerousDescent = 0.3;
+// The margins hold against the font's own descent, 483/2048 em: below it no glyph of DejaVu Sans
+// reaches, and the caption sits on it.
+constexpr double kFontDescent = 0.236;
+
+std::u16string Dashed(std::u16string_view number) {
+    return std::u16string(number.substr(0, 3)) + u"-" + std::u16string(number.substr(3));
+}
+
+// Numbers of many widths, from no "1" to seven.
+std::vector<std::u16string> MixedNumbers(std::size_t count) {
+    std::vector<std::u16string> numbers;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string digits = std::to_string(1000000 + (i * 7919 + 1111) % 9000000);
+        std::u16string number(digits.begin(), digits.end());
+        // Every third number gets more "1"s, down to a number of "1"s only.
+        for (std::size_t k = 0; k < (i % 3 == 0 ? i % 8 : 0); ++k) {
+            number[k] = u'1';
+        }
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// The area for decals as the layout states it: the one it names when a decal is too large.
+struct Area {
+    double width, height;
+};
+
+Area AreaFor(const Paper& paper, const SheetOptions& options) {
+    SheetOptions probe = options;
+    probe.paper = paper;
+    const SheetLayout layout =
+        LayOutSheet({u"2201234", u"2201234"}, DecalSize::Direct(1e5), {}, probe);
+    EXPECT_TRUE(layout.error && layout.error->kind == SheetError::Kind::DecalTooLarge);
+    return layout.error ? Area{layout.error->areaWidth, layout.error->areaHeight} : Area{0, 0};
+}
+
+// Everything the layout promises of a sheet of pages.
+void ExpectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& numbers,
+                      const DecalSize& size, const DecalStyle& style, const SheetOptions& options) {
+    const Paper paper = options.paper.value_or(DefaultPaper());
+    const double unit = size.digitHeight / 70;
+    const double labelsBelow = options.labels ? 2.3 : 0; // the room a label may take, generously
+    const std::size_t pages = sheet.pages.size();
+    ASSERT_GE(pages, 1u);
+    EXPECT_DOUBLE_EQ(sheet.size.digitHeight, size.digitHeight);
+    EXPECT_EQ(sheet.style.knockOut, style.knockOut);
+    EXPECT_EQ(sheet.style.mirror, style.mirror);
+
+    std::vector<std::u16string> laidOut;
+    for (std::size_t p = 0; p < pages; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1) + " of " + std::to_string(pages));
+        const Page& page = sheet.pages[p];
+        EXPECT_DOUBLE_EQ(page.width, paper.width);
+        EXPECT_DOUBLE_EQ(page.height, paper.height);
+        const Box area{options.margin, options.margin, paper.width - options.margin,
+                       paper.height - options.margin};
+        EXPECT_FALSE(page.decals.empty());
+
+        std::vector<Box> decals;
+        for (std::size_t i = 0; i < page.decals.size(); ++i) {
+            const PlacedDecal& d = page.decals[i];
+            laidOut.push_back(d.number);
+            const Box box = BoxOf(d);
+            decals.push_back(box);
+            EXPECT_NEAR(d.width, NumberWidth(d.number) * unit, 1e-9) << Shown(d.number);
+            EXPECT_NEAR(d.height, Raster::kHeight * unit, 1e-9) << Shown(d.number);
+            EXPECT_TRUE(Inside(box, area)) << Shown(d.number) << " at " << ShownBox(box);
+            // The picture's corners land on the box's corners, swapped left to right in a mirror.
+            const Point topLeft = d.placement.Apply({0, 0});
+            const Point bottomRight =
+                d.placement.Apply({static_cast<double>(NumberWidth(d.number)), Raster::kHeight});
+            EXPECT_NEAR(topLeft.x, style.mirror ? box.right : box.left, 1e-9);
+            EXPECT_NEAR(bottomRight.x, style.mirror ? box.left : box.right, 1e-9);
+            EXPECT_NEAR(topLeft.y, box.top, 1e-9);
+            EXPECT_NEAR(bottomRight.y, box.bottom, 1e-9);
+            EXPECT_EQ(d.placement.Mirrored(), style.mirror);
+            if (i > 0) {
+                // Row by row, left to right: the next decal is to the right in the same row, or
+                // in a row wholly below.
+                const Box& before = decals[i - 1];
+                const bool sameRow = std::abs(box.top - before.top) < kEps;
+                EXPECT_TRUE((sameRow && box.left >= before.right - kEps) ||
+                            box.top >= before.bottom + labelsBelow - kEps)
+                    << Shown(d.number) << " at " << ShownBox(box) << " after " << ShownBox(before);
+            }
+        }
+        for (std::size_t i = 0; i < decals.size(); ++i) {
+            for (std::size_t j = i + 1; j < decals.size(); ++j) {
+                EXPECT_FALSE(Overlap(decals[i], decals[j]))
+                    << ShownBox(decals[i]) << " " << ShownBox(decals[j]);
+            }
+        }
+
+        ASSERT_EQ(page.ruler.size(), 2u);
+        std::vector<double> barWidths;
+        std::vector<Box> bars;
+        for (const Bar& bar : page.ruler) {
+            barWidths.push_back(bar.width);
+            bars.push_back(BoxOf(bar));
+            EXPECT_GT(bar.height, 0);
+            EXPECT_TRUE(Inside(bars.back(), area)) << ShownBox(bars.back());
+            for (const Box& decal : decals) {
+                EXPECT_FALSE(Overlap(bars.back(), decal))
+                    << "bar " << ShownBox(bars.back()) << " decal " << ShownBox(decal);
+            }
+        }
+        std::sort(barWidths.begin(), barWidths.end());
+        EXPECT_DOUBLE_EQ(barWidths[0], 10);
+        EXPECT_DOUBLE_EQ(barWidths[1], 25.4);
+        EXPECT_FALSE(Overlap(bars[0], bars[1]));
+
+        const std::u16string caption = SheetCaption(size, style, p + 1, pages);
+        EXPECT_EQ(std::count_if(page.texts.begin(), page.texts.end(),
+                                [&](const TextLine& t) { return t.text == caption; }),
+                  1)
+            << Shown(caption);
+        std::vector<const TextLine*> labels;
+        for (const TextLine& text : page.texts) {
+            const Box box = BoxOf(text, kGenerousDescent);
+            EXPECT_GT(text.size, 0) << Shown(text.text);
+            EXPECT_TRUE(Inside(BoxOf(text, kFontDescent), area))
+                << Shown(text.text) << " at " << ShownBox(BoxOf(text, kFontDescent));
+            for (const Box& decal : decals) {
+                EXPECT_FALSE(Overlap(box, decal))
+                    << Shown(text.text) << " at " << ShownBox(box) << " decal " << ShownBox(decal);
+            }
+            for (const Box& bar : bars) {
+                EXPECT_FALSE(Overlap(box, bar))
+                    << Shown(text.text) << " at " << ShownBox(box) << " bar " << ShownBox(bar);
+            }
+            for (const TextLine& other : page.texts) {
+                if (&other != &text) {
+                    EXPECT_FALSE(Overlap(box, BoxOf(other, kGenerousDescent)))
+                        << Shown(text.text) << " and " << Shown(other.text);
+                }
+            }
+            if (text.centred) {
+                labels.push_back(&text);
+            }
+        }
+        // One label per decal, centred under it; the ruler's two labels and the caption besides.
+        EXPECT_EQ(page.texts.size(), 3 + labels.size());
+        EXPECT_EQ(labels.size(), options.labels ? page.decals.size() : 0);
+        if (options.labels) {
+            for (const PlacedDecal& d : page.decals) {
+                const double bottom = d.top + d.height;
+                EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
+                                        [&](const TextLine* t) {
+                                            return t->text == Dashed(d.number) &&
+                                                   std::abs(t->x - (d.left + d.width / 2)) < 1e-9 &&
+                                                   t->baseline - 0.76 * t->size > bottom &&
+                                                   t->baseline < bottom + 2 * t->size;
+                                        }),
+                          1)
+                    << Shown(d.number) << " at " << ShownBox(BoxOf(d));
+            }
+        }
+    }
+    EXPECT_EQ(laidOut, numbers);
+}
+
+struct Sized {
+    const char* name;
+    DecalSize size;
+};
+
+TEST(LayOutSheet, KeepsEveryPromiseOverCountsPapersSizesAndLabels) {
+    const Sized kSizes[] = {
+        {"H0 at 200 mm", DecalSize::AtScale(*ParseModelScale(u"H0"), 200)},
+        {"5 mm", DecalSize::Direct(5)},
+        {"20 mm", DecalSize::Direct(20)},
+    };
+    const std::u16string_view kPapers[] = {u"A4", u"A5", u"Letter", u"70x100"};
+    const std::size_t kCounts[] = {1, 2, 24, 100, 250};
+    const DecalStyle kStyles[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    std::size_t run = 0;
+    for (const Sized& sized : kSizes) {
+        for (const std::u16string_view paperName : kPapers) {
+            for (const std::size_t count : kCounts) {
+                for (const bool labels : {false, true}) {
+                    const DecalStyle style = kStyles[run++ % std::size(kStyles)];
+                    SheetOptions options;
+                    options.paper = ParsePaper(paperName);
+                    options.labels = labels;
+                    SCOPED_TRACE(std::string(sized.name) + " on " + Shown(paperName) + ", " +
+                                 std::to_string(count) + " numbers" + (labels ? ", labels" : "") +
+                                 (style.knockOut ? ", knock-out" : "") +
+                                 (style.mirror ? ", mirrored" : ""));
+                    const std::vector<std::u16string> numbers = MixedNumbers(count);
+                    const SheetLayout layout = LayOutSheet(numbers, sized.size, style, options);
+                    const Area area = AreaFor(*options.paper, options);
+                    // Whether every decal fits the area, with its label when there is one.
+                    const double labelRoom = labels ? 2.3 : 0;
+                    const double decalHeight = Raster::kHeight * sized.size.Unit();
+                    bool fits = decalHeight + labelRoom <= area.height;
+                    for (const std::u16string& number : numbers) {
+                        fits = fits && NumberWidth(number) * sized.size.Unit() <= area.width;
+                    }
+                    if (!fits) {
+                        ASSERT_TRUE(layout.error);
+                        EXPECT_FALSE(layout.sheet);
+                        EXPECT_EQ(layout.error->kind, SheetError::Kind::DecalTooLarge);
+                        EXPECT_TRUE(layout.error->needWidth > layout.error->areaWidth ||
+                                    layout.error->needHeight > layout.error->areaHeight);
+                        continue;
+                    }
+                    ASSERT_TRUE(layout.sheet)
+                        << "error kind " << static_cast<int>(layout.error->kind);
+                    EXPECT_FALSE(layout.error);
+                    ExpectSoundSheet(*layout.sheet, numbers, sized.size, style, options);
+                }
+            }
+        }
+    }
+}
+
+TEST(LayOutSheet, SeveralNumbersWithoutAPaperGoOnA4) {
+    const std::vector<std::u16string> numbers = MixedNumbers(3);
+    const SheetLayout layout = LayOutSheet(numbers, DecalSize::Direct(5), {}, {});
+    ASSERT_TRUE(layout.sheet);
+    ExpectSoundSheet(*layout.sheet, numbers, DecalSize::Direct(5), {}, {});
+    EXPECT_EQ(layout.sheet->pages.front().width, 210);
+    EXPECT_EQ(layout.sheet->pages.front().height, 297);
+}
+
+// The area the layout names lies inside the margins and above the ruler, with a gap to spare.
+TEST(LayOutSheet, TheAreaForDecalsLiesAboveTheRuler) {
+    struct Case {
+        std::u16string_view paper;
+        double margin, gap;
+    };
+    constexpr Case kCases[] = {
+        {u"A4", 10, 2}, {u"A5", 10, 2}, {u"Letter", 5, 0.5}, {u"70x100", 12.5, 3}, {u"A4", 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(Shown(c.paper) + " margin " + std::to_string(c.margin));
+        SheetOptions options;
+        options.paper = ParsePaper(c.paper);
+        options.margin = c.margin;
+        options.gap = c.gap;
+        const Area area = AreaFor(*options.paper, options);
+        EXPECT_DOUBLE_EQ(area.width, options.paper->width - 2 * c.margin);
+        const SheetLayout layout =
+            LayOutSheet({u"2201234", u"2201234"}, DecalSize::Direct(2), {}, options);
+        ASSERT_TRUE(layout.sheet);
+        const Page& page = layout.sheet->pages.front();
+        ASSERT_EQ(page.ruler.size(), 2u);
+        for (const Bar& bar : page.ruler) {
+            EXPECT_LE(c.margin + area.height + c.gap, bar.top + kEps);
+        }
+        EXPECT_GT(area.height, 0);
+    }
+}
+
+// With decals all alike and no labels the pages follow from the area by a direct rule: so many to
+// a row, so many rows above the ruler.
+TEST(LayOutSheet, FillsPagesRowByRowAsTheAreaAllows) {
+    struct Case {
+        const char* name;
+        DecalSize size;
+        std::u16string_view paper;
+        double margin, gap;
+        std::size_t fullPages; // the count is this many pages' worth and `extra` decals more
+        int extra;
+    };
+    const DecalSize h0 = DecalSize::AtScale(*ParseModelScale(u"H0"), 200);
+    const Case kCases[] = {
+        {"H0 on A4, 100", h0, u"A4", 10, 2, 0, 100},
+        {"H0 on A4, a page", h0, u"A4", 10, 2, 1, 0},
+        {"H0 on A4, a page and one", h0, u"A4", 10, 2, 1, 1},
+        {"5 mm on A4, three pages less one", DecalSize::Direct(5), u"A4", 10, 2, 3, -1},
+        {"5 mm on A5, two pages and some", DecalSize::Direct(5), u"A5", 10, 2, 2, 17},
+        {"20 mm on A5, a column", DecalSize::Direct(20), u"A5", 10, 2, 2, 3},
+        {"12 mm on Letter, tight", DecalSize::Direct(12), u"Letter", 5, 0.5, 1, 5},
+        {"3 mm on a card", DecalSize::Direct(3), u"80x60", 8, 1.5, 4, 2},
+        {"no gap", DecalSize::Direct(4), u"A5", 10, 0, 1, 3},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetOptions options;
+        options.paper = ParsePaper(c.paper);
+        options.margin = c.margin;
+        options.gap = c.gap;
+        const Area area = AreaFor(*options.paper, options);
+        const double width = NumberWidth(u"2201234") * c.size.Unit();
+        const double height = Raster::kHeight * c.size.Unit();
+        const auto perRow =
+            static_cast<std::size_t>(std::floor((area.width + c.gap) / (width + c.gap)));
+        const auto rows =
+            static_cast<std::size_t>(std::floor((area.height + c.gap) / (height + c.gap)));
+        ASSERT_GT(perRow * rows, 0u);
+        const std::size_t count =
+            static_cast<std::size_t>(static_cast<long long>(c.fullPages * perRow * rows) + c.extra);
+        const std::vector<std::u16string> numbers(count, u"2201234");
+        const SheetLayout layout = LayOutSheet(numbers, c.size, {}, options);
+        ASSERT_TRUE(layout.sheet);
+        const std::size_t pages = (count + perRow * rows - 1) / (perRow * rows);
+        EXPECT_EQ(layout.sheet->pages.size(), pages)
+            << perRow << " to a row, " << rows << " rows, " << count << " decals";
+        // Every page but the last is full; each row holds `perRow`, the gap between neighbours.
+        for (std::size_t p = 0; p < layout.sheet->pages.size(); ++p) {
+            const Page& page = layout.sheet->pages[p];
+            const std::size_t onPage = p + 1 < pages ? perRow * rows : count - p * perRow * rows;
+            ASSERT_EQ(page.decals.size(), onPage) << "page " << p + 1;
+            for (std::size_t i = 0; i < onPage; ++i) {
+                const PlacedDecal& d = page.decals[i];
+                EXPECT_NEAR(d.left, c.margin + static_cast<double>(i % perRow) * (width + c.gap),
+                            1e-9)
+                    << "page " << p + 1 << " decal " << i;
+                EXPECT_NEAR(d.top, c.margin + static_cast<double>(i / perRow) * (height + c.gap),
+                            1e-9)
+                    << "page " << p + 1 << " decal " << i;
+            }
+        }
+        ExpectSoundSheet(*layout.sheet, numbers, c.size, {}, options);
+    }
+}
+
+TEST(LayOutSheet, OneNumberWithoutAPaperGetsAPageOfItsOwnSize) {
+    for (const bool labels : {false, true}) {
+        for (const std::u16string_view number : {u"2201234", u"1111111", u"8888888"}) {
+            SheetOptions options;
+            options.labels = labels;
+            // Digits far too large for any paper still fit a page of their own.
+            for (const double digits : {7.0, 100.0, 2.3}) {
+                const DecalSize size = DecalSize::Direct(digits);
+                const SheetLayout layout =
+                    LayOutSheet({std::u16string(number)}, size, {true, true}, options);
+                ASSERT_TRUE(layout.sheet) << Shown(number);
+                EXPECT_FALSE(layout.error);
+                ASSERT_EQ(layout.sheet->pages.size(), 1u);
+                const Page& page = layout.sheet->pages.front();
+                EXPECT_NEAR(page.width, NumberWidth(number) * digits / 70, 1e-9);
+                EXPECT_NEAR(page.height, Raster::kHeight * digits / 70, 1e-9);
+                ASSERT_EQ(page.decals.size(), 1u);
+                EXPECT_EQ(page.decals[0].number, number);
+                EXPECT_EQ(page.decals[0].left, 0);
+                EXPECT_EQ(page.decals[0].top, 0);
+                EXPECT_NEAR(page.decals[0].width, page.width, 1e-12);
+                EXPECT_NEAR(page.decals[0].height, page.height, 1e-12);
+                EXPECT_TRUE(page.decals[0].placement.Mirrored());
+                EXPECT_TRUE(page.ruler.empty());
+                EXPECT_TRUE(page.texts.empty());
+            }
+        }
+    }
+}
+
+TEST(LayOutSheet, OneNumberOnAPaperGetsTheRulerAndCaption) {
+    SheetOptions options;
+    options.paper = ParsePaper(u"A5");
+    const std::vector<std::u16string> numbers{u"2201234"};
+    const SheetLayout layout = LayOutSheet(numbers, DecalSize::Direct(5), {}, options);
+    ASSERT_TRUE(layout.sheet);
+    ASSERT_EQ(layout.sheet->pages.size(), 1u);
+    ExpectSoundSheet(*layout.sheet, numbers, DecalSize::Direct(5), {}, options);
+    EXPECT_EQ(layout.sheet->pages.front().decals.front().left, options.margin);
+    EXPECT_EQ(layout.sheet->pages.front().decals.front().top, options.margin);
+}
+
+TEST(LayOutSheet, NamesWhatIsWrongWithTheNumbers) {
+    const SheetLayout none = LayOutSheet({}, DecalSize::Direct(5), {}, {});
+    EXPECT_FALSE(none.sheet);
+    ASSERT_TRUE(none.error);
+    EXPECT_EQ(none.error->kind, SheetError::Kind::NoNumbers);
+
+    constexpr std::u16string_view kBad[] = {u"", u"220-1234", u"22012345", u"22O1234", u"220123"};
+    for (const std::u16string_view bad : kBad) {
+        for (const bool paper : {false, true}) {
+            SheetOptions options;
+            if (paper) {
+                options.paper = DefaultPaper();
+            }
+            const std::vector<std::vector<std::u16string>> lists{
+                {std::u16string(bad)},
+                {u"2201234", u"5678901", std::u16string(bad), u"3333333"},
+            };
+            for (const std::vector<std::u16string>& numbers : lists) {
+                const SheetLayout layout = LayOutSheet(numbers, DecalSize::Direct(5), {}, options);
+                EXPECT_FALSE(layout.sheet) << Shown(bad);
+                ASSERT_TRUE(layout.error) << Shown(bad);
+                EXPECT_EQ(layout.error->kind, SheetError::Kind::BadNumber) << Shown(bad);
+                EXPECT_EQ(layout.error->number, bad);
+            }
+        }
+    }
+}
+
+TEST(LayOutSheet, ADecalLargerThanTheAreaIsAnErrorWithTheSizes) {
+    struct Case {
+        const char* name;
+        std::u16string_view paper;
+        double digits;
+        std::u16string_view number;
+        bool labels;
+    };
+    constexpr Case kCases[] = {
+        {"100 mm digits on A5", u"A5", 100, u"2201234", false},
+        {"too tall for a wide strip", u"300x60", 30, u"1111111", false},
+        {"too wide for a narrow page", u"60x400", 20, u"8888888", false},
+        {"with labels", u"A4", 100, u"2201234", true},
+        {"a hair too wide", u"A5", 25.9, u"2201234", false},    // 128.4 mm on 128
+        {"a hair too tall", u"300x60", 24.5, u"1111111", true}, // 28.7 mm on 28.5
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetOptions options;
+        options.paper = ParsePaper(c.paper);
+        options.labels = c.labels;
+        const std::vector<std::u16string> numbers{u"1111111", std::u16string(c.number)};
+        const DecalSize size = DecalSize::Direct(c.digits);
+        const SheetLayout layout = LayOutSheet(numbers, size, {}, options);
+        EXPECT_FALSE(layout.sheet);
+        ASSERT_TRUE(layout.error);
+        EXPECT_EQ(layout.error->kind, SheetError::Kind::DecalTooLarge);
+        const SheetError& e = *layout.error;
+        // The first decal that does not fit is named, with at least its own size.
+        EXPECT_TRUE(e.number == u"1111111" || e.number == c.number) << Shown(e.number);
+        EXPECT_GE(e.needWidth, NumberWidth(e.number) * size.Unit() - 1e-9);
+        EXPECT_GE(e.needHeight, Raster::kHeight * size.Unit() - 1e-9);
+        EXPECT_DOUBLE_EQ(e.areaWidth, options.paper->width - 2 * options.margin);
+        EXPECT_GT(e.areaHeight, 0);
+        EXPECT_LT(e.areaHeight, options.paper->height - 2 * options.margin);
+        EXPECT_TRUE(e.needWidth > e.areaWidth || e.needHeight > e.areaHeight);
+    }
+    // The sizes of the first case, to the hundredth.
+    SheetOptions a5;
+    a5.paper = ParsePaper(u"A5");
+    const SheetLayout layout = LayOutSheet({u"2201234"}, DecalSize::Direct(100), {}, a5);
+    ASSERT_TRUE(layout.error);
+    EXPECT_NEAR(layout.error->needWidth, 347 * 100.0 / 70, 0.01);
+    EXPECT_NEAR(layout.error->needHeight, 82 * 100.0 / 70, 0.01);
+    EXPECT_DOUBLE_EQ(layout.error->areaWidth, 128);
+}
+
+TEST(LayOutSheet, APageTooSmallForTheRulerIsAnError) {
+    struct Case {
+        std::u16string_view paper;
+        double margin;
+    };
+    constexpr Case kCases[] = {
+        {u"30x30", 10}, {u"50x200", 10}, {u"100x25", 10}, {u"A4", 150}, {u"A4", 105},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(Shown(c.paper) + " margin " + std::to_string(c.margin));
+        SheetOptions options;
+        options.paper = ParsePaper(c.paper);
+        options.margin = c.margin;
+        // Even one tiny decal: the ruler and caption go on every page of a sheet.
+        const SheetLayout layout = LayOutSheet({u"1111111"}, DecalSize::Direct(0.5), {}, options);
+        EXPECT_FALSE(layout.sheet);
+        ASSERT_TRUE(layout.error);
+        EXPECT_EQ(layout.error->kind, SheetError::Kind::PageTooSmall);
+        const SheetError& e = *layout.error;
+        EXPECT_GE(e.needWidth, 10 + 25.4);
+        EXPECT_GT(e.needHeight, 0);
+        EXPECT_GE(e.areaWidth, 0);
+        EXPECT_GE(e.areaHeight, 0);
+        EXPECT_TRUE(e.needWidth > e.areaWidth || e.needHeight > e.areaHeight);
+    }
+}
+
+} // namespace
+} // namespace vagonum

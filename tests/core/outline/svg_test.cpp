@@ -1,0 +1,684 @@
+#include "outline/decal.h"
+#include "outline/outline.h"
+#include "outline/svg.h"
+#include "picture/number_picture.h"
+#include "picture/raster.h"
+#include "text/text.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <zlib.h>
+
+namespace vagonum {
+namespace {
+
+// The value of attribute `name` of the element that starts at `from`, or nothing.
+std::optional<std::string> Attribute(std::string_view svg, std::size_t from,
+                                     std::string_view name) {
+    const std::string_view element = svg.substr(from, svg.find('>', from) - from);
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = element.find(key);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t begin = at + key.size();
+    return std::string(element.substr(begin, element.find('"', begin) - begin));
+}
+
+// The positions of every element named `name`.
+std::vector<std::size_t> Elements(std::string_view svg, std::string_view name) {
+    std::vector<std::size_t> found;
+    const std::string open = "<" + std::string(name) + " ";
+    for (std::size_t at = svg.find(open); at != std::string_view::npos;
+         at = svg.find(open, at + 1)) {
+        found.push_back(at);
+    }
+    return found;
+}
+
+// A number that fills the whole text and nothing else.
+std::optional<double> Number(std::string_view text) {
+    std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// One command of a path's data and the numbers after it.
+struct PathCommand {
+    char command;
+    std::vector<double> numbers;
+};
+
+std::vector<PathCommand> ParsePath(std::string_view d) {
+    std::vector<PathCommand> commands;
+    std::size_t i = 0;
+    while (i < d.size()) {
+        const char c = d[i];
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            commands.push_back({c, {}});
+            ++i;
+        } else if (c == ' ' || c == ',') {
+            ++i;
+        } else {
+            std::size_t end = i + 1;
+            while (end < d.size() &&
+                   (std::isdigit(static_cast<unsigned char>(d[end])) || d[end] == '.')) {
+                ++end;
+            }
+            const std::optional<double> value = Number(d.substr(i, end - i));
+            EXPECT_TRUE(value && !commands.empty()) << "path data: " << d.substr(i, 20);
+            if (!value || commands.empty()) {
+                return commands;
+            }
+            commands.back().numbers.push_back(*value);
+            i = end;
+        }
+    }
+    return commands;
+}
+
+const std::u16string kH0 = u"H0";
+
+DecalSize H0() {
+    return DecalSize::AtScale(*ParseModelScale(kH0), 200);
+}
+
+TEST(SheetPageSvg, IsThePageAtItsTrueSizeInMillimetres) {
+    struct Case {
+        const char* name;
+        DecalSize size;
+        std::size_t count;
+        std::optional<std::u16string_view> paper;
+    };
+    const Case kCases[] = {
+        {"one decal of 7 mm", DecalSize::Direct(7), 1, std::nullopt},
+        {"one decal at H0", H0(), 1, std::nullopt},
+        {"one decal of 100 mm", DecalSize::Direct(100), 1, std::nullopt},
+        {"A4 at H0", H0(), 30, u"A4"},
+        {"several on A4 by default", DecalSize::Direct(3), 2, std::nullopt},
+        {"A5", DecalSize::Direct(5), 40, u"a5"},
+        {"Letter", DecalSize::Direct(4.5), 3, u"Letter"},
+        {"a card", DecalSize::Direct(2), 5, u"99,5x70"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetOptions options;
+        if (c.paper) {
+            options.paper = ParsePaper(*c.paper);
+        }
+        const std::vector<std::u16string> numbers(c.count, u"2201234");
+        const SheetLayout layout = LayOutSheet(numbers, c.size, {}, options);
+        ASSERT_TRUE(layout.sheet);
+        for (std::size_t p = 0; p < layout.sheet->pages.size(); ++p) {
+            const Page& page = layout.sheet->pages[p];
+            const std::string svg = SheetPageSvg(*layout.sheet, p);
+            EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+            EXPECT_TRUE(svg.ends_with("</svg>\n"));
+            const std::vector<std::size_t> roots = Elements(svg, "svg");
+            ASSERT_EQ(roots.size(), 1u);
+            const std::optional<std::string> width = Attribute(svg, roots[0], "width");
+            const std::optional<std::string> height = Attribute(svg, roots[0], "height");
+            const std::optional<std::string> viewBox = Attribute(svg, roots[0], "viewBox");
+            ASSERT_TRUE(width && height && viewBox);
+            ASSERT_TRUE(width->ends_with("mm") && height->ends_with("mm")) << *width << *height;
+            const std::optional<double> w = Number(width->substr(0, width->size() - 2));
+            const std::optional<double> h = Number(height->substr(0, height->size() - 2));
+            ASSERT_TRUE(w && h) << *width << " " << *height;
+            EXPECT_NEAR(*w, page.width, 5e-5);
+            EXPECT_NEAR(*h, page.height, 5e-5);
+            const std::size_t space = viewBox->find(' ', 4);
+            ASSERT_TRUE(viewBox->starts_with("0 0 ") && space != std::string::npos) << *viewBox;
+            const std::optional<double> boxWidth = Number(viewBox->substr(4, space - 4));
+            const std::optional<double> boxHeight = Number(viewBox->substr(space + 1));
+            ASSERT_TRUE(boxWidth && boxHeight) << *viewBox;
+            EXPECT_EQ(*boxWidth, *w);
+            EXPECT_EQ(*boxHeight, *h);
+        }
+    }
+}
+
+// The pages of every kind of sheet: one decal, a sheet with labels, every variant.
+std::vector<std::pair<Sheet, std::string>> Samples() {
+    std::vector<std::pair<Sheet, std::string>> samples;
+    for (const bool knockOut : {false, true}) {
+        for (const bool mirror : {false, true}) {
+            const DecalStyle style{knockOut, mirror};
+            SheetOptions single;
+            SheetOptions sheet;
+            sheet.paper = ParsePaper(u"A5");
+            sheet.labels = true;
+            for (const SheetOptions& options : {single, sheet}) {
+                const std::vector<std::u16string> numbers =
+                    options.paper ? std::vector<std::u16string>{u"2201234", u"1111111", u"5678901"}
+                                  : std::vector<std::u16string>{u"0123456"};
+                const SheetLayout layout = LayOutSheet(numbers, H0(), style, options);
+                EXPECT_TRUE(layout.sheet);
+                if (layout.sheet) {
+                    samples.emplace_back(*layout.sheet, SheetPageSvg(*layout.sheet, 0));
+                }
+            }
+        }
+    }
+    return samples;
+}
+
+TEST(SheetPageSvg, HasFilledPathsAndPlainTextsOnly) {
+    for (const auto& [sheet, svg] : Samples()) {
+        SCOPED_TRACE(std::string(sheet.style.knockOut ? "knock-out" : "plain") +
+                     (sheet.style.mirror ? ", mirrored" : "") +
+                     (sheet.pages[0].texts.empty() ? ", one decal" : ", a sheet"));
+        for (const std::string_view banned :
+             {"stroke", "clip", "<script", "<style", "xlink", "<image", "<use", "href"}) {
+            EXPECT_EQ(svg.find(banned), std::string::npos) << banned;
+        }
+        const Page& page = sheet.pages[0];
+        const std::vector<std::size_t> paths = Elements(svg, "path");
+        std::size_t decalPaths = 0;
+        for (const std::size_t at : paths) {
+            EXPECT_EQ(Attribute(svg, at, "fill"), "#000000");
+            if (Attribute(svg, at, "fill-rule") == "evenodd") {
+                ++decalPaths;
+            }
+        }
+        EXPECT_EQ(decalPaths, page.decals.size());
+        EXPECT_EQ(paths.size(), page.decals.size() + (page.ruler.empty() ? 0 : 1));
+        const std::vector<std::size_t> texts = Elements(svg, "text");
+        ASSERT_EQ(texts.size(), page.texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const TextLine& line = page.texts[i];
+            EXPECT_EQ(Attribute(svg, texts[i], "font-family"), "DejaVu Sans");
+            EXPECT_EQ(Attribute(svg, texts[i], "text-anchor"),
+                      line.centred ? std::optional<std::string>("middle") : std::nullopt);
+            const std::optional<double> size =
+                Number(Attribute(svg, texts[i], "font-size").value_or(""));
+            const std::optional<double> x = Number(Attribute(svg, texts[i], "x").value_or(""));
+            const std::optional<double> y = Number(Attribute(svg, texts[i], "y").value_or(""));
+            ASSERT_TRUE(size && x && y);
+            EXPECT_NEAR(*size, line.size, 5e-4);
+            EXPECT_NEAR(*x, line.x, 5e-4);
+            EXPECT_NEAR(*y, line.baseline, 5e-4);
+            const std::size_t begin = svg.find('>', texts[i]) + 1;
+            EXPECT_EQ(svg.substr(begin, svg.find("</text>", begin) - begin), ToUtf8(line.text));
+        }
+    }
+}
+
+TEST(SheetPageSvg, DrawsEachDecalAsItsOutlineInsideItsBox) {
+    for (const auto& [sheet, svg] : Samples()) {
+        SCOPED_TRACE(std::string(sheet.style.knockOut ? "knock-out" : "plain") +
+                     (sheet.style.mirror ? ", mirrored" : "") +
+                     (sheet.pages[0].texts.empty() ? ", one decal" : ", a sheet"));
+        const Page& page = sheet.pages[0];
+        std::vector<std::size_t> decalPaths;
+        for (const std::size_t at : Elements(svg, "path")) {
+            if (Attribute(svg, at, "fill-rule") == "evenodd") {
+                decalPaths.push_back(at);
+            }
+        }
+        ASSERT_EQ(decalPaths.size(), page.decals.size());
+        for (std::size_t i = 0; i < page.decals.size(); ++i) {
+            const PlacedDecal& decal = page.decals[i];
+            const std::vector<PathCommand> path =
+                ParsePath(Attribute(svg, decalPaths[i], "d").value_or(""));
+            const double right = decal.left + decal.width;
+            const double bottom = decal.top + decal.height;
+            std::size_t first = 0;
+            if (sheet.style.knockOut) {
+                // The solid ground comes first: the decal's box, then the digits cut out of it.
+                ASSERT_GE(path.size(), 5u);
+                const std::array<PathCommand, 5> box{{{'M', {decal.left, decal.top}},
+                                                      {'H', {right}},
+                                                      {'V', {bottom}},
+                                                      {'H', {decal.left}},
+                                                      {'Z', {}}}};
+                for (std::size_t k = 0; k < box.size(); ++k) {
+                    EXPECT_EQ(path[k].command, box[k].command) << k;
+                    ASSERT_EQ(path[k].numbers.size(), box[k].numbers.size()) << k;
+                    for (std::size_t n = 0; n < box[k].numbers.size(); ++n) {
+                        EXPECT_NEAR(path[k].numbers[n], box[k].numbers[n], 5e-4) << k;
+                    }
+                }
+                first = box.size();
+            }
+            std::size_t contours = 0;
+            std::size_t arcs = 0;
+            for (std::size_t k = first; k < path.size(); ++k) {
+                const PathCommand& c = path[k];
+                std::vector<double> end;
+                switch (c.command) {
+                case 'M':
+                    ++contours;
+                    [[fallthrough]];
+                case 'L':
+                    ASSERT_EQ(c.numbers.size(), 2u);
+                    end = c.numbers;
+                    break;
+                case 'A':
+                    ++arcs;
+                    ASSERT_EQ(c.numbers.size(), 7u);
+                    EXPECT_EQ(c.numbers[0], c.numbers[1]) << "a circular arc";
+                    EXPECT_GT(c.numbers[0], 0);
+                    EXPECT_EQ(c.numbers[3], 0) << "never the large arc";
+                    end = {c.numbers[5], c.numbers[6]};
+                    break;
+                case 'Z':
+                    EXPECT_TRUE(c.numbers.empty());
+                    continue;
+                default:
+                    ADD_FAILURE() << "command " << c.command;
+                    continue;
+                }
+                EXPECT_GE(end[0], decal.left - 5e-4);
+                EXPECT_LE(end[0], right + 5e-4);
+                EXPECT_GE(end[1], decal.top - 5e-4);
+                EXPECT_LE(end[1], bottom + 5e-4);
+            }
+            EXPECT_EQ(contours, NumberOutline(decal.number)->contours.size());
+            if (decal.number.find(u'0') != std::u16string::npos) {
+                EXPECT_GT(arcs, 0u) << "the rings are drawn as exact arcs";
+            }
+        }
+    }
+}
+
+TEST(SheetPageSvg, TheRulerIsItsTwoBars) {
+    SheetOptions options;
+    options.paper = ParsePaper(u"Letter");
+    const SheetLayout layout = LayOutSheet({u"2201234"}, DecalSize::Direct(5), {}, options);
+    ASSERT_TRUE(layout.sheet);
+    const std::string svg = SheetPageSvg(*layout.sheet, 0);
+    std::vector<std::size_t> plain;
+    for (const std::size_t at : Elements(svg, "path")) {
+        if (!Attribute(svg, at, "fill-rule")) {
+            plain.push_back(at);
+        }
+    }
+    ASSERT_EQ(plain.size(), 1u);
+    const std::vector<PathCommand> path = ParsePath(Attribute(svg, plain[0], "d").value_or(""));
+    const std::vector<Bar>& bars = layout.sheet->pages[0].ruler;
+    ASSERT_EQ(path.size(), 5 * bars.size());
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+        const Bar& bar = bars[b];
+        const std::array<std::pair<char, std::vector<double>>, 5> want{{
+            {'M', {bar.left, bar.top}},
+            {'H', {bar.left + bar.width}},
+            {'V', {bar.top + bar.height}},
+            {'H', {bar.left}},
+            {'Z', {}},
+        }};
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            const PathCommand& c = path[5 * b + k];
+            EXPECT_EQ(c.command, want[k].first);
+            ASSERT_EQ(c.numbers.size(), want[k].second.size());
+            for (std::size_t n = 0; n < c.numbers.size(); ++n) {
+                EXPECT_NEAR(c.numbers[n], want[k].second[n], 5e-4);
+            }
+        }
+    }
+}
+
+// A scale's name is the user's text: it reaches the page as text, never as markup.
+TEST(SheetPageSvg, EscapesMarkupInTexts) {
+    SheetOptions options;
+    options.paper = DefaultPaper();
+    const DecalSize size = DecalSize::AtScale({u"<b>&amp;</b>", 87}, 200);
+    const SheetLayout layout = LayOutSheet({u"2201234"}, size, {}, options);
+    ASSERT_TRUE(layout.sheet);
+    const std::string svg = SheetPageSvg(*layout.sheet, 0);
+    EXPECT_EQ(svg.find("<b>"), std::string::npos);
+    EXPECT_NE(svg.find("&lt;b&gt;&amp;amp;&lt;/b&gt;"), std::string::npos);
+}
+
+// A fresh folder of its own, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vagonum-svg-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            m_path = pattern;
+        }
+    }
+    ~TempFolder() {
+        if (!m_path.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_path, ignored);
+        }
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// A picture read back from a PNG file, each pixel's grey level over a white ground.
+struct Grey {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> levels;
+
+    bool Dark(int x, int y) const {
+        return levels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)] < 128;
+    }
+};
+
+std::uint32_t BigEndian(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+           std::uint32_t{p[3]};
+}
+
+int Paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Just enough of PNG for the renderer's output: 8-bit RGB or RGBA, not interlaced.
+std::optional<Grey> DecodePng(const std::vector<std::uint8_t>& file, std::string& why) {
+    constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < 8 || !std::equal(kSignature.begin(), kSignature.end(), file.begin())) {
+        why = "not a PNG file";
+        return std::nullopt;
+    }
+    Grey grey;
+    std::size_t channels = 0;
+    std::vector<std::uint8_t> compressed;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t length = BigEndian(&file[at]);
+        const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        const std::uint8_t* data = &file[at + 8];
+        if (at + 12 + length > file.size()) {
+            why = "a chunk runs past the end";
+            return std::nullopt;
+        }
+        if (type == "IHDR") {
+            grey.width = static_cast<int>(BigEndian(data));
+            grey.height = static_cast<int>(BigEndian(data + 4));
+            const int depth = data[8], colour = data[9], interlace = data[12];
+            if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0) {
+                why = "depth " + std::to_string(depth) + ", colour type " + std::to_string(colour) +
+                      ", interlace " + std::to_string(interlace);
+                return std::nullopt;
+            }
+            channels = colour == 6 ? 4 : 3;
+        } else if (type == "IDAT") {
+            compressed.insert(compressed.end(), data, data + length);
+        }
+        at += 12 + length;
+    }
+    if (channels == 0 || grey.width <= 0 || grey.height <= 0) {
+        why = "no image header";
+        return std::nullopt;
+    }
+    const std::size_t width = static_cast<std::size_t>(grey.width);
+    const std::size_t height = static_cast<std::size_t>(grey.height);
+    const std::size_t stride = width * channels;
+    std::vector<std::uint8_t> raw((stride + 1) * height);
+    uLongf rawSize = static_cast<uLongf>(raw.size());
+    if (uncompress(raw.data(), &rawSize, compressed.data(),
+                   static_cast<uLong>(compressed.size())) != Z_OK ||
+        rawSize != raw.size()) {
+        why = "the image data does not inflate to its size";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> pixels(stride * height);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t filter = raw[y * (stride + 1)];
+        const std::uint8_t* in = &raw[y * (stride + 1) + 1];
+        std::uint8_t* out = &pixels[y * stride];
+        const std::uint8_t* up = y > 0 ? &pixels[(y - 1) * stride] : nullptr;
+        for (std::size_t i = 0; i < stride; ++i) {
+            const int a = i >= channels ? out[i - channels] : 0;
+            const int b = up != nullptr ? up[i] : 0;
+            const int c = up != nullptr && i >= channels ? up[i - channels] : 0;
+            int predicted = 0;
+            switch (filter) {
+            case 0:
+                break;
+            case 1:
+                predicted = a;
+                break;
+            case 2:
+                predicted = b;
+                break;
+            case 3:
+                predicted = (a + b) / 2;
+                break;
+            case 4:
+                predicted = Paeth(a, b, c);
+                break;
+            default:
+                why = "filter " + std::to_string(filter);
+                return std::nullopt;
+            }
+            out[i] = static_cast<std::uint8_t>((in[i] + predicted) & 0xFF);
+        }
+    }
+    grey.levels.resize(width * height);
+    for (std::size_t i = 0; i < width * height; ++i) {
+        const std::uint8_t* p = &pixels[i * channels];
+        const int alpha = channels == 4 ? p[3] : 255;
+        const int level = (p[0] + p[1] + p[2]) / 3;
+        grey.levels[i] = static_cast<std::uint8_t>((level * alpha + 255 * (255 - alpha)) / 255);
+    }
+    return grey;
+}
+
+// Draws the SVG text with the renderer at `dpi` on a white ground.
+std::optional<Grey> Render(const std::string& svg, int dpi) {
+    const std::string renderer = VAGONUM_RSVG_CONVERT;
+    if (renderer.empty() || renderer.ends_with("NOTFOUND")) {
+        ADD_FAILURE() << "rsvg-convert was not found when the build was configured: run "
+                         "tools/deps.sh, then configure again";
+        return std::nullopt;
+    }
+    const TempFolder folder;
+    if (folder.Path().empty()) {
+        ADD_FAILURE() << "cannot make a temporary folder";
+        return std::nullopt;
+    }
+    const std::filesystem::path in = folder.Path() / "page.svg";
+    const std::filesystem::path out = folder.Path() / "page.png";
+    std::ofstream(in, std::ios::binary) << svg;
+    const std::string command = "'" + renderer + "' -d " + std::to_string(dpi) + " -p " +
+                                std::to_string(dpi) + " -b white -f png -o '" + out.string() +
+                                "' '" + in.string() + "'";
+    if (const int status = std::system(command.c_str()); status != 0) {
+        ADD_FAILURE() << command << " failed with status " << status;
+        return std::nullopt;
+    }
+    std::ifstream file(out, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                          std::istreambuf_iterator<char>()};
+    std::string why;
+    std::optional<Grey> grey = DecodePng(bytes, why);
+    if (!grey) {
+        ADD_FAILURE() << out << ": " << why;
+    }
+    return grey;
+}
+
+Raster Flipped(const Raster& raster) {
+    Raster flipped(raster.Width(), raster.Height());
+    for (int y = 0; y < raster.Height(); ++y) {
+        for (int x = 0; x < raster.Width(); ++x) {
+            flipped.SetInk(raster.Width() - 1 - x, y, raster.Ink(x, y));
+        }
+    }
+    return flipped;
+}
+
+// A glyph's edge in the picture: a pixel with a neighbour of the other colour.
+bool OnEdge(const Raster& picture, int x, int y) {
+    constexpr std::array<std::array<int, 2>, 4> kNeighbours{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+    for (const auto& [dx, dy] : kNeighbours) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < picture.Width() && ny < picture.Height() &&
+            picture.Ink(nx, ny) != picture.Ink(x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// At 7 mm digits one pixel of the picture is 0.1 mm, one pixel at 254 dpi: the renderer's
+// antialiased edges may tip a border pixel either way, nothing else.
+TEST(SheetPageSvg, AnIndependentRendererDrawsThePicture) {
+    struct Case {
+        std::u16string_view number;
+        DecalStyle style;
+    };
+    constexpr Case kCases[] = {
+        {u"2201234", {false, false}}, {u"0123456", {false, false}}, {u"8888888", {false, false}},
+        {u"2201234", {true, false}},  {u"5678901", {false, true}},  {u"5678901", {true, true}},
+        {u"1111111", {true, false}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(ToUtf8(c.number) + (c.style.knockOut ? ", knock-out" : "") +
+                     (c.style.mirror ? ", mirrored" : ""));
+        const SheetLayout layout =
+            LayOutSheet({std::u16string(c.number)}, DecalSize::Direct(7), c.style, {});
+        ASSERT_TRUE(layout.sheet);
+        const std::optional<Grey> drawn = Render(SheetPageSvg(*layout.sheet, 0), 254);
+        ASSERT_TRUE(drawn);
+        const Raster picture = *DrawNumber(c.number, c.style.knockOut);
+        const Raster want = c.style.mirror ? Flipped(picture) : picture;
+        // The renderer rounds the page's size in pixels up: 34.7 mm at 254 dpi may come out a
+        // pixel wider, and that pixel white.
+        ASSERT_TRUE(drawn->width == want.Width() || drawn->width == want.Width() + 1)
+            << drawn->width;
+        ASSERT_TRUE(drawn->height == want.Height() || drawn->height == want.Height() + 1)
+            << drawn->height;
+        for (int y = 0; y < drawn->height; ++y) {
+            for (int x = 0; x < drawn->width; ++x) {
+                if (x >= want.Width() || y >= want.Height()) {
+                    EXPECT_FALSE(drawn->Dark(x, y)) << x << "," << y;
+                }
+            }
+        }
+        int ink = 0;
+        int differ = 0;
+        std::string inside;
+        for (int y = 0; y < want.Height(); ++y) {
+            for (int x = 0; x < want.Width(); ++x) {
+                ink += want.Ink(x, y) ? 1 : 0;
+                if (drawn->Dark(x, y) != want.Ink(x, y)) {
+                    ++differ;
+                    if (!OnEdge(want, x, y) && inside.size() < 200) {
+                        inside += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(inside, "") << "pixels away from any edge differ";
+        EXPECT_LT(differ, ink / 20) << differ << " of " << ink << " ink pixels differ";
+    }
+}
+
+// A whole page as the renderer draws it, texts in the real font included: nothing crosses the
+// margins, and all ink lies on the decals, the bars and the texts' estimated boxes.
+TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {
+    struct Case {
+        const char* name;
+        std::u16string_view paper;
+        DecalSize size;
+        DecalStyle style;
+        std::size_t count;
+    };
+    const Case kCases[] = {
+        {"a narrow card", u"60x90", DecalSize::Direct(4), {true, false}, 9},
+        {"A5 at H0", u"A5", H0(), {false, true}, 40},
+    };
+    constexpr int kDpi = 254; // 10 pixels to the mm
+    constexpr double kPixel = 0.1;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetOptions options;
+        options.paper = ParsePaper(c.paper);
+        options.labels = true;
+        std::vector<std::u16string> numbers;
+        for (std::size_t i = 0; i < c.count; ++i) {
+            numbers.push_back(i % 2 == 0 ? u"1111111" : u"2201234");
+        }
+        const SheetLayout layout = LayOutSheet(numbers, c.size, c.style, options);
+        ASSERT_TRUE(layout.sheet);
+        const Page& page = layout.sheet->pages[0];
+        const std::optional<Grey> drawn = Render(SheetPageSvg(*layout.sheet, 0), kDpi);
+        ASSERT_TRUE(drawn);
+        ASSERT_LE(std::abs(drawn->width - page.width / kPixel), 1) << drawn->width;
+        ASSERT_LE(std::abs(drawn->height - page.height / kPixel), 1) << drawn->height;
+        struct Area {
+            double left, top, right, bottom;
+            bool Holds(double x, double y) const {
+                // A pixel's centre within a pixel of the area: its antialiased border.
+                return x > left - kPixel && x < right + kPixel && y > top - kPixel &&
+                       y < bottom + kPixel;
+            }
+        };
+        std::vector<Area> areas;
+        for (const PlacedDecal& d : page.decals) {
+            areas.push_back({d.left, d.top, d.left + d.width, d.top + d.height});
+        }
+        for (const Bar& b : page.ruler) {
+            areas.push_back({b.left, b.top, b.left + b.width, b.top + b.height});
+        }
+        for (const TextLine& t : page.texts) {
+            // 0.64 em a character is more than any character of the sheet's texts takes on
+            // average; a full em above the baseline and 0.3 em below.
+            const double width = 0.64 * t.size * static_cast<double>(t.text.size());
+            const double left = t.centred ? t.x - width / 2 : t.x;
+            areas.push_back({left, t.baseline - t.size, left + width, t.baseline + 0.3 * t.size});
+        }
+        const Area inside{options.margin, options.margin, page.width - options.margin,
+                          page.height - options.margin};
+        int outsideMargins = 0;
+        int stray = 0;
+        std::string shown;
+        for (int y = 0; y < drawn->height; ++y) {
+            for (int x = 0; x < drawn->width; ++x) {
+                if (!drawn->Dark(x, y)) {
+                    continue;
+                }
+                const double mx = (x + 0.5) * kPixel, my = (y + 0.5) * kPixel;
+                const bool in =
+                    mx > inside.left && mx < inside.right && my > inside.top && my < inside.bottom;
+                outsideMargins += in ? 0 : 1;
+                bool held = false;
+                for (const Area& a : areas) {
+                    held = held || a.Holds(mx, my);
+                }
+                if (!held) {
+                    ++stray;
+                    if (shown.size() < 200) {
+                        shown += " (" + std::to_string(mx) + "," + std::to_string(my) + ")";
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(outsideMargins, 0);
+        EXPECT_EQ(stray, 0) << "ink at mm" << shown;
+    }
+}
+
+} // namespace
+} // namespace vagonum
