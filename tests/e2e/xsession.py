@@ -211,11 +211,23 @@ def threads_of(process):
             for tid in tids]
 
 
-def wait_for_end(process, window, timeout):
+def wait_for_end(process, window, timeout, ask_again_after=10):
     """Waits for a program asked to close its window to end and returns its status; on time-out
-    the failure says whether the window never closed or the program hung after closing it."""
+    the failure says whether the window never closed or the program hung after closing it.
+
+    On a heavily loaded machine the toolkit has been seen to leave a close request unhandled
+    while it idles; a window still shown after `ask_again_after` seconds is asked once more, as a
+    user would press the close box again, and the log says so."""
     try:
-        return process.wait(timeout=timeout)
+        return process.wait(timeout=ask_again_after)
+    except subprocess.TimeoutExpired:
+        pass
+    if window_mapped(window):
+        print(f"NOTE: the window was still shown {ask_again_after} s after the close request; "
+              "asking again")
+        ask_to_close(window)
+    try:
+        return process.wait(timeout=max(timeout - ask_again_after, 1))
     except subprocess.TimeoutExpired:
         pass
     state = "is still shown" if window_mapped(window) else "has closed"

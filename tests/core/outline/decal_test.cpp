@@ -218,12 +218,12 @@ TEST(SheetCaption, SaysTheSizeTheScaleTheVariantAndThePage) {
          2,
          u"VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · выворотка, зеркально · лист 1 "
          u"из 2"},
-        {DecalSize::Direct(5), {}, 1, 1, u"VAGONUM · цифры 5 мм · прямой · лист 1 из 1"},
+        {DecalSize::Direct(5), {}, 1, 1, u"VAGONUM · цифры 5 мм · чёрные цифры · лист 1 из 1"},
         {DecalSize::Direct(7.25),
          {false, true},
          2,
          3,
-         u"VAGONUM · цифры 7,25 мм · зеркально · лист 2 из 3"},
+         u"VAGONUM · цифры 7,25 мм · чёрные цифры, зеркально · лист 2 из 3"},
         {DecalSize::AtScale(*ParseModelScale(u"1:43,5"), 100),
          {true, false},
          10,
@@ -233,7 +233,7 @@ TEST(SheetCaption, SaysTheSizeTheScaleTheVariantAndThePage) {
          {},
          1,
          1,
-         u"VAGONUM · цифры 3,45 мм (0 1:43,5, на прототипе 150 мм) · прямой · лист 1 из 1"},
+         u"VAGONUM · цифры 3,45 мм (0 1:43,5, на прототипе 150 мм) · чёрные цифры · лист 1 из 1"},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(SheetCaption(c.size, c.style, c.page, c.pages), c.caption) << Shown(c.caption);
@@ -273,7 +273,7 @@ Box BoxOf(const Bar& b) {
 // characters of the sheet's texts; any other character is taken as a full em.
 double Advance(char16_t c) {
     constexpr std::u16string_view kChars =
-        u"0123456789 -,.:·()=VAGONUMHTZабвгдежзийклмнопрстуфхцчшщъыьэюя";
+        u"0123456789 -,.:·()=VAGONUMHTZабвгдежзийклмнопрстуфхцчшщъыьэюяё";
     constexpr double kAdvances[] = {
         0.637, 0.637, 0.637, 0.637, 0.637, 0.637, 0.637, 0.637, 0.637, 0.637, // digits
         0.318, 0.361, 0.318, 0.318, 0.337, 0.318, 0.391, 0.391, 0.838,        // signs
@@ -281,7 +281,7 @@ double Advance(char16_t c) {
         0.614, 0.617, 0.590, 0.525, 0.692, 0.616, 0.902, 0.533, 0.650, 0.650, // а to й
         0.604, 0.639, 0.754, 0.654, 0.613, 0.654, 0.635, 0.550, 0.583, 0.592, // к to у
         0.856, 0.592, 0.681, 0.591, 0.915, 0.942, 0.707, 0.790, 0.590, 0.549, // ф to э
-        0.842, 0.602,                                                         // ю, я
+        0.842, 0.602, 0.616,                                                  // ю, я, ё
     };
     static_assert(std::size(kAdvances) == kChars.size());
     const std::size_t at = kChars.find(c);
