@@ -381,7 +381,12 @@ int RunExport(std::span<const std::string_view> args) {
         return output.substr(0, suffix) + "-" + std::to_string(page + 1) + output.substr(suffix);
     };
     if (format == Format::Pdf) {
-        files.push_back({output, Bytes(exporting::SheetPdf(sheet))});
+        const QByteArray pdf = exporting::SheetPdf(sheet);
+        if (pdf.isEmpty()) {
+            Complain("cannot make the PDF document of " + Quoted(output));
+            return kWriteFailed;
+        }
+        files.push_back({output, Bytes(pdf)});
     } else {
         for (std::size_t page = 0; page < pages; ++page) {
             if (format == Format::Svg) {
