@@ -16,16 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using cli::FileToSave;
 using cli::SaveFiles;
+using test::ReadFile;
 using test::TempFolder;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
-}
+using test::WriteFile;
 
 FileToSave File(const std::string& path, const std::string& contents) {
     return {path, std::vector<std::uint8_t>(contents.begin(), contents.end())};

@@ -22,20 +22,13 @@ namespace vagonum {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadFile;
 using test::RunCli;
+using test::WriteFile;
 
 std::string Bmp(std::u16string_view number, bool invert) {
     const std::vector<std::uint8_t> bytes = EncodeBmp(*DrawNumber(number, invert));
     return {bytes.begin(), bytes.end()};
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
 }
 
 bool IsOneLine(const std::string& text) {

@@ -16,16 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CliResult;
+using test::ReadFile;
 using test::RunCli;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
-}
+using test::WriteFile;
 
 std::u16string Wide(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
@@ -50,27 +43,13 @@ std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
     return value;
 }
 
+// Every test gets a fresh folder of its own.
 class Export : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "vagonum-export-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    std::string In(const std::string& name) const { return m_folder.In(name); }
+    std::vector<std::string> Entries() const { return m_folder.Entries(); }
 
-    std::string In(const std::string& name) const { return (m_dir / name).string(); }
-
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_dir)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path m_dir;
+    test::TempFolder m_folder;
 };
 
 TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {

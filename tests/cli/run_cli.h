@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <grp.h>
+#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -189,6 +191,17 @@ inline bool IsComplaintAndUsage(const std::string& err, const std::string& messa
     const std::vector<std::string> lines = LinesOf(err);
     return err.ends_with('\n') && lines.size() == 2 && lines[0] == "vagonum-cli: " + message &&
            lines[1].starts_with("usage: vagonum-cli ");
+}
+
+/// The whole content of a file; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Makes the file hold exactly `contents`.
+inline void WriteFile(const std::filesystem::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
 }
 
 /// A fresh folder under the temporary folder, removed with everything in it at the end.

@@ -25,16 +25,6 @@ Raster InkOf(const QImage& image) {
     return ink;
 }
 
-Raster Mirrored(const Raster& raster) {
-    Raster flipped(raster.Width(), raster.Height());
-    for (int y = 0; y < raster.Height(); ++y) {
-        for (int x = 0; x < raster.Width(); ++x) {
-            flipped.SetInk(raster.Width() - 1 - x, y, raster.Ink(x, y));
-        }
-    }
-    return flipped;
-}
-
 std::string Diff(const Raster& want, const Raster& got) {
     if (want.Width() != got.Width() || want.Height() != got.Height()) {
         return "size " + std::to_string(got.Width()) + "x" + std::to_string(got.Height()) +

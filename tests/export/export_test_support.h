@@ -20,9 +20,6 @@ Sheet LaidOut(const std::vector<std::u16string>& numbers, double digitHeight, De
 /// The ink of an image: a pixel is ink when it is opaque and darker than mid-grey.
 Raster InkOf(const QImage& image);
 
-/// The raster flipped left to right.
-Raster Mirrored(const Raster& raster);
-
 /// How many pixels differ, and the first few of them.
 std::string Diff(const Raster& want, const Raster& got);
 

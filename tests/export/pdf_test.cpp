@@ -1,5 +1,6 @@
 #include "export/pdf_png.h"
 #include "export_test_support.h"
+#include "flipped.h"
 #include "picture/number_picture.h"
 
 #include <QFile>
@@ -83,7 +84,7 @@ TEST_P(PdfPicture, RendersAsTheScreenPicture) {
     ASSERT_TRUE(got);
     Raster want = DrawNumber(c.number, c.style.knockOut).value();
     if (c.style.mirror) {
-        want = Mirrored(want);
+        want = vagonum::test::Flipped(want);
     }
     ASSERT_EQ(got->Width(), want.Width());
     ASSERT_EQ(got->Height(), want.Height());

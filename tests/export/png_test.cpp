@@ -1,5 +1,6 @@
 #include "export/pdf_png.h"
 #include "export_test_support.h"
+#include "flipped.h"
 #include "picture/number_picture.h"
 
 #include <cmath>
@@ -44,7 +45,7 @@ TEST_P(PngPicture, IsTheScreenPictureAtOnePixelToItsPixel) {
         ASSERT_FALSE(image.isNull());
         Raster want = DrawNumber(number, style.knockOut).value();
         if (style.mirror) {
-            want = Mirrored(want);
+            want = vagonum::test::Flipped(want);
         }
         const Raster got = InkOf(image);
         EXPECT_EQ(got, want) << Diff(want, got);

@@ -1,3 +1,4 @@
+#include "flipped.h"
 #include "outline/outline.h"
 #include "outline/rasterise.h"
 #include "picture/glyphs.h"
@@ -107,15 +108,7 @@ private:
     int m_height;
 };
 
-Raster Flipped(const Raster& raster) {
-    Raster flipped(raster.Width(), raster.Height());
-    for (int y = 0; y < raster.Height(); ++y) {
-        for (int x = 0; x < raster.Width(); ++x) {
-            flipped.SetInk(raster.Width() - 1 - x, y, raster.Ink(x, y));
-        }
-    }
-    return flipped;
-}
+using test::Flipped;
 
 // Wide and narrow digits, every glyph, a repeated one and a number of "1"s only.
 constexpr std::u16string_view kNumbers[] = {u"2201234", u"1111111", u"8888888",

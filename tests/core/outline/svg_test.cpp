@@ -1,3 +1,4 @@
+#include "flipped.h"
 #include "outline/decal.h"
 #include "outline/outline.h"
 #include "outline/svg.h"
@@ -518,15 +519,7 @@ std::optional<Grey> Render(const std::string& svg, int dpi) {
     return grey;
 }
 
-Raster Flipped(const Raster& raster) {
-    Raster flipped(raster.Width(), raster.Height());
-    for (int y = 0; y < raster.Height(); ++y) {
-        for (int x = 0; x < raster.Width(); ++x) {
-            flipped.SetInk(raster.Width() - 1 - x, y, raster.Ink(x, y));
-        }
-    }
-    return flipped;
-}
+using test::Flipped;
 
 // A glyph's edge in the picture: a pixel with a neighbour of the other colour.
 bool OnEdge(const Raster& picture, int x, int y) {
