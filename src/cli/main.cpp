@@ -89,7 +89,8 @@ constexpr const char* kHelp = R"(Commands:
                         order, one a line. PATTERN is seven digits and "?"
                         (220?4?1), or a template of the catalogue as written
                         (220***Т). A number is valid when it fits a template:
-                        "*" any digit, "Т" a brake digit 0 to 8, "WW" any two
+                        "*" any digit, "Т" a brake digit 0 to 8, "WW" any
+                        two digits
     --count N           N distinct numbers among them, chosen at random
     --seed S            the seed of the random choice: the same seed gives the
                         same numbers
@@ -107,6 +108,12 @@ constexpr const char* kHelp = R"(Commands:
                         each 7-digit NUMBER (2201234 or 220-1234) stands for
   --help                show this help
   --version             show the version
+
+Examples of the other commands:
+  vagonum-cli draw 220-1234 -o 2201234.bmp
+  vagonum-cli chars цистерна
+  vagonum-cli templates "4-осная для кислот"
+  vagonum-cli decode 2210010 9912345
 
 Exit status: 0 done, 1 the output could not be written, 2 a bad argument.
 )";
