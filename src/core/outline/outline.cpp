@@ -190,6 +190,12 @@ struct Piece {
     bool used = false;
 };
 
+// Where a vertex lies on a curve: its parameter there.
+struct Cut {
+    double t;
+    std::size_t vertex;
+};
+
 class UnionBuilder {
 public:
     explicit UnionBuilder(std::vector<GlyphShape> shapes) : m_shapes(std::move(shapes)) {
@@ -244,10 +250,6 @@ private:
 
     void CutCurve(std::size_t index) {
         const Curve& curve = m_curves[index];
-        struct Cut {
-            double t;
-            std::size_t vertex;
-        };
         std::vector<Cut> cuts;
         for (std::size_t v = 0; v < m_vertices.size(); ++v) {
             if (const std::optional<double> t = curve.Parameter(m_vertices[v])) {
@@ -286,7 +288,6 @@ private:
         }
     }
 
-    template <typename Cut>
     void AddPieces(std::size_t index, Cut from, Cut to, double end) {
         const Curve& curve = m_curves[index];
         if (curve.circle && end - from.t > kPi + 1e-9) {
