@@ -126,10 +126,13 @@ std::vector<GlyphShape> Seven() {
 }
 
 std::vector<GlyphShape> Eight() {
-    // The two rings alone would pinch the waist to 24 columns at row 39; the joint keeps rows 38
-    // and 39 at 26 columns (10 to 35) and lets the lower ring open out from row 40.
-    return {Ring(23, 25, 10, 19), Ring(kRingX, kLowerRingY, kInner, kOuter), Rect(10, 38, 36, 40),
-            Rect(9, 40, 37, 41)};
+    // The two rings alone would pinch the waist to 24 columns at row 39. A small spur on each side
+    // of the waist keeps rows 38 and 39 at 26 columns (10 to 35) and lets the lower ring open out
+    // from row 40 (9 to 36): it reaches exactly to the centres of the four pixels it adds and no
+    // further, so that a decal printed large shows a slight spur there rather than a step.
+    return {Ring(23, 25, 10, 19), Ring(kRingX, kLowerRingY, kInner, kOuter),
+            Polygon({{11, 39}, {9.5, 40.5}, {9.5, 42}, {12.5, 41}}),
+            Polygon({{35, 39}, {36.5, 40.5}, {36.5, 42}, {33.5, 41}})};
 }
 
 // The "9" is the "6" turned through 180 degrees about (23, 40.5): (x, y) -> (46 - x, 81 - y).
