@@ -14,9 +14,12 @@ rm -rf -- "$prefix"
 for program in vagonum vagonum-cli; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
 done
-desktop=$prefix/share/applications/vagonum.desktop
+desktop=$prefix/share/applications/org.vagonum.Vagonum.desktop
 metainfo=$prefix/share/metainfo/org.vagonum.Vagonum.metainfo.xml
-[ -f "$desktop" ] || fail "share/applications/vagonum.desktop is not installed"
+[ -f "$desktop" ] || fail "share/applications/org.vagonum.Vagonum.desktop is not installed"
+for doc in README.md LICENSE; do
+    [ -f "$prefix/share/doc/vagonum/$doc" ] || fail "share/doc/vagonum/$doc is not installed"
+done
 [ -f "$metainfo" ] || fail "share/metainfo/org.vagonum.Vagonum.metainfo.xml is not installed"
 
 grep -qx 'Exec=vagonum' "$desktop" || fail "the desktop entry does not start vagonum"
