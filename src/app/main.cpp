@@ -1,21 +1,21 @@
-#include "Unit1.h"
-#include "Unit2.h"
-#include "about.h"
+#include "about_dialog.h"
 #include "application.h"
+#include "main_window.h"
+#include "number_dialog.h"
 
 #include <exception>
 
 int main(int argc, char** argv) {
     vagonum::ui::Application app(argc, argv);
     try {
-        vagonum::ui::TForm1 Form1;
-        vagonum::ui::TAboutBox AboutBox(&Form1);
-        vagonum::ui::TfrmInNum frmInNum(&Form1);
-        Form1.SetDialogs(&AboutBox, &frmInNum);
+        vagonum::ui::MainWindow Form1;
+        vagonum::ui::AboutDialog AboutBox(&Form1);
+        vagonum::ui::NumberDialog frmInNum(&Form1);
+        Form1.setDialogs(&AboutBox, &frmInNum);
         Form1.show();
         app.exec();
     } catch (const std::exception& error) {
-        app.ShowException(error);
+        app.showException(error);
     }
     return 0;
 }

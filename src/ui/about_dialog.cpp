@@ -1,4 +1,4 @@
-#include "about.h"
+#include "about_dialog.h"
 
 #include "window_setup.h"
 
@@ -34,7 +34,7 @@ QFrame* addLine(QWidget* parent, const char* name, QRect where) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* owner)
+AboutDialog::AboutDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("AboutBox"));
@@ -47,7 +47,7 @@ TAboutBox::TAboutBox(QWidget* owner)
     // A sunken outer edge with a raised inner one: the etched box.
     Panel1->setFrameShape(QFrame::Box);
     Panel1->setFrameShadow(QFrame::Sunken);
-    Panel1->setFont(WindowFont(11));
+    Panel1->setFont(windowFont(11));
 
     // The title's area reaches under the lines below it; its text wraps within the top two lines
     // and stays clear of them.
@@ -82,7 +82,7 @@ TAboutBox::TAboutBox(QWidget* owner)
     OKButton = new QPushButton(this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(167, 316, 75, 25);
-    OKButton->setFont(WindowFont(13));
+    OKButton->setFont(windowFont(13));
     OKButton->setText(QStringLiteral("Закрыть"));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -90,21 +90,21 @@ TAboutBox::TAboutBox(QWidget* owner)
     FormCreate();
 }
 
-void TAboutBox::FormCreate() {
+void AboutDialog::FormCreate() {
     Label6->setText(QString(QChar(0x00A9)));
     Label6->setText(Label6->text() + QStringLiteral(" 2026 VAGONUM"));
     Label6->adjustSize();
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A spontaneous show is the window system mapping the window again, not a new use.
     if (!event->spontaneous()) {
-        CentreOnScreen(*this);
+        centreOnScreen(*this);
     }
 }
 
-void TAboutBox::keyPressEvent(QKeyEvent* event) {
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -12,10 +12,10 @@ namespace vagonum::ui {
 /// The About dialog: the program's name, what it is for, credits and the notice line. Enter
 /// anywhere presses `OKButton`, which ends exec() with QDialog::Accepted; the close box ends it
 /// with QDialog::Rejected; Escape does nothing. The notice line is built once, on construction.
-class TAboutBox : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* owner = nullptr);
+    explicit AboutDialog(QWidget* owner = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -12,12 +12,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowException(error);
+        showException(error);
         return false;
     }
 }
 
-void Application::ShowException(const std::exception& error) {
+void Application::showException(const std::exception& error) {
     const QString title = applicationName();
     const QString text = QString::fromUtf8(error.what()) + QLatin1Char('.');
     if (m_display) {
@@ -30,11 +30,11 @@ void Application::ShowException(const std::exception& error) {
     box.exec();
 }
 
-void Application::SetExceptionDisplay(ExceptionDisplay display) {
+void Application::setExceptionDisplay(ExceptionDisplay display) {
     m_display = std::move(display);
 }
 
-void Application::RunHandler(const std::function<void()>& handler) {
+void Application::runHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
@@ -42,7 +42,7 @@ void Application::RunHandler(const std::function<void()>& handler) {
         if (application == nullptr) {
             throw;
         }
-        application->ShowException(error);
+        application->showException(error);
     }
 }
 

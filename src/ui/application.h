@@ -30,16 +30,16 @@ public:
 
     /// Shows the exception: an error box with a stop icon and OK, titled with the application's
     /// name, saying the exception's message followed by ".". Returns when the box is closed.
-    void ShowException(const std::exception& error);
+    void showException(const std::exception& error);
 
     /// Sends every further exception to `display` instead of a message box; an empty function
     /// brings the message box back.
-    void SetExceptionDisplay(ExceptionDisplay display);
+    void setExceptionDisplay(ExceptionDisplay display);
 
     /// Runs `handler` and shows an exception derived from std::exception that escapes it, as
     /// notify() would, without letting it unwind through the toolkit's own code first. When the
     /// application object is not an Application the exception goes on to the caller.
-    static void RunHandler(const std::function<void()>& handler);
+    static void runHandler(const std::function<void()>& handler);
 
 private:
     ExceptionDisplay m_display;

@@ -8,11 +8,11 @@
 
 namespace vagonum::ui {
 
-bool RegularFileExists(const QString& fileName) {
+bool regularFileExists(const QString& fileName) {
     return QFileInfo(fileName).isFile();
 }
 
-void WriteWholeFile(const QString& fileName, const std::vector<std::uint8_t>& bytes) {
+void writeWholeFile(const QString& fileName, const std::vector<std::uint8_t>& bytes) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         throw FileError(QStringLiteral("Cannot create file ") +

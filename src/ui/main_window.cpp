@@ -1,10 +1,10 @@
-#include "Unit1.h"
+#include "main_window.h"
 
-#include "Unit2.h"
-#include "about.h"
+#include "about_dialog.h"
 #include "application.h"
 #include "bmp_file.h"
 #include "catalogue/decode.h"
+#include "number_dialog.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "picture_image.h"
@@ -98,7 +98,7 @@ void showEdit(QLineEdit& edit, const EditField& field) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* owner)
+MainWindow::MainWindow(QWidget* owner)
     : QMainWindow(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                              Qt::WindowCloseButtonHint),
@@ -106,22 +106,22 @@ TForm1::TForm1(QWidget* owner)
       m_prompts(std::make_unique<QtPrompts>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("7-значная нумерация вагонов грузового парка"));
-    setFont(WindowFont(11));
-    BuildControls();
-    BuildMenu();
-    ConnectEvents();
+    setFont(windowFont(11));
+    buildControls();
+    buildMenu();
+    connectEvents();
 
     m_number.FormCreate();
-    ShowFields();
+    showFields();
 
     adjustSize();
     setFixedSize(size());
-    CentreOnScreen(*this);
+    centreOnScreen(*this);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::BuildControls() {
+void MainWindow::buildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     // DejaVu Sans runs wider than the font the layout was drawn for: the brake captions need 28
@@ -167,7 +167,7 @@ void TForm1::BuildControls() {
     cmbNumbers = place<QComboBox>(GroupBox1, "cmbNumbers", {8, 128, 121, 21});
     combo3 = place<QComboBox>(GroupBox1, "combo3", {8, 184, 41, 21});
     eOwn = place<QLineEdit>(GroupBox1, "eOwn", {160, 184, 41, 24});
-    eOwn->setFont(WindowFont(13));
+    eOwn->setFont(windowFont(13));
     combo7 = place<QComboBox>(GroupBox1, "combo7", {304 + kBrakeShift, 192, 41, 21});
     chkBrakeBudka =
         place<QRadioButton>(GroupBox1, "chkBrakeBudka", {360 + kBrakeShift, 184, 209, 25});
@@ -194,7 +194,7 @@ void TForm1::BuildControls() {
     setTabOrder(chkBrakeNone, eAxes);
 }
 
-void TForm1::BuildMenu() {
+void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
@@ -217,11 +217,11 @@ void TForm1::BuildMenu() {
     N4->setObjectName(QStringLiteral("N4"));
 }
 
-void TForm1::ConnectEvents() {
+void MainWindow::connectEvents() {
     const auto pick = [this](QComboBox* combo, ListField DigitFields::*list) {
         connect(combo, &QComboBox::activated, this, [this, list](int index) {
             m_number.UserPicks(list, index);
-            ShowFields();
+            showFields();
         });
     };
     pick(cmbType, &DigitFields::cmbType);
@@ -233,7 +233,7 @@ void TForm1::ConnectEvents() {
     const auto type = [this](QLineEdit* edit, EditField DigitFields::*field) {
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
             m_number.UserTypes(field, text.toStdU16String());
-            ShowFields();
+            showFields();
         });
     };
     type(eOwn, &DigitFields::eOwn);
@@ -244,7 +244,7 @@ void TForm1::ConnectEvents() {
             // Turning one button on turns the one that was on off; only the first is a pick.
             if (on) {
                 m_number.UserChecks(button);
-                ShowFields();
+                showFields();
             }
         });
     };
@@ -252,22 +252,22 @@ void TForm1::ConnectEvents() {
     check(chkHandBrake, BrakeButton::chkHandBrake);
     check(chkBrakeNone, BrakeButton::chkBrakeNone);
 
-    const auto menuItem = [this](QAction* item, void (TForm1::*handler)()) {
+    const auto menuItem = [this](QAction* item, void (MainWindow::*handler)()) {
         // The toolkit's menu code is not built to be unwound through, so a failed command is
         // shown before its exception can reach it.
         connect(item, &QAction::triggered, this, [this, handler] {
-            Application::RunHandler([this, handler] { (this->*handler)(); });
+            Application::runHandler([this, handler] { (this->*handler)(); });
         });
     };
-    menuItem(N3, &TForm1::N3Click);
-    menuItem(N2, &TForm1::N2Click);
-    menuItem(bmp2, &TForm1::bmp2Click);
-    menuItem(N6, &TForm1::N6Click);
-    menuItem(N7, &TForm1::N7Click);
-    menuItem(N4, &TForm1::N4Click);
+    menuItem(N3, &MainWindow::invertColours);
+    menuItem(N2, &MainWindow::copyPicture);
+    menuItem(bmp2, &MainWindow::savePicture);
+    menuItem(N6, &MainWindow::decodeTypedNumber);
+    menuItem(N7, &MainWindow::drawTypedNumber);
+    menuItem(N4, &MainWindow::showAbout);
 }
 
-void TForm1::ShowFields() {
+void MainWindow::showFields() {
     const DigitFields& fields = m_number.Fields();
     showList(*cmbType, fields.cmbType);
     showList(*cmbChars, fields.cmbChars);
@@ -288,48 +288,48 @@ void TForm1::ShowFields() {
     on->setChecked(true);
 }
 
-void TForm1::SetDialogs(TAboutBox* aboutBox, TfrmInNum* inNum) {
+void MainWindow::setDialogs(AboutDialog* aboutBox, NumberDialog* inNum) {
     m_aboutBox = aboutBox;
     m_inNum = inNum;
 }
 
-void TForm1::SetPrompts(std::unique_ptr<UserPrompts> prompts) {
+void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
     m_prompts = std::move(prompts);
 }
 
-void TForm1::DrawNumber(std::u16string_view text) {
+void MainWindow::DrawNumber(std::u16string_view text) {
     if (m_picture.Draw(text, m_invertColors)) {
-        Image2->setPixmap(QPixmap::fromImage(PictureImage(*m_picture.Picture())));
+        Image2->setPixmap(QPixmap::fromImage(pictureImage(*m_picture.Picture())));
     }
 }
 
-void TForm1::N3Click() {
+void MainWindow::invertColours() {
     m_invertColors = !m_invertColors;
     DrawNumber(m_number.curNumber());
 }
 
-void TForm1::N4Click() {
+void MainWindow::showAbout() {
     m_aboutBox->exec();
 }
 
-void TForm1::N2Click() {
+void MainWindow::copyPicture() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     if (m_picture.Picture()) {
-        clipboard->setImage(PictureImage(*m_picture.Picture()));
+        clipboard->setImage(pictureImage(*m_picture.Picture()));
     }
 }
 
-void TForm1::bmp2Click() {
+void MainWindow::savePicture() {
     for (;;) {
-        const std::optional<QString> chosen = m_prompts->AskSaveName(this, m_saveName);
+        const std::optional<QString> chosen = m_prompts->askSaveName(this, m_saveName);
         if (!chosen) {
             return;
         }
         m_saveName = *chosen;
         const QString fileName = m_saveName + QStringLiteral(".bmp");
-        if (RegularFileExists(fileName)) {
-            const QMessageBox::StandardButton answer = m_prompts->AskOverwrite(
+        if (regularFileExists(fileName)) {
+            const QMessageBox::StandardButton answer = m_prompts->askOverwrite(
                 this, QStringLiteral("Файл с таким именем уже существует!"),
                 QStringLiteral("Заменить файл ") + fileName + QLatin1Char('?'));
             if (answer == QMessageBox::No) {
@@ -339,28 +339,28 @@ void TForm1::bmp2Click() {
                 return;
             }
         }
-        SavePicture(fileName);
+        writePicture(fileName);
         return;
     }
 }
 
-void TForm1::SavePicture(const QString& fileName) const {
+void MainWindow::writePicture(const QString& fileName) const {
     if (!m_picture.Picture()) {
         return;
     }
-    WriteWholeFile(fileName, EncodeBmp(*m_picture.Picture()));
+    writeWholeFile(fileName, EncodeBmp(*m_picture.Picture()));
 }
 
-void TForm1::N6Click() {
+void MainWindow::decodeTypedNumber() {
     m_inNum->exec();
     const std::u16string number = m_inNum->eInn->text().toStdU16String();
     if (!IsSevenDigits(number)) {
         return;
     }
-    m_prompts->ShowMessage(this, toQString(DecodeNumber(number)));
+    m_prompts->showMessage(this, toQString(DecodeNumber(number)));
 }
 
-void TForm1::N7Click() {
+void MainWindow::drawTypedNumber() {
     m_inNum->exec();
     const std::u16string number = m_inNum->eInn->text().toStdU16String();
     if (IsSevenDigits(number)) {

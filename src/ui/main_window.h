@@ -20,8 +20,8 @@ class QRadioButton;
 
 namespace vagonum::ui {
 
-class TAboutBox;
-class TfrmInNum;
+class AboutDialog;
+class NumberDialog;
 class UserPrompts;
 
 /// The main window: the selection lists, the digit fields, the number picture and the menu.
@@ -29,28 +29,28 @@ class UserPrompts;
 /// Every rule lives in the working number; the window forwards each user event to it and then
 /// shows its fields again. The picture area shows the last number drawn, and the copy and save
 /// commands export exactly that picture.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     /// Builds the window and runs the start-up step: the lists are filled and the first template
     /// is applied, so the number is "200***0" and no picture is shown.
-    explicit TForm1(QWidget* owner = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* owner = nullptr);
+    ~MainWindow() override;
 
     /// The two dialogs are created after the main window; the menu commands show them. Must be
     /// called before any of N4, N6 or N7 is chosen.
-    void SetDialogs(TAboutBox* aboutBox, TfrmInNum* inNum);
+    void setDialogs(AboutDialog* aboutBox, NumberDialog* inNum);
 
     /// Replaces the save dialog, the overwrite question and the message box.
-    void SetPrompts(std::unique_ptr<UserPrompts> prompts);
+    void setPrompts(std::unique_ptr<UserPrompts> prompts);
 
     /// Draws `text` when it is seven digits, in the colours `invertColors` selects, and keeps it
     /// as the picture; any other text leaves the picture as it was.
     void DrawNumber(std::u16string_view text);
 
     /// The picture shown, or nothing before the first drawing.
-    const std::optional<Raster>& Picture() const { return m_picture.Picture(); }
-    const WorkingNumber& Number() const { return m_number; }
+    const std::optional<Raster>& picture() const { return m_picture.Picture(); }
+    const WorkingNumber& number() const { return m_number; }
     bool invertColors() const { return m_invertColors; }
 
     QGroupBox* GroupBox1 = nullptr;
@@ -90,35 +90,35 @@ public:
 public slots:
     /// Inverts the colours and draws the working number again; an incomplete number leaves the
     /// picture as it is until the next drawing.
-    void N3Click();
+    void invertColours();
     /// Shows the About dialog.
-    void N4Click();
+    void showAbout();
     /// Empties the clipboard and puts the picture there as an image, if there is one.
-    void N2Click();
+    void copyPicture();
     /// Saves the picture as "<name>.bmp", asking before a file is replaced. Throws FileError when
     /// the file cannot be created or written.
-    void bmp2Click();
+    void savePicture();
     /// Asks for a number and tells which wagon it stands for; anything but seven digits is
     /// dropped without a word.
-    void N6Click();
+    void decodeTypedNumber();
     /// Asks for a number and draws it; anything but seven digits is dropped without a word.
-    void N7Click();
+    void drawTypedNumber();
 
 private:
-    void BuildControls();
-    void BuildMenu();
-    void ConnectEvents();
+    void buildControls();
+    void buildMenu();
+    void connectEvents();
     /// Shows the working number's fields in the controls, raising no events.
-    void ShowFields();
-    void SavePicture(const QString& fileName) const;
+    void showFields();
+    void writePicture(const QString& fileName) const;
 
     WorkingNumber m_number;
     bool m_invertColors = false;
     NumberPicture m_picture;
     QString m_saveName;
     std::unique_ptr<UserPrompts> m_prompts;
-    TAboutBox* m_aboutBox = nullptr;
-    TfrmInNum* m_inNum = nullptr;
+    AboutDialog* m_aboutBox = nullptr;
+    NumberDialog* m_inNum = nullptr;
 };
 
 } // namespace vagonum::ui

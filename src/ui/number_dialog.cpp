@@ -1,4 +1,4 @@
-#include "Unit2.h"
+#include "number_dialog.h"
 
 #include "window_setup.h"
 
@@ -18,12 +18,12 @@ bool isEnter(const QKeyEvent& key) {
 
 } // namespace
 
-TfrmInNum::TfrmInNum(QWidget* owner)
+NumberDialog::NumberDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmInNum"));
     setWindowTitle(QStringLiteral("Ввод номера вагона"));
-    setFont(WindowFont(11));
+    setFont(windowFont(11));
     // DejaVu Sans is wider than the font the layout was drawn for: the prompt needs a third line,
     // and everything below it moves down to make room.
     setFixedSize(224, 134);
@@ -39,7 +39,7 @@ TfrmInNum::TfrmInNum(QWidget* owner)
     eInn = new QLineEdit(this);
     eInn->setObjectName(QStringLiteral("eInn"));
     eInn->setGeometry(64, 56, 89, 24);
-    eInn->setFont(WindowFont(13));
+    eInn->setFont(windowFont(13));
     eInn->setMaxLength(7);
     eInn->installEventFilter(this);
 
@@ -54,33 +54,33 @@ TfrmInNum::TfrmInNum(QWidget* owner)
     setTabOrder(eInn, Button1);
 }
 
-void TfrmInNum::showEvent(QShowEvent* event) {
+void NumberDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A spontaneous show is the window system mapping the window again, not a new use.
     if (event->spontaneous()) {
         return;
     }
-    CentreOnScreen(*this);
+    centreOnScreen(*this);
     FormShow();
 }
 
-void TfrmInNum::FormShow() {
+void NumberDialog::FormShow() {
     eInn->clear();
     eInn->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmInNum::eInnKeyPress(const QKeyEvent& key) {
+void NumberDialog::eInnKeyPress(const QKeyEvent& key) {
     // Seven characters of any kind: judging them is the caller's business.
     if (isEnter(key) && eInn->text().size() == 7) {
         close();
     }
 }
 
-void TfrmInNum::Button1Click() {
+void NumberDialog::Button1Click() {
     close();
 }
 
-bool TfrmInNum::eventFilter(QObject* watched, QEvent* event) {
+bool NumberDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == eInn && event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         eInnKeyPress(key);
@@ -91,7 +91,7 @@ bool TfrmInNum::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmInNum::keyPressEvent(QKeyEvent* event) {
+void NumberDialog::keyPressEvent(QKeyEvent* event) {
     // The dialog has no cancel button, so Escape does nothing, and Enter outside the field
     // presses nothing.
     if (event->key() == Qt::Key_Escape || isEnter(*event)) {

@@ -13,10 +13,10 @@ namespace vagonum::ui {
 /// exec() and reads `eInn`'s text afterwards; every way of closing (the button, Enter after seven
 /// characters, the close box) ends exec() with QDialog::Rejected, so the result carries nothing.
 /// Escape never closes it. The text is not checked here: that is the caller's business.
-class TfrmInNum : public QDialog {
+class NumberDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmInNum(QWidget* owner = nullptr);
+    explicit NumberDialog(QWidget* owner = nullptr);
 
     QLabel* Label1 = nullptr;
     /// The typed number; it keeps its text after the dialog has closed, until the next show.

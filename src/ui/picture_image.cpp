@@ -2,7 +2,7 @@
 
 namespace vagonum::ui {
 
-QImage PictureImage(const Raster& raster) {
+QImage pictureImage(const Raster& raster) {
     QImage image(raster.Width(), raster.Height(), QImage::Format_RGB32);
     const QRgb ink = qRgb(kInkColour.red, kInkColour.green, kInkColour.blue);
     const QRgb ground = qRgb(kGroundColour.red, kGroundColour.green, kGroundColour.blue);

@@ -8,6 +8,6 @@ namespace vagonum::ui {
 
 /// The raster as a 32-bit RGB image of the same size: ink exactly black (0, 0, 0), ground exactly
 /// white (255, 255, 255).
-QImage PictureImage(const Raster& raster);
+QImage pictureImage(const Raster& raster);
 
 } // namespace vagonum::ui

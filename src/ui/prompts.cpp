@@ -5,7 +5,7 @@
 
 namespace vagonum::ui {
 
-std::optional<QString> QtPrompts::AskSaveName(QWidget* owner, const QString& lastName) {
+std::optional<QString> QtPrompts::askSaveName(QWidget* owner, const QString& lastName) {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -26,7 +26,7 @@ std::optional<QString> QtPrompts::AskSaveName(QWidget* owner, const QString& las
     return chosen.front();
 }
 
-QMessageBox::StandardButton QtPrompts::AskOverwrite(QWidget* owner, const QString& title,
+QMessageBox::StandardButton QtPrompts::askOverwrite(QWidget* owner, const QString& title,
                                                     const QString& text) {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setDefaultButton(QMessageBox::Yes);
@@ -34,7 +34,7 @@ QMessageBox::StandardButton QtPrompts::AskOverwrite(QWidget* owner, const QStrin
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-void QtPrompts::ShowMessage(QWidget* owner, const QString& text) {
+void QtPrompts::showMessage(QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok,
                     owner);
     box.setTextFormat(Qt::PlainText);

@@ -16,25 +16,25 @@ public:
 
     /// Asks for the name to save the picture under, offering `lastName`. Returns the full path
     /// as chosen, with no extension added, or nothing when the user cancels.
-    virtual std::optional<QString> AskSaveName(QWidget* owner, const QString& lastName) = 0;
+    virtual std::optional<QString> askSaveName(QWidget* owner, const QString& lastName) = 0;
 
     /// Asks whether to replace an existing file: a warning with Yes (the default) and No.
     /// Returns the button chosen; any other value when no answer was given.
-    virtual QMessageBox::StandardButton AskOverwrite(QWidget* owner, const QString& title,
+    virtual QMessageBox::StandardButton askOverwrite(QWidget* owner, const QString& title,
                                                      const QString& text) = 0;
 
     /// Shows `text` with a single OK button, titled with the application's name, until the user
     /// closes it.
-    virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
+    virtual void showMessage(QWidget* owner, const QString& text) = 0;
 };
 
 /// Asks with a Qt file dialog and message boxes.
 class QtPrompts : public UserPrompts {
 public:
-    std::optional<QString> AskSaveName(QWidget* owner, const QString& lastName) override;
-    QMessageBox::StandardButton AskOverwrite(QWidget* owner, const QString& title,
+    std::optional<QString> askSaveName(QWidget* owner, const QString& lastName) override;
+    QMessageBox::StandardButton askOverwrite(QWidget* owner, const QString& title,
                                              const QString& text) override;
-    void ShowMessage(QWidget* owner, const QString& text) override;
+    void showMessage(QWidget* owner, const QString& text) override;
 };
 
 } // namespace vagonum::ui

@@ -9,7 +9,7 @@ namespace vagonum::ui {
 
 /// The bold sans-serif face with Cyrillic that every window uses, at `pixelSize` pixels: 11 for
 /// the windows' text, 13 for the number fields and the About dialog's button.
-inline QFont WindowFont(int pixelSize) {
+inline QFont windowFont(int pixelSize) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixelSize);
     font.setBold(true);
@@ -18,7 +18,7 @@ inline QFont WindowFont(int pixelSize) {
 
 /// Moves the window, frame included, to the middle of the screen it is on. Every window of the
 /// program opens there; Qt would put a dialog over its owner instead.
-inline void CentreOnScreen(QWidget& window) {
+inline void centreOnScreen(QWidget& window) {
     if (const QScreen* where = window.screen()) {
         QRect frame = window.frameGeometry();
         frame.moveCenter(where->availableGeometry().center());

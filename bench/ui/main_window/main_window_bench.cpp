@@ -1,5 +1,5 @@
-#include "Unit1.h"
 #include "application.h"
+#include "main_window.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,7 +12,7 @@ namespace {
 // The last digit of a serial arrives: the edit changes, the number is complete and its new
 // picture is put into the picture area. Each serial completes a different number.
 void runTypedSerial(benchmark::State& state, bool paint) {
-    vagonum::ui::TForm1 form;
+    vagonum::ui::MainWindow form;
     form.show();
     QCoreApplication::processEvents();
     auto* serial = form.findChild<QLineEdit*>(QStringLiteral("eOwn"));
@@ -25,9 +25,9 @@ void runTypedSerial(benchmark::State& state, bool paint) {
         if (paint) {
             form.Image2->repaint();
         }
-        benchmark::DoNotOptimize(form.Picture());
+        benchmark::DoNotOptimize(form.picture());
     }
-    if (!form.Picture()) {
+    if (!form.picture()) {
         state.SkipWithError("no picture was drawn");
     }
 }

@@ -1,4 +1,4 @@
-#include "about.h"
+#include "about_dialog.h"
 #include "dialog_checks.h"
 
 #include <QFrame>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-using vagonum::ui::TAboutBox;
+using vagonum::ui::AboutDialog;
 
 class AboutDialogTest : public QObject {
     Q_OBJECT
@@ -24,7 +24,7 @@ private slots:
     void centredOnScreen();
 
 private:
-    static QWidget* widgetNamed(TAboutBox& dialog, const QString& name) {
+    static QWidget* widgetNamed(AboutDialog& dialog, const QString& name) {
         return name == dialog.objectName() ? &dialog : dialog.findChild<QWidget*>(name);
     }
     static void addTargets();
@@ -50,12 +50,12 @@ void AboutDialogTest::texts_data() {
 void AboutDialogTest::texts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    const TAboutBox dialog;
+    const AboutDialog dialog;
     QCOMPARE(dialogtest::shownText(dialog, name), text);
 }
 
 void AboutDialogTest::noticeSignOnceAfterSeveralShows() {
-    TAboutBox dialog;
+    AboutDialog dialog;
     const auto* notice = dialog.findChild<QLabel*>("Label6");
     QVERIFY(notice);
     for (int show = 1; show <= 3; ++show) {
@@ -84,7 +84,7 @@ void AboutDialogTest::enterClosesWhereverTheFocusIs_data() {
 void AboutDialogTest::enterClosesWhereverTheFocusIs() {
     QFETCH(QString, target);
     QFETCH(int, key);
-    TAboutBox dialog;
+    AboutDialog dialog;
     QWidget* widget = widgetNamed(dialog, target);
     QVERIFY(widget);
     const auto run = dialogtest::runModal(dialog, [&] { QTest::keyClick(widget, Qt::Key(key)); });
@@ -101,7 +101,7 @@ void AboutDialogTest::escapeKeepsItOpen_data() {
 
 void AboutDialogTest::escapeKeepsItOpen() {
     QFETCH(QString, target);
-    TAboutBox dialog;
+    AboutDialog dialog;
     QWidget* widget = widgetNamed(dialog, target);
     QVERIFY(widget);
     const auto run = dialogtest::runModal(dialog, [&] { QTest::keyClick(widget, Qt::Key_Escape); });
@@ -109,7 +109,7 @@ void AboutDialogTest::escapeKeepsItOpen() {
 }
 
 void AboutDialogTest::buttonAndCloseBoxClose() {
-    TAboutBox dialog;
+    AboutDialog dialog;
     auto* button = dialog.findChild<QPushButton*>("OKButton");
     QVERIFY(button);
     auto run = dialogtest::runModal(dialog, [&] { QTest::mouseClick(button, Qt::LeftButton); });
@@ -121,7 +121,7 @@ void AboutDialogTest::buttonAndCloseBoxClose() {
 }
 
 void AboutDialogTest::textsFit() {
-    TAboutBox dialog;
+    AboutDialog dialog;
     dialogtest::checkTextsFit(dialog);
     // The title's area reaches under the first line; its text must stay above it.
     const auto* title = dialog.findChild<QLabel*>("ProductName");
@@ -132,7 +132,7 @@ void AboutDialogTest::textsFit() {
 
 void AboutDialogTest::centredOnScreen() {
     QWidget owner;
-    TAboutBox dialog(&owner);
+    AboutDialog dialog(&owner);
     dialogtest::checkCentredOnScreen(dialog, owner);
 }
 

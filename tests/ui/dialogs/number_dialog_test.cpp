@@ -1,12 +1,12 @@
-#include "Unit2.h"
 #include "dialog_checks.h"
+#include "number_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-using vagonum::ui::TfrmInNum;
+using vagonum::ui::NumberDialog;
 
 namespace {
 
@@ -16,7 +16,7 @@ enum class Way { Button, CloseBox, Enter };
 
 Q_DECLARE_METATYPE(Way)
 
-class InNumDialogTest : public QObject {
+class NumberDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -33,7 +33,7 @@ private slots:
     void centredOnScreen();
 };
 
-void InNumDialogTest::texts_data() {
+void NumberDialogTest::texts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::newRow("caption") << "frmInNum"
@@ -44,15 +44,15 @@ void InNumDialogTest::texts_data() {
                             << "ОК !";
 }
 
-void InNumDialogTest::texts() {
+void NumberDialogTest::texts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    const TfrmInNum dialog;
+    const NumberDialog dialog;
     QCOMPARE(dialogtest::shownText(dialog, name), text);
 }
 
-void InNumDialogTest::everyShowStartsEmptyWithFocus() {
-    TfrmInNum dialog;
+void NumberDialogTest::everyShowStartsEmptyWithFocus() {
+    NumberDialog dialog;
     auto* eInn = dialog.findChild<QLineEdit*>("eInn");
     auto* button = dialog.findChild<QPushButton*>("Button1");
     QVERIFY(eInn && button);
@@ -70,7 +70,7 @@ void InNumDialogTest::everyShowStartsEmptyWithFocus() {
     }
 }
 
-void InNumDialogTest::enterKey_data() {
+void NumberDialogTest::enterKey_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
@@ -86,12 +86,12 @@ void InNumDialogTest::enterKey_data() {
         << "220 1234" << int(Qt::Key_Return) << true << "220 123";
 }
 
-void InNumDialogTest::enterKey() {
+void NumberDialogTest::enterKey() {
     QFETCH(QString, typed);
     QFETCH(int, key);
     QFETCH(bool, closes);
     QFETCH(QString, left);
-    TfrmInNum dialog;
+    NumberDialog dialog;
     auto* eInn = dialog.findChild<QLineEdit*>("eInn");
     QVERIFY(eInn);
     const auto run = dialogtest::runModal(dialog, [&] {
@@ -102,7 +102,7 @@ void InNumDialogTest::enterKey() {
     QCOMPARE(eInn->text(), left);
 }
 
-void InNumDialogTest::otherKeysKeepItOpen_data() {
+void NumberDialogTest::otherKeysKeepItOpen_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");
@@ -116,11 +116,11 @@ void InNumDialogTest::otherKeysKeepItOpen_data() {
                                                      << "123456" << int(Qt::Key_Return);
 }
 
-void InNumDialogTest::otherKeysKeepItOpen() {
+void NumberDialogTest::otherKeysKeepItOpen() {
     QFETCH(QString, target);
     QFETCH(QString, typed);
     QFETCH(int, key);
-    TfrmInNum dialog;
+    NumberDialog dialog;
     auto* eInn = dialog.findChild<QLineEdit*>("eInn");
     QWidget* widget = target == dialog.objectName() ? &dialog : dialog.findChild<QWidget*>(target);
     QVERIFY(eInn && widget);
@@ -132,7 +132,7 @@ void InNumDialogTest::otherKeysKeepItOpen() {
     QCOMPARE(eInn->text(), typed);
 }
 
-void InNumDialogTest::everyWayClosesAlike_data() {
+void NumberDialogTest::everyWayClosesAlike_data() {
     QTest::addColumn<Way>("way");
     QTest::addColumn<QString>("typed");
     QTest::newRow("button, empty field") << Way::Button << "";
@@ -143,10 +143,10 @@ void InNumDialogTest::everyWayClosesAlike_data() {
     QTest::newRow("Enter, seven digits") << Way::Enter << "2201234";
 }
 
-void InNumDialogTest::everyWayClosesAlike() {
+void NumberDialogTest::everyWayClosesAlike() {
     QFETCH(Way, way);
     QFETCH(QString, typed);
-    TfrmInNum dialog;
+    NumberDialog dialog;
     auto* eInn = dialog.findChild<QLineEdit*>("eInn");
     auto* button = dialog.findChild<QPushButton*>("Button1");
     QVERIFY(eInn && button);
@@ -169,8 +169,8 @@ void InNumDialogTest::everyWayClosesAlike() {
     QCOMPARE(eInn->text(), typed);
 }
 
-void InNumDialogTest::textsFit() {
-    TfrmInNum dialog;
+void NumberDialogTest::textsFit() {
+    NumberDialog dialog;
     dialogtest::checkTextsFit(dialog);
     auto* eInn = dialog.findChild<QLineEdit*>("eInn");
     QVERIFY(eInn);
@@ -178,11 +178,11 @@ void InNumDialogTest::textsFit() {
     QVERIFY(eInn->fontMetrics().horizontalAdvance("0000000") + 8 <= eInn->width());
 }
 
-void InNumDialogTest::centredOnScreen() {
+void NumberDialogTest::centredOnScreen() {
     QWidget owner;
-    TfrmInNum dialog(&owner);
+    NumberDialog dialog(&owner);
     dialogtest::checkCentredOnScreen(dialog, owner);
 }
 
-QTEST_MAIN(InNumDialogTest)
-#include "innum_dialog_test.moc"
+QTEST_MAIN(NumberDialogTest)
+#include "number_dialog_test.moc"

@@ -1,7 +1,7 @@
-#include "Unit1.h"
-#include "Unit2.h"
-#include "about.h"
+#include "about_dialog.h"
 #include "application.h"
+#include "main_window.h"
+#include "number_dialog.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "picture_image.h"
@@ -31,7 +31,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 
-using vagonum::ui::TForm1;
+using vagonum::ui::MainWindow;
 
 namespace {
 
@@ -44,14 +44,14 @@ struct PromptScript {
     QList<int> answers;    // answers to the overwrite question in turn; none left: no answer
     QStringList offered;   // the name each save dialog offered, relative to `folder`
     QStringList questions; // "title|text" of each overwrite question
-    QStringList messages;  // texts shown with ShowMessage
+    QStringList messages;  // texts shown with showMessage
 };
 
 class FakePrompts : public vagonum::ui::UserPrompts {
 public:
     explicit FakePrompts(PromptScript& script) : m_script(script) {}
 
-    std::optional<QString> AskSaveName(QWidget*, const QString& lastName) override {
+    std::optional<QString> askSaveName(QWidget*, const QString& lastName) override {
         m_script.offered << QDir(m_script.folder).relativeFilePath(lastName);
         if (lastName.isEmpty()) {
             m_script.offered.back().clear();
@@ -65,7 +65,7 @@ public:
         return m_script.folder + QLatin1Char('/') + m_script.names.takeFirst();
     }
 
-    QMessageBox::StandardButton AskOverwrite(QWidget*, const QString& title,
+    QMessageBox::StandardButton askOverwrite(QWidget*, const QString& title,
                                              const QString& text) override {
         m_script.questions << title + QLatin1Char('|') + text;
         if (m_script.answers.isEmpty()) {
@@ -74,7 +74,7 @@ public:
         return static_cast<QMessageBox::StandardButton>(m_script.answers.takeFirst());
     }
 
-    void ShowMessage(QWidget*, const QString& text) override { m_script.messages << text; }
+    void showMessage(QWidget*, const QString& text) override { m_script.messages << text; }
 
 private:
     PromptScript& m_script;
@@ -86,7 +86,7 @@ vagonum::ui::Application& application() {
 
 QImage expectedPicture(const QString& number, bool inverted) {
     const auto raster = vagonum::DrawNumber(number.toStdU16String(), inverted);
-    return raster ? vagonum::ui::PictureImage(*raster) : QImage();
+    return raster ? vagonum::ui::pictureImage(*raster) : QImage();
 }
 
 QByteArray readAll(const QString& fileName) {
@@ -141,7 +141,7 @@ public:
 
 } // namespace
 
-class TestForm : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
@@ -154,7 +154,7 @@ private:
         return control;
     }
 
-    QString curNumber() const { return QString::fromStdU16String(m_form->Number().curNumber()); }
+    QString curNumber() const { return QString::fromStdU16String(m_form->number().curNumber()); }
 
     QImage shownPicture() const {
         const QPixmap pixmap = find<QLabel>("Image2")->pixmap();
@@ -182,7 +182,7 @@ private:
     }
 
     void typeIntoDialog(const QString& text) const {
-        vagonum::ui::TfrmInNum* dialog = m_inNum;
+        vagonum::ui::NumberDialog* dialog = m_inNum;
         whenModal([dialog, text](QWidget* modal) {
             if (modal != dialog) {
                 qWarning("the number dialog is not the modal window");
@@ -195,7 +195,7 @@ private:
 
     /// The widgets show exactly the working number's record.
     void compareWithFields() const {
-        const vagonum::DigitFields& fields = m_form->Number().Fields();
+        const vagonum::DigitFields& fields = m_form->number().Fields();
         const std::pair<const char*, const vagonum::ListField*> lists[] = {
             {"cmbType", &fields.cmbType},
             {"cmbChars", &fields.cmbChars},
@@ -230,14 +230,14 @@ private:
                  fields.brake == vagonum::BrakeButton::chkBrakeNone);
     }
 
-    TForm1* m_form = nullptr;
-    vagonum::ui::TfrmInNum* m_inNum = nullptr;
+    MainWindow* m_form = nullptr;
+    vagonum::ui::NumberDialog* m_inNum = nullptr;
     PromptScript m_script;
     QStringList m_shownErrors;
     std::unique_ptr<QTemporaryDir> m_folder;
 
     void recordShownErrors() {
-        application().SetExceptionDisplay([this](const QString& title, const QString& text) {
+        application().setExceptionDisplay([this](const QString& title, const QString& text) {
             m_shownErrors << title + QLatin1Char('|') + text;
         });
     }
@@ -251,10 +251,10 @@ private slots:
         m_folder = std::make_unique<QTemporaryDir>();
         QVERIFY(m_folder->isValid());
         m_script.folder = m_folder->path();
-        m_form = new TForm1;
-        m_inNum = new vagonum::ui::TfrmInNum(m_form);
-        m_form->SetDialogs(new vagonum::ui::TAboutBox(m_form), m_inNum);
-        m_form->SetPrompts(std::make_unique<FakePrompts>(m_script));
+        m_form = new MainWindow;
+        m_inNum = new vagonum::ui::NumberDialog(m_form);
+        m_form->setDialogs(new vagonum::ui::AboutDialog(m_form), m_inNum);
+        m_form->setPrompts(std::make_unique<FakePrompts>(m_script));
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(find<QLineEdit>("eOwn")->maxLength(), 3);
         QCOMPARE(curNumber(), QStringLiteral("200***0"));
         QVERIFY(shownPicture().isNull());
-        QVERIFY(!m_form->Picture());
+        QVERIFY(!m_form->picture());
         QVERIFY(!m_form->invertColors());
         compareWithFields();
     }
@@ -699,7 +699,7 @@ private slots:
             modal->close();
         });
         m_form->N4->trigger();
-        QVERIFY(qobject_cast<vagonum::ui::TAboutBox*>(shown) != nullptr);
+        QVERIFY(qobject_cast<vagonum::ui::AboutDialog*>(shown) != nullptr);
         QCOMPARE(shown->parentWidget(), m_form);
         QVERIFY(!shown->isVisible());
     }
@@ -781,7 +781,7 @@ private slots:
         }
         if (drawn) {
             QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
-            QVERIFY(m_form->Picture().has_value());
+            QVERIFY(m_form->picture().has_value());
         }
         m_script.names = names;
         m_script.answers = answers;
@@ -807,7 +807,7 @@ private slots:
             }
         }
         if (!written.isEmpty()) {
-            const std::vector<std::uint8_t> bmp = vagonum::EncodeBmp(*m_form->Picture());
+            const std::vector<std::uint8_t> bmp = vagonum::EncodeBmp(*m_form->picture());
             QCOMPARE(readAll(folder + '/' + written),
                      QByteArray(reinterpret_cast<const char*>(bmp.data()),
                                 static_cast<qsizetype>(bmp.size())));
@@ -925,7 +925,7 @@ private slots:
         QFETCH(bool, inverted);
         const auto raster = vagonum::DrawNumber(u"2201234", inverted);
         QVERIFY(raster.has_value());
-        const QImage image = vagonum::ui::PictureImage(*raster);
+        const QImage image = vagonum::ui::pictureImage(*raster);
         QCOMPARE(image.size(), QSize(raster->Width(), raster->Height()));
         int ink = 0;
         for (int y = 0; y < raster->Height(); ++y) {
@@ -951,7 +951,7 @@ private slots:
 
     void exceptionDisplayDefaultBox() {
         auto& app = application();
-        app.SetExceptionDisplay({});
+        app.setExceptionDisplay({});
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -967,7 +967,7 @@ private slots:
             buttons = box->standardButtons();
             box->button(QMessageBox::Ok)->click();
         });
-        app.ShowException(vagonum::ui::FileError(QStringLiteral("Cannot create file /x/<b>y.bmp")));
+        app.showException(vagonum::ui::FileError(QStringLiteral("Cannot create file /x/<b>y.bmp")));
         recordShownErrors();
         QCOMPARE(title, QCoreApplication::applicationName());
         QCOMPARE(text, QStringLiteral("Cannot create file /x/<b>y.bmp."));
@@ -999,7 +999,7 @@ private slots:
             box->button(static_cast<QMessageBox::StandardButton>(answer))->click();
         });
         vagonum::ui::QtPrompts prompts;
-        const auto result = prompts.AskOverwrite(m_form, "title", "text");
+        const auto result = prompts.askOverwrite(m_form, "title", "text");
         QCOMPARE(int(result), answer);
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
@@ -1020,7 +1020,7 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         vagonum::ui::QtPrompts prompts;
-        prompts.ShowMessage(m_form, "message");
+        prompts.showMessage(m_form, "message");
         QCOMPARE(title, QCoreApplication::applicationName());
         QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
@@ -1044,7 +1044,7 @@ private slots:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         vagonum::ui::QtPrompts prompts;
-        const std::optional<QString> chosen = prompts.AskSaveName(m_form, folder + "/last");
+        const std::optional<QString> chosen = prompts.askSaveName(m_form, folder + "/last");
         QCOMPARE(filters, QStringList{"Windows Bitmap (*.bmp)"});
         QVERIFY(suffix.isEmpty());
         QVERIFY(!confirms);
@@ -1057,13 +1057,13 @@ private slots:
                 dialog->reject();
             }
         });
-        QVERIFY(!prompts.AskSaveName(m_form, QString()).has_value());
+        QVERIFY(!prompts.askSaveName(m_form, QString()).has_value());
     }
 };
 
 int main(int argc, char** argv) {
     vagonum::ui::Application app(argc, argv);
-    TestForm test;
+    MainWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
