@@ -1,4 +1,5 @@
 #include "export/pdf_png.h"
+#include "text/text.h"
 
 #include <QBuffer>
 #include <QMarginsF>
@@ -56,18 +57,13 @@ QPageLayout LayoutOf(const Page& page) {
     return QPageLayout(size, QPageLayout::Portrait, none);
 }
 
-QString Dashed(const std::u16string& number) {
-    const QString digits = QString::fromStdU16String(number);
-    return digits.left(3) + QLatin1Char('-') + digits.mid(3);
-}
-
 QString Title(const Sheet& sheet) {
     QStringList numbers;
     std::size_t count = 0;
     for (const Page& page : sheet.pages) {
         for (const PlacedDecal& decal : page.decals) {
             if (count++ < kTitleNumbers) {
-                numbers << Dashed(decal.number);
+                numbers << QString::fromStdU16String(Dashed(decal.number));
             }
         }
     }

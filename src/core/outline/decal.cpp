@@ -118,10 +118,6 @@ std::u16string Ascii(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-std::u16string Dashed(std::u16string_view number) {
-    return std::u16string(number.substr(0, 3)) + u"-" + std::u16string(number.substr(3));
-}
-
 std::u16string VariantName(const DecalStyle& style) {
     if (style.knockOut && style.mirror) {
         return u"выворотка, зеркально";

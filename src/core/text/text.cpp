@@ -23,6 +23,13 @@ std::optional<std::u16string> WagonNumber(std::u16string_view text) {
     return std::nullopt;
 }
 
+std::u16string Dashed(std::u16string_view number) {
+    if (number.size() != 7) {
+        return std::u16string(number);
+    }
+    return std::u16string(number.substr(0, 3)) + u"-" + std::u16string(number.substr(3));
+}
+
 std::u16string_view Leading(std::u16string_view text, std::size_t n) {
     return text.substr(0, std::min(n, text.size()));
 }

@@ -20,6 +20,10 @@ bool IsSevenDigits(std::u16string_view text);
 /// shows it, with a dash after the third digit ("220-1234"); nothing for any other text.
 std::optional<std::u16string> WagonNumber(std::u16string_view text);
 
+/// A text of seven characters as the picture shows a number: with a dash after the third
+/// ("220-1234", "200-***0"). Any other text as it is.
+std::u16string Dashed(std::u16string_view number);
+
 /// The first `n` characters; the whole text when it is shorter.
 std::u16string_view Leading(std::u16string_view text, std::size_t n);
 

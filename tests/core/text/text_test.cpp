@@ -40,6 +40,13 @@ TEST(WagonNumber, TakesSevenDigitsWithOrWithoutTheDash) {
     }
 }
 
+TEST(Dashed, PutsTheDashWhereThePictureHasIt) {
+    EXPECT_EQ(Dashed(u"2201234"), u"220-1234");
+    EXPECT_EQ(Dashed(u"200***0"), u"200-***0");
+    EXPECT_EQ(Dashed(u"220123"), u"220123");
+    EXPECT_EQ(Dashed(u""), u"");
+}
+
 TEST(TextPositions, CountFromOneAndStopAtTheEnds) {
     EXPECT_EQ(Leading(u"//крытый", 2), u"//");
     EXPECT_EQ(Leading(u"*", 2), u"*");
