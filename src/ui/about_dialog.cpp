@@ -41,59 +41,59 @@ AboutDialog::AboutDialog(QWidget* owner)
     setWindowTitle(QStringLiteral("О программе VAGONUM"));
     setFixedSize(423, 350);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 8, 401, 297);
+    m_ui.Panel1 = new QFrame(this);
+    m_ui.Panel1->setObjectName(QStringLiteral("Panel1"));
+    m_ui.Panel1->setGeometry(8, 8, 401, 297);
     // A sunken outer edge with a raised inner one: the etched box.
-    Panel1->setFrameShape(QFrame::Box);
-    Panel1->setFrameShadow(QFrame::Sunken);
-    Panel1->setFont(windowFont(11));
+    m_ui.Panel1->setFrameShape(QFrame::Box);
+    m_ui.Panel1->setFrameShadow(QFrame::Sunken);
+    m_ui.Panel1->setFont(windowFont(11));
 
     // The title's area reaches under the lines below it; its text wraps within the top two lines
     // and stays clear of them.
-    ProductName = addLabel(
-        Panel1, "ProductName", {8, 8, 385, 65},
+    m_ui.ProductName = addLabel(
+        m_ui.Panel1, "ProductName", {8, 8, 385, 65},
         QStringLiteral(
             "VAGONUM - Программа для составления 7-значного номера вагона грузового парка"));
-    Bevel1 = addLine(Panel1, "Bevel1", {8, 40, 385, 2});
-    Label6 = addLabel(Panel1, "Label6", {8, 48, 0, 0}, QString());
-    Label6->setWordWrap(false);
-    Label7 = addLabel(Panel1, "Label7", {8, 64, 345, 17},
-                      QStringLiteral("Программирование: команда VAGONUM"));
-    Label1 = addLabel(Panel1, "Label1", {8, 80, 385, 17},
-                      QStringLiteral("Битовые матрицы цифр: команда VAGONUM"));
-    Label2 = addLabel(Panel1, "Label2", {8, 96, 377, 25},
-                      QStringLiteral("Шаблоны номеров: команда VAGONUM"));
-    Label3 = addLabel(Panel1, "Label3", {8, 120, 377, 33},
-                      QStringLiteral("Справочные данные: 7-значная система нумерации вагонов "
-                                     "грузового парка"));
-    Bevel2 = addLine(Panel1, "Bevel2", {8, 160, 385, 2});
-    Label4 = addLabel(
-        Panel1, "Label4", {8, 168, 385, 65},
+    m_ui.Bevel1 = addLine(m_ui.Panel1, "Bevel1", {8, 40, 385, 2});
+    m_ui.Label6 = addLabel(m_ui.Panel1, "Label6", {8, 48, 0, 0}, QString());
+    m_ui.Label6->setWordWrap(false);
+    m_ui.Label7 = addLabel(m_ui.Panel1, "Label7", {8, 64, 345, 17},
+                           QStringLiteral("Программирование: команда VAGONUM"));
+    m_ui.Label1 = addLabel(m_ui.Panel1, "Label1", {8, 80, 385, 17},
+                           QStringLiteral("Битовые матрицы цифр: команда VAGONUM"));
+    m_ui.Label2 = addLabel(m_ui.Panel1, "Label2", {8, 96, 377, 25},
+                           QStringLiteral("Шаблоны номеров: команда VAGONUM"));
+    m_ui.Label3 = addLabel(m_ui.Panel1, "Label3", {8, 120, 377, 33},
+                           QStringLiteral("Справочные данные: 7-значная система нумерации вагонов "
+                                          "грузового парка"));
+    m_ui.Bevel2 = addLine(m_ui.Panel1, "Bevel2", {8, 160, 385, 2});
+    m_ui.Label4 = addLabel(
+        m_ui.Panel1, "Label4", {8, 168, 385, 65},
         QStringLiteral("Программа предназначена для моделистов, строящих модели подвижного "
                        "состава. Позволяет определить номер вагона по характеристикам, формирует "
                        "битовую матрицу, начертание цифр номера соответствует реально "
                        "применяемому трафарету."));
-    Label5 = addLabel(Panel1, "Label5", {8, 248, 385, 41},
-                      QStringLiteral("Битовую матрицу можно скопировать в буфер обмена или "
-                                     "сохранить как BMP-файл и нанести номер на модель с "
-                                     "помощью компьютера."));
+    m_ui.Label5 = addLabel(m_ui.Panel1, "Label5", {8, 248, 385, 41},
+                           QStringLiteral("Битовую матрицу можно скопировать в буфер обмена или "
+                                          "сохранить как BMP-файл и нанести номер на модель с "
+                                          "помощью компьютера."));
 
-    OKButton = new QPushButton(this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(167, 316, 75, 25);
-    OKButton->setFont(windowFont(13));
-    OKButton->setText(QStringLiteral("Закрыть"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_ui.OKButton = new QPushButton(this);
+    m_ui.OKButton->setObjectName(QStringLiteral("OKButton"));
+    m_ui.OKButton->setGeometry(167, 316, 75, 25);
+    m_ui.OKButton->setFont(windowFont(13));
+    m_ui.OKButton->setText(QStringLiteral("Закрыть"));
+    m_ui.OKButton->setDefault(true);
+    connect(m_ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     FormCreate();
 }
 
 void AboutDialog::FormCreate() {
-    Label6->setText(QString(QChar(0x00A9)));
-    Label6->setText(Label6->text() + QStringLiteral(" 2026 VAGONUM"));
-    Label6->adjustSize();
+    m_ui.Label6->setText(QString(QChar(0x00A9)));
+    m_ui.Label6->setText(m_ui.Label6->text() + QStringLiteral(" 2026 VAGONUM"));
+    m_ui.Label6->adjustSize();
 }
 
 void AboutDialog::showEvent(QShowEvent* event) {
@@ -109,7 +109,7 @@ void AboutDialog::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // The default button answers Enter wherever the focus is, whatever widget holds it.
-        OKButton->click();
+        m_ui.OKButton->click();
         event->accept();
         return;
     case Qt::Key_Escape:

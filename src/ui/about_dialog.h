@@ -24,18 +24,22 @@ protected:
 private:
     void FormCreate();
 
-    QFrame* Panel1 = nullptr;
-    QLabel* ProductName = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QFrame* Bevel2 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QPushButton* OKButton = nullptr;
+    // The controls under their given names, which are also their object names.
+    struct Controls {
+        QFrame* Panel1 = nullptr;
+        QLabel* ProductName = nullptr;
+        QFrame* Bevel1 = nullptr;
+        QLabel* Label6 = nullptr;
+        QLabel* Label7 = nullptr;
+        QLabel* Label1 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLabel* Label3 = nullptr;
+        QFrame* Bevel2 = nullptr;
+        QLabel* Label4 = nullptr;
+        QLabel* Label5 = nullptr;
+        QPushButton* OKButton = nullptr;
+    };
+    Controls m_ui;
 };
 
 } // namespace vagonum::ui

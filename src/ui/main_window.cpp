@@ -117,6 +117,10 @@ MainWindow::MainWindow(QWidget* owner)
     adjustSize();
     setFixedSize(size());
     centreOnScreen(*this);
+
+    // The dialogs come after the window itself, the About dialog first.
+    m_aboutDialog = new AboutDialog(this);
+    m_numberDialog = new NumberDialog(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -132,89 +136,91 @@ void MainWindow::buildControls() {
 
     // GroupBox3 is created first so that GroupBox1, which comes after it in the tab order, also
     // comes after it in the chain of focus.
-    GroupBox3 = place<QGroupBox>(client, "GroupBox3", {0, 271, kClientWidth, 119});
-    GroupBox3->setTitle(QStringLiteral("Инвентарный номер вагона"));
-    Image2 = place<QLabel>(GroupBox3, "Image2", {8, 25, 425, 82});
-    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image2->setScaledContents(false);
+    m_ui.GroupBox3 = place<QGroupBox>(client, "GroupBox3", {0, 271, kClientWidth, 119});
+    m_ui.GroupBox3->setTitle(QStringLiteral("Инвентарный номер вагона"));
+    m_ui.Image2 = place<QLabel>(m_ui.GroupBox3, "Image2", {8, 25, 425, 82});
+    m_ui.Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_ui.Image2->setScaledContents(false);
 
-    GroupBox1 = place<QGroupBox>(client, "GroupBox1", {0, 0, 625, 265});
+    m_ui.GroupBox1 = place<QGroupBox>(client, "GroupBox1", {0, 0, 625, 265});
 
-    Label5 = addLabel(GroupBox1, "Label5", {8, 16}, QStringLiteral("Тип вагона :"));
-    Label6 = addLabel(GroupBox1, "Label6", {8, 48}, QStringLiteral("Характеристика вагона :"));
-    Label7 = addLabel(GroupBox1, "Label7", {8, 104}, QStringLiteral("Шаблон номера :"));
-    Label8 = addLabel(GroupBox1, "Label8", {144, 104},
-                      QStringLiteral("* - любая цифра диапазона (0 - 9)"));
-    Label9 = addLabel(GroupBox1, "Label9", {144, 120},
-                      QStringLiteral("Т - наличие тормозной/переходной площадки"));
-    Label10 = addLabel(GroupBox1, "Label10", {144, 136}, QStringLiteral("К - знак кодовой защиты"));
-    Bevel1 = place<QFrame>(GroupBox1, "Bevel1", {8, 160, kClientWidth - 8, 2});
-    Bevel1->setFrameShape(QFrame::HLine);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Label2 = addLabel(GroupBox1, "Label2", {8, 168}, QStringLiteral("3-я цифра"));
-    Label3 =
-        addLabel(GroupBox1, "Label3", {96, 168}, QStringLiteral("Собственно порядковый номер"));
-    Label1 = addLabel(GroupBox1, "Label1", {8, 216},
-                      QStringLiteral("Число осей транспортёра (04 для 4-осного) :"));
+    m_ui.Label5 = addLabel(m_ui.GroupBox1, "Label5", {8, 16}, QStringLiteral("Тип вагона :"));
+    m_ui.Label6 =
+        addLabel(m_ui.GroupBox1, "Label6", {8, 48}, QStringLiteral("Характеристика вагона :"));
+    m_ui.Label7 = addLabel(m_ui.GroupBox1, "Label7", {8, 104}, QStringLiteral("Шаблон номера :"));
+    m_ui.Label8 = addLabel(m_ui.GroupBox1, "Label8", {144, 104},
+                           QStringLiteral("* - любая цифра диапазона (0 - 9)"));
+    m_ui.Label9 = addLabel(m_ui.GroupBox1, "Label9", {144, 120},
+                           QStringLiteral("Т - наличие тормозной/переходной площадки"));
+    m_ui.Label10 =
+        addLabel(m_ui.GroupBox1, "Label10", {144, 136}, QStringLiteral("К - знак кодовой защиты"));
+    m_ui.Bevel1 = place<QFrame>(m_ui.GroupBox1, "Bevel1", {8, 160, kClientWidth - 8, 2});
+    m_ui.Bevel1->setFrameShape(QFrame::HLine);
+    m_ui.Bevel1->setFrameShadow(QFrame::Sunken);
+    m_ui.Label2 = addLabel(m_ui.GroupBox1, "Label2", {8, 168}, QStringLiteral("3-я цифра"));
+    m_ui.Label3 = addLabel(m_ui.GroupBox1, "Label3", {96, 168},
+                           QStringLiteral("Собственно порядковый номер"));
+    m_ui.Label1 = addLabel(m_ui.GroupBox1, "Label1", {8, 216},
+                           QStringLiteral("Число осей транспортёра (04 для 4-осного) :"));
     // The frame only draws a caption around the brake controls; they belong to GroupBox1 and
     // are created after it, so they lie on top of it.
-    RadioGroup1 = place<QGroupBox>(GroupBox1, "RadioGroup1",
-                                   {296 + kBrakeShift, 168, 281 + 2 * kBrakeShift, 89});
-    RadioGroup1->setTitle(QStringLiteral("7-я цифра - наличие тормоза"));
+    m_ui.RadioGroup1 = place<QGroupBox>(m_ui.GroupBox1, "RadioGroup1",
+                                        {296 + kBrakeShift, 168, 281 + 2 * kBrakeShift, 89});
+    m_ui.RadioGroup1->setTitle(QStringLiteral("7-я цифра - наличие тормоза"));
 
-    cmbType = place<QComboBox>(GroupBox1, "cmbType", {88, 12, 225, 21});
-    cmbChars = place<QComboBox>(GroupBox1, "cmbChars", {8, 64, kClientWidth - 16, 21});
-    cmbNumbers = place<QComboBox>(GroupBox1, "cmbNumbers", {8, 128, 121, 21});
-    combo3 = place<QComboBox>(GroupBox1, "combo3", {8, 184, 41, 21});
-    eOwn = place<QLineEdit>(GroupBox1, "eOwn", {160, 184, 41, 24});
-    eOwn->setFont(windowFont(13));
-    combo7 = place<QComboBox>(GroupBox1, "combo7", {304 + kBrakeShift, 192, 41, 21});
-    chkBrakeBudka =
-        place<QRadioButton>(GroupBox1, "chkBrakeBudka", {360 + kBrakeShift, 184, 209, 25});
-    chkBrakeBudka->setText(QStringLiteral("Сквозная тормозная площадка"));
-    chkHandBrake =
-        place<QRadioButton>(GroupBox1, "chkHandBrake", {360 + kBrakeShift, 208, 193, 17});
-    chkHandBrake->setText(QStringLiteral("Ручной стояночный тормоз"));
-    chkBrakeNone =
-        place<QRadioButton>(GroupBox1, "chkBrakeNone", {360 + kBrakeShift, 232, 161, 17});
-    chkBrakeNone->setText(QStringLiteral("Без ручного тормоза"));
-    for (QRadioButton* radio : {chkBrakeBudka, chkHandBrake, chkBrakeNone}) {
+    m_ui.cmbType = place<QComboBox>(m_ui.GroupBox1, "cmbType", {88, 12, 225, 21});
+    m_ui.cmbChars = place<QComboBox>(m_ui.GroupBox1, "cmbChars", {8, 64, kClientWidth - 16, 21});
+    m_ui.cmbNumbers = place<QComboBox>(m_ui.GroupBox1, "cmbNumbers", {8, 128, 121, 21});
+    m_ui.combo3 = place<QComboBox>(m_ui.GroupBox1, "combo3", {8, 184, 41, 21});
+    m_ui.eOwn = place<QLineEdit>(m_ui.GroupBox1, "eOwn", {160, 184, 41, 24});
+    m_ui.eOwn->setFont(windowFont(13));
+    m_ui.combo7 = place<QComboBox>(m_ui.GroupBox1, "combo7", {304 + kBrakeShift, 192, 41, 21});
+    m_ui.chkBrakeBudka =
+        place<QRadioButton>(m_ui.GroupBox1, "chkBrakeBudka", {360 + kBrakeShift, 184, 209, 25});
+    m_ui.chkBrakeBudka->setText(QStringLiteral("Сквозная тормозная площадка"));
+    m_ui.chkHandBrake =
+        place<QRadioButton>(m_ui.GroupBox1, "chkHandBrake", {360 + kBrakeShift, 208, 193, 17});
+    m_ui.chkHandBrake->setText(QStringLiteral("Ручной стояночный тормоз"));
+    m_ui.chkBrakeNone =
+        place<QRadioButton>(m_ui.GroupBox1, "chkBrakeNone", {360 + kBrakeShift, 232, 161, 17});
+    m_ui.chkBrakeNone->setText(QStringLiteral("Без ручного тормоза"));
+    for (QRadioButton* radio : {m_ui.chkBrakeBudka, m_ui.chkHandBrake, m_ui.chkBrakeNone}) {
         radio->resize(std::max(radio->width(), radio->sizeHint().width()), radio->height());
     }
-    eAxes = place<QLineEdit>(GroupBox1, "eAxes", {8, 232, 33, 21});
+    m_ui.eAxes = place<QLineEdit>(m_ui.GroupBox1, "eAxes", {8, 232, 33, 21});
 
-    setTabOrder(cmbType, cmbChars);
-    setTabOrder(cmbChars, cmbNumbers);
-    setTabOrder(cmbNumbers, combo3);
-    setTabOrder(combo3, eOwn);
-    setTabOrder(eOwn, combo7);
-    setTabOrder(combo7, chkBrakeBudka);
-    setTabOrder(chkBrakeBudka, chkHandBrake);
-    setTabOrder(chkHandBrake, chkBrakeNone);
-    setTabOrder(chkBrakeNone, eAxes);
+    setTabOrder(m_ui.cmbType, m_ui.cmbChars);
+    setTabOrder(m_ui.cmbChars, m_ui.cmbNumbers);
+    setTabOrder(m_ui.cmbNumbers, m_ui.combo3);
+    setTabOrder(m_ui.combo3, m_ui.eOwn);
+    setTabOrder(m_ui.eOwn, m_ui.combo7);
+    setTabOrder(m_ui.combo7, m_ui.chkBrakeBudka);
+    setTabOrder(m_ui.chkBrakeBudka, m_ui.chkHandBrake);
+    setTabOrder(m_ui.chkHandBrake, m_ui.chkBrakeNone);
+    setTabOrder(m_ui.chkBrakeNone, m_ui.eAxes);
 }
 
 void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    N1 = bar->addMenu(QStringLiteral("Картинка номера"));
-    N1->setObjectName(QStringLiteral("N1"));
-    N1->menuAction()->setObjectName(QStringLiteral("N1"));
-    N3 = addMenuItem(N1, "N3", QStringLiteral("Инвертировать цвета"));
-    N8 = N1->addSeparator();
-    N8->setObjectName(QStringLiteral("N8"));
-    N2 = addMenuItem(N1, "N2", QStringLiteral("Скопировать в буфер как изображение"));
-    bmp2 = addMenuItem(N1, "bmp2", QStringLiteral("Сохранить как *.bmp-файл"));
+    m_ui.N1 = bar->addMenu(QStringLiteral("Картинка номера"));
+    m_ui.N1->setObjectName(QStringLiteral("N1"));
+    m_ui.N1->menuAction()->setObjectName(QStringLiteral("N1"));
+    m_ui.N3 = addMenuItem(m_ui.N1, "N3", QStringLiteral("Инвертировать цвета"));
+    m_ui.N8 = m_ui.N1->addSeparator();
+    m_ui.N8->setObjectName(QStringLiteral("N8"));
+    m_ui.N2 = addMenuItem(m_ui.N1, "N2", QStringLiteral("Скопировать в буфер как изображение"));
+    m_ui.bmp2 = addMenuItem(m_ui.N1, "bmp2", QStringLiteral("Сохранить как *.bmp-файл"));
 
-    N5 = bar->addMenu(QStringLiteral("Свой номер вагона"));
-    N5->setObjectName(QStringLiteral("N5"));
-    N5->menuAction()->setObjectName(QStringLiteral("N5"));
-    N6 = addMenuItem(N5, "N6", QStringLiteral("Восстановить характеристики по номеру"));
-    N7 = addMenuItem(N5, "N7", QStringLiteral("Вывести в битовую матрицу"));
+    m_ui.N5 = bar->addMenu(QStringLiteral("Свой номер вагона"));
+    m_ui.N5->setObjectName(QStringLiteral("N5"));
+    m_ui.N5->menuAction()->setObjectName(QStringLiteral("N5"));
+    m_ui.N6 = addMenuItem(m_ui.N5, "N6", QStringLiteral("Восстановить характеристики по номеру"));
+    m_ui.N7 = addMenuItem(m_ui.N5, "N7", QStringLiteral("Вывести в битовую матрицу"));
 
-    N4 = bar->addAction(QStringLiteral("О программе"));
-    N4->setObjectName(QStringLiteral("N4"));
+    m_ui.N4 = bar->addAction(QStringLiteral("О программе"));
+    m_ui.N4->setObjectName(QStringLiteral("N4"));
 }
 
 void MainWindow::connectEvents() {
@@ -224,11 +230,11 @@ void MainWindow::connectEvents() {
             showFields();
         });
     };
-    pick(cmbType, &DigitFields::cmbType);
-    pick(cmbChars, &DigitFields::cmbChars);
-    pick(cmbNumbers, &DigitFields::cmbNumbers);
-    pick(combo3, &DigitFields::combo3);
-    pick(combo7, &DigitFields::combo7);
+    pick(m_ui.cmbType, &DigitFields::cmbType);
+    pick(m_ui.cmbChars, &DigitFields::cmbChars);
+    pick(m_ui.cmbNumbers, &DigitFields::cmbNumbers);
+    pick(m_ui.combo3, &DigitFields::combo3);
+    pick(m_ui.combo7, &DigitFields::combo7);
 
     const auto type = [this](QLineEdit* edit, EditField DigitFields::*field) {
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
@@ -236,8 +242,8 @@ void MainWindow::connectEvents() {
             showFields();
         });
     };
-    type(eOwn, &DigitFields::eOwn);
-    type(eAxes, &DigitFields::eAxes);
+    type(m_ui.eOwn, &DigitFields::eOwn);
+    type(m_ui.eAxes, &DigitFields::eAxes);
 
     const auto check = [this](QRadioButton* radio, BrakeButton button) {
         connect(radio, &QAbstractButton::toggled, this, [this, button](bool on) {
@@ -248,9 +254,9 @@ void MainWindow::connectEvents() {
             }
         });
     };
-    check(chkBrakeBudka, BrakeButton::chkBrakeBudka);
-    check(chkHandBrake, BrakeButton::chkHandBrake);
-    check(chkBrakeNone, BrakeButton::chkBrakeNone);
+    check(m_ui.chkBrakeBudka, BrakeButton::chkBrakeBudka);
+    check(m_ui.chkHandBrake, BrakeButton::chkHandBrake);
+    check(m_ui.chkBrakeNone, BrakeButton::chkBrakeNone);
 
     const auto menuItem = [this](QAction* item, void (MainWindow::*handler)()) {
         // The toolkit's menu code is not built to be unwound through, so a failed command is
@@ -259,38 +265,33 @@ void MainWindow::connectEvents() {
             Application::runHandler([this, handler] { (this->*handler)(); });
         });
     };
-    menuItem(N3, &MainWindow::invertColours);
-    menuItem(N2, &MainWindow::copyPicture);
-    menuItem(bmp2, &MainWindow::savePicture);
-    menuItem(N6, &MainWindow::decodeTypedNumber);
-    menuItem(N7, &MainWindow::drawTypedNumber);
-    menuItem(N4, &MainWindow::showAbout);
+    menuItem(m_ui.N3, &MainWindow::invertColours);
+    menuItem(m_ui.N2, &MainWindow::copyPicture);
+    menuItem(m_ui.bmp2, &MainWindow::savePicture);
+    menuItem(m_ui.N6, &MainWindow::decodeTypedNumber);
+    menuItem(m_ui.N7, &MainWindow::drawTypedNumber);
+    menuItem(m_ui.N4, &MainWindow::showAbout);
 }
 
 void MainWindow::showFields() {
     const DigitFields& fields = m_number.Fields();
-    showList(*cmbType, fields.cmbType);
-    showList(*cmbChars, fields.cmbChars);
-    showList(*cmbNumbers, fields.cmbNumbers);
-    showList(*combo3, fields.combo3);
-    showList(*combo7, fields.combo7);
-    Label2->setVisible(fields.combo3.shown);
-    showEdit(*eOwn, fields.eOwn);
-    showEdit(*eAxes, fields.eAxes);
-    Label1->setVisible(fields.eAxes.shown);
+    showList(*m_ui.cmbType, fields.cmbType);
+    showList(*m_ui.cmbChars, fields.cmbChars);
+    showList(*m_ui.cmbNumbers, fields.cmbNumbers);
+    showList(*m_ui.combo3, fields.combo3);
+    showList(*m_ui.combo7, fields.combo7);
+    m_ui.Label2->setVisible(fields.combo3.shown);
+    showEdit(*m_ui.eOwn, fields.eOwn);
+    showEdit(*m_ui.eAxes, fields.eAxes);
+    m_ui.Label1->setVisible(fields.eAxes.shown);
 
-    QRadioButton* on = fields.brake == BrakeButton::chkBrakeBudka  ? chkBrakeBudka
-                       : fields.brake == BrakeButton::chkHandBrake ? chkHandBrake
-                                                                   : chkBrakeNone;
-    const QSignalBlocker budka(chkBrakeBudka);
-    const QSignalBlocker hand(chkHandBrake);
-    const QSignalBlocker none(chkBrakeNone);
+    QRadioButton* on = fields.brake == BrakeButton::chkBrakeBudka  ? m_ui.chkBrakeBudka
+                       : fields.brake == BrakeButton::chkHandBrake ? m_ui.chkHandBrake
+                                                                   : m_ui.chkBrakeNone;
+    const QSignalBlocker budka(m_ui.chkBrakeBudka);
+    const QSignalBlocker hand(m_ui.chkHandBrake);
+    const QSignalBlocker none(m_ui.chkBrakeNone);
     on->setChecked(true);
-}
-
-void MainWindow::setDialogs(AboutDialog* aboutBox, NumberDialog* inNum) {
-    m_aboutBox = aboutBox;
-    m_inNum = inNum;
 }
 
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
@@ -299,7 +300,7 @@ void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
 
 void MainWindow::DrawNumber(std::u16string_view text) {
     if (m_picture.Draw(text, m_invertColors)) {
-        Image2->setPixmap(QPixmap::fromImage(pictureImage(*m_picture.Picture())));
+        m_ui.Image2->setPixmap(QPixmap::fromImage(pictureImage(*m_picture.Picture())));
     }
 }
 
@@ -309,7 +310,7 @@ void MainWindow::invertColours() {
 }
 
 void MainWindow::showAbout() {
-    m_aboutBox->exec();
+    m_aboutDialog->exec();
 }
 
 void MainWindow::copyPicture() {
@@ -352,8 +353,7 @@ void MainWindow::writePicture(const QString& fileName) const {
 }
 
 void MainWindow::decodeTypedNumber() {
-    m_inNum->exec();
-    const std::u16string number = m_inNum->eInn->text().toStdU16String();
+    const std::u16string number = m_numberDialog->askNumber().toStdU16String();
     if (!IsSevenDigits(number)) {
         return;
     }
@@ -361,8 +361,7 @@ void MainWindow::decodeTypedNumber() {
 }
 
 void MainWindow::drawTypedNumber() {
-    m_inNum->exec();
-    const std::u16string number = m_inNum->eInn->text().toStdU16String();
+    const std::u16string number = m_numberDialog->askNumber().toStdU16String();
     if (IsSevenDigits(number)) {
         DrawNumber(number);
     }

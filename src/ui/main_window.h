@@ -33,15 +33,14 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     /// Builds the window and runs the start-up step: the lists are filled and the first template
-    /// is applied, so the number is "200***0" and no picture is shown.
+    /// is applied, so the number is "200***0" and no picture is shown. The About dialog and then
+    /// the number dialog are created last, as the window's children, hidden until a command
+    /// shows them.
     explicit MainWindow(QWidget* owner = nullptr);
     ~MainWindow() override;
 
-    /// The two dialogs are created after the main window; the menu commands show them. Must be
-    /// called before any of N4, N6 or N7 is chosen.
-    void setDialogs(AboutDialog* aboutBox, NumberDialog* inNum);
-
-    /// Replaces the save dialog, the overwrite question and the message box.
+    /// Replaces the save dialog, the overwrite question and the message box that the save and
+    /// decode commands use; tests put scripted answers there. `prompts` must not be null.
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
 
     /// Draws `text` when it is seven digits, in the colours `invertColors` selects, and keeps it
@@ -50,42 +49,10 @@ public:
 
     /// The picture shown, or nothing before the first drawing.
     const std::optional<Raster>& picture() const { return m_picture.Picture(); }
+    /// The working number and its digit fields, as the controls show them.
     const WorkingNumber& number() const { return m_number; }
+    /// Whether the next drawing is white on black.
     bool invertColors() const { return m_invertColors; }
-
-    QGroupBox* GroupBox1 = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QGroupBox* RadioGroup1 = nullptr;
-    QComboBox* cmbType = nullptr;
-    QComboBox* cmbChars = nullptr;
-    QComboBox* cmbNumbers = nullptr;
-    QComboBox* combo3 = nullptr;
-    QLineEdit* eOwn = nullptr;
-    QComboBox* combo7 = nullptr;
-    QRadioButton* chkBrakeBudka = nullptr;
-    QRadioButton* chkHandBrake = nullptr;
-    QRadioButton* chkBrakeNone = nullptr;
-    QLineEdit* eAxes = nullptr;
-    QMenu* N1 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* N8 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* bmp2 = nullptr;
-    QMenu* N5 = nullptr;
-    QAction* N6 = nullptr;
-    QAction* N7 = nullptr;
-    QAction* N4 = nullptr;
 
 public slots:
     /// Inverts the colours and draws the working number again; an incomplete number leaves the
@@ -105,6 +72,43 @@ public slots:
     void drawTypedNumber();
 
 private:
+    // The controls under their given names, which are also their object names.
+    struct Controls {
+        QGroupBox* GroupBox1 = nullptr;
+        QGroupBox* GroupBox3 = nullptr;
+        QLabel* Image2 = nullptr;
+        QLabel* Label1 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLabel* Label3 = nullptr;
+        QLabel* Label5 = nullptr;
+        QLabel* Label6 = nullptr;
+        QLabel* Label7 = nullptr;
+        QLabel* Label8 = nullptr;
+        QLabel* Label9 = nullptr;
+        QLabel* Label10 = nullptr;
+        QFrame* Bevel1 = nullptr;
+        QGroupBox* RadioGroup1 = nullptr;
+        QComboBox* cmbType = nullptr;
+        QComboBox* cmbChars = nullptr;
+        QComboBox* cmbNumbers = nullptr;
+        QComboBox* combo3 = nullptr;
+        QLineEdit* eOwn = nullptr;
+        QComboBox* combo7 = nullptr;
+        QRadioButton* chkBrakeBudka = nullptr;
+        QRadioButton* chkHandBrake = nullptr;
+        QRadioButton* chkBrakeNone = nullptr;
+        QLineEdit* eAxes = nullptr;
+        QMenu* N1 = nullptr;
+        QAction* N3 = nullptr;
+        QAction* N8 = nullptr;
+        QAction* N2 = nullptr;
+        QAction* bmp2 = nullptr;
+        QMenu* N5 = nullptr;
+        QAction* N6 = nullptr;
+        QAction* N7 = nullptr;
+        QAction* N4 = nullptr;
+    };
+
     void buildControls();
     void buildMenu();
     void connectEvents();
@@ -117,8 +121,9 @@ private:
     NumberPicture m_picture;
     QString m_saveName;
     std::unique_ptr<UserPrompts> m_prompts;
-    AboutDialog* m_aboutBox = nullptr;
-    NumberDialog* m_inNum = nullptr;
+    Controls m_ui;
+    AboutDialog* m_aboutDialog = nullptr;
+    NumberDialog* m_numberDialog = nullptr;
 };
 
 } // namespace vagonum::ui

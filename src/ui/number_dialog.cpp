@@ -28,30 +28,36 @@ NumberDialog::NumberDialog(QWidget* owner)
     // and everything below it moves down to make room.
     setFixedSize(224, 134);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 8, 209, 41);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setWordWrap(true);
-    Label1->setText(QStringLiteral("Введите 7-значный номер вагона (пробел можно опустить) :"));
+    m_ui.Label1 = new QLabel(this);
+    m_ui.Label1->setObjectName(QStringLiteral("Label1"));
+    m_ui.Label1->setGeometry(8, 8, 209, 41);
+    m_ui.Label1->setTextFormat(Qt::PlainText);
+    m_ui.Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_ui.Label1->setWordWrap(true);
+    m_ui.Label1->setText(
+        QStringLiteral("Введите 7-значный номер вагона (пробел можно опустить) :"));
 
-    eInn = new QLineEdit(this);
-    eInn->setObjectName(QStringLiteral("eInn"));
-    eInn->setGeometry(64, 56, 89, 24);
-    eInn->setFont(windowFont(13));
-    eInn->setMaxLength(7);
-    eInn->installEventFilter(this);
+    m_ui.eInn = new QLineEdit(this);
+    m_ui.eInn->setObjectName(QStringLiteral("eInn"));
+    m_ui.eInn->setGeometry(64, 56, 89, 24);
+    m_ui.eInn->setFont(windowFont(13));
+    m_ui.eInn->setMaxLength(7);
+    m_ui.eInn->installEventFilter(this);
 
-    Button1 = new QPushButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(72, 96, 73, 25);
-    Button1->setText(QStringLiteral("ОК !"));
-    Button1->setAutoDefault(false);
-    Button1->setDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    m_ui.Button1 = new QPushButton(this);
+    m_ui.Button1->setObjectName(QStringLiteral("Button1"));
+    m_ui.Button1->setGeometry(72, 96, 73, 25);
+    m_ui.Button1->setText(QStringLiteral("ОК !"));
+    m_ui.Button1->setAutoDefault(false);
+    m_ui.Button1->setDefault(false);
+    connect(m_ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
-    setTabOrder(eInn, Button1);
+    setTabOrder(m_ui.eInn, m_ui.Button1);
+}
+
+QString NumberDialog::askNumber() {
+    exec();
+    return m_ui.eInn->text();
 }
 
 void NumberDialog::showEvent(QShowEvent* event) {
@@ -65,13 +71,13 @@ void NumberDialog::showEvent(QShowEvent* event) {
 }
 
 void NumberDialog::FormShow() {
-    eInn->clear();
-    eInn->setFocus(Qt::OtherFocusReason);
+    m_ui.eInn->clear();
+    m_ui.eInn->setFocus(Qt::OtherFocusReason);
 }
 
 void NumberDialog::eInnKeyPress(const QKeyEvent& key) {
     // Seven characters of any kind: judging them is the caller's business.
-    if (isEnter(key) && eInn->text().size() == 7) {
+    if (isEnter(key) && m_ui.eInn->text().size() == 7) {
         close();
     }
 }
@@ -81,7 +87,7 @@ void NumberDialog::Button1Click() {
 }
 
 bool NumberDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == eInn && event->type() == QEvent::KeyPress) {
+    if (watched == m_ui.eInn && event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         eInnKeyPress(key);
         // Enter is of no use to the field, and letting it travel on would reach the dialog's

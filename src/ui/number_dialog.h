@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QKeyEvent;
 class QLabel;
@@ -9,19 +10,19 @@ class QPushButton;
 
 namespace vagonum::ui {
 
-/// The number entry dialog: the user types a wagon number of their own. The caller shows it with
-/// exec() and reads `eInn`'s text afterwards; every way of closing (the button, Enter after seven
-/// characters, the close box) ends exec() with QDialog::Rejected, so the result carries nothing.
-/// Escape never closes it. The text is not checked here: that is the caller's business.
+/// The number entry dialog: the user types a wagon number of their own. Every way of closing (the
+/// button, Enter after seven characters, the close box) ends exec() with QDialog::Rejected, so the
+/// result carries nothing; Escape never closes it. The text is not checked here: that is the
+/// caller's business.
 class NumberDialog : public QDialog {
     Q_OBJECT
 public:
     explicit NumberDialog(QWidget* owner = nullptr);
 
-    QLabel* Label1 = nullptr;
-    /// The typed number; it keeps its text after the dialog has closed, until the next show.
-    QLineEdit* eInn = nullptr;
-    QPushButton* Button1 = nullptr;
+    /// Shows the dialog modally with an empty field and returns the field's text once it is
+    /// closed, whichever way: up to seven characters of any kind, or an empty text. The field
+    /// keeps that text until the next show.
+    QString askNumber();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -29,9 +30,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls under their given names, which are also their object names.
+    struct Controls {
+        QLabel* Label1 = nullptr;
+        QLineEdit* eInn = nullptr;
+        QPushButton* Button1 = nullptr;
+    };
+
     void FormShow();
     void eInnKeyPress(const QKeyEvent& key);
     void Button1Click();
+
+    Controls m_ui;
 };
 
 } // namespace vagonum::ui

@@ -16,6 +16,7 @@ void runTypedSerial(benchmark::State& state, bool paint) {
     form.show();
     QCoreApplication::processEvents();
     auto* serial = form.findChild<QLineEdit*>(QStringLiteral("eOwn"));
+    auto* picture = form.findChild<QLabel*>(QStringLiteral("Image2"));
     const std::array<QString, 4> serials{QStringLiteral("123"), QStringLiteral("456"),
                                          QStringLiteral("789"), QStringLiteral("111")};
     std::size_t next = 0;
@@ -23,7 +24,7 @@ void runTypedSerial(benchmark::State& state, bool paint) {
         serial->setText(serials[next]);
         next = (next + 1) % serials.size();
         if (paint) {
-            form.Image2->repaint();
+            picture->repaint();
         }
         benchmark::DoNotOptimize(form.picture());
     }

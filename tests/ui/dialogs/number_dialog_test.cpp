@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using vagonum::ui::NumberDialog;
 
@@ -29,6 +30,8 @@ private slots:
     void otherKeysKeepItOpen();
     void everyWayClosesAlike_data();
     void everyWayClosesAlike();
+    void askNumberReturnsTheField_data();
+    void askNumberReturnsTheField();
     void textsFit();
     void centredOnScreen();
 };
@@ -167,6 +170,54 @@ void NumberDialogTest::everyWayClosesAlike() {
     QVERIFY(!run.stillOpen);
     QCOMPARE(run.result, int(QDialog::Rejected));
     QCOMPARE(eInn->text(), typed);
+}
+
+void NumberDialogTest::askNumberReturnsTheField_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("returned");
+    QTest::newRow("Enter, seven digits") << Way::Enter << "2201234"
+                                         << "2201234";
+    QTest::newRow("Enter, eight typed") << Way::Enter << "22012345"
+                                        << "2201234";
+    QTest::newRow("button, a letter") << Way::Button << "22A1"
+                                      << "22A1";
+    QTest::newRow("close box, nothing typed") << Way::CloseBox << ""
+                                              << "";
+}
+
+void NumberDialogTest::askNumberReturnsTheField() {
+    QFETCH(Way, way);
+    QFETCH(QString, typed);
+    QFETCH(QString, returned);
+    NumberDialog dialog;
+    auto* eInn = dialog.findChild<QLineEdit*>("eInn");
+    auto* button = dialog.findChild<QPushButton*>("Button1");
+    QVERIFY(eInn && button);
+    // Left over from an earlier use: every ask starts empty.
+    eInn->setText("9999999");
+    bool wasOpen = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        wasOpen = dialog.isVisible();
+        QTest::keyClicks(eInn, typed);
+        switch (way) {
+        case Way::Button:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case Way::CloseBox:
+            dialogtest::pressCloseBox(dialog);
+            break;
+        case Way::Enter:
+            QTest::keyClick(eInn, Qt::Key_Return);
+            break;
+        }
+        if (dialog.isVisible()) {
+            dialog.done(-1);
+        }
+    });
+    QCOMPARE(dialog.askNumber(), returned);
+    QVERIFY(wasOpen);
+    QVERIFY(!dialog.isVisible());
 }
 
 void NumberDialogTest::textsFit() {

@@ -1,7 +1,6 @@
 #include "about_dialog.h"
 #include "application.h"
 #include "main_window.h"
-#include "number_dialog.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "picture_image.h"
@@ -182,13 +181,13 @@ private:
     }
 
     void typeIntoDialog(const QString& text) const {
-        vagonum::ui::NumberDialog* dialog = m_inNum;
+        auto* dialog = find<QDialog>("frmInNum");
         whenModal([dialog, text](QWidget* modal) {
             if (modal != dialog) {
                 qWarning("the number dialog is not the modal window");
                 return;
             }
-            QTest::keyClicks(dialog->eInn, text);
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("eInn")), text);
             dialog->close();
         });
     }
@@ -231,7 +230,6 @@ private:
     }
 
     MainWindow* m_form = nullptr;
-    vagonum::ui::NumberDialog* m_inNum = nullptr;
     PromptScript m_script;
     QStringList m_shownErrors;
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -252,8 +250,6 @@ private slots:
         QVERIFY(m_folder->isValid());
         m_script.folder = m_folder->path();
         m_form = new MainWindow;
-        m_inNum = new vagonum::ui::NumberDialog(m_form);
-        m_form->setDialogs(new vagonum::ui::AboutDialog(m_form), m_inNum);
         m_form->setPrompts(std::make_unique<FakePrompts>(m_script));
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
@@ -620,10 +616,10 @@ private slots:
 
     void invertTwiceWithCompleteNumber() {
         QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
-        m_form->N3->trigger();
+        find<QAction>("N3")->trigger();
         QVERIFY(m_form->invertColors());
         QCOMPARE(shownPicture(), expectedPicture("2001230", true));
-        m_form->N3->trigger();
+        find<QAction>("N3")->trigger();
         QCOMPARE(shownPicture(), expectedPicture("2001230", false));
     }
 
@@ -631,7 +627,7 @@ private slots:
         QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
         QVERIFY(userPicks("cmbNumbers", "21****Т"));
         QCOMPARE(curNumber(), QStringLiteral("210***0"));
-        m_form->N3->trigger();
+        find<QAction>("N3")->trigger();
         // The picture keeps its colours until the next number is drawn.
         QCOMPARE(shownPicture(), expectedPicture("2001230", false));
         QTest::keyClicks(find<QLineEdit>("eOwn"), "456");
@@ -639,7 +635,7 @@ private slots:
     }
 
     void invertBeforeAnyPicture() {
-        m_form->N3->trigger();
+        find<QAction>("N3")->trigger();
         QVERIFY(shownPicture().isNull());
         QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
         QCOMPARE(shownPicture(), expectedPicture("2001230", true));
@@ -682,13 +678,13 @@ private slots:
         QTest::keyClicks(find<QLineEdit>("eOwn"), serial);
         const QString number = curNumber();
         typeIntoDialog(typed);
-        m_form->N7->trigger();
-        QCOMPARE(m_inNum->eInn->text(), typed);
+        find<QAction>("N7")->trigger();
+        QCOMPARE(find<QLineEdit>("eInn")->text(), typed);
         QCOMPARE(shownPicture(), expectedPicture(drawn, false));
         QCOMPARE(curNumber(), number);
         QCOMPARE(find<QLineEdit>("eOwn")->text(), serial);
         compareWithFields();
-        m_form->N3->trigger();
+        find<QAction>("N3")->trigger();
         QCOMPARE(shownPicture(), expectedPicture(afterInvert, afterInvertInverted));
     }
 
@@ -698,7 +694,7 @@ private slots:
             shown = modal;
             modal->close();
         });
-        m_form->N4->trigger();
+        find<QAction>("N4")->trigger();
         QVERIFY(qobject_cast<vagonum::ui::AboutDialog*>(shown) != nullptr);
         QCOMPARE(shown->parentWidget(), m_form);
         QVERIFY(!shown->isVisible());
@@ -721,7 +717,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, messages);
         typeIntoDialog(typed);
-        m_form->N6->trigger();
+        find<QAction>("N6")->trigger();
         QCOMPARE(m_script.messages, messages);
         QCOMPARE(curNumber(), QStringLiteral("200***0"));
         QVERIFY(shownPicture().isNull());
@@ -786,7 +782,7 @@ private slots:
         m_script.names = names;
         m_script.answers = answers;
 
-        m_form->bmp2->trigger();
+        find<QAction>("bmp2")->trigger();
 
         QCOMPARE(m_script.offered, offered);
         QStringList questions;
@@ -818,11 +814,11 @@ private slots:
     void saveKeepsTheLastName() {
         QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
         m_script.names = QStringList{"first"};
-        m_form->bmp2->trigger();
+        find<QAction>("bmp2")->trigger();
         m_script.names = QStringList{kCancel};
-        m_form->bmp2->trigger();
+        find<QAction>("bmp2")->trigger();
         m_script.names = QStringList{kCancel};
-        m_form->bmp2->trigger();
+        find<QAction>("bmp2")->trigger();
         QCOMPARE(m_script.offered, (QStringList{"", "first", "first"}));
     }
 
@@ -847,10 +843,10 @@ private slots:
 
         // Chosen in the open menu, so that the exception leaves through the menu and the event
         // delivery as it does for the user.
-        QMenu* menu = m_form->N1;
+        QMenu* menu = find<QMenu>("N1");
         menu->popup(m_form->mapToGlobal(QPoint(0, 0)));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
-        menu->setActiveAction(m_form->bmp2);
+        menu->setActiveAction(find<QAction>("bmp2"));
         QTest::keyClick(menu, Qt::Key_Return);
         QVERIFY(!menu->isVisible());
 
@@ -862,7 +858,7 @@ private slots:
                  folderInside.isEmpty() ? QStringList{} : QStringList{folderInside});
 
         // The program goes on.
-        QMetaObject::invokeMethod(m_form->N3, &QAction::trigger, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(find<QAction>("N3"), &QAction::trigger, Qt::QueuedConnection);
         QCoreApplication::processEvents();
         QCOMPARE(shownPicture(), expectedPicture("2001230", true));
     }
@@ -884,7 +880,7 @@ private slots:
         rlimit small = saved;
         small.rlim_cur = 4096;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        m_form->bmp2->trigger();
+        find<QAction>("bmp2")->trigger();
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
 
@@ -897,7 +893,7 @@ private slots:
 
     void copyBeforeAnyPicture() {
         QGuiApplication::clipboard()->setText(QStringLiteral("left over"));
-        m_form->N2->trigger();
+        find<QAction>("N2")->trigger();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data == nullptr || data->formats().isEmpty());
         QVERIFY(QGuiApplication::clipboard()->image().isNull());
@@ -905,9 +901,9 @@ private slots:
 
     void copyRoundTrip() {
         QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
-        m_form->N3->trigger();
+        find<QAction>("N3")->trigger();
         QGuiApplication::clipboard()->setText(QStringLiteral("left over"));
-        m_form->N2->trigger();
+        find<QAction>("N2")->trigger();
         const QImage copied =
             QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(copied, expectedPicture("2001230", true));
