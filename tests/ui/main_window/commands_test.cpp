@@ -1,0 +1,141 @@
+// The menu commands that invert, draw and decode, the About command, and the picture they show.
+#include "main_window_fixture.h"
+
+using namespace mainwindowtest;
+
+class CommandsTest : public MainWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { recordShownErrors(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
+
+    void invertTwiceWithCompleteNumber() {
+        QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
+        find<QAction>("N3")->trigger();
+        QVERIFY(m_form->invertColors());
+        QCOMPARE(shownPicture(), expectedPicture("2001230", true));
+        find<QAction>("N3")->trigger();
+        QCOMPARE(shownPicture(), expectedPicture("2001230", false));
+    }
+
+    void invertWithIncompleteNumber() {
+        QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
+        QVERIFY(userPicks("cmbNumbers", "21****Т"));
+        QCOMPARE(curNumber(), QStringLiteral("210***0"));
+        find<QAction>("N3")->trigger();
+        // The picture keeps its colours until the next number is drawn.
+        QCOMPARE(shownPicture(), expectedPicture("2001230", false));
+        QTest::keyClicks(find<QLineEdit>("eOwn"), "456");
+        QCOMPARE(shownPicture(), expectedPicture("2104560", true));
+    }
+
+    void invertBeforeAnyPicture() {
+        find<QAction>("N3")->trigger();
+        QVERIFY(shownPicture().isNull());
+        QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
+        QCOMPARE(shownPicture(), expectedPicture("2001230", true));
+    }
+
+    void typedNumberThenInvert_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<QString>("afterInvert");
+        QTest::addColumn<bool>("afterInvertInverted");
+        // clang-format off
+        QTest::newRow("working number incomplete") << "" << "2201234" << "2201234" << "2201234" << false;
+        QTest::newRow("working number complete") << "123" << "2201234" << "2201234" << "2001230" << true;
+        QTest::newRow("a letter") << "" << "22012a4" << "" << "" << false;
+        QTest::newRow("short") << "" << "220123" << "" << "" << false;
+        QTest::newRow("empty, working number complete") << "123" << "" << "2001230" << "2001230" << true;
+        // clang-format on
+    }
+
+    void typedNumberThenInvert() {
+        QFETCH(QString, serial);
+        QFETCH(QString, typed);
+        QFETCH(QString, drawn);
+        QFETCH(QString, afterInvert);
+        QFETCH(bool, afterInvertInverted);
+        QTest::keyClicks(find<QLineEdit>("eOwn"), serial);
+        const QString number = curNumber();
+        typeIntoDialog(typed);
+        find<QAction>("N7")->trigger();
+        QCOMPARE(find<QLineEdit>("eInn")->text(), typed);
+        QCOMPARE(shownPicture(), expectedPicture(drawn, false));
+        QCOMPARE(curNumber(), number);
+        QCOMPARE(find<QLineEdit>("eOwn")->text(), serial);
+        compareWithFields();
+        find<QAction>("N3")->trigger();
+        QCOMPARE(shownPicture(), expectedPicture(afterInvert, afterInvertInverted));
+    }
+
+    void aboutShowsTheAboutBox() {
+        QWidget* shown = nullptr;
+        whenModal([&shown](QWidget* modal) {
+            shown = modal;
+            modal->close();
+        });
+        find<QAction>("N4")->trigger();
+        QVERIFY(qobject_cast<vagonum::ui::AboutDialog*>(shown) != nullptr);
+        QCOMPARE(shown->parentWidget(), m_form);
+        QVERIFY(!shown->isVisible());
+    }
+
+    void decodeTypedNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("messages");
+        // clang-format off
+        QTest::newRow("covered wagon") << "2012345" << QStringList{"Данному номеру соответствует : крытый 2-осный вагон, вагон без ручного тормоза"};
+        QTest::newRow("no such type") << "0123456" << QStringList{"По данному номеру сведений нет..."};
+        QTest::newRow("short") << "201234" << QStringList{};
+        QTest::newRow("blank inside") << "20 1234" << QStringList{};
+        // clang-format on
+    }
+
+    void decodeTypedNumber() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, messages);
+        typeIntoDialog(typed);
+        find<QAction>("N6")->trigger();
+        QCOMPARE(m_script.messages, messages);
+        QCOMPARE(curNumber(), QStringLiteral("200***0"));
+        QVERIFY(shownPicture().isNull());
+    }
+
+    void pictureImageIsExactBlackAndWhite_data() {
+        QTest::addColumn<bool>("inverted");
+        // clang-format off
+        QTest::newRow("plain") << false;
+        QTest::newRow("inverted") << true;
+        // clang-format on
+    }
+
+    void pictureImageIsExactBlackAndWhite() {
+        QFETCH(bool, inverted);
+        const auto raster = vagonum::DrawNumber(u"2201234", inverted);
+        QVERIFY(raster.has_value());
+        const QImage image = vagonum::ui::pictureImage(*raster);
+        QCOMPARE(image.size(), QSize(raster->Width(), raster->Height()));
+        int ink = 0;
+        for (int y = 0; y < raster->Height(); ++y) {
+            for (int x = 0; x < raster->Width(); ++x) {
+                const vagonum::Rgb colour = raster->Colour(x, y);
+                QCOMPARE(image.pixel(x, y), qRgb(colour.red, colour.green, colour.blue));
+                ink += raster->Ink(x, y) ? 1 : 0;
+            }
+        }
+        QVERIFY(ink > 0);
+        QVERIFY(ink < raster->Width() * raster->Height());
+    }
+};
+
+int main(int argc, char** argv) {
+    vagonum::ui::Application app(argc, argv);
+    CommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "commands_test.moc"
