@@ -39,12 +39,11 @@ private slots:
 void NumberDialogTest::texts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("caption") << "frmInNum"
-                             << "Ввод номера вагона";
-    QTest::newRow("prompt") << "Label1"
-                            << "Введите 7-значный номер вагона (пробел можно опустить) :";
-    QTest::newRow("button") << "Button1"
-                            << "ОК !";
+    // clang-format off
+    QTest::newRow("caption") << "frmInNum" << "Ввод номера вагона";
+    QTest::newRow("prompt") << "Label1" << "Введите 7-значный номер вагона (пробел можно опустить) :";
+    QTest::newRow("button") << "Button1" << "ОК !";
+    // clang-format on
 }
 
 void NumberDialogTest::texts() {
@@ -78,6 +77,7 @@ void NumberDialogTest::enterKey_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("left");
+    // clang-format off
     QTest::newRow("empty") << "" << int(Qt::Key_Return) << false << "";
     QTest::newRow("six digits") << "123456" << int(Qt::Key_Return) << false << "123456";
     QTest::newRow("six digits, keypad") << "123456" << int(Qt::Key_Enter) << false << "123456";
@@ -85,8 +85,8 @@ void NumberDialogTest::enterKey_data() {
     QTest::newRow("seven digits, keypad") << "2201234" << int(Qt::Key_Enter) << true << "2201234";
     QTest::newRow("seven with a letter") << "22A1234" << int(Qt::Key_Return) << true << "22A1234";
     QTest::newRow("seven with a space") << "220 123" << int(Qt::Key_Return) << true << "220 123";
-    QTest::newRow("eight typed, seven kept")
-        << "220 1234" << int(Qt::Key_Return) << true << "220 123";
+    QTest::newRow("eight typed, seven kept") << "220 1234" << int(Qt::Key_Return) << true << "220 123";
+    // clang-format on
 }
 
 void NumberDialogTest::enterKey() {
@@ -109,14 +109,12 @@ void NumberDialogTest::otherKeysKeepItOpen_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");
-    QTest::newRow("Escape in the field") << "eInn"
-                                         << "2201234" << int(Qt::Key_Escape);
-    QTest::newRow("Escape on the button") << "Button1"
-                                          << "" << int(Qt::Key_Escape);
-    QTest::newRow("Escape on the dialog") << "frmInNum"
-                                          << "" << int(Qt::Key_Escape);
-    QTest::newRow("Enter on the dialog, six digits") << "frmInNum"
-                                                     << "123456" << int(Qt::Key_Return);
+    // clang-format off
+    QTest::newRow("Escape in the field") << "eInn" << "2201234" << int(Qt::Key_Escape);
+    QTest::newRow("Escape on the button") << "Button1" << "" << int(Qt::Key_Escape);
+    QTest::newRow("Escape on the dialog") << "frmInNum" << "" << int(Qt::Key_Escape);
+    QTest::newRow("Enter on the dialog, six digits") << "frmInNum" << "123456" << int(Qt::Key_Return);
+    // clang-format on
 }
 
 void NumberDialogTest::otherKeysKeepItOpen() {
@@ -138,12 +136,14 @@ void NumberDialogTest::otherKeysKeepItOpen() {
 void NumberDialogTest::everyWayClosesAlike_data() {
     QTest::addColumn<Way>("way");
     QTest::addColumn<QString>("typed");
+    // clang-format off
     QTest::newRow("button, empty field") << Way::Button << "";
     QTest::newRow("button, four digits") << Way::Button << "1234";
     QTest::newRow("button, seven digits") << Way::Button << "2201234";
     QTest::newRow("close box, empty field") << Way::CloseBox << "";
     QTest::newRow("close box, seven digits") << Way::CloseBox << "2201234";
     QTest::newRow("Enter, seven digits") << Way::Enter << "2201234";
+    // clang-format on
 }
 
 void NumberDialogTest::everyWayClosesAlike() {
@@ -176,14 +176,12 @@ void NumberDialogTest::askNumberReturnsTheField_data() {
     QTest::addColumn<Way>("way");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("returned");
-    QTest::newRow("Enter, seven digits") << Way::Enter << "2201234"
-                                         << "2201234";
-    QTest::newRow("Enter, eight typed") << Way::Enter << "22012345"
-                                        << "2201234";
-    QTest::newRow("button, a letter") << Way::Button << "22A1"
-                                      << "22A1";
-    QTest::newRow("close box, nothing typed") << Way::CloseBox << ""
-                                              << "";
+    // clang-format off
+    QTest::newRow("Enter, seven digits") << Way::Enter << "2201234" << "2201234";
+    QTest::newRow("Enter, eight typed") << Way::Enter << "22012345" << "2201234";
+    QTest::newRow("button, a letter") << Way::Button << "22A1" << "22A1";
+    QTest::newRow("close box, nothing typed") << Way::CloseBox << "" << "";
+    // clang-format on
 }
 
 void NumberDialogTest::askNumberReturnsTheField() {
