@@ -98,8 +98,15 @@ bool NumberDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void NumberDialog::keyPressEvent(QKeyEvent* event) {
-    // The dialog has no cancel button, so Escape does nothing, and Enter outside the field
-    // presses nothing.
+    // The button is not the default one, yet like any button it is pressed by Enter while it has
+    // the focus; the button itself leaves Enter to the dialog.
+    if (isEnter(*event) && focusWidget() == m_ui.Button1) {
+        event->accept();
+        m_ui.Button1->click();
+        return;
+    }
+    // The dialog has no cancel button, so Escape does nothing, and Enter elsewhere presses
+    // nothing.
     if (event->key() == Qt::Key_Escape || isEnter(*event)) {
         event->accept();
         return;

@@ -11,11 +11,36 @@ using vagonum::ui::NumberDialog;
 
 namespace {
 
-enum class Way { Button, CloseBox, Enter };
+enum class Way { Button, CloseBox, Enter, EnterOnButton, SpaceOnButton };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Way)
+
+namespace {
+
+void closeBy(Way way, NumberDialog& dialog, QLineEdit* eInn, QPushButton* button) {
+    switch (way) {
+    case Way::Button:
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    case Way::CloseBox:
+        dialogtest::pressCloseBox(dialog);
+        break;
+    case Way::Enter:
+        QTest::keyClick(eInn, Qt::Key_Return);
+        break;
+    case Way::EnterOnButton:
+    case Way::SpaceOnButton:
+        // The keyboard's way to the button: Tab from the field.
+        QTest::keyClick(eInn, Qt::Key_Tab);
+        QCOMPARE(dialog.focusWidget(), button);
+        QTest::keyClick(button, way == Way::EnterOnButton ? Qt::Key_Return : Qt::Key_Space);
+        break;
+    }
+}
+
+} // namespace
 
 class NumberDialogTest : public QObject {
     Q_OBJECT
@@ -143,6 +168,8 @@ void NumberDialogTest::everyWayClosesAlike_data() {
     QTest::newRow("close box, empty field") << Way::CloseBox << "";
     QTest::newRow("close box, seven digits") << Way::CloseBox << "2201234";
     QTest::newRow("Enter, seven digits") << Way::Enter << "2201234";
+    QTest::newRow("Enter on the focused button, empty field") << Way::EnterOnButton << "";
+    QTest::newRow("Space on the focused button, four digits") << Way::SpaceOnButton << "1234";
     // clang-format on
 }
 
@@ -155,17 +182,7 @@ void NumberDialogTest::everyWayClosesAlike() {
     QVERIFY(eInn && button);
     const auto run = dialogtest::runModal(dialog, [&] {
         QTest::keyClicks(eInn, typed);
-        switch (way) {
-        case Way::Button:
-            QTest::mouseClick(button, Qt::LeftButton);
-            break;
-        case Way::CloseBox:
-            dialogtest::pressCloseBox(dialog);
-            break;
-        case Way::Enter:
-            QTest::keyClick(eInn, Qt::Key_Return);
-            break;
-        }
+        closeBy(way, dialog, eInn, button);
     });
     QVERIFY(!run.stillOpen);
     QCOMPARE(run.result, int(QDialog::Rejected));
@@ -198,17 +215,7 @@ void NumberDialogTest::askNumberReturnsTheField() {
     QTimer::singleShot(0, &dialog, [&] {
         wasOpen = dialog.isVisible();
         QTest::keyClicks(eInn, typed);
-        switch (way) {
-        case Way::Button:
-            QTest::mouseClick(button, Qt::LeftButton);
-            break;
-        case Way::CloseBox:
-            dialogtest::pressCloseBox(dialog);
-            break;
-        case Way::Enter:
-            QTest::keyClick(eInn, Qt::Key_Return);
-            break;
-        }
+        closeBy(way, dialog, eInn, button);
         if (dialog.isVisible()) {
             dialog.done(-1);
         }
