@@ -208,6 +208,8 @@ void MainWindow::buildMenu() {
     m_ui.N1->setObjectName(QStringLiteral("N1"));
     m_ui.N1->menuAction()->setObjectName(QStringLiteral("N1"));
     m_ui.N3 = addMenuItem(m_ui.N1, "N3", QStringLiteral("Инвертировать цвета"));
+    // The check mark tells which colours the next drawing takes.
+    m_ui.N3->setCheckable(true);
     m_ui.N8 = m_ui.N1->addSeparator();
     m_ui.N8->setObjectName(QStringLiteral("N8"));
     m_ui.N2 = addMenuItem(m_ui.N1, "N2", QStringLiteral("Скопировать в буфер как изображение"));
@@ -306,6 +308,8 @@ void MainWindow::DrawNumber(std::u16string_view text) {
 
 void MainWindow::invertColours() {
     m_invertColors = !m_invertColors;
+    // Triggering the item has toggled its mark already; a call from code has not.
+    m_ui.N3->setChecked(m_invertColors);
     DrawNumber(m_number.curNumber());
 }
 

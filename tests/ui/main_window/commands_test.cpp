@@ -20,6 +20,23 @@ private slots:
         QCOMPARE(shownPicture(), expectedPicture("2001230", false));
     }
 
+    void invertCheckMarkFollowsTheColours() {
+        auto* item = find<QAction>("N3");
+        QVERIFY(item->isCheckable());
+        // From the menu and from code alike, the mark tells which colours the next drawing takes.
+        const std::function<void()> ways[] = {[item] { item->trigger(); },
+                                              [this] { m_form->invertColours(); }};
+        bool inverted = false;
+        for (const auto& invert : ways) {
+            for (int twice = 0; twice < 2; ++twice) {
+                invert();
+                inverted = !inverted;
+                QCOMPARE(m_form->invertColors(), inverted);
+                QCOMPARE(item->isChecked(), inverted);
+            }
+        }
+    }
+
     void invertWithIncompleteNumber() {
         QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
         QVERIFY(userPicks("cmbNumbers", "21****Т"));

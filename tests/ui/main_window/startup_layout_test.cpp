@@ -112,7 +112,9 @@ private slots:
         QCOMPARE(action->text(), caption);
         QCOMPARE(action->isSeparator(), name == "N8");
         QVERIFY(action->shortcut().isEmpty());
-        QVERIFY(!action->isCheckable());
+        // Only the invert item carries a check mark, off at start.
+        QCOMPARE(action->isCheckable(), name == "N3");
+        QVERIFY(!action->isChecked());
         QVERIFY(action->isEnabled());
         const QList<QAction*> topLevel = m_form->menuBar()->actions();
         if (under.isEmpty()) {
