@@ -1,12 +1,23 @@
 #include "application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace vagonum::ui {
 
 FileError::FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The whole interface is Russian, so Qt's own texts (the standard buttons, the file dialog,
+    // the edit fields' menus) are Russian too, whatever the system's locale.
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(qtTexts);
+    }
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -22,6 +22,8 @@ public:
     /// Receives the title and the text of every exception shown; replaces the message box.
     using ExceptionDisplay = std::function<void(const QString& title, const QString& text)>;
 
+    /// Starts the application with Qt's own texts in Russian (from Qt's translations, when they are
+    /// installed; English otherwise).
     Application(int& argc, char** argv);
 
     /// Delivers the event; an exception derived from std::exception is shown and the event
