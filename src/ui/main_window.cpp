@@ -109,6 +109,7 @@ MainWindow::MainWindow(QWidget* owner)
     setFont(windowFont(11));
     buildControls();
     buildMenu();
+    guardListsFromTheWheel();
     connectEvents();
 
     m_number.FormCreate();
@@ -223,6 +224,26 @@ void MainWindow::buildMenu() {
 
     m_ui.N4 = bar->addAction(QStringLiteral("О программе"));
     m_ui.N4->setObjectName(QStringLiteral("N4"));
+}
+
+void MainWindow::guardListsFromTheWheel() {
+    for (QComboBox* list :
+         {m_ui.cmbType, m_ui.cmbChars, m_ui.cmbNumbers, m_ui.combo3, m_ui.combo7}) {
+        // A list is picked from on purpose: scrolling the window past it must neither focus it
+        // nor pick the next entry, which would empty the serial of a new characteristic.
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        if (auto* list = qobject_cast<QComboBox*>(watched); list && !list->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::connectEvents() {

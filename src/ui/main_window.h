@@ -71,6 +71,11 @@ public slots:
     /// Asks for a number and draws it; anything but seven digits is dropped without a word.
     void drawTypedNumber();
 
+protected:
+    /// Keeps a wheel turned over a list that has no focus from changing it: the wheel is passed
+    /// on to the window instead.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The controls under their given names, which are also their object names.
     struct Controls {
@@ -111,6 +116,7 @@ private:
 
     void buildControls();
     void buildMenu();
+    void guardListsFromTheWheel();
     void connectEvents();
     /// Shows the working number's fields in the controls, raising no events.
     void showFields();

@@ -72,6 +72,51 @@ private slots:
         compareWithFields();
     }
 
+    void wheelOverAList_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("number");
+        // One notch down over a list, after the serial 123 has been typed.
+        // clang-format off
+        QTest::newRow("characteristic, not focused") << "cmbChars" << false << 0 << "123" << "2001230";
+        QTest::newRow("characteristic, focused") << "cmbChars" << true << 1 << "" << "220***0";
+        QTest::newRow("type, not focused") << "cmbType" << false << 0 << "123" << "2001230";
+        QTest::newRow("type, focused") << "cmbType" << true << 1 << "" << "400***0";
+        QTest::newRow("third digit, not focused") << "combo3" << false << 0 << "123" << "2001230";
+        QTest::newRow("third digit, focused") << "combo3" << true << 1 << "123" << "2011230";
+        QTest::newRow("brake digit, not focused") << "combo7" << false << 0 << "123" << "2001230";
+        QTest::newRow("brake digit, focused") << "combo7" << true << 1 << "123" << "2001231";
+        // clang-format on
+    }
+
+    void wheelOverAList() {
+        QFETCH(QString, list);
+        QFETCH(bool, focused);
+        QFETCH(int, index);
+        QFETCH(QString, serial);
+        QFETCH(QString, number);
+        auto* combo = find<QComboBox>(list.toLatin1().constData());
+        auto* eOwn = find<QLineEdit>("eOwn");
+        QTest::keyClicks(eOwn, "123");
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        (focused ? static_cast<QWidget*>(combo) : eOwn)->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(combo->hasFocus(), focused);
+
+        const QPoint inside = combo->rect().center();
+        QWheelEvent notch(inside, combo->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &notch);
+        QCOMPARE(combo->currentIndex(), index);
+        QCOMPARE(eOwn->text(), serial);
+        QCOMPARE(curNumber(), number);
+        // The wheel never takes the focus to a list.
+        QCOMPARE(combo->hasFocus(), focused);
+        compareWithFields();
+    }
+
     void hiddenThirdDigitComesBack() {
         QVERIFY(userPicks(
             "cmbChars",
