@@ -14,6 +14,9 @@ bool regularFileExists(const QString& fileName) {
 
 void writeWholeFile(const QString& fileName, const std::vector<std::uint8_t>& bytes) {
     QSaveFile file(fileName);
+    // The file is written beside itself and renamed over the old one where the folder allows
+    // it; a writable file in a folder that is not is written in place, as a plain save would.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         throw FileError(QStringLiteral("Cannot create file ") +
                         QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));

@@ -9,10 +9,11 @@ namespace vagonum::ui {
 /// True when `fileName` names an existing regular file; a folder of that name counts as absent.
 bool regularFileExists(const QString& fileName);
 
-/// Makes `fileName` hold exactly `bytes`. The old contents stay whole until the new ones are
-/// complete, so a failure never leaves a truncated file behind.
-/// Throws FileError "Cannot create file <full name>" when the file cannot be created, and
-/// "Stream write error" when writing it fails part-way.
+/// Makes `fileName` hold exactly `bytes`. Where the folder lets a file be created beside it, the
+/// old contents stay whole until the new ones are complete, so a failure never leaves a truncated
+/// file behind; a writable file in a folder that is not writable is written in place. Throws
+/// FileError "Cannot create file <full name>" when the file cannot be created, and "Stream write
+/// error" when writing it fails part-way.
 void writeWholeFile(const QString& fileName, const std::vector<std::uint8_t>& bytes);
 
 } // namespace vagonum::ui
