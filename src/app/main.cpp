@@ -5,6 +5,10 @@
 
 int main(int argc, char** argv) {
     vagonum::ui::Application app(argc, argv);
+    // The name titles the program's message boxes; the desktop file name lets the desktop match
+    // the running window to its menu entry and icon.
+    QApplication::setApplicationName(QStringLiteral("VAGONUM"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vagonum.Vagonum"));
     try {
         vagonum::ui::MainWindow window;
         window.show();
