@@ -4,6 +4,7 @@
 #include "application.h"
 #include "bmp_file.h"
 #include "catalogue/decode.h"
+#include "number/number_state.h"
 #include "number_dialog.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -33,6 +35,9 @@ namespace {
 
 constexpr int kClientWidth = 600;
 constexpr int kBrakeShift = 8;
+// The state line keeps room for three lines of text, enough for the longest wagon description
+// with a stale-picture warning after it, so the window never changes its height.
+constexpr int kStateLines = 3;
 
 QString toQString(std::u16string_view text) {
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
@@ -132,16 +137,23 @@ void MainWindow::buildControls() {
     // DejaVu Sans runs wider than the font the layout was drawn for: the brake captions need 28
     // more pixels, so the window is 600 wide instead of 572 and the brake area sits 8 pixels
     // further right, clear of the axle-count caption.
-    client->setFixedSize(kClientWidth, 390);
+    const int stateHeight = kStateLines * QFontMetrics(font()).lineSpacing();
+    client->setFixedSize(kClientWidth, 390 + stateHeight + 4);
     setCentralWidget(client);
 
     // GroupBox3 is created first so that GroupBox1, which comes after it in the tab order, also
     // comes after it in the chain of focus.
-    m_ui.GroupBox3 = place<QGroupBox>(client, "GroupBox3", {0, 271, kClientWidth, 119});
+    m_ui.GroupBox3 =
+        place<QGroupBox>(client, "GroupBox3", {0, 271, kClientWidth, 119 + stateHeight + 4});
     m_ui.GroupBox3->setTitle(QStringLiteral("Инвентарный номер вагона"));
     m_ui.Image2 = place<QLabel>(m_ui.GroupBox3, "Image2", {8, 25, 425, 82});
     m_ui.Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ui.Image2->setScaledContents(false);
+    m_ui.lblState =
+        place<QLabel>(m_ui.GroupBox3, "lblState", {8, 25 + 82 + 4, kClientWidth - 16, stateHeight});
+    m_ui.lblState->setTextFormat(Qt::PlainText);
+    m_ui.lblState->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_ui.lblState->setWordWrap(true);
 
     m_ui.GroupBox1 = place<QGroupBox>(client, "GroupBox1", {0, 0, 625, 265});
 
@@ -315,6 +327,14 @@ void MainWindow::showFields() {
     const QSignalBlocker hand(m_ui.chkHandBrake);
     const QSignalBlocker none(m_ui.chkBrakeNone);
     on->setChecked(true);
+    showState();
+}
+
+void MainWindow::showState() {
+    const QString line = toQString(NumberStateLine(m_number.curNumber(), m_picture.Number()));
+    m_ui.lblState->setText(line);
+    // Should a description ever outgrow the line's room, it can still be read in full.
+    m_ui.lblState->setToolTip(line);
 }
 
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
@@ -324,6 +344,7 @@ void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
 void MainWindow::DrawNumber(std::u16string_view text) {
     if (m_picture.Draw(text, m_invertColors)) {
         m_ui.Image2->setPixmap(QPixmap::fromImage(pictureImage(*m_picture.Picture())));
+        showState();
     }
 }
 

@@ -82,6 +82,7 @@ private:
         QGroupBox* GroupBox1 = nullptr;
         QGroupBox* GroupBox3 = nullptr;
         QLabel* Image2 = nullptr;
+        QLabel* lblState = nullptr;
         QLabel* Label1 = nullptr;
         QLabel* Label2 = nullptr;
         QLabel* Label3 = nullptr;
@@ -120,6 +121,8 @@ private:
     void connectEvents();
     /// Shows the working number's fields in the controls, raising no events.
     void showFields();
+    /// Shows where the working number stands against the picture shown.
+    void showState();
     void writePicture(const QString& fileName) const;
 
     WorkingNumber m_number;

@@ -26,6 +26,8 @@ public:
 
     /// The picture, or nothing before the first successful draw.
     const std::optional<Raster>& Picture() const { return m_picture; }
+    /// The seven digits whose picture is kept, or an empty text before the first successful draw.
+    const std::u16string& Number() const { return m_number; }
 
 private:
     std::optional<Raster> m_picture;

@@ -213,6 +213,7 @@ TEST(NumberPicture, KeepsTheLastNumberDrawn) {
     for (const Step& step : steps) {
         SCOPED_TRACE(ToUtf8(step.number));
         EXPECT_EQ(picture.Draw(step.number, step.invert), step.changes);
+        EXPECT_EQ(picture.Number(), step.shows);
         if (step.shows.empty()) {
             EXPECT_FALSE(picture.Picture().has_value());
         } else {

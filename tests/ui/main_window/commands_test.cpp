@@ -89,6 +89,52 @@ private slots:
         QCOMPARE(shownPicture(), expectedPicture(afterInvert, afterInvertInverted));
     }
 
+    void stateLine_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("templ");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("invert");
+        QTest::addColumn<QString>("line");
+        const QString complete = QStringLiteral(
+            "Номер 200-1230: Данному номеру соответствует : крытый 2-осный вагон, вагон имеет "
+            "сквозную тормозную площадку.");
+        // clang-format off
+        QTest::newRow("incomplete, no picture") << "" << "" << "" << false << "Номер 200-***0 ещё не полный.";
+        QTest::newRow("incomplete, typed number shown") << "" << "" << "2201234" << false << "Номер 200-***0 ещё не полный; на картинке прежний номер 220-1234.";
+        QTest::newRow("complete") << "123" << "" << "" << false << complete;
+        QTest::newRow("complete, inverted") << "123" << "" << "" << true << complete;
+        QTest::newRow("template changed after a complete number") << "123" << "21****Т" << "" << false << "Номер 210-***0 ещё не полный; на картинке прежний номер 200-1230.";
+        QTest::newRow("typed number drawn") << "123" << "" << "2201234" << false << complete + " На картинке другой номер: 220-1234.";
+        QTest::newRow("typed number, then inverted") << "123" << "" << "2201234" << true << complete;
+        QTest::newRow("typed text not drawn") << "123" << "" << "22O1234" << false << complete;
+        // clang-format on
+    }
+
+    void stateLine() {
+        QFETCH(QString, serial);
+        QFETCH(QString, templ);
+        QFETCH(QString, typed);
+        QFETCH(bool, invert);
+        QFETCH(QString, line);
+        QTest::keyClicks(find<QLineEdit>("eOwn"), serial);
+        if (!templ.isEmpty()) {
+            QVERIFY(userPicks("cmbNumbers", templ));
+        }
+        if (!typed.isEmpty()) {
+            typeIntoDialog(typed);
+            find<QAction>("N7")->trigger();
+        }
+        if (invert) {
+            find<QAction>("N3")->trigger();
+        }
+        auto* state = find<QLabel>("lblState");
+        QCOMPARE(state->text(), line);
+        QCOMPARE(state->toolTip(), line);
+        QVERIFY(state->isVisible());
+        // The whole line shows within its room.
+        QVERIFY(state->heightForWidth(state->width()) <= state->height());
+    }
+
     void aboutShowsTheAboutBox() {
         QWidget* shown = nullptr;
         whenModal([&shown](QWidget* modal) {
