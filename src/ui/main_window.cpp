@@ -9,6 +9,7 @@
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "picture_image.h"
+#include "picture_view.h"
 #include "prompts.h"
 #include "text/text.h"
 #include "window_setup.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -146,9 +146,7 @@ void MainWindow::buildControls() {
     m_ui.GroupBox3 =
         place<QGroupBox>(client, "GroupBox3", {0, 271, kClientWidth, 119 + stateHeight + 4});
     m_ui.GroupBox3->setTitle(QStringLiteral("Инвентарный номер вагона"));
-    m_ui.Image2 = place<QLabel>(m_ui.GroupBox3, "Image2", {8, 25, 425, 82});
-    m_ui.Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_ui.Image2->setScaledContents(false);
+    m_ui.Image2 = place<PictureView>(m_ui.GroupBox3, "Image2", {8, 25, 425, 82});
     m_ui.lblState =
         place<QLabel>(m_ui.GroupBox3, "lblState", {8, 25 + 82 + 4, kClientWidth - 16, stateHeight});
     m_ui.lblState->setTextFormat(Qt::PlainText);
@@ -343,7 +341,7 @@ void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
 
 void MainWindow::DrawNumber(std::u16string_view text) {
     if (m_picture.Draw(text, m_invertColors)) {
-        m_ui.Image2->setPixmap(QPixmap::fromImage(pictureImage(*m_picture.Picture())));
+        m_ui.Image2->setPicture(pictureImage(*m_picture.Picture()));
         showState();
     }
 }

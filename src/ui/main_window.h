@@ -22,6 +22,7 @@ namespace vagonum::ui {
 
 class AboutDialog;
 class NumberDialog;
+class PictureView;
 class UserPrompts;
 
 /// The main window: the selection lists, the digit fields, the number picture and the menu.
@@ -81,7 +82,7 @@ private:
     struct Controls {
         QGroupBox* GroupBox1 = nullptr;
         QGroupBox* GroupBox3 = nullptr;
-        QLabel* Image2 = nullptr;
+        PictureView* Image2 = nullptr;
         QLabel* lblState = nullptr;
         QLabel* Label1 = nullptr;
         QLabel* Label2 = nullptr;

@@ -2,8 +2,8 @@
 #include "main_window.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QLineEdit>
+#include <QWidget>
 #include <array>
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@ void runTypedSerial(benchmark::State& state, bool paint) {
     form.show();
     QCoreApplication::processEvents();
     auto* serial = form.findChild<QLineEdit*>(QStringLiteral("eOwn"));
-    auto* picture = form.findChild<QLabel*>(QStringLiteral("Image2"));
+    auto* picture = form.findChild<QWidget*>(QStringLiteral("Image2"));
     const std::array<QString, 4> serials{QStringLiteral("123"), QStringLiteral("456"),
                                          QStringLiteral("789"), QStringLiteral("111")};
     std::size_t next = 0;

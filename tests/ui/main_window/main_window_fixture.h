@@ -6,6 +6,7 @@
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "picture_image.h"
+#include "picture_view.h"
 #include "prompts.h"
 
 #include <QAbstractItemView>
@@ -160,8 +161,8 @@ protected:
     QString curNumber() const { return QString::fromStdU16String(m_form->number().curNumber()); }
 
     QImage shownPicture() const {
-        const QPixmap pixmap = find<QLabel>("Image2")->pixmap();
-        return pixmap.isNull() ? QImage() : pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage& picture = find<vagonum::ui::PictureView>("Image2")->picture();
+        return picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
     }
 
     /// Picks `text` from the list as the user does: opens it, moves to the entry, presses Enter.

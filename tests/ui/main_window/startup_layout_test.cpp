@@ -152,13 +152,60 @@ private slots:
         QCOMPARE(find<QLineEdit>("eOwn")->font().pixelSize(), 13);
         QVERIFY(find<QLineEdit>("eOwn")->font().bold());
 
-        auto* image = find<QLabel>("Image2");
+        auto* image = find<QWidget>("Image2");
         QVERIFY(image->width() >= 425);
         QVERIFY(image->height() >= 82);
-        QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
-        QVERIFY(!image->hasScaledContents());
-        // The largest picture, 377 columns wide, fits without being cut.
-        QVERIFY(image->contentsRect().width() >= 377);
+    }
+
+    void pictureShownCrisp_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("inverted");
+        // clang-format off
+        QTest::newRow("plain") << "123" << false;
+        QTest::newRow("inverted") << "123" << true;
+        QTest::newRow("widest") << "888" << false;
+        // clang-format on
+    }
+
+    // At every scale factor the area shows the picture's pixels as blocks of exact black and
+    // white from its top-left corner, and the window's background beside it.
+    void pictureShownCrisp() {
+        QFETCH(QString, serial);
+        QFETCH(bool, inverted);
+        auto* image = find<vagonum::ui::PictureView>("Image2");
+        const QColor background = image->grab().toImage().pixelColor(0, 0);
+        if (inverted) {
+            find<QAction>("N3")->trigger();
+        }
+        QTest::keyClicks(find<QLineEdit>("eOwn"), serial);
+        const QImage picture = shownPicture();
+        QVERIFY(!picture.isNull());
+
+        const QPixmap grabbed = image->grab();
+        const qreal ratio = grabbed.devicePixelRatio();
+        QCOMPARE(ratio, image->devicePixelRatioF());
+        const QImage shown = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), (QSizeF(image->size()) * ratio).toSize());
+        const QList<QRgb> allowed{qRgb(0, 0, 0), qRgb(255, 255, 255), background.rgb()};
+        const bool wholeBlocks = ratio == qreal(int(ratio));
+        int wrong = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                const QPoint source(int(x / ratio), int(y / ratio));
+                if (!allowed.contains(pixel)) {
+                    ++wrong;
+                } else if (wholeBlocks) {
+                    // Each picture pixel is a block of whole screen pixels from the corner.
+                    const QRgb expected =
+                        picture.rect().contains(source) ? picture.pixel(source) : background.rgb();
+                    wrong += pixel == expected ? 0 : 1;
+                }
+            }
+        }
+        QCOMPARE(wrong, 0);
+        QCOMPARE(shown.pixel(0, 0), picture.pixel(0, 0));
+        QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), background.rgb());
     }
 
     void tabOrder() {
