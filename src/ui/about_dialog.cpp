@@ -7,15 +7,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
+#include <initializer_list>
 
 namespace vagonum::ui {
 
 namespace {
 
-QLabel* addLabel(QWidget* parent, const char* name, QRect where, const QString& text) {
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(where);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
@@ -23,10 +24,9 @@ QLabel* addLabel(QWidget* parent, const char* name, QRect where, const QString& 
     return label;
 }
 
-QFrame* addLine(QWidget* parent, const char* name, QRect where) {
+QFrame* addLine(QWidget* parent, const char* name) {
     auto* line = new QFrame(parent);
     line->setObjectName(QString::fromLatin1(name));
-    line->setGeometry(where);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
@@ -39,61 +39,81 @@ AboutDialog::AboutDialog(QWidget* owner)
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе VAGONUM"));
-    setFixedSize(423, 350);
 
     m_ui.Panel1 = new QFrame(this);
     m_ui.Panel1->setObjectName(QStringLiteral("Panel1"));
-    m_ui.Panel1->setGeometry(8, 8, 401, 297);
     // A sunken outer edge with a raised inner one: the etched box.
     m_ui.Panel1->setFrameShape(QFrame::Box);
     m_ui.Panel1->setFrameShadow(QFrame::Sunken);
-    m_ui.Panel1->setFont(windowFont(11));
+    m_ui.Panel1->setFont(windowFont(8));
 
-    // The title's area reaches under the lines below it; its text wraps within the top two lines
-    // and stays clear of them.
     m_ui.ProductName = addLabel(
-        m_ui.Panel1, "ProductName", {8, 8, 385, 65},
+        m_ui.Panel1, "ProductName",
         QStringLiteral(
             "VAGONUM - Программа для составления 7-значного номера вагона грузового парка"));
-    m_ui.Bevel1 = addLine(m_ui.Panel1, "Bevel1", {8, 40, 385, 2});
-    m_ui.Label6 = addLabel(m_ui.Panel1, "Label6", {8, 48, 0, 0}, QString());
+    m_ui.Bevel1 = addLine(m_ui.Panel1, "Bevel1");
+    m_ui.Label6 = addLabel(m_ui.Panel1, "Label6", QString());
     m_ui.Label6->setWordWrap(false);
-    m_ui.Label7 = addLabel(m_ui.Panel1, "Label7", {8, 64, 345, 17},
-                           QStringLiteral("Программирование: команда VAGONUM"));
-    m_ui.Label1 = addLabel(m_ui.Panel1, "Label1", {8, 80, 385, 17},
-                           QStringLiteral("Битовые матрицы цифр: команда VAGONUM"));
-    m_ui.Label2 = addLabel(m_ui.Panel1, "Label2", {8, 96, 377, 25},
-                           QStringLiteral("Шаблоны номеров: команда VAGONUM"));
-    m_ui.Label3 = addLabel(m_ui.Panel1, "Label3", {8, 120, 377, 33},
+    m_ui.Label7 =
+        addLabel(m_ui.Panel1, "Label7", QStringLiteral("Программирование: команда VAGONUM"));
+    m_ui.Label1 =
+        addLabel(m_ui.Panel1, "Label1", QStringLiteral("Битовые матрицы цифр: команда VAGONUM"));
+    m_ui.Label2 =
+        addLabel(m_ui.Panel1, "Label2", QStringLiteral("Шаблоны номеров: команда VAGONUM"));
+    m_ui.Label3 = addLabel(m_ui.Panel1, "Label3",
                            QStringLiteral("Справочные данные: 7-значная система нумерации вагонов "
                                           "грузового парка"));
-    m_ui.Bevel2 = addLine(m_ui.Panel1, "Bevel2", {8, 160, 385, 2});
+    m_ui.Bevel2 = addLine(m_ui.Panel1, "Bevel2");
     m_ui.Label4 = addLabel(
-        m_ui.Panel1, "Label4", {8, 168, 385, 65},
+        m_ui.Panel1, "Label4",
         QStringLiteral("Программа предназначена для моделистов, строящих модели подвижного "
                        "состава. Позволяет определить номер вагона по характеристикам, формирует "
                        "битовую матрицу, начертание цифр номера соответствует реально "
                        "применяемому трафарету."));
-    m_ui.Label5 = addLabel(m_ui.Panel1, "Label5", {8, 248, 385, 41},
+    m_ui.Label5 = addLabel(m_ui.Panel1, "Label5",
                            QStringLiteral("Битовую матрицу можно скопировать в буфер обмена или "
                                           "сохранить как BMP-файл и нанести номер на модель с "
                                           "помощью компьютера."));
 
     m_ui.OKButton = new QPushButton(this);
     m_ui.OKButton->setObjectName(QStringLiteral("OKButton"));
-    m_ui.OKButton->setGeometry(167, 316, 75, 25);
-    m_ui.OKButton->setFont(windowFont(13));
+    m_ui.OKButton->setFont(windowFont(10));
     m_ui.OKButton->setText(QStringLiteral("Закрыть"));
     m_ui.OKButton->setDefault(true);
     connect(m_ui.OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     FormCreate();
+    layOut();
+}
+
+void AboutDialog::layOut() {
+    // The texts keep the width they were drawn with, one under the other, each as high as its
+    // text needs; the notice line is as wide as its text.
+    constexpr int kTextWidth = 385;
+    auto* texts = new QVBoxLayout(m_ui.Panel1);
+    texts->setContentsMargins(8, 8, 8, 8);
+    texts->setSpacing(4);
+    for (QWidget* row : std::initializer_list<QWidget*>{
+             m_ui.ProductName, m_ui.Bevel1, m_ui.Label6, m_ui.Label7, m_ui.Label1, m_ui.Label2,
+             m_ui.Label3, m_ui.Bevel2, m_ui.Label4, m_ui.Label5}) {
+        if (auto* label = qobject_cast<QLabel*>(row); label && label->wordWrap()) {
+            fitWrapped(*label, kTextWidth);
+        }
+        texts->addWidget(row);
+    }
+    m_ui.OKButton->setMinimumWidth(75);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(8, 8, 8, 8);
+    rows->setSpacing(10);
+    rows->addWidget(m_ui.Panel1);
+    rows->addWidget(m_ui.OKButton, 0, Qt::AlignHCenter);
+    // Sized to its contents, and the user cannot resize it.
+    rows->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void AboutDialog::FormCreate() {
     m_ui.Label6->setText(QString(QChar(0x00A9)));
     m_ui.Label6->setText(m_ui.Label6->text() + QStringLiteral(" 2026 VAGONUM"));
-    m_ui.Label6->adjustSize();
 }
 
 void AboutDialog::showEvent(QShowEvent* event) {

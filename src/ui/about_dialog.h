@@ -23,6 +23,7 @@ protected:
 
 private:
     void FormCreate();
+    void layOut();
 
     // The controls under their given names, which are also their object names.
     struct Controls {

@@ -3,7 +3,9 @@
 #include "about_dialog.h"
 #include "application.h"
 #include "bmp_file.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/decode.h"
+#include "catalogue/lists.h"
 #include "number/number_state.h"
 #include "number_dialog.h"
 #include "picture/bmp.h"
@@ -19,46 +21,95 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace vagonum::ui {
 
 namespace {
 
-constexpr int kClientWidth = 600;
-constexpr int kBrakeShift = 8;
 // The state line keeps room for three lines of text, enough for the longest wagon description
 // with a stale-picture warning after it, so the window never changes its height.
 constexpr int kStateLines = 3;
+// The gap between a caption and the control it names, and between the parts of a group.
+constexpr int kGap = 8;
 
 QString toQString(std::u16string_view text) {
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
 }
 
 template <typename Widget>
-Widget* place(QWidget* parent, const char* name, QRect where) {
+Widget* make(QWidget* parent, const char* name) {
     auto* widget = new Widget(parent);
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(where);
     return widget;
 }
 
-QLabel* addLabel(QWidget* parent, const char* name, QPoint where, const QString& text) {
+QLabel* addLabel(QWidget* parent, const char* name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
-    label->move(where);
-    // Labels size themselves to their text.
-    label->adjustSize();
     return label;
+}
+
+// A control that the digit-field rules show and hide keeps its place while hidden, so the window
+// neither changes its size nor moves the other controls.
+void keepPlaceWhenHidden(QWidget& widget) {
+    QSizePolicy policy = widget.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget.setSizePolicy(policy);
+}
+
+// Every entry the list can ever hold fits, so the window keeps one width whatever is listed.
+void fitWidest(QComboBox& combo, const std::vector<std::u16string>& entries) {
+    const QFontMetrics metrics = combo.fontMetrics();
+    int widest = 0;
+    for (const auto& entry : entries) {
+        widest = std::max(widest, metrics.horizontalAdvance(toQString(entry)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const QSize size = combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                       QSize(widest, metrics.height()), &combo);
+    combo.setMinimumWidth(size.width());
+    // The hint then follows the entries listed, which is what the layout checks read.
+    combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+struct CatalogueEntries {
+    std::vector<std::u16string> types;
+    std::vector<std::u16string> chars;
+    std::vector<std::u16string> templates;
+};
+
+CatalogueEntries allEntries() {
+    CatalogueEntries all;
+    const Lines& lines = BuiltInCatalogue();
+    FillTypeList(lines, all.types);
+    std::vector<std::u16string> some;
+    for (const auto& type : all.types) {
+        FillCharList(lines, some, type);
+        all.chars.insert(all.chars.end(), some.begin(), some.end());
+    }
+    for (const auto& name : all.chars) {
+        FillTemplateLines(lines, some, name);
+        all.templates.insert(all.templates.end(), some.begin(), some.end());
+    }
+    return all;
 }
 
 QAction* addMenuItem(QMenu* menu, const char* name, const QString& text) {
@@ -111,7 +162,7 @@ MainWindow::MainWindow(QWidget* owner)
       m_prompts(std::make_unique<QtPrompts>()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("7-значная нумерация вагонов грузового парка"));
-    setFont(windowFont(11));
+    setFont(windowFont(8));
     buildControls();
     buildMenu();
     guardListsFromTheWheel();
@@ -121,7 +172,6 @@ MainWindow::MainWindow(QWidget* owner)
     showFields();
 
     adjustSize();
-    setFixedSize(size());
     centreOnScreen(*this);
 
     // The dialogs come after the window itself, the About dialog first.
@@ -134,71 +184,73 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    // DejaVu Sans runs wider than the font the layout was drawn for: the brake captions need 28
-    // more pixels, so the window is 600 wide instead of 572 and the brake area sits 8 pixels
-    // further right, clear of the axle-count caption.
-    const int stateHeight = kStateLines * QFontMetrics(font()).lineSpacing();
-    client->setFixedSize(kClientWidth, 390 + stateHeight + 4);
     setCentralWidget(client);
 
     // GroupBox3 is created first so that GroupBox1, which comes after it in the tab order, also
     // comes after it in the chain of focus.
-    m_ui.GroupBox3 =
-        place<QGroupBox>(client, "GroupBox3", {0, 271, kClientWidth, 119 + stateHeight + 4});
+    m_ui.GroupBox3 = make<QGroupBox>(client, "GroupBox3");
     m_ui.GroupBox3->setTitle(QStringLiteral("Инвентарный номер вагона"));
-    m_ui.Image2 = place<PictureView>(m_ui.GroupBox3, "Image2", {8, 25, 425, 82});
-    m_ui.lblState =
-        place<QLabel>(m_ui.GroupBox3, "lblState", {8, 25 + 82 + 4, kClientWidth - 16, stateHeight});
+    m_ui.Image2 = make<PictureView>(m_ui.GroupBox3, "Image2");
+    m_ui.lblState = make<QLabel>(m_ui.GroupBox3, "lblState");
     m_ui.lblState->setTextFormat(Qt::PlainText);
     m_ui.lblState->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ui.lblState->setWordWrap(true);
+    // The line takes the width the window has and never widens it.
+    m_ui.lblState->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_ui.lblState->setFixedHeight(kStateLines * m_ui.lblState->fontMetrics().lineSpacing());
 
-    m_ui.GroupBox1 = place<QGroupBox>(client, "GroupBox1", {0, 0, 625, 265});
-
-    m_ui.Label5 = addLabel(m_ui.GroupBox1, "Label5", {8, 16}, QStringLiteral("Тип вагона :"));
-    m_ui.Label6 =
-        addLabel(m_ui.GroupBox1, "Label6", {8, 48}, QStringLiteral("Характеристика вагона :"));
-    m_ui.Label7 = addLabel(m_ui.GroupBox1, "Label7", {8, 104}, QStringLiteral("Шаблон номера :"));
-    m_ui.Label8 = addLabel(m_ui.GroupBox1, "Label8", {144, 104},
-                           QStringLiteral("* - любая цифра диапазона (0 - 9)"));
-    m_ui.Label9 = addLabel(m_ui.GroupBox1, "Label9", {144, 120},
+    m_ui.GroupBox1 = make<QGroupBox>(client, "GroupBox1");
+    m_ui.Label5 = addLabel(m_ui.GroupBox1, "Label5", QStringLiteral("Тип вагона :"));
+    m_ui.Label6 = addLabel(m_ui.GroupBox1, "Label6", QStringLiteral("Характеристика вагона :"));
+    m_ui.Label7 = addLabel(m_ui.GroupBox1, "Label7", QStringLiteral("Шаблон номера :"));
+    m_ui.Label8 =
+        addLabel(m_ui.GroupBox1, "Label8", QStringLiteral("* - любая цифра диапазона (0 - 9)"));
+    m_ui.Label9 = addLabel(m_ui.GroupBox1, "Label9",
                            QStringLiteral("Т - наличие тормозной/переходной площадки"));
-    m_ui.Label10 =
-        addLabel(m_ui.GroupBox1, "Label10", {144, 136}, QStringLiteral("К - знак кодовой защиты"));
-    m_ui.Bevel1 = place<QFrame>(m_ui.GroupBox1, "Bevel1", {8, 160, kClientWidth - 8, 2});
+    m_ui.Label10 = addLabel(m_ui.GroupBox1, "Label10", QStringLiteral("К - знак кодовой защиты"));
+    m_ui.Bevel1 = make<QFrame>(m_ui.GroupBox1, "Bevel1");
     m_ui.Bevel1->setFrameShape(QFrame::HLine);
     m_ui.Bevel1->setFrameShadow(QFrame::Sunken);
-    m_ui.Label2 = addLabel(m_ui.GroupBox1, "Label2", {8, 168}, QStringLiteral("3-я цифра"));
-    m_ui.Label3 = addLabel(m_ui.GroupBox1, "Label3", {96, 168},
-                           QStringLiteral("Собственно порядковый номер"));
-    m_ui.Label1 = addLabel(m_ui.GroupBox1, "Label1", {8, 216},
+    m_ui.Label2 = addLabel(m_ui.GroupBox1, "Label2", QStringLiteral("3-я цифра"));
+    m_ui.Label3 = addLabel(m_ui.GroupBox1, "Label3", QStringLiteral("Собственно порядковый номер"));
+    m_ui.Label1 = addLabel(m_ui.GroupBox1, "Label1",
                            QStringLiteral("Число осей транспортёра (04 для 4-осного) :"));
-    // The frame only draws a caption around the brake controls; they belong to GroupBox1 and
-    // are created after it, so they lie on top of it.
-    m_ui.RadioGroup1 = place<QGroupBox>(m_ui.GroupBox1, "RadioGroup1",
-                                        {296 + kBrakeShift, 168, 281 + 2 * kBrakeShift, 89});
+    // The frame draws a caption around the 7th digit and the brake buttons.
+    m_ui.RadioGroup1 = make<QGroupBox>(m_ui.GroupBox1, "RadioGroup1");
     m_ui.RadioGroup1->setTitle(QStringLiteral("7-я цифра - наличие тормоза"));
 
-    m_ui.cmbType = place<QComboBox>(m_ui.GroupBox1, "cmbType", {88, 12, 225, 21});
-    m_ui.cmbChars = place<QComboBox>(m_ui.GroupBox1, "cmbChars", {8, 64, kClientWidth - 16, 21});
-    m_ui.cmbNumbers = place<QComboBox>(m_ui.GroupBox1, "cmbNumbers", {8, 128, 121, 21});
-    m_ui.combo3 = place<QComboBox>(m_ui.GroupBox1, "combo3", {8, 184, 41, 21});
-    m_ui.eOwn = place<QLineEdit>(m_ui.GroupBox1, "eOwn", {160, 184, 41, 24});
-    m_ui.eOwn->setFont(windowFont(13));
-    m_ui.combo7 = place<QComboBox>(m_ui.GroupBox1, "combo7", {304 + kBrakeShift, 192, 41, 21});
-    m_ui.chkBrakeBudka =
-        place<QRadioButton>(m_ui.GroupBox1, "chkBrakeBudka", {360 + kBrakeShift, 184, 209, 25});
+    m_ui.cmbType = make<QComboBox>(m_ui.GroupBox1, "cmbType");
+    m_ui.cmbChars = make<QComboBox>(m_ui.GroupBox1, "cmbChars");
+    m_ui.cmbNumbers = make<QComboBox>(m_ui.GroupBox1, "cmbNumbers");
+    m_ui.combo3 = make<QComboBox>(m_ui.GroupBox1, "combo3");
+    m_ui.eOwn = make<QLineEdit>(m_ui.GroupBox1, "eOwn");
+    m_ui.eOwn->setFont(windowFont(10));
+    m_ui.combo7 = make<QComboBox>(m_ui.RadioGroup1, "combo7");
+    m_ui.chkBrakeBudka = make<QRadioButton>(m_ui.RadioGroup1, "chkBrakeBudka");
     m_ui.chkBrakeBudka->setText(QStringLiteral("Сквозная тормозная площадка"));
-    m_ui.chkHandBrake =
-        place<QRadioButton>(m_ui.GroupBox1, "chkHandBrake", {360 + kBrakeShift, 208, 193, 17});
+    m_ui.chkHandBrake = make<QRadioButton>(m_ui.RadioGroup1, "chkHandBrake");
     m_ui.chkHandBrake->setText(QStringLiteral("Ручной стояночный тормоз"));
-    m_ui.chkBrakeNone =
-        place<QRadioButton>(m_ui.GroupBox1, "chkBrakeNone", {360 + kBrakeShift, 232, 161, 17});
+    m_ui.chkBrakeNone = make<QRadioButton>(m_ui.RadioGroup1, "chkBrakeNone");
     m_ui.chkBrakeNone->setText(QStringLiteral("Без ручного тормоза"));
-    for (QRadioButton* radio : {m_ui.chkBrakeBudka, m_ui.chkHandBrake, m_ui.chkBrakeNone}) {
-        radio->resize(std::max(radio->width(), radio->sizeHint().width()), radio->height());
+    m_ui.eAxes = make<QLineEdit>(m_ui.GroupBox1, "eAxes");
+
+    const CatalogueEntries entries = allEntries();
+    fitWidest(*m_ui.cmbType, entries.types);
+    fitWidest(*m_ui.cmbChars, entries.chars);
+    fitWidest(*m_ui.cmbNumbers, entries.templates);
+    const std::vector<std::u16string> digits{u"0", u"1", u"2", u"3", u"4",
+                                             u"5", u"6", u"7", u"8", u"9"};
+    fitWidest(*m_ui.combo3, digits);
+    fitWidest(*m_ui.combo7, digits);
+    fitDigits(*m_ui.eOwn, 3);
+    fitDigits(*m_ui.eAxes, 2);
+    for (QWidget* shownByRules : std::initializer_list<QWidget*>{
+             m_ui.cmbType, m_ui.cmbChars, m_ui.cmbNumbers, m_ui.combo3, m_ui.combo7, m_ui.eOwn,
+             m_ui.eAxes, m_ui.Label1, m_ui.Label2}) {
+        keepPlaceWhenHidden(*shownByRules);
     }
-    m_ui.eAxes = place<QLineEdit>(m_ui.GroupBox1, "eAxes", {8, 232, 33, 21});
+
+    layOut(*client);
 
     setTabOrder(m_ui.cmbType, m_ui.cmbChars);
     setTabOrder(m_ui.cmbChars, m_ui.cmbNumbers);
@@ -209,6 +261,76 @@ void MainWindow::buildControls() {
     setTabOrder(m_ui.chkBrakeBudka, m_ui.chkHandBrake);
     setTabOrder(m_ui.chkHandBrake, m_ui.chkBrakeNone);
     setTabOrder(m_ui.chkBrakeNone, m_ui.eAxes);
+}
+
+void MainWindow::layOut(QWidget& client) {
+    // From top to bottom: the type, the characteristic, the template with its legend, a line,
+    // then the 3rd digit and the serial beside the brake frame.
+    auto* type = new QHBoxLayout;
+    type->addWidget(m_ui.Label5);
+    type->addWidget(m_ui.cmbType);
+    type->addStretch();
+
+    auto* templ = new QVBoxLayout;
+    templ->addWidget(m_ui.Label7);
+    templ->addWidget(m_ui.cmbNumbers, 0, Qt::AlignLeft);
+    templ->addStretch();
+    auto* legend = new QVBoxLayout;
+    legend->setSpacing(2);
+    legend->addWidget(m_ui.Label8);
+    legend->addWidget(m_ui.Label9);
+    legend->addWidget(m_ui.Label10);
+    auto* templates = new QHBoxLayout;
+    templates->addLayout(templ);
+    templates->addSpacing(2 * kGap);
+    templates->addLayout(legend);
+    templates->addStretch();
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(3 * kGap);
+    fields->addWidget(m_ui.Label2, 0, 0);
+    fields->addWidget(m_ui.Label3, 0, 1);
+    fields->addWidget(m_ui.combo3, 1, 0, Qt::AlignLeft);
+    fields->addWidget(m_ui.eOwn, 1, 1, Qt::AlignHCenter);
+    fields->addWidget(m_ui.Label1, 2, 0, 1, 2);
+    fields->addWidget(m_ui.eAxes, 3, 0, Qt::AlignLeft);
+    fields->setRowStretch(4, 1);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_ui.chkBrakeBudka);
+    buttons->addWidget(m_ui.chkHandBrake);
+    buttons->addWidget(m_ui.chkBrakeNone);
+    auto* brake = new QHBoxLayout(m_ui.RadioGroup1);
+    brake->addWidget(m_ui.combo7, 0, Qt::AlignTop);
+    brake->addSpacing(kGap);
+    brake->addLayout(buttons);
+
+    auto* digits = new QHBoxLayout;
+    digits->addLayout(fields);
+    digits->addStretch();
+    digits->addSpacing(2 * kGap);
+    digits->addWidget(m_ui.RadioGroup1);
+
+    auto* choice = new QVBoxLayout(m_ui.GroupBox1);
+    choice->addLayout(type);
+    choice->addSpacing(kGap);
+    choice->addWidget(m_ui.Label6);
+    choice->addWidget(m_ui.cmbChars);
+    choice->addSpacing(kGap);
+    choice->addLayout(templates);
+    choice->addWidget(m_ui.Bevel1);
+    choice->addLayout(digits);
+
+    auto* number = new QVBoxLayout(m_ui.GroupBox3);
+    number->addWidget(m_ui.Image2, 0, Qt::AlignLeft);
+    number->addWidget(m_ui.lblState);
+
+    auto* window = new QVBoxLayout(&client);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(m_ui.GroupBox1);
+    window->addWidget(m_ui.GroupBox3);
+    // Sized to its contents, and the user cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void MainWindow::buildMenu() {

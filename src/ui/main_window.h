@@ -117,6 +117,7 @@ private:
     };
 
     void buildControls();
+    void layOut(QWidget& client);
     void buildMenu();
     void guardListsFromTheWheel();
     void connectEvents();

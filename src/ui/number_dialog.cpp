@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 namespace vagonum::ui {
 
@@ -23,14 +24,10 @@ NumberDialog::NumberDialog(QWidget* owner)
                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmInNum"));
     setWindowTitle(QStringLiteral("Ввод номера вагона"));
-    setFont(windowFont(11));
-    // DejaVu Sans is wider than the font the layout was drawn for: the prompt needs a third line,
-    // and everything below it moves down to make room.
-    setFixedSize(224, 134);
+    setFont(windowFont(8));
 
     m_ui.Label1 = new QLabel(this);
     m_ui.Label1->setObjectName(QStringLiteral("Label1"));
-    m_ui.Label1->setGeometry(8, 8, 209, 41);
     m_ui.Label1->setTextFormat(Qt::PlainText);
     m_ui.Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ui.Label1->setWordWrap(true);
@@ -39,20 +36,36 @@ NumberDialog::NumberDialog(QWidget* owner)
 
     m_ui.eInn = new QLineEdit(this);
     m_ui.eInn->setObjectName(QStringLiteral("eInn"));
-    m_ui.eInn->setGeometry(64, 56, 89, 24);
-    m_ui.eInn->setFont(windowFont(13));
+    m_ui.eInn->setFont(windowFont(10));
     m_ui.eInn->setMaxLength(7);
     m_ui.eInn->installEventFilter(this);
 
     m_ui.Button1 = new QPushButton(this);
     m_ui.Button1->setObjectName(QStringLiteral("Button1"));
-    m_ui.Button1->setGeometry(72, 96, 73, 25);
     m_ui.Button1->setText(QStringLiteral("ОК !"));
     m_ui.Button1->setAutoDefault(false);
     m_ui.Button1->setDefault(false);
     connect(m_ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
+    layOut();
     setTabOrder(m_ui.eInn, m_ui.Button1);
+}
+
+void NumberDialog::layOut() {
+    // The prompt keeps the width it was drawn with and takes as many lines as its text needs;
+    // the field and the button stand centred under it.
+    fitWrapped(*m_ui.Label1, 209);
+    fitDigits(*m_ui.eInn, 7);
+    m_ui.Button1->setMinimumWidth(73);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(8, 8, 8, 8);
+    rows->setSpacing(8);
+    rows->addWidget(m_ui.Label1);
+    rows->addWidget(m_ui.eInn, 0, Qt::AlignHCenter);
+    rows->addSpacing(4);
+    rows->addWidget(m_ui.Button1, 0, Qt::AlignHCenter);
+    // Sized to its contents, and the user cannot resize it.
+    rows->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString NumberDialog::askNumber() {

@@ -37,6 +37,7 @@ private:
         QPushButton* Button1 = nullptr;
     };
 
+    void layOut();
     void FormShow();
     void eInnKeyPress(const QKeyEvent& key);
     void Button1Click();

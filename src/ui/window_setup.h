@@ -1,19 +1,40 @@
 #pragma once
 
 #include <QFont>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace vagonum::ui {
 
-/// The bold sans-serif face with Cyrillic that every window uses, at `pixelSize` pixels: 11 for
-/// the windows' text, 13 for the number fields and the About dialog's button.
-inline QFont windowFont(int pixelSize) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
+/// The application's own face, bold, at `pointSize` points: 8 for the windows' text, 10 for the
+/// number fields and the About dialog's button. Only the size and the weight are set, so the face
+/// is whatever the desktop gives the application.
+inline QFont windowFont(int pointSize) {
+    QFont font;
+    font.setPointSize(pointSize);
     font.setBold(true);
     return font;
+}
+
+/// Gives a word-wrapped label `width` pixels and as many lines as its text takes at that width;
+/// a layout would otherwise size it by a width of its own choosing.
+inline void fitWrapped(QLabel& label, int width) {
+    label.setWordWrap(true);
+    label.setFixedWidth(width);
+    label.setFixedHeight(label.heightForWidth(width));
+}
+
+/// Makes a single-line edit just wide enough for `digits` of the widest digit, without scrolling.
+inline void fitDigits(QLineEdit& edit, int digits) {
+    const int text = edit.fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0')));
+    const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
+    const QMargins margins = edit.textMargins();
+    // Qt keeps two pixels on each side of the text inside the frame; the rest is for the cursor.
+    edit.setFixedWidth(text + 2 * frame + margins.left() + margins.right() + 2 * 2 + 4);
 }
 
 /// Moves the window, frame included, to the middle of the screen it is on. Every window of the

@@ -20,6 +20,7 @@ private slots:
     void escapeKeepsItOpen_data();
     void escapeKeepsItOpen();
     void buttonAndCloseBoxClose();
+    void textsFit_data();
     void textsFit();
     void centredOnScreen();
 
@@ -120,10 +121,21 @@ void AboutDialogTest::buttonAndCloseBoxClose() {
     QCOMPARE(run.result, int(QDialog::Rejected));
 }
 
+void AboutDialogTest::textsFit_data() {
+    dialogtest::FaceForTest::addRows();
+}
+
 void AboutDialogTest::textsFit() {
+    QFETCH(QString, family);
+    const dialogtest::FaceForTest face(family);
     AboutDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Sized to its contents, and the user cannot resize it.
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QCOMPARE(dialog.size(), dialog.minimumSize());
     dialogtest::checkTextsFit(dialog);
-    // The title's area reaches under the first line; its text must stay above it.
+    // The title stands above the first line.
     const auto* title = dialog.findChild<QLabel*>("ProductName");
     const auto* line = dialog.findChild<QFrame*>("Bevel1");
     QVERIFY(title && line);

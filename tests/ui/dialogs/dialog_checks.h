@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -54,13 +55,48 @@ inline void pressCloseBox(QWidget& window) {
     QApplication::sendEvent(window.windowHandle(), &close);
 }
 
-/// Every label's and button's text is readable in full within its control, and every control
-/// lies inside its parent.
+/// Sets the application's face to `family` for the life of the object, or leaves it for an empty
+/// `family`; the windows made meanwhile take it.
+class FaceForTest {
+public:
+    explicit FaceForTest(const QString& family) : m_saved(QApplication::font()) {
+        if (!family.isEmpty()) {
+            QFont face = m_saved;
+            face.setFamilies({family});
+            QApplication::setFont(face);
+        }
+    }
+    ~FaceForTest() { QApplication::setFont(m_saved); }
+    FaceForTest(const FaceForTest&) = delete;
+    FaceForTest& operator=(const FaceForTest&) = delete;
+
+    /// The faces the layouts are checked in. Only the DejaVu faces are installed here: the serif
+    /// one stands in for a wider fallback.
+    static void addRows() {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("the desktop's face") << QString();
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+        QTest::newRow("DejaVu Serif") << "DejaVu Serif";
+    }
+
+private:
+    QFont m_saved;
+};
+
+/// Every label's and button's text is readable in full within its control, every control lies
+/// inside its parent, and no two controls of one parent overlap.
 inline void checkTextsFit(const QWidget& dialog) {
-    for (const QWidget* child : dialog.findChildren<QWidget*>()) {
+    const QList<QWidget*> children = dialog.findChildren<QWidget*>();
+    for (const QWidget* child : children) {
         const QByteArray name = child->objectName().toUtf8();
         const QRect inParent(QPoint(0, 0), child->parentWidget()->size());
         QVERIFY2(inParent.contains(child->geometry()), name.constData());
+        for (const QWidget* other : children) {
+            if (other != child && other->parentWidget() == child->parentWidget()) {
+                QVERIFY2(!other->geometry().intersects(child->geometry()),
+                         (name + " overlaps " + other->objectName().toUtf8()).constData());
+            }
+        }
         if (const auto* label = qobject_cast<const QLabel*>(child)) {
             if (label->wordWrap()) {
                 QVERIFY2(label->heightForWidth(label->width()) <= label->height(),

@@ -57,6 +57,7 @@ private slots:
     void everyWayClosesAlike();
     void askNumberReturnsTheField_data();
     void askNumberReturnsTheField();
+    void textsFit_data();
     void textsFit();
     void centredOnScreen();
 };
@@ -225,8 +226,19 @@ void NumberDialogTest::askNumberReturnsTheField() {
     QVERIFY(!dialog.isVisible());
 }
 
+void NumberDialogTest::textsFit_data() {
+    dialogtest::FaceForTest::addRows();
+}
+
 void NumberDialogTest::textsFit() {
+    QFETCH(QString, family);
+    const dialogtest::FaceForTest face(family);
     NumberDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Sized to its contents, and the user cannot resize it.
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QCOMPARE(dialog.size(), dialog.minimumSize());
     dialogtest::checkTextsFit(dialog);
     auto* eInn = dialog.findChild<QLineEdit*>("eInn");
     QVERIFY(eInn);

@@ -7,9 +7,67 @@ class StartupLayoutTest : public MainWindowFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { recordShownErrors(); }
+    void initTestCase() {
+        recordShownErrors();
+        m_applicationFont = QApplication::font();
+    }
     void init() { openWindow(); }
-    void cleanup() { closeWindow(); }
+    void cleanup() {
+        closeWindow();
+        QApplication::setFont(m_applicationFont);
+    }
+
+    void arrangementInEveryFace_data() {
+        QTest::addColumn<QString>("family");
+        // Only the DejaVu faces are installed here: the serif one stands in for a wider fallback.
+        QTest::newRow("the desktop's face") << QString();
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans";
+        QTest::newRow("DejaVu Serif") << "DejaVu Serif";
+    }
+
+    // Whatever the face and the scale factor, every control keeps its row and column, lies
+    // inside its frame, overlaps no other control and shows its whole text.
+    void arrangementInEveryFace() {
+        QFETCH(QString, family);
+        if (!family.isEmpty()) {
+            closeWindow();
+            QFont face = m_applicationFont;
+            face.setFamilies({family});
+            QApplication::setFont(face);
+            openWindow();
+            QCOMPARE(QFontInfo(find<QLabel>("Label5")->font()).family(), family);
+        }
+        const QSize size = m_form->size();
+        checkArrangement();
+        checkTextsFit();
+
+        // Every list of every type shows its entries whole, in a window of one size.
+        const QStringList types = itemsOf(find<QComboBox>("cmbType"));
+        for (const QString& type : types) {
+            QVERIFY(userPicks("cmbType", type));
+            checkListsFit();
+            QCOMPARE(m_form->size(), size);
+        }
+        // The transporter shows its axle count where the window kept room for it.
+        QVERIFY(userPicks("cmbChars", "транспортёр"));
+        QVERIFY(find<QLineEdit>("eAxes")->isVisible());
+        checkArrangement();
+        checkTextsFit();
+        QCOMPARE(m_form->size(), size);
+
+        // The longest state line: the longest description with a stale-picture warning.
+        QVERIFY(userPicks("cmbType", "крытый"));
+        QVERIFY(userPicks("cmbChars", "4-осный вагон, объём кузова 120 куб.м. и более (с "
+                                      "щитами или самоуплотн. дверями)"));
+        QTest::keyClicks(find<QLineEdit>("eOwn"), "123");
+        typeIntoDialog("2201234");
+        find<QAction>("N7")->trigger();
+        auto* state = find<QLabel>("lblState");
+        QVERIFY(state->text().endsWith(QStringLiteral("На картинке другой номер: 220-1234.")));
+        QVERIFY2(state->heightForWidth(state->width()) <= state->height(),
+                 qPrintable(state->text()));
+        QCOMPARE(m_form->size(), size);
+    }
 
     void startUpState() {
         QCOMPARE(find<QComboBox>("cmbType")->currentText(), QStringLiteral("крытый"));
@@ -146,10 +204,12 @@ private slots:
         QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
         QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(m_form->font().family(), QStringLiteral("DejaVu Sans"));
+        // The desktop's own face, at the stated sizes.
+        QCOMPARE(m_form->font().family(), QApplication::font().family());
         QVERIFY(m_form->font().bold());
-        QCOMPARE(m_form->font().pixelSize(), 11);
-        QCOMPARE(find<QLineEdit>("eOwn")->font().pixelSize(), 13);
+        QCOMPARE(m_form->font().pointSize(), 8);
+        QCOMPARE(find<QLineEdit>("eOwn")->font().family(), QApplication::font().family());
+        QCOMPARE(find<QLineEdit>("eOwn")->font().pointSize(), 10);
         QVERIFY(find<QLineEdit>("eOwn")->font().bold());
 
         auto* image = find<QWidget>("Image2");
@@ -221,6 +281,140 @@ private slots:
             widget = widget->nextInFocusChain();
         }
         QCOMPARE(order, expected);
+    }
+
+private:
+    QFont m_applicationFont;
+
+    static constexpr const char* kControls[] = {
+        "GroupBox1", "GroupBox3",     "RadioGroup1",  "Label1",       "Label2",
+        "Label3",    "Label5",        "Label6",       "Label7",       "Label8",
+        "Label9",    "Label10",       "Bevel1",       "Image2",       "lblState",
+        "cmbType",   "cmbChars",      "cmbNumbers",   "combo3",       "eOwn",
+        "combo7",    "chkBrakeBudka", "chkHandBrake", "chkBrakeNone", "eAxes"};
+
+    // The rectangle of a control in the window's coordinates.
+    QRect placeOf(const char* name) const {
+        const QWidget* widget = find<QWidget>(name);
+        return QRect(widget->mapTo(m_form, QPoint(0, 0)), widget->size());
+    }
+
+    void checkArrangement() const {
+        // Each control in its frame, clear of every other control in the same frame.
+        for (const char* name : kControls) {
+            const QWidget* widget = find<QWidget>(name);
+            const QWidget* parent = widget->parentWidget();
+            QVERIFY2(parent->rect().contains(widget->geometry()), name);
+            for (const char* other : kControls) {
+                const QWidget* next = find<QWidget>(other);
+                if (next != widget && next->parentWidget() == parent) {
+                    QVERIFY2(!widget->geometry().intersects(next->geometry()),
+                             qPrintable(QStringLiteral("%1 overlaps %2").arg(name, other)));
+                }
+            }
+        }
+        // The rows and columns of the layout: `first` lies left of, or above, `second`.
+        enum Relation { LeftOf, Above };
+        struct Order {
+            const char* first;
+            Relation relation;
+            const char* second;
+        };
+        const Order orders[] = {
+            {"GroupBox1", Above, "GroupBox3"},
+            {"Label5", LeftOf, "cmbType"},
+            {"cmbType", Above, "Label6"},
+            {"Label6", Above, "cmbChars"},
+            {"cmbChars", Above, "Label7"},
+            {"cmbChars", Above, "Label8"},
+            {"Label7", Above, "cmbNumbers"},
+            {"Label7", LeftOf, "Label8"},
+            {"cmbNumbers", LeftOf, "Label9"},
+            {"Label8", Above, "Label9"},
+            {"Label9", Above, "Label10"},
+            {"cmbNumbers", Above, "Bevel1"},
+            {"Label10", Above, "Bevel1"},
+            {"Bevel1", Above, "Label2"},
+            {"Bevel1", Above, "RadioGroup1"},
+            {"Label2", LeftOf, "Label3"},
+            {"Label2", Above, "combo3"},
+            {"Label3", Above, "eOwn"},
+            {"combo3", LeftOf, "eOwn"},
+            {"combo3", Above, "Label1"},
+            {"eOwn", Above, "Label1"},
+            {"Label1", Above, "eAxes"},
+            {"Label3", LeftOf, "RadioGroup1"},
+            {"Label1", LeftOf, "RadioGroup1"},
+            {"combo7", LeftOf, "chkBrakeBudka"},
+            {"chkBrakeBudka", Above, "chkHandBrake"},
+            {"chkHandBrake", Above, "chkBrakeNone"},
+            {"Image2", Above, "lblState"},
+        };
+        for (const auto& [first, relation, second] : orders) {
+            const QRect a = placeOf(first);
+            const QRect b = placeOf(second);
+            const bool holds = relation == LeftOf ? a.right() < b.left() : a.bottom() < b.top();
+            QVERIFY2(holds,
+                     qPrintable(QStringLiteral("%1 %2 %3")
+                                    .arg(first, relation == LeftOf ? "left of" : "above", second)));
+        }
+        // The number sits under its caption, indented like the texts above it, and the 7th digit
+        // and the brake buttons inside their frame.
+        QVERIFY(placeOf("GroupBox3").contains(placeOf("Image2")));
+        QVERIFY(placeOf("RadioGroup1").contains(placeOf("combo7")));
+        QVERIFY(placeOf("RadioGroup1").contains(placeOf("chkBrakeNone")));
+        QCOMPARE(placeOf("Label5").left(), placeOf("Label6").left());
+        QCOMPARE(placeOf("Label6").left(), placeOf("cmbChars").left());
+        QCOMPARE(placeOf("Label7").left(), placeOf("Label2").left());
+        QVERIFY(find<QWidget>("Image2")->width() >= 425);
+        QVERIFY(find<QWidget>("Image2")->height() >= 82);
+    }
+
+    void checkTextsFit() const {
+        for (const char* name : kControls) {
+            const QWidget* widget = find<QWidget>(name);
+            if (const auto* label = qobject_cast<const QLabel*>(widget);
+                label && !label->wordWrap()) {
+                QVERIFY2(label->width() >= label->sizeHint().width(), name);
+                QVERIFY2(label->height() >= label->sizeHint().height(), name);
+            } else if (const auto* radio = qobject_cast<const QRadioButton*>(widget)) {
+                QVERIFY2(radio->width() >= radio->sizeHint().width(), name);
+                QVERIFY2(radio->height() >= radio->sizeHint().height(), name);
+            } else if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+                QStyleOptionGroupBox option;
+                option.initFrom(box);
+                option.text = box->title();
+                option.subControls = QStyle::SC_GroupBoxLabel;
+                const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                 QStyle::SC_GroupBoxLabel, box);
+                QVERIFY2(title.width() >= box->fontMetrics().horizontalAdvance(box->title()), name);
+                QVERIFY2(box->rect().contains(title), name);
+            }
+        }
+        const std::pair<const char*, int> edits[] = {{"eOwn", 3}, {"eAxes", 2}};
+        for (const auto& [name, digits] : edits) {
+            const auto* edit = find<QLineEdit>(name);
+            const int text = edit->fontMetrics().horizontalAdvance(QString(digits, '0'));
+            QVERIFY2(text + 8 <= edit->width(), name);
+            QVERIFY2(edit->height() >= edit->minimumSizeHint().height(), name);
+        }
+        checkListsFit();
+    }
+
+    // Each list shows every entry it holds whole in its text field.
+    void checkListsFit() const {
+        for (const char* name : {"cmbType", "cmbChars", "cmbNumbers", "combo3", "combo7"}) {
+            const auto* combo = find<QComboBox>(name);
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const QRect field = combo->style()->subControlRect(
+                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            for (const QString& entry : itemsOf(combo)) {
+                QVERIFY2(combo->fontMetrics().horizontalAdvance(entry) <= field.width(),
+                         qPrintable(QStringLiteral("%1: %2").arg(name, entry)));
+            }
+            QVERIFY2(combo->height() >= combo->sizeHint().height(), name);
+        }
     }
 };
 
