@@ -407,8 +407,8 @@ private:
             const auto* combo = find<QComboBox>(name);
             QStyleOptionComboBox option;
             option.initFrom(combo);
-            const QRect field = combo->style()->subControlRect(
-                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
             for (const QString& entry : itemsOf(combo)) {
                 QVERIFY2(combo->fontMetrics().horizontalAdvance(entry) <= field.width(),
                          qPrintable(QStringLiteral("%1: %2").arg(name, entry)));
