@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -89,6 +90,23 @@ void fitWidest(QComboBox& combo, const std::vector<std::u16string>& entries) {
     // The hint then follows the entries listed, which is what the layout checks read.
     combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
+
+// Puts a group box's title where the texts inside it begin, rather than at the frame's edge.
+class IndentedTitleStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control == CC_GroupBox && part == SC_GroupBoxLabel && widget != nullptr &&
+            widget->layout() != nullptr) {
+            rect.moveLeft(option->rect.left() + widget->contentsRect().left() +
+                          widget->layout()->contentsMargins().left());
+        }
+        return rect;
+    }
+};
 
 struct CatalogueEntries {
     std::vector<std::u16string> types;
@@ -190,6 +208,11 @@ void MainWindow::buildControls() {
     // comes after it in the chain of focus.
     m_ui.GroupBox3 = make<QGroupBox>(client, "GroupBox3");
     m_ui.GroupBox3->setTitle(QStringLiteral("Инвентарный номер вагона"));
+    // The box has no frame of its own to the left of the window, so a title at its edge would
+    // stand out from every other text.
+    auto* titleStyle = new IndentedTitleStyle;
+    titleStyle->setParent(m_ui.GroupBox3);
+    m_ui.GroupBox3->setStyle(titleStyle);
     m_ui.Image2 = make<PictureView>(m_ui.GroupBox3, "Image2");
     m_ui.lblState = make<QLabel>(m_ui.GroupBox3, "lblState");
     m_ui.lblState->setTextFormat(Qt::PlainText);
@@ -356,6 +379,11 @@ void MainWindow::buildMenu() {
 
     m_ui.N4 = bar->addAction(QStringLiteral("О программе"));
     m_ui.N4->setObjectName(QStringLiteral("N4"));
+
+    // A menu opens as a window of its own, which takes no font from the window it belongs to.
+    for (QMenu* menu : {m_ui.N1, m_ui.N5}) {
+        menu->setFont(bar->font());
+    }
 }
 
 void MainWindow::guardListsFromTheWheel() {

@@ -211,6 +211,14 @@ private slots:
         QCOMPARE(find<QLineEdit>("eOwn")->font().family(), QApplication::font().family());
         QCOMPARE(find<QLineEdit>("eOwn")->font().pointSize(), 10);
         QVERIFY(find<QLineEdit>("eOwn")->font().bold());
+        // The menus open in the menu bar's face.
+        const QFontInfo bar(m_form->menuBar()->font());
+        for (const char* name : {"N1", "N5"}) {
+            const QFontInfo menu(find<QMenu>(name)->font());
+            QCOMPARE(menu.family(), bar.family());
+            QCOMPARE(menu.pointSize(), bar.pointSize());
+            QCOMPARE(menu.bold(), bar.bold());
+        }
 
         auto* image = find<QWidget>("Image2");
         QVERIFY(image->width() >= 425);
@@ -299,6 +307,19 @@ private:
         return QRect(widget->mapTo(m_form, QPoint(0, 0)), widget->size());
     }
 
+    // Where a group box draws its title, in the window's coordinates.
+    QRect titleOf(const char* name) const {
+        const auto* box = find<QGroupBox>(name);
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                         QStyle::SC_GroupBoxLabel, box);
+        return title.translated(box->mapTo(m_form, QPoint(0, 0)));
+    }
+
     void checkArrangement() const {
         // Each control in its frame, clear of every other control in the same frame.
         for (const char* name : kControls) {
@@ -364,6 +385,8 @@ private:
         QVERIFY(placeOf("RadioGroup1").contains(placeOf("combo7")));
         QVERIFY(placeOf("RadioGroup1").contains(placeOf("chkBrakeNone")));
         QCOMPARE(placeOf("Label5").left(), placeOf("Label6").left());
+        QCOMPARE(titleOf("GroupBox3").left(), placeOf("Image2").left());
+        QCOMPARE(placeOf("Image2").left(), placeOf("Label5").left());
         QCOMPARE(placeOf("Label6").left(), placeOf("cmbChars").left());
         QCOMPARE(placeOf("Label7").left(), placeOf("Label2").left());
         QVERIFY(find<QWidget>("Image2")->width() >= 425);
