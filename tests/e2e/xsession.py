@@ -157,8 +157,9 @@ def ask_to_close(window):
         screen.close()
 
 
-def start(program, log_path):
-    """Starts a program on the current display with its output in a log file."""
+def start(program, log_path, extra_env=None):
+    """Starts a program on the current display with its output in a log file; `extra_env` is
+    set on top of the cleaned environment (a scale factor, a font configuration)."""
     env = dict(os.environ)
     # The program must meet the X server, whatever the caller's shell had chosen.
     env["QT_QPA_PLATFORM"] = "xcb"
@@ -171,6 +172,7 @@ def start(program, log_path):
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(
         os.path.dirname(os.path.abspath(log_path)), "no-session-bus")
     env["NO_AT_BRIDGE"] = "1"
+    env.update(extra_env or {})
     log = open(log_path, "wb")
     return subprocess.Popen([program], stdin=subprocess.DEVNULL, stdout=log,
                             stderr=subprocess.STDOUT, env=env)
