@@ -98,10 +98,13 @@ TEST(Catalogue, MatchesTheGoldenCopyLineByLine) {
                          " in the program)";
             }
         }
+        const auto quoted = [](bool present, const std::string& line) {
+            return present ? std::string(1, '"').append(line).append(1, '"')
+                           : std::string("no such line");
+        };
         ADD_FAILURE() << "line " << i << " differs" << where
-                      << "\n  file:    " << (inFile ? "\"" + Shown(file) + "\"" : "no such line")
-                      << "\n  program: "
-                      << (inProgram ? "\"" + Shown(program) + "\"" : "no such line");
+                      << "\n  file:    " << quoted(inFile, Shown(file))
+                      << "\n  program: " << quoted(inProgram, Shown(program));
         break;
     }
     EXPECT_EQ(static_cast<int>(golden.size()), lines.Count());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -257,8 +258,9 @@ bool Inside(const Box& box, const Box& area) {
 }
 
 std::string ShownBox(const Box& b) {
-    return "[" + std::to_string(b.left) + ", " + std::to_string(b.top) + " - " +
-           std::to_string(b.right) + ", " + std::to_string(b.bottom) + "]";
+    std::ostringstream shown;
+    shown << '[' << b.left << ", " << b.top << " - " << b.right << ", " << b.bottom << ']';
+    return shown.str();
 }
 
 Box BoxOf(const PlacedDecal& d) {
