@@ -56,13 +56,16 @@ void buildWindow(QMainWindow& window) {
     own->addAction(QStringLiteral("Пятая команда"));
     window.menuBar()->addAction(QStringLiteral("Справка"));
 
+    // The main window's client area as its layout makes it in DejaVu Sans at scale factor 1.
     auto* client = new QWidget(&window);
-    client->setFixedSize(572, 390);
+    client->setFixedSize(636, 458);
     window.setCentralWidget(client);
-    auto* bottom = place<QGroupBox>(client, {0, 271, 572, 119});
+    auto* bottom = place<QGroupBox>(client, {0, 322, 636, 136});
     bottom->setTitle(QStringLiteral("Нижняя рамка"));
     place<QLabel>(bottom, {8, 25, 425, 82});
-    auto* top = place<QGroupBox>(client, {0, 0, 625, 265});
+    auto* state = place<QLabel>(bottom, {8, 110, 620, 24}, QStringLiteral("Строка под картинкой"));
+    state->setWordWrap(true);
+    auto* top = place<QGroupBox>(client, {0, 0, 636, 316});
     const QRect labels[] = {{8, 16, 76, 13},     {8, 48, 151, 13},    {8, 104, 102, 13},
                             {144, 104, 201, 13}, {144, 120, 275, 13}, {144, 136, 152, 13},
                             {8, 168, 60, 13},    {96, 168, 188, 13},  {8, 216, 271, 13}};
