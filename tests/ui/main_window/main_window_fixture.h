@@ -39,6 +39,7 @@
 #include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <type_traits>
 
 namespace mainwindowtest {
 
@@ -153,13 +154,23 @@ public:
 /// call openWindow() from init() and closeWindow() from cleanup().
 class MainWindowFixture : public QObject {
 protected:
+    /// The control of that name, the main window's own before one of its dialogs': the dialogs
+    /// are the window's children too, and some of their controls bear the same names.
     template <typename Control>
     Control* find(const char* name) const {
-        auto* control = m_form->findChild<Control*>(QString::fromLatin1(name));
-        if (control == nullptr) {
+        const QList<Control*> found = m_form->findChildren<Control*>(QString::fromLatin1(name));
+        for (Control* control : found) {
+            if constexpr (std::is_base_of_v<QWidget, Control>) {
+                if (control->window() != m_form) {
+                    continue;
+                }
+            }
+            return control;
+        }
+        if (found.isEmpty()) {
             qFatal("no control named %s", name);
         }
-        return control;
+        return found.front();
     }
 
     QString curNumber() const { return QString::fromStdU16String(m_form->number().curNumber()); }
