@@ -23,7 +23,7 @@ BENCHMARK_CAPTURE(DecodeNumber, NoInformation, std::u16string_view(u"0123456"));
 void FillCharList(benchmark::State& state, std::u16string_view type) {
     std::vector<std::u16string> list;
     for (auto _ : state) {
-        vagonum::FillCharList(vagonum::BuiltInCatalogue(), list, type);
+        vagonum::FillCharList(vagonum::builtInCatalogue(), list, type);
         benchmark::DoNotOptimize(list.data());
     }
 }
@@ -31,18 +31,18 @@ void FillCharList(benchmark::State& state, std::u16string_view type) {
 BENCHMARK_CAPTURE(FillCharList, Tank, std::u16string_view(u"цистерна"));
 BENCHMARK_CAPTURE(FillCharList, Other, std::u16string_view(u"прочие"));
 
-void FillTemplateLines(benchmark::State& state, std::u16string_view characteristic) {
+void fillTemplateLines(benchmark::State& state, std::u16string_view characteristic) {
     std::vector<std::u16string> list;
     for (auto _ : state) {
-        vagonum::FillTemplateLines(vagonum::BuiltInCatalogue(), list, characteristic);
+        vagonum::fillTemplateLines(vagonum::builtInCatalogue(), list, characteristic);
         benchmark::DoNotOptimize(list.data());
     }
 }
 // Twenty-one templates, and the last characteristic, found at the end of the catalogue.
 BENCHMARK_CAPTURE(
-    FillTemplateLines, Longest,
+    fillTemplateLines, Longest,
     std::u16string_view(
         u"4-осный вагон, объём кузова менее 120 куб.м. (без щитов или самоуплотн. дверей)"));
-BENCHMARK_CAPTURE(FillTemplateLines, Last, std::u16string_view(u"транспортёр"));
+BENCHMARK_CAPTURE(fillTemplateLines, Last, std::u16string_view(u"транспортёр"));
 
 } // namespace

@@ -38,19 +38,19 @@ namespace {
 std::atomic<std::int64_t> g_heapInUse{0};
 std::atomic<std::int64_t> g_heapPeak{0};
 
-void Count(std::int64_t change) {
+void count(std::int64_t change) {
     const std::int64_t now = g_heapInUse.fetch_add(change, std::memory_order_relaxed) + change;
     std::int64_t peak = g_heapPeak.load(std::memory_order_relaxed);
     while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }
 }
 
-std::int64_t UsableSize(void* block) {
+std::int64_t usableSize(void* block) {
     return block ? static_cast<std::int64_t>(malloc_usable_size(block)) : 0;
 }
 
-void* Counted(void* block) {
-    Count(UsableSize(block));
+void* counted(void* block) {
+    count(usableSize(block));
     return block;
 }
 
@@ -59,34 +59,34 @@ void* Counted(void* block) {
 extern "C" {
 
 void* malloc(std::size_t size) noexcept {
-    return Counted(__libc_malloc(size));
+    return counted(__libc_malloc(size));
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
-    return Counted(__libc_calloc(count, size));
+    return counted(__libc_calloc(count, size));
 }
 
 void* realloc(void* block, std::size_t size) noexcept {
-    const std::int64_t before = UsableSize(block);
+    const std::int64_t before = usableSize(block);
     void* moved = __libc_realloc(block, size);
     if (moved != nullptr || size == 0) {
         // Either the block moved or grew, or a zero size freed it; a failure keeps the old one.
-        Count(UsableSize(moved) - before);
+        count(usableSize(moved) - before);
     }
     return moved;
 }
 
 void free(void* block) noexcept {
-    Count(-UsableSize(block));
+    count(-usableSize(block));
     __libc_free(block);
 }
 
 void* memalign(std::size_t alignment, std::size_t size) noexcept {
-    return Counted(__libc_memalign(alignment, size));
+    return counted(__libc_memalign(alignment, size));
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
-    return Counted(__libc_memalign(alignment, size));
+    return counted(__libc_memalign(alignment, size));
 }
 
 int posix_memalign(void** block, std::size_t alignment, std::size_t size) noexcept {
@@ -94,12 +94,12 @@ int posix_memalign(void** block, std::size_t alignment, std::size_t size) noexce
     if (aligned == nullptr) {
         return ENOMEM;
     }
-    *block = Counted(aligned);
+    *block = counted(aligned);
     return 0;
 }
 
 void* valloc(std::size_t size) noexcept {
-    return Counted(__libc_memalign(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size));
+    return counted(__libc_memalign(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size));
 }
 
 } // extern "C"
@@ -111,18 +111,18 @@ using namespace vagonum;
 constexpr int kPrintDpi = 1200;
 
 // H0 digits: 200 mm on the wagon at 1:87.
-DecalSize H0() {
-    return DecalSize::Direct(200.0 / 87);
+DecalSize h0() {
+    return DecalSize::direct(200.0 / 87);
 }
 
-Sheet LaidOut(const std::vector<std::u16string>& numbers, std::optional<Paper> paper) {
+Sheet laidOut(const std::vector<std::u16string>& numbers, std::optional<Paper> paper) {
     SheetOptions options;
     options.paper = std::move(paper);
-    return LayOutSheet(numbers, H0(), {}, options).sheet.value();
+    return layOutSheet(numbers, h0(), {}, options).sheet.value();
 }
 
 // 100 different numbers, "220" and four digits that vary in every place, on one A4 page.
-const Sheet& A4Sheet() {
+const Sheet& a4Sheet() {
     static const Sheet sheet = [] {
         std::vector<std::u16string> numbers;
         for (int i = 0; i < 100; ++i) {
@@ -133,32 +133,32 @@ const Sheet& A4Sheet() {
             }
             numbers.push_back(number);
         }
-        return LaidOut(numbers, DefaultPaper());
+        return laidOut(numbers, defaultPaper());
     }();
     return sheet;
 }
 
 // The bytes of a 1-bit page of A4 at 1200 dpi: rows padded to 32 bits, as QImage holds them.
-std::int64_t A4PageBytes() {
+std::int64_t a4PageBytes() {
     const std::int64_t width = 9921;
     const std::int64_t height = 14031;
     return (width + 31) / 32 * 4 * height;
 }
 
 void BM_PngOneNumberH0(benchmark::State& state) {
-    const Sheet sheet = LaidOut({u"2201234"}, std::nullopt);
+    const Sheet sheet = laidOut({u"2201234"}, std::nullopt);
     for (auto _ : state) {
-        std::optional<QByteArray> png = exporting::SheetPagePng(sheet, 0, kPrintDpi);
+        std::optional<QByteArray> png = exporting::sheetPagePng(sheet, 0, kPrintDpi);
         benchmark::DoNotOptimize(png);
     }
 }
 BENCHMARK(BM_PngOneNumberH0)->Unit(benchmark::kMicrosecond);
 
 void BM_PdfA4Sheet(benchmark::State& state) {
-    const Sheet& sheet = A4Sheet();
+    const Sheet& sheet = a4Sheet();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        QByteArray pdf = exporting::SheetPdf(sheet);
+        QByteArray pdf = exporting::sheetPdf(sheet);
         bytes = static_cast<std::size_t>(pdf.size());
         benchmark::DoNotOptimize(pdf);
     }
@@ -169,22 +169,22 @@ BENCHMARK(BM_PdfA4Sheet)->Unit(benchmark::kMillisecond);
 // The A4 sheet at 1200 dpi, and the most heap the call holds beyond what was in use before it,
 // beside the bytes of the page's 1-bit raster.
 void BM_PngA4Sheet(benchmark::State& state) {
-    const Sheet& sheet = A4Sheet();
+    const Sheet& sheet = a4Sheet();
     std::int64_t peak = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::int64_t before = g_heapInUse.load();
         g_heapPeak.store(before);
-        std::optional<QByteArray> png = exporting::SheetPagePng(sheet, 0, kPrintDpi);
+        std::optional<QByteArray> png = exporting::sheetPagePng(sheet, 0, kPrintDpi);
         peak = std::max(peak, g_heapPeak.load() - before);
         bytes = png ? static_cast<std::size_t>(png->size()) : 0;
         benchmark::DoNotOptimize(png);
     }
     state.counters["png_bytes"] = static_cast<double>(bytes);
     state.counters["heap_peak_bytes"] = static_cast<double>(peak);
-    state.counters["page_1bit_bytes"] = static_cast<double>(A4PageBytes());
+    state.counters["page_1bit_bytes"] = static_cast<double>(a4PageBytes());
     state.counters["peak_per_page"] =
-        static_cast<double>(peak) / static_cast<double>(A4PageBytes());
+        static_cast<double>(peak) / static_cast<double>(a4PageBytes());
 }
 BENCHMARK(BM_PngA4Sheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -198,7 +198,7 @@ void BM_RsvgConvertA4Sheet(benchmark::State& state) {
     }
     const std::string svgPath = std::string(directory) + "/sheet.svg";
     const std::string pngPath = std::string(directory) + "/sheet.png";
-    std::ofstream(svgPath, std::ios::binary) << SheetPageSvg(A4Sheet(), 0);
+    std::ofstream(svgPath, std::ios::binary) << sheetPageSvg(a4Sheet(), 0);
     const std::string dpi = std::to_string(kPrintDpi);
     std::vector<std::string> args = {"rsvg-convert", "-d",  dpi,  "-p",    dpi,
                                      "-f",           "png", "-o", pngPath, svgPath};

@@ -12,26 +12,26 @@ namespace {
 
 using namespace vagonum;
 
-DecalSize H0() {
-    return DecalSize::AtScale(*ParseModelScale(u"H0"), 200);
+DecalSize h0() {
+    return DecalSize::atScale(*parseModelScale(u"H0"), 200);
 }
 
 // The glyph outlines are built once per run, on first use; a decal pays only for placing them.
-void WarmUp() {
-    benchmark::DoNotOptimize(NumberOutline(u"0123456789"));
-    benchmark::DoNotOptimize(NumberOutline(u"0123456"));
+void warmUp() {
+    benchmark::DoNotOptimize(numberOutline(u"0123456789"));
+    benchmark::DoNotOptimize(numberOutline(u"0123456"));
 }
 
 // One decal on a page of its own size, as a single picture is exported.
 const std::vector<std::u16string> kOne{u"2201234"};
 
 void BM_SvgOfOneDecal(benchmark::State& state) {
-    WarmUp();
+    warmUp();
     const DecalStyle style{state.range(0) != 0, false};
-    const Sheet sheet = *LayOutSheet(kOne, H0(), style, {}).sheet;
+    const Sheet sheet = *layOutSheet(kOne, h0(), style, {}).sheet;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string svg = SheetPageSvg(sheet, 0);
+        std::string svg = sheetPageSvg(sheet, 0);
         bytes += svg.size();
         benchmark::DoNotOptimize(svg.data());
         benchmark::ClobberMemory();
@@ -41,10 +41,10 @@ void BM_SvgOfOneDecal(benchmark::State& state) {
 BENCHMARK(BM_SvgOfOneDecal)->Arg(0)->Arg(1)->ArgName("knockOut")->Unit(benchmark::kMicrosecond);
 
 void BM_LayOutAndSvgOfOneDecal(benchmark::State& state) {
-    WarmUp();
+    warmUp();
     for (auto _ : state) {
-        const SheetLayout layout = LayOutSheet(kOne, H0(), {}, {});
-        std::string svg = SheetPageSvg(*layout.sheet, 0);
+        const SheetLayout layout = layOutSheet(kOne, h0(), {}, {});
+        std::string svg = sheetPageSvg(*layout.sheet, 0);
         benchmark::DoNotOptimize(svg.data());
         benchmark::ClobberMemory();
     }
@@ -52,7 +52,7 @@ void BM_LayOutAndSvgOfOneDecal(benchmark::State& state) {
 BENCHMARK(BM_LayOutAndSvgOfOneDecal)->Unit(benchmark::kMicrosecond);
 
 // A train's worth of different numbers, of every width from no "1" to six.
-std::vector<std::u16string> DistinctNumbers(std::size_t count) {
+std::vector<std::u16string> distinctNumbers(std::size_t count) {
     std::vector<std::u16string> numbers;
     std::set<std::u16string> seen;
     for (std::size_t i = 0; numbers.size() < count; ++i) {
@@ -69,16 +69,16 @@ std::vector<std::u16string> DistinctNumbers(std::size_t count) {
 }
 
 void BM_A4SheetAtH0(benchmark::State& state) {
-    WarmUp();
+    warmUp();
     const std::vector<std::u16string> numbers =
-        DistinctNumbers(static_cast<std::size_t>(state.range(0)));
+        distinctNumbers(static_cast<std::size_t>(state.range(0)));
     SheetOptions options;
-    options.paper = DefaultPaper();
+    options.paper = defaultPaper();
     options.labels = state.range(1) != 0;
     for (auto _ : state) {
-        const SheetLayout layout = LayOutSheet(numbers, H0(), {}, options);
+        const SheetLayout layout = layOutSheet(numbers, h0(), {}, options);
         for (std::size_t page = 0; page < layout.sheet->pages.size(); ++page) {
-            std::string svg = SheetPageSvg(*layout.sheet, page);
+            std::string svg = sheetPageSvg(*layout.sheet, page);
             benchmark::DoNotOptimize(svg.data());
         }
         benchmark::ClobberMemory();
@@ -94,12 +94,12 @@ BENCHMARK(BM_A4SheetAtH0)
 // The layout alone, to tell it from the writing.
 void BM_LayOutA4SheetAtH0(benchmark::State& state) {
     const std::vector<std::u16string> numbers =
-        DistinctNumbers(static_cast<std::size_t>(state.range(0)));
+        distinctNumbers(static_cast<std::size_t>(state.range(0)));
     SheetOptions options;
-    options.paper = DefaultPaper();
+    options.paper = defaultPaper();
     options.labels = true;
     for (auto _ : state) {
-        SheetLayout layout = LayOutSheet(numbers, H0(), {}, options);
+        SheetLayout layout = layOutSheet(numbers, h0(), {}, options);
         benchmark::DoNotOptimize(layout);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

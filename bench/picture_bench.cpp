@@ -27,7 +27,7 @@ void BM_CopyPictureBytes(benchmark::State& state) {
 BENCHMARK(BM_CopyPictureBytes);
 
 void BM_DrawNumber(benchmark::State& state) {
-    GlyphStrip(); // built once at start-up, not per picture
+    glyphStrip(); // built once at start-up, not per picture
     const bool invert = state.range(0) != 0;
     for (auto _ : state) {
         std::optional<Raster> picture = DrawNumber(u"8888888", invert);
@@ -41,7 +41,7 @@ BENCHMARK(BM_DrawNumber)->Arg(0)->Arg(1)->ArgName("invert");
 
 void BM_BuildGlyphStrip(benchmark::State& state) {
     for (auto _ : state) {
-        Raster strip = BuildGlyphStrip();
+        Raster strip = buildGlyphStrip();
         benchmark::DoNotOptimize(strip);
     }
 }
@@ -49,7 +49,7 @@ BENCHMARK(BM_BuildGlyphStrip)->Unit(benchmark::kMicrosecond);
 
 // The floor for encoding: one copy of the pixel data of the widest picture's file.
 void BM_CopyBmpBytes(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes(BmpRowSize(kWidestWidth) * Raster::kHeight, 0xFF);
+    const std::vector<std::uint8_t> bytes(bmpRowSize(kWidestWidth) * Raster::kHeight, 0xFF);
     for (auto _ : state) {
         std::vector<std::uint8_t> copy = bytes;
         benchmark::DoNotOptimize(copy.data());
@@ -63,12 +63,12 @@ BENCHMARK(BM_CopyBmpBytes);
 void BM_EncodeBmp(benchmark::State& state) {
     const Raster picture = *DrawNumber(u"8888888", false);
     for (auto _ : state) {
-        std::vector<std::uint8_t> file = EncodeBmp(picture);
+        std::vector<std::uint8_t> file = encodeBmp(picture);
         benchmark::DoNotOptimize(file.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(BmpRowSize(kWidestWidth) * Raster::kHeight));
+                            static_cast<std::int64_t>(bmpRowSize(kWidestWidth) * Raster::kHeight));
 }
 BENCHMARK(BM_EncodeBmp);
 

@@ -12,7 +12,7 @@ namespace vagonum::cli {
 
 namespace {
 
-std::error_code Failure(int error) {
+std::error_code failure(int error) {
     return {error, std::generic_category()};
 }
 
@@ -42,7 +42,7 @@ private:
 };
 
 // Returns 0 or the errno of the failure.
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+int writeAll(int fd, std::span<const std::uint8_t> bytes) {
     const std::uint8_t* at = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -62,7 +62,7 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-std::string DirectoryOf(const std::string& path) {
+std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
         return ".";
@@ -71,7 +71,7 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // Writes to a device or FIFO as it stands: such a node must never be replaced by a file.
-int WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+int writeInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
     const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
@@ -83,7 +83,7 @@ int WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
         error = errno;
     }
     if (error == 0) {
-        error = WriteAll(fd, bytes);
+        error = writeAll(fd, bytes);
     }
     // Linux closes the descriptor even when close reports EINTR.
     if (close(fd) != 0 && error == 0 && errno != EINTR) {
@@ -94,7 +94,7 @@ int WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
 
 // The file a path names once every symbolic link on it is followed, also when the last link
 // points at a file that does not exist yet.
-int FollowLinks(const std::string& path, std::string& target) {
+int followLinks(const std::string& path, std::string& target) {
     std::string current = path;
     // As many links as the system itself follows before it gives up.
     for (int hops = 0; hops < 40; ++hops) {
@@ -121,7 +121,7 @@ int FollowLinks(const std::string& path, std::string& target) {
             return ENAMETOOLONG;
         }
         const std::string next(link.data(), static_cast<std::size_t>(length));
-        current = next.front() == '/' ? next : DirectoryOf(current) + "/" + next;
+        current = next.front() == '/' ? next : directoryOf(current) + "/" + next;
     }
     return ELOOP;
 }
@@ -136,7 +136,7 @@ struct Target {
     gid_t group = 0;
 };
 
-int FindTarget(const std::string& path, mode_t newMode, Target& target) {
+int findTarget(const std::string& path, mode_t newMode, Target& target) {
     struct stat status {};
     if (stat(path.c_str(), &status) == 0) {
         if (S_ISDIR(status.st_mode)) {
@@ -169,14 +169,14 @@ int FindTarget(const std::string& path, mode_t newMode, Target& target) {
         return errno;
     }
     target.mode = newMode;
-    return FollowLinks(path, target.file);
+    return followLinks(path, target.file);
 }
 
 // Writes `bytes` to a new temporary file beside the target and syncs it; on success `temporary`
 // names it, on failure nothing is left.
-int WriteTemporary(const Target& target, std::span<const std::uint8_t> bytes,
+int writeTemporary(const Target& target, std::span<const std::uint8_t> bytes,
                    std::string& temporary) {
-    const std::string directory = DirectoryOf(target.file);
+    const std::string directory = directoryOf(target.file);
     std::string name = (directory == "/" ? "" : directory) + "/.vagonum-cli-XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -196,7 +196,7 @@ int WriteTemporary(const Target& target, std::span<const std::uint8_t> bytes,
         error = errno;
     }
     if (error == 0) {
-        error = WriteAll(fd, bytes);
+        error = writeAll(fd, bytes);
     }
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
@@ -218,14 +218,14 @@ struct Item {
 };
 
 // Writes the items as SaveFiles promises; on a failure `failed` is the index of the item.
-int SaveAll(std::span<const Item> items, std::size_t& failed) {
+int saveAll(std::span<const Item> items, std::size_t& failed) {
     const FileSizeLimitAsError limitAsError;
     const mode_t mask = umask(0);
     umask(mask);
 
     std::vector<Target> targets(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (const int error = FindTarget(items[i].path, 0666 & ~mask, targets[i]); error != 0) {
+        if (const int error = findTarget(items[i].path, 0666 & ~mask, targets[i]); error != 0) {
             failed = i;
             return error;
         }
@@ -245,7 +245,7 @@ int SaveAll(std::span<const Item> items, std::size_t& failed) {
         if (targets[i].inPlace) {
             continue;
         }
-        if (const int error = WriteTemporary(targets[i], items[i].bytes, temporaries[i]);
+        if (const int error = writeTemporary(targets[i], items[i].bytes, temporaries[i]);
             error != 0) {
             return fail(i, error);
         }
@@ -256,7 +256,7 @@ int SaveAll(std::span<const Item> items, std::size_t& failed) {
         if (!targets[i].inPlace) {
             continue;
         }
-        if (const int error = WriteInPlace(targets[i].file, items[i].bytes); error != 0) {
+        if (const int error = writeInPlace(targets[i].file, items[i].bytes); error != 0) {
             return fail(i, error);
         }
     }
@@ -274,33 +274,33 @@ int SaveAll(std::span<const Item> items, std::size_t& failed) {
 
 } // namespace
 
-std::error_code SaveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+std::error_code saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     const Item item{path, bytes};
     std::size_t failed = 0;
-    if (const int error = SaveAll(std::span(&item, 1), failed); error != 0) {
-        return Failure(error);
+    if (const int error = saveAll(std::span(&item, 1), failed); error != 0) {
+        return failure(error);
     }
     return {};
 }
 
-std::error_code SaveFiles(std::span<const FileToSave> files, std::string& failedPath) {
+std::error_code saveFiles(std::span<const FileToSave> files, std::string& failedPath) {
     std::vector<Item> items;
     items.reserve(files.size());
     for (const FileToSave& file : files) {
         items.push_back({file.path, file.bytes});
     }
     std::size_t failed = 0;
-    if (const int error = SaveAll(items, failed); error != 0) {
+    if (const int error = saveAll(items, failed); error != 0) {
         failedPath = files[failed].path;
-        return Failure(error);
+        return failure(error);
     }
     return {};
 }
 
-std::error_code WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+std::error_code writeStandardOutput(std::span<const std::uint8_t> bytes) {
     const FileSizeLimitAsError limitAsError;
-    if (const int error = WriteAll(STDOUT_FILENO, bytes); error != 0) {
-        return Failure(error);
+    if (const int error = writeAll(STDOUT_FILENO, bytes); error != 0) {
+        return failure(error);
     }
     return {};
 }

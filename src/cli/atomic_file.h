@@ -20,7 +20,7 @@ namespace vagonum::cli {
 /// write is refused (EACCES) as an ordinary write would refuse it, even where its folder would
 /// allow the rename. A device or FIFO is written in place and stays what it is; a folder is
 /// refused (EISDIR).
-std::error_code SaveFile(const std::string& path, std::span<const std::uint8_t> bytes);
+std::error_code saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 /// One file of a set written together.
 struct FileToSave {
@@ -35,9 +35,9 @@ struct FileToSave {
 /// of the file that failed. A rename that fails after others have succeeded cannot undo them: the
 /// files renamed by then hold their new contents, the rest their old ones, and no temporary is
 /// left. An empty set writes nothing and succeeds.
-std::error_code SaveFiles(std::span<const FileToSave> files, std::string& failedPath);
+std::error_code saveFiles(std::span<const FileToSave> files, std::string& failedPath);
 
 /// Writes `bytes` to standard output as they are, all of them unless an error stops the write.
-std::error_code WriteStandardOutput(std::span<const std::uint8_t> bytes);
+std::error_code writeStandardOutput(std::span<const std::uint8_t> bytes);
 
 } // namespace vagonum::cli

@@ -14,26 +14,26 @@ enum ExitStatus : int { kOk = 0, kWriteFailed = 1, kBadArgument = 2 };
 extern const char* const kUsage;
 
 /// Prints "vagonum-cli: <message>" on stderr, as one line.
-void Complain(std::string_view message);
+void complain(std::string_view message);
 
 /// An argument as a complaint shows it: in double quotes, with control characters, and every
 /// byte of an argument that is not UTF-8, as \xNN escapes, so that the complaint stays one line.
-std::string Quoted(std::string_view arg);
+std::string quoted(std::string_view arg);
 
 /// The seven digits of a NUMBER argument, written as seven digits or with the dash after the
 /// third ("220-1234"); nothing for any other argument, one that is not UTF-8 included.
-std::optional<std::u16string> NumberArgument(std::string_view arg);
+std::optional<std::u16string> numberArgument(std::string_view arg);
 
 /// Prints the usage line on stderr and returns kBadArgument.
-int UsageError();
+int usageError();
 
 // Each command gets the arguments after its name.
-int RunDraw(std::span<const std::string_view> args);
-int RunTypes(std::span<const std::string_view> args);
-int RunChars(std::span<const std::string_view> args);
-int RunTemplates(std::span<const std::string_view> args);
-int RunDecode(std::span<const std::string_view> args);
-int RunExport(std::span<const std::string_view> args);
-int RunNumbers(std::span<const std::string_view> args);
+int runDraw(std::span<const std::string_view> args);
+int runTypes(std::span<const std::string_view> args);
+int runChars(std::span<const std::string_view> args);
+int runTemplates(std::span<const std::string_view> args);
+int runDecode(std::span<const std::string_view> args);
+int runExport(std::span<const std::string_view> args);
+int runNumbers(std::span<const std::string_view> args);
 
 } // namespace vagonum::cli

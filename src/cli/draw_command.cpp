@@ -19,7 +19,7 @@ struct DrawArgs {
     bool invert = false;
 };
 
-std::optional<DrawArgs> ParseArgs(std::span<const std::string_view> args) {
+std::optional<DrawArgs> parseArgs(std::span<const std::string_view> args) {
     DrawArgs parsed;
     bool haveNumber = false;
     bool haveOutput = false;
@@ -29,20 +29,20 @@ std::optional<DrawArgs> ParseArgs(std::span<const std::string_view> args) {
             parsed.invert = true;
         } else if (arg == "-o") {
             if (i + 1 == args.size()) {
-                Complain("option -o needs a file name");
+                complain("option -o needs a file name");
                 return std::nullopt;
             }
             if (haveOutput) {
-                Complain("option -o given twice");
+                complain("option -o given twice");
                 return std::nullopt;
             }
             parsed.output = args[++i];
             haveOutput = true;
         } else if (arg.size() > 1 && arg.front() == '-') {
-            Complain("unknown option: " + Quoted(arg));
+            complain("unknown option: " + quoted(arg));
             return std::nullopt;
         } else if (haveNumber) {
-            Complain("draw takes one NUMBER");
+            complain("draw takes one NUMBER");
             return std::nullopt;
         } else {
             parsed.number = arg;
@@ -50,11 +50,11 @@ std::optional<DrawArgs> ParseArgs(std::span<const std::string_view> args) {
         }
     }
     if (!haveNumber) {
-        Complain("draw needs a NUMBER");
+        complain("draw needs a NUMBER");
         return std::nullopt;
     }
     if (!haveOutput) {
-        Complain("draw needs -o FILE");
+        complain("draw needs -o FILE");
         return std::nullopt;
     }
     return parsed;
@@ -62,30 +62,30 @@ std::optional<DrawArgs> ParseArgs(std::span<const std::string_view> args) {
 
 } // namespace
 
-int RunDraw(std::span<const std::string_view> args) {
-    const std::optional<DrawArgs> parsed = ParseArgs(args);
+int runDraw(std::span<const std::string_view> args) {
+    const std::optional<DrawArgs> parsed = parseArgs(args);
     if (!parsed) {
-        return UsageError();
+        return usageError();
     }
-    const std::optional<std::u16string> number = NumberArgument(parsed->number);
+    const std::optional<std::u16string> number = numberArgument(parsed->number);
     const std::optional<Raster> picture =
         number ? DrawNumber(*number, parsed->invert) : std::nullopt;
     if (!picture) {
-        Complain("not a 7-digit number: " + Quoted(parsed->number));
+        complain("not a 7-digit number: " + quoted(parsed->number));
         return kBadArgument;
     }
-    const std::vector<std::uint8_t> bmp = EncodeBmp(*picture);
+    const std::vector<std::uint8_t> bmp = encodeBmp(*picture);
 
     if (parsed->output == "-") {
-        if (const std::error_code error = WriteStandardOutput(bmp)) {
-            Complain("cannot write standard output: " + error.message());
+        if (const std::error_code error = writeStandardOutput(bmp)) {
+            complain("cannot write standard output: " + error.message());
             return kWriteFailed;
         }
         return kOk;
     }
     const std::string path(parsed->output);
-    if (const std::error_code error = SaveFile(path, bmp)) {
-        Complain("cannot write " + Quoted(path) + ": " + error.message());
+    if (const std::error_code error = saveFile(path, bmp)) {
+        complain("cannot write " + quoted(path) + ": " + error.message());
         return kWriteFailed;
     }
     return kOk;

@@ -43,36 +43,36 @@ struct ExportArgs {
     bool gapGiven = false;
 };
 
-std::u16string Wide(std::string_view arg) {
-    return FromUtf8(arg).value_or(std::u16string());
+std::u16string widened(std::string_view arg) {
+    return fromUtf8(arg).value_or(std::u16string());
 }
 
-std::optional<Format> FormatNamed(std::string_view name) {
-    const std::u16string wide = Wide(name);
-    if (EqualsIgnoreCase(wide, u"svg")) {
+std::optional<Format> formatNamed(std::string_view name) {
+    const std::u16string wide = widened(name);
+    if (equalsIgnoreCase(wide, u"svg")) {
         return Format::Svg;
     }
-    if (EqualsIgnoreCase(wide, u"pdf")) {
+    if (equalsIgnoreCase(wide, u"pdf")) {
         return Format::Pdf;
     }
-    if (EqualsIgnoreCase(wide, u"png")) {
+    if (equalsIgnoreCase(wide, u"png")) {
         return Format::Png;
     }
     return std::nullopt;
 }
 
 // The format a file's suffix names, and where the suffix begins.
-std::optional<Format> FormatOfName(std::string_view path, std::size_t& suffix) {
+std::optional<Format> formatOfName(std::string_view path, std::size_t& suffix) {
     const std::size_t dot = path.find_last_of('.');
     const std::size_t slash = path.find_last_of('/');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
         return std::nullopt;
     }
     suffix = dot;
-    return FormatNamed(path.substr(dot + 1));
+    return formatNamed(path.substr(dot + 1));
 }
 
-std::optional<int> ParseDpi(std::string_view text) {
+std::optional<int> parseDpi(std::string_view text) {
     if (text.empty() || text.size() > 5) {
         return std::nullopt;
     }
@@ -90,19 +90,19 @@ std::optional<int> ParseDpi(std::string_view text) {
 }
 
 // Reads the numbers of standard input, one a line; blank lines are passed over.
-bool ReadNumbers(std::vector<std::u16string>& numbers) {
+bool readNumbers(std::vector<std::u16string>& numbers) {
     std::string text;
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
         text.append(buffer, got);
         if (text.size() > kMaxNumbers * 16) {
-            Complain("too many numbers on standard input: at most " + std::to_string(kMaxNumbers));
+            complain("too many numbers on standard input: at most " + std::to_string(kMaxNumbers));
             return false;
         }
     }
     if (std::ferror(stdin)) {
-        Complain("cannot read standard input");
+        complain("cannot read standard input");
         return false;
     }
     std::size_t line = 0;
@@ -125,14 +125,14 @@ bool ReadNumbers(std::vector<std::u16string>& numbers) {
         if (item.empty()) {
             continue;
         }
-        const std::optional<std::u16string> number = WagonNumber(Wide(item));
-        if (!number || !FromUtf8(item)) {
-            Complain("not a 7-digit number on line " + std::to_string(line) +
-                     " of standard input: " + Quoted(item));
+        const std::optional<std::u16string> number = wagonNumber(widened(item));
+        if (!number || !fromUtf8(item)) {
+            complain("not a 7-digit number on line " + std::to_string(line) +
+                     " of standard input: " + quoted(item));
             return false;
         }
         if (numbers.size() == kMaxNumbers) {
-            Complain("too many numbers: at most " + std::to_string(kMaxNumbers));
+            complain("too many numbers: at most " + std::to_string(kMaxNumbers));
             return false;
         }
         numbers.push_back(*number);
@@ -142,28 +142,28 @@ bool ReadNumbers(std::vector<std::u16string>& numbers) {
 
 // Takes the value of an option into `into`, once; false (after saying why) otherwise.
 template <typename T, typename Parse>
-bool TakeValue(std::span<const std::string_view> args, std::size_t& i, std::optional<T>& into,
+bool takeValue(std::span<const std::string_view> args, std::size_t& i, std::optional<T>& into,
                Parse parse, std::string_view what) {
     const std::string_view option = args[i];
     if (i + 1 == args.size()) {
-        Complain("option " + std::string(option) + " needs " + std::string(what));
+        complain("option " + std::string(option) + " needs " + std::string(what));
         return false;
     }
     const std::string_view value = args[++i];
     if (into) {
-        Complain("option " + std::string(option) + " given twice");
+        complain("option " + std::string(option) + " given twice");
         return false;
     }
     into = parse(value);
     if (!into) {
-        Complain("option " + std::string(option) + " needs " + std::string(what) + ", not " +
-                 Quoted(value));
+        complain("option " + std::string(option) + " needs " + std::string(what) + ", not " +
+                 quoted(value));
         return false;
     }
     return true;
 }
 
-std::optional<ExportArgs> ParseArgs(std::span<const std::string_view> args) {
+std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     ExportArgs parsed;
     std::optional<std::string_view> output;
     std::optional<Format> format;
@@ -171,8 +171,8 @@ std::optional<ExportArgs> ParseArgs(std::span<const std::string_view> args) {
     std::optional<Paper> paper;
     std::optional<double> margin;
     std::optional<double> gap;
-    const auto mm = [](std::string_view v) { return ParseMillimetres(Wide(v)); };
-    const auto mmOrZero = [](std::string_view v) { return ParseMillimetresOrZero(Wide(v)); };
+    const auto mm = [](std::string_view v) { return parseMillimetres(widened(v)); };
+    const auto mmOrZero = [](std::string_view v) { return parseMillimetresOrZero(widened(v)); };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         bool ok = true;
@@ -181,52 +181,53 @@ std::optional<ExportArgs> ParseArgs(std::span<const std::string_view> args) {
                          : arg == "--mirror" ? parsed.style.mirror
                                              : parsed.sheet.labels;
             if (flag) {
-                Complain("option " + std::string(arg) + " given twice");
+                complain("option " + std::string(arg) + " given twice");
                 return std::nullopt;
             }
             flag = true;
         } else if (arg == "-o") {
-            ok = TakeValue(
+            ok = takeValue(
                 args, i, output,
                 [](std::string_view v) { return std::optional<std::string_view>(v); },
                 "a file name");
         } else if (arg == "--height") {
-            ok = TakeValue(args, i, parsed.height, mm, "a length in mm");
+            ok = takeValue(args, i, parsed.height, mm, "a length in mm");
         } else if (arg == "--prototype-height") {
-            ok = TakeValue(args, i, parsed.prototypeHeight, mm, "a length in mm");
+            ok = takeValue(args, i, parsed.prototypeHeight, mm, "a length in mm");
         } else if (arg == "--scale") {
-            ok = TakeValue(
-                args, i, parsed.scale, [](std::string_view v) { return ParseModelScale(Wide(v)); },
+            ok = takeValue(
+                args, i, parsed.scale,
+                [](std::string_view v) { return parseModelScale(widened(v)); },
                 "a scale (0, 0m, H0, TT, N, Z or 1:N)");
         } else if (arg == "--format") {
-            ok = TakeValue(args, i, format, FormatNamed, "a format (svg, pdf or png)");
+            ok = takeValue(args, i, format, formatNamed, "a format (svg, pdf or png)");
         } else if (arg == "--dpi") {
-            ok = TakeValue(args, i, dpi, ParseDpi,
+            ok = takeValue(args, i, dpi, parseDpi,
                            "a resolution (" + std::to_string(kMinDpi) + " to " +
                                std::to_string(kMaxDpi) + " dpi)");
         } else if (arg == "--paper") {
-            ok = TakeValue(
-                args, i, paper, [](std::string_view v) { return ParsePaper(Wide(v)); },
+            ok = takeValue(
+                args, i, paper, [](std::string_view v) { return parsePaper(widened(v)); },
                 "a paper (A4, A5, Letter or WxH in mm)");
         } else if (arg == "--margin") {
-            ok = TakeValue(args, i, margin, mmOrZero, "a length in mm");
+            ok = takeValue(args, i, margin, mmOrZero, "a length in mm");
         } else if (arg == "--gap") {
-            ok = TakeValue(args, i, gap, mmOrZero, "a length in mm");
+            ok = takeValue(args, i, gap, mmOrZero, "a length in mm");
         } else if (arg == "-") {
             if (parsed.readInput) {
-                Complain("standard input (\"-\") given twice");
+                complain("standard input (\"-\") given twice");
                 return std::nullopt;
             }
             parsed.readInput = true;
         } else if (arg.size() > 1 && arg.front() == '-') {
-            Complain("unknown option: " + Quoted(arg));
-            UsageError();
+            complain("unknown option: " + quoted(arg));
+            usageError();
             return std::nullopt;
         } else {
             const std::optional<std::u16string> number =
-                FromUtf8(arg) ? WagonNumber(Wide(arg)) : std::nullopt;
+                fromUtf8(arg) ? wagonNumber(widened(arg)) : std::nullopt;
             if (!number) {
-                Complain("not a 7-digit number: " + Quoted(arg));
+                complain("not a 7-digit number: " + quoted(arg));
                 return std::nullopt;
             }
             parsed.numbers.push_back(*number);
@@ -236,8 +237,8 @@ std::optional<ExportArgs> ParseArgs(std::span<const std::string_view> args) {
         }
     }
     const auto missing = [](std::string_view what) {
-        Complain("export needs " + std::string(what));
-        UsageError();
+        complain("export needs " + std::string(what));
+        usageError();
         return std::nullopt;
     };
     if (parsed.numbers.empty() && !parsed.readInput) {
@@ -247,7 +248,7 @@ std::optional<ExportArgs> ParseArgs(std::span<const std::string_view> args) {
         return missing("-o FILE");
     }
     if (parsed.height && (parsed.scale || parsed.prototypeHeight)) {
-        Complain("give either --height or --scale with --prototype-height, not both");
+        complain("give either --height or --scale with --prototype-height, not both");
         return std::nullopt;
     }
     if (!parsed.height && !parsed.scale && !parsed.prototypeHeight) {
@@ -270,52 +271,52 @@ std::optional<ExportArgs> ParseArgs(std::span<const std::string_view> args) {
     return parsed;
 }
 
-std::string Mm(double mm) {
-    return ToUtf8(FormatMillimetres(mm));
+std::string mm(double mm) {
+    return toUtf8(formatMillimetres(mm));
 }
 
-void ComplainLayout(const SheetError& error, const ExportArgs& args) {
+void complainLayout(const SheetError& error, const ExportArgs& args) {
     switch (error.kind) {
     case SheetError::Kind::NoNumbers:
-        Complain("no numbers to export: standard input held none");
+        complain("no numbers to export: standard input held none");
         break;
     case SheetError::Kind::BadNumber:
-        Complain("not a 7-digit number: " + Quoted(ToUtf8(error.number)));
+        complain("not a 7-digit number: " + quoted(toUtf8(error.number)));
         break;
     case SheetError::Kind::DecalTooLarge:
-        Complain("the decal of " + ToUtf8(error.number) + " is " + Mm(error.needWidth) + " x " +
-                 Mm(error.needHeight) + " mm, larger than the " + Mm(error.areaWidth) + " x " +
-                 Mm(error.areaHeight) + " mm that the page leaves for decals");
+        complain("the decal of " + toUtf8(error.number) + " is " + mm(error.needWidth) + " x " +
+                 mm(error.needHeight) + " mm, larger than the " + mm(error.areaWidth) + " x " +
+                 mm(error.areaHeight) + " mm that the page leaves for decals");
         break;
     case SheetError::Kind::PageTooSmall:
-        Complain("the paper " +
-                 Quoted(ToUtf8(args.sheet.paper ? args.sheet.paper->name : DefaultPaper().name)) +
-                 " is too small: its margins leave " + Mm(error.areaWidth) + " x " +
-                 Mm(error.areaHeight) + " mm, and the ruler and caption need " +
-                 Mm(error.needWidth) + " x " + Mm(error.needHeight) + " mm");
+        complain("the paper " +
+                 quoted(toUtf8(args.sheet.paper ? args.sheet.paper->name : defaultPaper().name)) +
+                 " is too small: its margins leave " + mm(error.areaWidth) + " x " +
+                 mm(error.areaHeight) + " mm, and the ruler and caption need " +
+                 mm(error.needWidth) + " x " + mm(error.needHeight) + " mm");
         break;
     }
 }
 
-std::vector<std::uint8_t> Bytes(const QByteArray& data) {
+std::vector<std::uint8_t> bytes(const QByteArray& data) {
     return {data.begin(), data.end()};
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& text) {
+std::vector<std::uint8_t> bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
 // Qt's own warnings (a missing runtime folder, font substitutions) say nothing a user of the
 // command can act on, and would break the rule of one line per complaint.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
-        Complain(message.toStdString());
+        complain(message.toStdString());
     }
 }
 
 // The PDF and PNG writers draw texts, which needs a GUI application; no display is used.
-std::unique_ptr<QGuiApplication> StartGui() {
-    qInstallMessageHandler(QuietQtMessages);
+std::unique_ptr<QGuiApplication> startGui() {
+    qInstallMessageHandler(quietQtMessages);
     static int argc = 3;
     static char name[] = "vagonum-cli";
     static char platformOption[] = "-platform";
@@ -326,52 +327,52 @@ std::unique_ptr<QGuiApplication> StartGui() {
 
 } // namespace
 
-int RunExport(std::span<const std::string_view> args) {
-    std::optional<ExportArgs> parsed = ParseArgs(args);
+int runExport(std::span<const std::string_view> args) {
+    std::optional<ExportArgs> parsed = parseArgs(args);
     if (!parsed) {
         return kBadArgument;
     }
     const std::string output(*parsed->output);
     std::size_t suffix = output.size();
-    std::optional<Format> format = FormatOfName(output, suffix);
+    std::optional<Format> format = formatOfName(output, suffix);
     if (parsed->format) {
         format = parsed->format;
     }
     if (!format) {
-        Complain("cannot tell the format of " + Quoted(output) +
+        complain("cannot tell the format of " + quoted(output) +
                  " by its suffix: name it .svg, .pdf or .png, or give --format");
         return kBadArgument;
     }
-    if (parsed->readInput && !ReadNumbers(parsed->numbers)) {
+    if (parsed->readInput && !readNumbers(parsed->numbers)) {
         return kBadArgument;
     }
     const bool ownPage = parsed->numbers.size() == 1 && !parsed->sheet.paper;
     if (ownPage && (parsed->sheet.labels || parsed->marginGiven || parsed->gapGiven)) {
-        Complain("--labels, --margin and --gap are for sheets: one number alone gets a page "
+        complain("--labels, --margin and --gap are for sheets: one number alone gets a page "
                  "the size of its decal; add --paper for a sheet");
         return kBadArgument;
     }
 
     const DecalSize size = parsed->height
-                               ? DecalSize::Direct(*parsed->height)
-                               : DecalSize::AtScale(*parsed->scale, *parsed->prototypeHeight);
-    const SheetLayout layout = LayOutSheet(parsed->numbers, size, parsed->style, parsed->sheet);
+                               ? DecalSize::direct(*parsed->height)
+                               : DecalSize::atScale(*parsed->scale, *parsed->prototypeHeight);
+    const SheetLayout layout = layOutSheet(parsed->numbers, size, parsed->style, parsed->sheet);
     if (!layout.sheet) {
-        ComplainLayout(*layout.error, *parsed);
+        complainLayout(*layout.error, *parsed);
         return kBadArgument;
     }
     const Sheet& sheet = *layout.sheet;
     const std::size_t pages = sheet.pages.size();
     const bool toStdout = output == "-";
     if (toStdout && pages > 1 && format != Format::Pdf) {
-        Complain("the sheet has " + std::to_string(pages) +
+        complain("the sheet has " + std::to_string(pages) +
                  " pages, which go to files of their own, not to standard output");
         return kBadArgument;
     }
 
     std::unique_ptr<QGuiApplication> gui;
     if (format != Format::Svg) {
-        gui = StartGui();
+        gui = startGui();
     }
     std::vector<FileToSave> files;
     const auto pageName = [&](std::size_t page) {
@@ -381,38 +382,38 @@ int RunExport(std::span<const std::string_view> args) {
         return output.substr(0, suffix) + "-" + std::to_string(page + 1) + output.substr(suffix);
     };
     if (format == Format::Pdf) {
-        const QByteArray pdf = exporting::SheetPdf(sheet);
+        const QByteArray pdf = exporting::sheetPdf(sheet);
         if (pdf.isEmpty()) {
-            Complain("cannot make the PDF document of " + Quoted(output));
+            complain("cannot make the PDF document of " + quoted(output));
             return kWriteFailed;
         }
-        files.push_back({output, Bytes(pdf)});
+        files.push_back({output, bytes(pdf)});
     } else {
         for (std::size_t page = 0; page < pages; ++page) {
             if (format == Format::Svg) {
-                files.push_back({pageName(page), Bytes(SheetPageSvg(sheet, page))});
+                files.push_back({pageName(page), bytes(sheetPageSvg(sheet, page))});
                 continue;
             }
-            const std::optional<QByteArray> png = exporting::SheetPagePng(sheet, page, parsed->dpi);
+            const std::optional<QByteArray> png = exporting::sheetPagePng(sheet, page, parsed->dpi);
             if (!png) {
-                Complain("the page is too large for a PNG file at " + std::to_string(parsed->dpi) +
+                complain("the page is too large for a PNG file at " + std::to_string(parsed->dpi) +
                          " dpi: choose a lower --dpi");
                 return kBadArgument;
             }
-            files.push_back({pageName(page), Bytes(*png)});
+            files.push_back({pageName(page), bytes(*png)});
         }
     }
 
     if (toStdout) {
-        if (const std::error_code error = WriteStandardOutput(files.front().bytes)) {
-            Complain("cannot write standard output: " + error.message());
+        if (const std::error_code error = writeStandardOutput(files.front().bytes)) {
+            complain("cannot write standard output: " + error.message());
             return kWriteFailed;
         }
         return kOk;
     }
     std::string failed;
-    if (const std::error_code error = SaveFiles(files, failed)) {
-        Complain("cannot write " + Quoted(failed) + ": " + error.message());
+    if (const std::error_code error = saveFiles(files, failed)) {
+        complain("cannot write " + quoted(failed) + ": " + error.message());
         return kWriteFailed;
     }
     return kOk;

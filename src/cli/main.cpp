@@ -13,15 +13,15 @@ const char* const kUsage =
     "[--count N [--seed S | --from NUMBER]] | types | chars TYPE | templates CHARACTERISTIC | "
     "decode NUMBER... | --help | --version";
 
-void Complain(std::string_view message) {
+void complain(std::string_view message) {
     std::string line = "vagonum-cli: ";
     line.append(message);
     line += '\n';
     std::fputs(line.c_str(), stderr);
 }
 
-std::string Quoted(std::string_view arg) {
-    const bool utf8 = FromUtf8(arg).has_value();
+std::string quoted(std::string_view arg) {
+    const bool utf8 = fromUtf8(arg).has_value();
     std::string shown = "\"";
     for (const char c : arg) {
         const auto byte = static_cast<unsigned char>(c);
@@ -37,12 +37,12 @@ std::string Quoted(std::string_view arg) {
     return shown;
 }
 
-std::optional<std::u16string> NumberArgument(std::string_view arg) {
-    const std::optional<std::u16string> text = FromUtf8(arg);
-    return text ? WagonNumber(*text) : std::nullopt;
+std::optional<std::u16string> numberArgument(std::string_view arg) {
+    const std::optional<std::u16string> text = fromUtf8(arg);
+    return text ? wagonNumber(*text) : std::nullopt;
 }
 
-int UsageError() {
+int usageError() {
     std::fprintf(stderr, "%s\n", kUsage);
     return kBadArgument;
 }
@@ -124,9 +124,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"draw", RunDraw},           {"types", RunTypes},   {"chars", RunChars},
-    {"templates", RunTemplates}, {"decode", RunDecode}, {"export", RunExport},
-    {"numbers", RunNumbers},
+    {"draw", runDraw},           {"types", runTypes},   {"chars", runChars},
+    {"templates", runTemplates}, {"decode", runDecode}, {"export", runExport},
+    {"numbers", runNumbers},
 };
 
 } // namespace
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     using namespace vagonum::cli;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.empty()) {
-        return UsageError();
+        return usageError();
     }
     if (args[0] == "--help" || args[0] == "-h") {
         std::printf("%s\n\n%s", kUsage, kHelp);
@@ -151,6 +151,6 @@ int main(int argc, char** argv) {
             return command.run(std::span(args).subspan(1));
         }
     }
-    Complain("unknown command: " + Quoted(args[0]));
-    return UsageError();
+    complain("unknown command: " + quoted(args[0]));
+    return usageError();
 }

@@ -24,7 +24,7 @@ struct NumbersArgs {
 
 // Complains and gives nothing when the arguments do not have the command's shape; their
 // values are checked afterwards.
-std::optional<NumbersArgs> ParseArgs(std::span<const std::string_view> args) {
+std::optional<NumbersArgs> parseArgs(std::span<const std::string_view> args) {
     NumbersArgs parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -34,42 +34,42 @@ std::optional<NumbersArgs> ParseArgs(std::span<const std::string_view> args) {
                                                                    : nullptr;
         if (value != nullptr) {
             if (i + 1 == args.size()) {
-                Complain("option " + std::string(arg) + " needs a value");
+                complain("option " + std::string(arg) + " needs a value");
                 return std::nullopt;
             }
             if (value->has_value()) {
-                Complain("option " + std::string(arg) + " given twice");
+                complain("option " + std::string(arg) + " given twice");
                 return std::nullopt;
             }
             // Taken whatever it looks like, so that "--count -1" is named as a bad count.
             *value = args[++i];
         } else if (arg.size() > 1 && arg.front() == '-') {
-            Complain("unknown option: " + Quoted(arg));
+            complain("unknown option: " + quoted(arg));
             return std::nullopt;
         } else if (parsed.pattern) {
-            Complain("numbers takes one PATTERN, not also " + Quoted(arg));
+            complain("numbers takes one PATTERN, not also " + quoted(arg));
             return std::nullopt;
         } else {
             parsed.pattern = arg;
         }
     }
     if (!parsed.pattern) {
-        Complain("numbers needs a PATTERN");
+        complain("numbers needs a PATTERN");
         return std::nullopt;
     }
     if ((parsed.seed || parsed.from) && !parsed.count) {
-        Complain(std::string(parsed.seed ? "--seed" : "--from") + " needs --count");
+        complain(std::string(parsed.seed ? "--seed" : "--from") + " needs --count");
         return std::nullopt;
     }
     if (parsed.seed && parsed.from) {
-        Complain("--seed and --from cannot be given together");
+        complain("--seed and --from cannot be given together");
         return std::nullopt;
     }
     return parsed;
 }
 
 // Decimal digits only: no sign, no spaces, nothing that does not fit.
-std::optional<std::uint64_t> WholeNumber(std::string_view text) {
+std::optional<std::uint64_t> wholeNumber(std::string_view text) {
     std::uint64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, value);
@@ -79,14 +79,14 @@ std::optional<std::uint64_t> WholeNumber(std::string_view text) {
     return value;
 }
 
-std::uint64_t RandomSeed() {
+std::uint64_t randomSeed() {
     std::random_device device;
     return static_cast<std::uint64_t>(device()) << 32 ^ static_cast<std::uint64_t>(device());
 }
 
 // Writes the numbers one a line, in large pieces; false (after saying so) when standard output
 // could not take them.
-bool WriteNumbers(const std::vector<std::uint32_t>& numbers) {
+bool writeNumbers(const std::vector<std::uint32_t>& numbers) {
     constexpr std::size_t kPiece = 1 << 16;
     std::string text;
     text.reserve(kPiece + 8);
@@ -110,78 +110,78 @@ bool WriteNumbers(const std::vector<std::uint32_t>& numbers) {
     written = written && flush() && std::fflush(stdout) == 0;
     if (!written) {
         const int error = errno;
-        Complain(std::string("cannot write to standard output") +
+        complain(std::string("cannot write to standard output") +
                  (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
     }
     return written;
 }
 
-std::string TooFew(std::uint32_t available, std::string_view pattern) {
+std::string tooFew(std::uint32_t available, std::string_view pattern) {
     return "only " + std::to_string(available) +
-           (available == 1 ? " valid number fits " : " valid numbers fit ") + Quoted(pattern);
+           (available == 1 ? " valid number fits " : " valid numbers fit ") + quoted(pattern);
 }
 
 } // namespace
 
-int RunNumbers(std::span<const std::string_view> args) {
-    const std::optional<NumbersArgs> parsed = ParseArgs(args);
+int runNumbers(std::span<const std::string_view> args) {
+    const std::optional<NumbersArgs> parsed = parseArgs(args);
     if (!parsed) {
-        return UsageError();
+        return usageError();
     }
-    const std::optional<std::u16string> patternText = FromUtf8(*parsed->pattern);
+    const std::optional<std::u16string> patternText = fromUtf8(*parsed->pattern);
     const std::optional<NumberPattern> pattern =
-        patternText ? ParseNumberPattern(*patternText) : std::nullopt;
+        patternText ? parseNumberPattern(*patternText) : std::nullopt;
     if (!pattern) {
-        Complain("not a pattern of seven digits and \"?\" or a template of the catalogue: " +
-                 Quoted(*parsed->pattern));
+        complain("not a pattern of seven digits and \"?\" or a template of the catalogue: " +
+                 quoted(*parsed->pattern));
         return kBadArgument;
     }
-    const ValidNumbers& valid = BuiltInValidNumbers();
+    const ValidNumbers& valid = builtInValidNumbers();
     if (!parsed->count) {
-        return WriteNumbers(valid.List(*pattern)) ? kOk : kWriteFailed;
+        return writeNumbers(valid.list(*pattern)) ? kOk : kWriteFailed;
     }
 
-    const std::optional<std::uint64_t> count = WholeNumber(*parsed->count);
+    const std::optional<std::uint64_t> count = wholeNumber(*parsed->count);
     if (!count || *count == 0) {
-        Complain("--count needs a positive whole number, not " + Quoted(*parsed->count));
+        complain("--count needs a positive whole number, not " + quoted(*parsed->count));
         return kBadArgument;
     }
     NumberSelection selection;
     if (parsed->from) {
-        const std::optional<std::u16string> fromText = FromUtf8(*parsed->from);
+        const std::optional<std::u16string> fromText = fromUtf8(*parsed->from);
         const std::optional<std::u16string> start =
-            fromText ? WagonNumber(*fromText) : std::nullopt;
+            fromText ? wagonNumber(*fromText) : std::nullopt;
         if (!start) {
-            Complain("--from needs a 7-digit number, not " + Quoted(*parsed->from));
+            complain("--from needs a 7-digit number, not " + quoted(*parsed->from));
             return kBadArgument;
         }
-        const std::optional<std::uint64_t> value = WholeNumber(ToUtf8(*start));
-        selection = valid.From(*pattern, *count, static_cast<std::uint32_t>(*value));
+        const std::optional<std::uint64_t> value = wholeNumber(toUtf8(*start));
+        selection = valid.from(*pattern, *count, static_cast<std::uint32_t>(*value));
         if (!selection.numbers) {
-            Complain(TooFew(selection.available, *parsed->pattern) + " from " + ToUtf8(*start) +
+            complain(tooFew(selection.available, *parsed->pattern) + " from " + toUtf8(*start) +
                      " on");
             return kBadArgument;
         }
     } else {
         std::uint64_t seed = 0;
         if (parsed->seed) {
-            const std::optional<std::uint64_t> given = WholeNumber(*parsed->seed);
+            const std::optional<std::uint64_t> given = wholeNumber(*parsed->seed);
             if (!given) {
-                Complain("--seed needs a whole number from 0 to 18446744073709551615, not " +
-                         Quoted(*parsed->seed));
+                complain("--seed needs a whole number from 0 to 18446744073709551615, not " +
+                         quoted(*parsed->seed));
                 return kBadArgument;
             }
             seed = *given;
         } else {
-            seed = RandomSeed();
+            seed = randomSeed();
         }
-        selection = valid.Choose(*pattern, *count, seed);
+        selection = valid.choose(*pattern, *count, seed);
         if (!selection.numbers) {
-            Complain(TooFew(selection.available, *parsed->pattern));
+            complain(tooFew(selection.available, *parsed->pattern));
             return kBadArgument;
         }
     }
-    return WriteNumbers(*selection.numbers) ? kOk : kWriteFailed;
+    return writeNumbers(*selection.numbers) ? kOk : kWriteFailed;
 }
 
 } // namespace vagonum::cli

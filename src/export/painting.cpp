@@ -16,7 +16,7 @@ namespace {
 // font's pixel size is a whole number and the sheet's sizes are fractions of a millimetre.
 constexpr int kFontPixels = 1000;
 
-QFont TextFont() {
+QFont textFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(kFontPixels);
     // Unhinted advances scale with the size, so a line is as wide as the layout reckoned.
@@ -24,13 +24,13 @@ QFont TextFont() {
     return font;
 }
 
-double Degrees(double radians) {
+double degrees(double radians) {
     return radians * 180 / std::numbers::pi;
 }
 
-void AddContour(QPainterPath& path, const Contour& contour, const Placement& placement) {
+void addContour(QPainterPath& path, const Contour& contour, const Placement& placement) {
     for (std::size_t i = 0; i < contour.size(); ++i) {
-        const Edge edge = Placed(contour[i], placement);
+        const Edge edge = placed(contour[i], placement);
         if (i == 0) {
             path.moveTo(edge.from.x, edge.from.y);
         }
@@ -41,29 +41,29 @@ void AddContour(QPainterPath& path, const Contour& contour, const Placement& pla
         // Qt's angles rise counter-clockwise as seen on the screen, ours clockwise.
         const QRectF square(edge.centre.x - edge.radius, edge.centre.y - edge.radius,
                             2 * edge.radius, 2 * edge.radius);
-        path.arcTo(square, -Degrees(edge.startAngle), -Degrees(edge.endAngle - edge.startAngle));
+        path.arcTo(square, -degrees(edge.startAngle), -degrees(edge.endAngle - edge.startAngle));
     }
     path.closeSubpath();
 }
 
 } // namespace
 
-QPainterPath DecalPath(const PlacedDecal& decal, bool knockOut) {
+QPainterPath decalPath(const PlacedDecal& decal, bool knockOut) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     if (knockOut) {
         path.addRect(QRectF(decal.left, decal.top, decal.width, decal.height));
     }
-    if (const std::optional<Outline> outline = NumberOutline(decal.number)) {
+    if (const std::optional<Outline> outline = numberOutline(decal.number)) {
         for (const Contour& contour : outline->contours) {
-            AddContour(path, contour, decal.placement);
+            addContour(path, contour, decal.placement);
         }
     }
     return path;
 }
 
-void PaintTextLine(QPainter& painter, const TextLine& line) {
-    const QFont font = TextFont();
+void paintTextLine(QPainter& painter, const TextLine& line) {
+    const QFont font = textFont();
     const QString text = QString::fromStdU16String(line.text);
     const double scale = line.size / kFontPixels;
     double x = line.x;
@@ -79,8 +79,8 @@ void PaintTextLine(QPainter& painter, const TextLine& line) {
     painter.restore();
 }
 
-QRectF TextLineBounds(const TextLine& line) {
-    const QFont font = TextFont();
+QRectF textLineBounds(const TextLine& line) {
+    const QFont font = textFont();
     const QFontMetricsF metrics(font);
     const QString text = QString::fromStdU16String(line.text);
     const double scale = line.size / kFontPixels;
@@ -93,19 +93,19 @@ QRectF TextLineBounds(const TextLine& line) {
                   (metrics.ascent() + metrics.descent()) * scale + 2 * pad);
 }
 
-void PaintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
+void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
     const Page& page = sheet.pages.at(index);
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(QBrush(Qt::black));
     for (const PlacedDecal& decal : page.decals) {
-        painter.drawPath(DecalPath(decal, sheet.style.knockOut));
+        painter.drawPath(decalPath(decal, sheet.style.knockOut));
     }
     for (const Bar& bar : page.ruler) {
         painter.drawRect(QRectF(bar.left, bar.top, bar.width, bar.height));
     }
     for (const TextLine& line : page.texts) {
-        PaintTextLine(painter, line);
+        paintTextLine(painter, line);
     }
     painter.restore();
 }

@@ -12,12 +12,12 @@ namespace vagonum::exporting {
 
 // The decal as an even-odd filled path in page millimetres; with `knockOut`, its box with the
 // digits' contours inside it.
-QPainterPath DecalPath(const PlacedDecal& decal, bool knockOut);
+QPainterPath decalPath(const PlacedDecal& decal, bool knockOut);
 
 // Draws the line of text in solid black, in page millimetres.
-void PaintTextLine(QPainter& painter, const TextLine& line);
+void paintTextLine(QPainter& painter, const TextLine& line);
 
-// A box in page millimetres that holds every mark `PaintTextLine` makes for the line.
-QRectF TextLineBounds(const TextLine& line);
+// A box in page millimetres that holds every mark `paintTextLine` makes for the line.
+QRectF textLineBounds(const TextLine& line);
 
 } // namespace vagonum::exporting

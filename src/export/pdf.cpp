@@ -36,12 +36,12 @@ constexpr NamedPaper kNamedPapers[] = {
 
 // Whole points, never fewer than the millimetres ask for; a size that is a whole number of points
 // but for the last bits of its floating-point value stays that number.
-int CeilPoints(double mm) {
+int ceilPoints(double mm) {
     const double points = mm / kMillimetresPerInch * kPointsPerInch;
     return std::max(1, static_cast<int>(std::ceil(points - 1e-6)));
 }
 
-QPageLayout LayoutOf(const Page& page) {
+QPageLayout layoutOf(const Page& page) {
     const QMarginsF none(0, 0, 0, 0);
     for (const NamedPaper& paper : kNamedPapers) {
         if (page.width == paper.width && page.height == paper.height) {
@@ -52,18 +52,18 @@ QPageLayout LayoutOf(const Page& page) {
         }
     }
     // ExactMatch, since a near fit would otherwise turn into a standard paper.
-    const QPageSize size(QSize(CeilPoints(page.width), CeilPoints(page.height)), QString(),
+    const QPageSize size(QSize(ceilPoints(page.width), ceilPoints(page.height)), QString(),
                          QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, none);
 }
 
-QString Title(const Sheet& sheet) {
+QString title(const Sheet& sheet) {
     QStringList numbers;
     std::size_t count = 0;
     for (const Page& page : sheet.pages) {
         for (const PlacedDecal& decal : page.decals) {
             if (count++ < kTitleNumbers) {
-                numbers << QString::fromStdU16String(Dashed(decal.number));
+                numbers << QString::fromStdU16String(dashed(decal.number));
             }
         }
     }
@@ -76,7 +76,7 @@ QString Title(const Sheet& sheet) {
 
 } // namespace
 
-QByteArray SheetPdf(const Sheet& sheet) {
+QByteArray sheetPdf(const Sheet& sheet) {
     QByteArray bytes;
     if (sheet.pages.empty()) {
         return bytes;
@@ -85,21 +85,21 @@ QByteArray SheetPdf(const Sheet& sheet) {
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setCreator(QStringLiteral("VAGONUM"));
-    writer.setTitle(Title(sheet));
+    writer.setTitle(title(sheet));
     writer.setResolution(kResolution);
-    writer.setPageLayout(LayoutOf(sheet.pages.front()));
+    writer.setPageLayout(layoutOf(sheet.pages.front()));
     QPainter painter;
     if (!painter.begin(&writer)) {
         return {};
     }
     for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
         if (i > 0) {
-            writer.setPageLayout(LayoutOf(sheet.pages[i]));
+            writer.setPageLayout(layoutOf(sheet.pages[i]));
             writer.newPage();
         }
         painter.resetTransform();
         painter.scale(kResolution / kMillimetresPerInch, kResolution / kMillimetresPerInch);
-        PaintSheetPage(painter, sheet, i);
+        paintSheetPage(painter, sheet, i);
     }
     painter.end();
     return bytes;

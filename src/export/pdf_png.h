@@ -20,7 +20,7 @@ namespace vagonum::exporting {
 /// bars and the texts in DejaVu Sans, all solid black, with no outline strokes. The ground is left
 /// as it is. The painter's state is restored on return. `page` must be a page of the sheet, else
 /// std::out_of_range is thrown.
-void PaintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t page);
+void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t page);
 
 /// The whole sheet as one PDF document, a page of the document to each page of the sheet. A page
 /// of A4, A5 or Letter size is that standard paper; any other page is its size rounded up to
@@ -28,7 +28,7 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t page);
 /// that less than one point of blank is added on the right and at the bottom and nothing is cut.
 /// Margins are zero. The creator is "VAGONUM" and the title names the numbers. Empty bytes when
 /// the sheet has no pages.
-QByteArray SheetPdf(const Sheet& sheet);
+QByteArray sheetPdf(const Sheet& sheet);
 
 /// Page `page` of the sheet as a 1-bit image at `dpi` dots per inch: round(mm * dpi / 25.4) pixels
 /// each way, colour index 0 transparent white and 1 opaque black, with the resolution stored. The
@@ -38,11 +38,11 @@ QByteArray SheetPdf(const Sheet& sheet);
 /// A null image when `dpi` is not positive or too fine for an image to record, or when the image
 /// would hold more than 2^31 pixels or cannot be allocated. `page` must be a page of the sheet,
 /// else std::out_of_range is thrown.
-QImage SheetPageImage(const Sheet& sheet, std::size_t page, int dpi);
+QImage sheetPageImage(const Sheet& sheet, std::size_t page, int dpi);
 
-/// `SheetPageImage` as the bytes of a PNG file: bit depth 1 with a two-colour palette whose ground
+/// `sheetPageImage` as the bytes of a PNG file: bit depth 1 with a two-colour palette whose ground
 /// is transparent, and the resolution in its pHYs chunk. Nothing when the image cannot be made
-/// (see `SheetPageImage`) or encoded.
-std::optional<QByteArray> SheetPagePng(const Sheet& sheet, std::size_t page, int dpi);
+/// (see `sheetPageImage`) or encoded.
+std::optional<QByteArray> sheetPagePng(const Sheet& sheet, std::size_t page, int dpi);
 
 } // namespace vagonum::exporting

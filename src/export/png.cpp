@@ -20,12 +20,12 @@ constexpr double kMaxPixels = 2147483648.0; // 2^31
 // rendered in stay a small part of the page's memory whatever its width.
 constexpr int kTileWidth = 1024;
 
-Placement Scaled(const Placement& placement, double factor) {
+Placement scaled(const Placement& placement, double factor) {
     return {placement.scale * factor, placement.scaleX * factor, placement.offsetX * factor,
             placement.offsetY * factor};
 }
 
-void SetInk(const BitImage& image, int x, int y) {
+void setInk(const BitImage& image, int x, int y) {
     std::uint8_t& byte =
         image.bits[static_cast<std::size_t>(y) * image.stride + static_cast<std::size_t>(x / 8)];
     byte = static_cast<std::uint8_t>(byte | (0x80u >> (x % 8)));
@@ -33,8 +33,8 @@ void SetInk(const BitImage& image, int x, int y) {
 
 // Renders the line antialiased in grey and takes the pixels at least half covered as ink: the
 // 1-bit counterpart of the pixel-centre rule for shapes too intricate to fill exactly.
-void DrawText(const BitImage& image, const TextLine& line, double pixelsPerMm, QImage& tile) {
-    const QRectF bounds = TextLineBounds(line);
+void drawText(const BitImage& image, const TextLine& line, double pixelsPerMm, QImage& tile) {
+    const QRectF bounds = textLineBounds(line);
     const int left = std::max(0, static_cast<int>(std::floor(bounds.left() * pixelsPerMm)));
     const int top = std::max(0, static_cast<int>(std::floor(bounds.top() * pixelsPerMm)));
     const int right =
@@ -58,13 +58,13 @@ void DrawText(const BitImage& image, const TextLine& line, double pixelsPerMm, Q
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.translate(-x0, -top);
         painter.scale(pixelsPerMm, pixelsPerMm);
-        PaintTextLine(painter, line);
+        paintTextLine(painter, line);
         painter.end();
         for (int y = top; y < bottom; ++y) {
             const uchar* grey = tile.constScanLine(y - top);
             for (int x = 0; x < width; ++x) {
                 if (grey[x] < 128) {
-                    SetInk(image, x0 + x, y);
+                    setInk(image, x0 + x, y);
                 }
             }
         }
@@ -73,7 +73,7 @@ void DrawText(const BitImage& image, const TextLine& line, double pixelsPerMm, Q
 
 } // namespace
 
-QImage SheetPageImage(const Sheet& sheet, std::size_t index, int dpi) {
+QImage sheetPageImage(const Sheet& sheet, std::size_t index, int dpi) {
     const Page& page = sheet.pages.at(index);
     if (dpi <= 0) {
         return {};
@@ -100,34 +100,34 @@ QImage SheetPageImage(const Sheet& sheet, std::size_t index, int dpi) {
     std::memset(bits.bits, 0, static_cast<std::size_t>(image.sizeInBytes()));
 
     for (const PlacedDecal& decal : page.decals) {
-        const std::optional<Outline> outline = NumberOutline(decal.number);
+        const std::optional<Outline> outline = numberOutline(decal.number);
         if (!outline) {
             continue;
         }
-        const Placement placement = Scaled(decal.placement, pixelsPerMm);
+        const Placement placement = scaled(decal.placement, pixelsPerMm);
         if (sheet.style.knockOut) {
-            FillRectangle(bits, decal.left * pixelsPerMm, decal.top * pixelsPerMm,
+            fillRectangle(bits, decal.left * pixelsPerMm, decal.top * pixelsPerMm,
                           (decal.left + decal.width) * pixelsPerMm,
                           (decal.top + decal.height) * pixelsPerMm, true);
-            FillOutline(bits, *outline, placement, false);
+            fillOutline(bits, *outline, placement, false);
         } else {
-            FillOutline(bits, *outline, placement, true);
+            fillOutline(bits, *outline, placement, true);
         }
     }
     for (const Bar& bar : page.ruler) {
-        FillRectangle(bits, bar.left * pixelsPerMm, bar.top * pixelsPerMm,
+        fillRectangle(bits, bar.left * pixelsPerMm, bar.top * pixelsPerMm,
                       (bar.left + bar.width) * pixelsPerMm, (bar.top + bar.height) * pixelsPerMm,
                       true);
     }
     QImage tile;
     for (const TextLine& line : page.texts) {
-        DrawText(bits, line, pixelsPerMm, tile);
+        drawText(bits, line, pixelsPerMm, tile);
     }
     return image;
 }
 
-std::optional<QByteArray> SheetPagePng(const Sheet& sheet, std::size_t page, int dpi) {
-    const QImage image = SheetPageImage(sheet, page, dpi);
+std::optional<QByteArray> sheetPagePng(const Sheet& sheet, std::size_t page, int dpi) {
+    const QImage image = sheetPageImage(sheet, page, dpi);
     if (image.isNull()) {
         return std::nullopt;
     }

@@ -116,7 +116,7 @@ struct CatalogueEntries {
 
 CatalogueEntries allEntries() {
     CatalogueEntries all;
-    const Lines& lines = BuiltInCatalogue();
+    const Lines& lines = builtInCatalogue();
     FillTypeList(lines, all.types);
     std::vector<std::u16string> some;
     for (const auto& type : all.types) {
@@ -124,7 +124,7 @@ CatalogueEntries allEntries() {
         all.chars.insert(all.chars.end(), some.begin(), some.end());
     }
     for (const auto& name : all.chars) {
-        FillTemplateLines(lines, some, name);
+        fillTemplateLines(lines, some, name);
         all.templates.insert(all.templates.end(), some.begin(), some.end());
     }
     return all;
@@ -409,7 +409,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::connectEvents() {
     const auto pick = [this](QComboBox* combo, ListField DigitFields::*list) {
         connect(combo, &QComboBox::activated, this, [this, list](int index) {
-            m_number.UserPicks(list, index);
+            m_number.userPicks(list, index);
             showFields();
         });
     };
@@ -421,7 +421,7 @@ void MainWindow::connectEvents() {
 
     const auto type = [this](QLineEdit* edit, EditField DigitFields::*field) {
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-            m_number.UserTypes(field, text.toStdU16String());
+            m_number.userTypes(field, text.toStdU16String());
             showFields();
         });
     };
@@ -432,7 +432,7 @@ void MainWindow::connectEvents() {
         connect(radio, &QAbstractButton::toggled, this, [this, button](bool on) {
             // Turning one button on turns the one that was on off; only the first is a pick.
             if (on) {
-                m_number.UserChecks(button);
+                m_number.userChecks(button);
                 showFields();
             }
         });
@@ -457,7 +457,7 @@ void MainWindow::connectEvents() {
 }
 
 void MainWindow::showFields() {
-    const DigitFields& fields = m_number.Fields();
+    const DigitFields& fields = m_number.fields();
     showList(*m_ui.cmbType, fields.cmbType);
     showList(*m_ui.cmbChars, fields.cmbChars);
     showList(*m_ui.cmbNumbers, fields.cmbNumbers);
@@ -479,7 +479,7 @@ void MainWindow::showFields() {
 }
 
 void MainWindow::showState() {
-    const QString line = toQString(NumberStateLine(m_number.curNumber(), m_picture.Number()));
+    const QString line = toQString(numberStateLine(m_number.curNumber(), m_picture.number()));
     m_ui.lblState->setText(line);
     // Should a description ever outgrow the line's room, it can still be read in full.
     m_ui.lblState->setToolTip(line);
@@ -490,8 +490,8 @@ void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
 }
 
 void MainWindow::DrawNumber(std::u16string_view text) {
-    if (m_picture.Draw(text, m_invertColors)) {
-        m_ui.Image2->setPicture(pictureImage(*m_picture.Picture()));
+    if (m_picture.draw(text, m_invertColors)) {
+        m_ui.Image2->setPicture(pictureImage(*m_picture.picture()));
         showState();
     }
 }
@@ -510,8 +510,8 @@ void MainWindow::showAbout() {
 void MainWindow::copyPicture() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    if (m_picture.Picture()) {
-        clipboard->setImage(pictureImage(*m_picture.Picture()));
+    if (m_picture.picture()) {
+        clipboard->setImage(pictureImage(*m_picture.picture()));
     }
 }
 
@@ -540,15 +540,15 @@ void MainWindow::savePicture() {
 }
 
 void MainWindow::writePicture(const QString& fileName) const {
-    if (!m_picture.Picture()) {
+    if (!m_picture.picture()) {
         return;
     }
-    writeWholeFile(fileName, EncodeBmp(*m_picture.Picture()));
+    writeWholeFile(fileName, encodeBmp(*m_picture.picture()));
 }
 
 void MainWindow::decodeTypedNumber() {
     const std::u16string number = m_numberDialog->askNumber().toStdU16String();
-    if (!IsSevenDigits(number)) {
+    if (!isSevenDigits(number)) {
         return;
     }
     m_prompts->showMessage(this, toQString(DecodeNumber(number)));
@@ -556,7 +556,7 @@ void MainWindow::decodeTypedNumber() {
 
 void MainWindow::drawTypedNumber() {
     const std::u16string number = m_numberDialog->askNumber().toStdU16String();
-    if (IsSevenDigits(number)) {
+    if (isSevenDigits(number)) {
         DrawNumber(number);
     }
 }

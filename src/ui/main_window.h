@@ -49,7 +49,7 @@ public:
     void DrawNumber(std::u16string_view text);
 
     /// The picture shown, or nothing before the first drawing.
-    const std::optional<Raster>& picture() const { return m_picture.Picture(); }
+    const std::optional<Raster>& picture() const { return m_picture.picture(); }
     /// The working number and its digit fields, as the controls show them.
     const WorkingNumber& number() const { return m_number; }
     /// Whether the next drawing is white on black.

@@ -33,7 +33,7 @@ namespace {
 // Zero-width spaces where a line may break: after the separators of a path, and inside a run
 // that has none, so that a long name wraps inside the box instead of being cut off. They are not
 // seen, and the text reads as given.
-QString Breakable(const QString& text) {
+QString breakable(const QString& text) {
     constexpr QChar kBreak(0x200B);
     constexpr int kLongestRun = 24;
     QString shown;
@@ -71,7 +71,7 @@ protected:
 
 QMessageBox::StandardButton QtPrompts::askOverwrite(QWidget* owner, const QString& title,
                                                     const QString& text) {
-    QMessageBox box(QMessageBox::Warning, title, Breakable(text),
+    QMessageBox box(QMessageBox::Warning, title, breakable(text),
                     QMessageBox::Yes | QMessageBox::No, owner);
     box.setDefaultButton(QMessageBox::Yes);
     box.setTextFormat(Qt::PlainText);

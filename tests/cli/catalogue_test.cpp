@@ -7,9 +7,9 @@
 namespace {
 
 using vagonum::test::CliResult;
-using vagonum::test::RunCli;
+using vagonum::test::runCli;
 
-int CountLines(const std::string& text) {
+int countLines(const std::string& text) {
     int lines = 0;
     for (const char c : text) {
         lines += c == '\n' ? 1 : 0;
@@ -34,17 +34,17 @@ TEST(CliCatalogue, ListsTypesCharacteristicsAndTemplates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const CliResult r = RunCli(c.args);
+        const CliResult r = runCli(c.args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, "");
     }
-    EXPECT_EQ(CountLines(RunCli({"chars", "цистерна"}).out), 14);
-    EXPECT_EQ(CountLines(RunCli({"templates", "4-осн для перевозки грузов"}).out), 12);
+    EXPECT_EQ(countLines(runCli({"chars", "цистерна"}).out), 14);
+    EXPECT_EQ(countLines(runCli({"templates", "4-осн для перевозки грузов"}).out), 12);
 }
 
 TEST(CliCatalogue, DecodesEachNumberOnItsOwnLine) {
-    const CliResult r = RunCli({"decode", "2012345", "979-1239", "0123456"});
+    const CliResult r = runCli({"decode", "2012345", "979-1239", "0123456"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "Данному номеру соответствует : крытый 2-осный вагон, вагон без ручного "
                      "тормоза\n"
@@ -81,10 +81,10 @@ TEST(CliCatalogue, UnknownNamesAndBadNumbersGetOneLineAndStatusTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const CliResult r = RunCli(c.args);
+        const CliResult r = runCli(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(CountLines(r.err), 1) << r.err;
+        EXPECT_EQ(countLines(r.err), 1) << r.err;
         EXPECT_EQ(r.err.rfind("vagonum-cli: ", 0), 0u) << r.err;
     }
 }
@@ -117,7 +117,7 @@ TEST(CliCatalogue, ComplaintsNameTheArgument) {
         {{"decode", "20\n12345"}, "vagonum-cli: not a 7-digit number: \"20\\x0a12345\"\n"},
     };
     for (const Case& c : cases) {
-        const CliResult r = RunCli(c.args);
+        const CliResult r = runCli(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, c.err);
     }
@@ -138,15 +138,15 @@ TEST(CliCatalogue, WrongArgumentCountsAreNamedBeforeTheUsage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.complaint);
-        const CliResult r = RunCli(c.args);
+        const CliResult r = runCli(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(vagonum::test::IsComplaintAndUsage(r.err, c.complaint)) << r.err;
+        EXPECT_TRUE(vagonum::test::isComplaintAndUsage(r.err, c.complaint)) << r.err;
     }
 }
 
 TEST(Cli, HelpListsTheCommands) {
-    const CliResult r = RunCli({"--help"});
+    const CliResult r = runCli({"--help"});
     EXPECT_EQ(r.status, 0);
 }
 

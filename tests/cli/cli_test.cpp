@@ -15,63 +15,63 @@ namespace {
 
 namespace fs = std::filesystem;
 using cli::FileToSave;
-using cli::SaveFiles;
-using test::ReadFile;
+using cli::saveFiles;
+using test::readFile;
 using test::TempFolder;
-using test::WriteFile;
+using test::writeFile;
 
-FileToSave File(const std::string& path, const std::string& contents) {
+FileToSave file(const std::string& path, const std::string& contents) {
     return {path, std::vector<std::uint8_t>(contents.begin(), contents.end())};
 }
 
 TEST(AtomicFile, SavesEveryFileOfASet) {
     const TempFolder folder;
-    WriteFile(folder.In("a.svg"), "old a");
-    WriteFile(folder.In("c.svg"), "old c");
-    fs::create_symlink("c.svg", folder.In("link.svg"));
+    writeFile(folder.in("a.svg"), "old a");
+    writeFile(folder.in("c.svg"), "old c");
+    fs::create_symlink("c.svg", folder.in("link.svg"));
     const std::vector<FileToSave> files = {
-        File(folder.In("a.svg"), "new a"),
-        File(folder.In("b.svg"), "new b"),
-        File(folder.In("link.svg"), "new c"),
+        file(folder.in("a.svg"), "new a"),
+        file(folder.in("b.svg"), "new b"),
+        file(folder.in("link.svg"), "new c"),
     };
     std::string failed = "untouched";
-    EXPECT_FALSE(SaveFiles(files, failed));
+    EXPECT_FALSE(saveFiles(files, failed));
     EXPECT_EQ(failed, "untouched");
-    EXPECT_EQ(ReadFile(folder.In("a.svg")), "new a");
-    EXPECT_EQ(ReadFile(folder.In("b.svg")), "new b");
-    EXPECT_EQ(ReadFile(folder.In("c.svg")), "new c");
-    EXPECT_TRUE(fs::is_symlink(folder.In("link.svg")));
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"a.svg", "b.svg", "c.svg", "link.svg"}));
+    EXPECT_EQ(readFile(folder.in("a.svg")), "new a");
+    EXPECT_EQ(readFile(folder.in("b.svg")), "new b");
+    EXPECT_EQ(readFile(folder.in("c.svg")), "new c");
+    EXPECT_TRUE(fs::is_symlink(folder.in("link.svg")));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a.svg", "b.svg", "c.svg", "link.svg"}));
 
-    EXPECT_FALSE(SaveFiles({}, failed));
+    EXPECT_FALSE(saveFiles({}, failed));
 }
 
 // A set with one file that cannot be written changes nothing, however far the others had got.
 TEST(AtomicFile, FailedSetLeavesEveryFileAsItWas) {
     const TempFolder folder;
-    fs::create_directory(folder.In("dir"));
+    fs::create_directory(folder.in("dir"));
     struct Case {
         std::string bad;
         std::errc error;
     };
     const Case cases[] = {
-        {folder.In("dir"), std::errc::is_a_directory},                      // refused at once
-        {folder.In("missing/b.svg"), std::errc::no_such_file_or_directory}, // its temporary fails
+        {folder.in("dir"), std::errc::is_a_directory},                      // refused at once
+        {folder.in("missing/b.svg"), std::errc::no_such_file_or_directory}, // its temporary fails
         {"/dev/full", std::errc::no_space_on_device}, // fails with every temporary written
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bad);
-        WriteFile(folder.In("a.svg"), "old a");
+        writeFile(folder.in("a.svg"), "old a");
         const std::vector<FileToSave> files = {
-            File(folder.In("a.svg"), "new a"),
-            File(c.bad, "new bad"),
-            File(folder.In("c.svg"), "new c"),
+            file(folder.in("a.svg"), "new a"),
+            file(c.bad, "new bad"),
+            file(folder.in("c.svg"), "new c"),
         };
         std::string failed;
-        EXPECT_EQ(SaveFiles(files, failed), c.error);
+        EXPECT_EQ(saveFiles(files, failed), c.error);
         EXPECT_EQ(failed, c.bad);
-        EXPECT_EQ(ReadFile(folder.In("a.svg")), "old a");
-        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"a.svg", "dir"}));
+        EXPECT_EQ(readFile(folder.in("a.svg")), "old a");
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a.svg", "dir"}));
     }
 }
 
@@ -88,15 +88,15 @@ TEST(Cli, UnknownWordsAreQuotedOnOneLineBeforeTheUsage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.complaint);
-        const test::CliResult r = test::RunCli(c.args);
+        const test::CliResult r = test::runCli(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(test::IsComplaintAndUsage(r.err, c.complaint)) << r.err;
+        EXPECT_TRUE(test::isComplaintAndUsage(r.err, c.complaint)) << r.err;
     }
 }
 
 TEST(Cli, VersionIsTheProjectsVersion) {
-    const test::CliResult r = test::RunCli({"--version"});
+    const test::CliResult r = test::runCli({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "vagonum-cli " VAGONUM_VERSION "\n");
     EXPECT_TRUE(std::regex_match(r.out, std::regex("vagonum-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")))

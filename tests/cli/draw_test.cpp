@@ -22,30 +22,30 @@ namespace vagonum {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadFile;
-using test::RunCli;
-using test::WriteFile;
+using test::readFile;
+using test::runCli;
+using test::writeFile;
 
-std::string Bmp(std::u16string_view number, bool invert) {
-    const std::vector<std::uint8_t> bytes = EncodeBmp(*DrawNumber(number, invert));
+std::string bmp(std::u16string_view number, bool invert) {
+    const std::vector<std::uint8_t> bytes = encodeBmp(*DrawNumber(number, invert));
     return {bytes.begin(), bytes.end()};
 }
 
-bool IsOneLine(const std::string& text) {
+bool isOneLine(const std::string& text) {
     return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
 }
 
 // Every test gets a fresh folder of its own.
 class Draw : public ::testing::Test {
 protected:
-    std::string In(const std::string& name) const { return m_folder.In(name); }
-    std::vector<std::string> Entries() const { return m_folder.Entries(); }
+    std::string in(const std::string& name) const { return m_folder.in(name); }
+    std::vector<std::string> entries() const { return m_folder.entries(); }
 
     test::TempFolder m_folder;
 };
 
 TEST_F(Draw, WritesThePictureToTheFileAsNamed) {
-    const std::string file = In("220-1234");
+    const std::string file = in("220-1234");
     struct Case {
         std::vector<std::string> args;
         std::u16string number;
@@ -61,44 +61,44 @@ TEST_F(Draw, WritesThePictureToTheFileAsNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
         fs::remove(file);
-        const auto r = RunCli(c.args);
+        const auto r = runCli(c.args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(ReadFile(file), Bmp(c.number, c.invert));
+        EXPECT_EQ(readFile(file), bmp(c.number, c.invert));
         // Nothing is appended to the name, and nothing else is left in the folder.
-        EXPECT_EQ(Entries(), std::vector<std::string>{"220-1234"});
+        EXPECT_EQ(entries(), std::vector<std::string>{"220-1234"});
     }
 }
 
 TEST_F(Draw, DashWritesToStandardOutput) {
-    const auto r = RunCli({"draw", "8888888", "-o", "-"});
+    const auto r = runCli({"draw", "8888888", "-o", "-"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, Bmp(u"8888888", false));
-    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(r.out, bmp(u"8888888", false));
+    EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(Draw, ReplacesAnExistingFileWholeAndKeepsItsMode) {
-    const std::string file = In("old.bmp");
-    WriteFile(file, std::string(200000, 'x'));
+    const std::string file = in("old.bmp");
+    writeFile(file, std::string(200000, 'x'));
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    const auto r = RunCli({"draw", "1111111", "-o", file});
+    const auto r = runCli({"draw", "1111111", "-o", file});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(file), Bmp(u"1111111", false));
+    EXPECT_EQ(readFile(file), bmp(u"1111111", false));
     EXPECT_EQ(fs::status(file).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"old.bmp"});
 }
 
 TEST_F(Draw, ReplacedFileKeepsItsOwnerAndSetIdBitsWhenRootWrites) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file to another user";
     }
-    const std::string file = In("owned.bmp");
-    WriteFile(file, "old");
+    const std::string file = in("owned.bmp");
+    writeFile(file, "old");
     ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod(file.c_str(), 06755), 0);
-    const auto r = RunCli({"draw", "2201234", "-o", file});
+    const auto r = runCli({"draw", "2201234", "-o", file});
     EXPECT_EQ(r.status, 0) << r.err;
     struct stat status {};
     ASSERT_EQ(stat(file.c_str(), &status), 0);
@@ -108,23 +108,23 @@ TEST_F(Draw, ReplacedFileKeepsItsOwnerAndSetIdBitsWhenRootWrites) {
 }
 
 // Root may write any file, so the program runs as a user who is not root.
-test::CliResult RunUnprivileged(const std::vector<std::string>& args) {
+test::CliResult runUnprivileged(const std::vector<std::string>& args) {
     constexpr uid_t kNobody = 65534;
-    return geteuid() == 0 ? test::RunCliAs(kNobody, kNobody, args) : RunCli(args);
+    return geteuid() == 0 ? test::runCliAs(kNobody, kNobody, args) : runCli(args);
 }
 
 TEST_F(Draw, FileTheUserMayNotWriteIsNotReplaced) {
     // The folder lets anybody make, rename and remove files in it, so only the check of the file
     // itself stands between the user and a replaced read-only file.
-    fs::permissions(m_folder.Path(), fs::perms::all);
+    fs::permissions(m_folder.path(), fs::perms::all);
     const fs::perms readOnly =
         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-    WriteFile(In("read-only.bmp"), "old");
-    fs::permissions(In("read-only.bmp"), readOnly);
-    WriteFile(In("writable.bmp"), "old");
-    fs::permissions(In("writable.bmp"), readOnly | fs::perms::owner_write | fs::perms::group_write |
+    writeFile(in("read-only.bmp"), "old");
+    fs::permissions(in("read-only.bmp"), readOnly);
+    writeFile(in("writable.bmp"), "old");
+    fs::permissions(in("writable.bmp"), readOnly | fs::perms::owner_write | fs::perms::group_write |
                                             fs::perms::others_write);
-    fs::create_symlink("read-only.bmp", In("link.bmp"));
+    fs::create_symlink("read-only.bmp", in("link.bmp"));
     struct Case {
         std::string name;
         bool refused;
@@ -137,28 +137,28 @@ TEST_F(Draw, FileTheUserMayNotWriteIsNotReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const test::CliResult r = RunUnprivileged({"draw", "2201234", "-o", In(c.name)});
+        const test::CliResult r = runUnprivileged({"draw", "2201234", "-o", in(c.name)});
         if (r.status == 127 && r.err == test::kCannotStartAs) {
             GTEST_SKIP() << "the program cannot be run as an unprivileged user here";
         }
         if (c.refused) {
             EXPECT_EQ(r.status, 1);
-            EXPECT_TRUE(IsOneLine(r.err)) << r.err;
-            EXPECT_NE(r.err.find(In(c.name) + "\": Permission denied"), std::string::npos) << r.err;
-            EXPECT_EQ(ReadFile(In(c.name)), "old");
+            EXPECT_TRUE(isOneLine(r.err)) << r.err;
+            EXPECT_NE(r.err.find(in(c.name) + "\": Permission denied"), std::string::npos) << r.err;
+            EXPECT_EQ(readFile(in(c.name)), "old");
         } else {
             EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(ReadFile(In(c.name)), Bmp(u"2201234", false));
+            EXPECT_EQ(readFile(in(c.name)), bmp(u"2201234", false));
         }
     }
-    EXPECT_EQ(fs::status(In("read-only.bmp")).permissions(), readOnly);
-    EXPECT_TRUE(fs::is_symlink(In("link.bmp")));
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(fs::status(in("read-only.bmp")).permissions(), readOnly);
+    EXPECT_TRUE(fs::is_symlink(in("link.bmp")));
+    EXPECT_EQ(entries(),
               (std::vector<std::string>{"link.bmp", "new.bmp", "read-only.bmp", "writable.bmp"}));
 }
 
 TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
-    const std::string file = In("out.bmp");
+    const std::string file = in("out.bmp");
     struct Case {
         std::string number;
         std::string shown; // how the message names it
@@ -182,20 +182,20 @@ TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
         {"22\n01234", "\"22\\x0a01234\""},
     };
     for (const Case& c : cases) {
-        const auto r = RunCli({"draw", c.number, "-o", file});
+        const auto r = runCli({"draw", c.number, "-o", file});
         EXPECT_EQ(r.status, 2) << c.shown;
-        EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+        EXPECT_TRUE(isOneLine(r.err)) << r.err;
         EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(file)) << c.shown;
     }
     // An existing file is left alone as well.
-    WriteFile(file, "old");
-    EXPECT_EQ(RunCli({"draw", "12A4567", "-o", file}).status, 2);
-    EXPECT_EQ(ReadFile(file), "old");
+    writeFile(file, "old");
+    EXPECT_EQ(runCli({"draw", "12A4567", "-o", file}).status, 2);
+    EXPECT_EQ(readFile(file), "old");
 }
 
 TEST_F(Draw, MisusedArgumentsAreNamedBeforeTheUsageLine) {
-    const std::string file = In("out.bmp");
+    const std::string file = in("out.bmp");
     struct Case {
         std::vector<std::string> args;
         std::string complaint;
@@ -213,38 +213,38 @@ TEST_F(Draw, MisusedArgumentsAreNamedBeforeTheUsageLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.complaint);
-        const auto r = RunCli(c.args);
+        const auto r = runCli(c.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(test::IsComplaintAndUsage(r.err, c.complaint)) << r.err;
+        EXPECT_TRUE(test::isComplaintAndUsage(r.err, c.complaint)) << r.err;
         EXPECT_FALSE(fs::exists(file));
     }
 }
 
 TEST_F(Draw, UnwritableTargetIsReportedAndLeavesNothingBehind) {
-    fs::create_directory(In("taken.bmp"));
+    fs::create_directory(in("taken.bmp"));
     struct Case {
         std::string path;
         std::string reason;
     };
     const Case cases[] = {
-        {In("missing/out.bmp"), "No such file or directory"},
-        {In("taken.bmp"), "Is a directory"},
+        {in("missing/out.bmp"), "No such file or directory"},
+        {in("taken.bmp"), "Is a directory"},
     };
     for (const Case& c : cases) {
-        const auto r = RunCli({"draw", "2201234", "-o", c.path});
+        const auto r = runCli({"draw", "2201234", "-o", c.path});
         EXPECT_EQ(r.status, 1) << c.path;
-        EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+        EXPECT_TRUE(isOneLine(r.err)) << r.err;
         EXPECT_NE(r.err.find(c.path), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     }
-    EXPECT_TRUE(fs::is_directory(In("taken.bmp")));
-    EXPECT_TRUE(fs::is_empty(In("taken.bmp")));
-    EXPECT_EQ(Entries(), std::vector<std::string>{"taken.bmp"});
+    EXPECT_TRUE(fs::is_directory(in("taken.bmp")));
+    EXPECT_TRUE(fs::is_empty(in("taken.bmp")));
+    EXPECT_EQ(entries(), std::vector<std::string>{"taken.bmp"});
 }
 
 TEST_F(Draw, WriteThatFailsPartWayKeepsTheExistingFile) {
-    const std::string file = In("keep.bmp");
-    WriteFile(file, "old contents");
+    const std::string file = in("keep.bmp");
+    writeFile(file, "old contents");
     // A file size limit far below the picture's makes the write fail in the middle. The limit
     // passes to the program; the signal it raises is ignored here, to keep this process alive,
     // but the program starts with it at its default action, which ends a program that does not
@@ -255,40 +255,40 @@ TEST_F(Draw, WriteThatFailsPartWayKeepsTheExistingFile) {
     small.rlim_cur = 4096;
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto r = RunCli({"draw", "2201234", "-o", file});
+    const auto r = runCli({"draw", "2201234", "-o", file});
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+    EXPECT_TRUE(isOneLine(r.err)) << r.err;
     EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadFile(file), "old contents");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"keep.bmp"});
+    EXPECT_EQ(readFile(file), "old contents");
+    EXPECT_EQ(entries(), std::vector<std::string>{"keep.bmp"});
 }
 
 TEST_F(Draw, DevicesAreWrittenAsTheyStand) {
-    const auto toNull = RunCli({"draw", "2201234", "-o", "/dev/null"});
+    const auto toNull = runCli({"draw", "2201234", "-o", "/dev/null"});
     EXPECT_EQ(toNull.status, 0) << toNull.err;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
-    const auto toFull = RunCli({"draw", "2201234", "-o", "/dev/full"});
+    const auto toFull = runCli({"draw", "2201234", "-o", "/dev/full"});
     EXPECT_EQ(toFull.status, 1);
-    EXPECT_TRUE(IsOneLine(toFull.err)) << toFull.err;
+    EXPECT_TRUE(isOneLine(toFull.err)) << toFull.err;
     EXPECT_NE(toFull.err.find("/dev/full"), std::string::npos) << toFull.err;
     EXPECT_NE(toFull.err.find("No space left on device"), std::string::npos) << toFull.err;
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST_F(Draw, FifoIsWrittenAndStaysAFifo) {
-    const std::string fifo = In("pipe");
+    const std::string fifo = in("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string received;
     std::atomic<bool> done{false};
     std::thread reader([&] {
-        received = ReadFile(fifo);
+        received = readFile(fifo);
         done = true;
     });
-    const auto r = RunCli({"draw", "0123456", "-o", fifo});
+    const auto r = runCli({"draw", "0123456", "-o", fifo});
     // Should the program never have opened the FIFO, a writer of our own lets the reader go.
     while (!done) {
         const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -299,24 +299,24 @@ TEST_F(Draw, FifoIsWrittenAndStaysAFifo) {
     }
     reader.join();
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(received, Bmp(u"0123456", false));
+    EXPECT_EQ(received, bmp(u"0123456", false));
     EXPECT_TRUE(fs::is_fifo(fifo));
-    EXPECT_EQ(Entries(), std::vector<std::string>{"pipe"});
+    EXPECT_EQ(entries(), std::vector<std::string>{"pipe"});
 }
 
 TEST_F(Draw, SymbolicLinkIsFollowedAndKept) {
-    WriteFile(In("target.bmp"), "old");
-    fs::create_symlink("target.bmp", In("link.bmp"));
-    fs::create_symlink("fresh.bmp", In("dangling.bmp"));
+    writeFile(in("target.bmp"), "old");
+    fs::create_symlink("target.bmp", in("link.bmp"));
+    fs::create_symlink("fresh.bmp", in("dangling.bmp"));
 
-    EXPECT_EQ(RunCli({"draw", "2201234", "-o", In("link.bmp")}).status, 0);
-    EXPECT_EQ(RunCli({"draw", "9511111", "-o", In("dangling.bmp")}).status, 0);
+    EXPECT_EQ(runCli({"draw", "2201234", "-o", in("link.bmp")}).status, 0);
+    EXPECT_EQ(runCli({"draw", "9511111", "-o", in("dangling.bmp")}).status, 0);
 
-    EXPECT_TRUE(fs::is_symlink(In("link.bmp")));
-    EXPECT_TRUE(fs::is_symlink(In("dangling.bmp")));
-    EXPECT_EQ(ReadFile(In("target.bmp")), Bmp(u"2201234", false));
-    EXPECT_EQ(ReadFile(In("fresh.bmp")), Bmp(u"9511111", false));
-    EXPECT_EQ(Entries(),
+    EXPECT_TRUE(fs::is_symlink(in("link.bmp")));
+    EXPECT_TRUE(fs::is_symlink(in("dangling.bmp")));
+    EXPECT_EQ(readFile(in("target.bmp")), bmp(u"2201234", false));
+    EXPECT_EQ(readFile(in("fresh.bmp")), bmp(u"9511111", false));
+    EXPECT_EQ(entries(),
               (std::vector<std::string>{"dangling.bmp", "fresh.bmp", "link.bmp", "target.bmp"}));
 }
 

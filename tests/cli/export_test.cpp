@@ -16,26 +16,26 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CliResult;
-using test::ReadFile;
-using test::RunCli;
-using test::WriteFile;
+using test::readFile;
+using test::runCli;
+using test::writeFile;
 
-std::u16string Wide(const std::string& ascii) {
+std::u16string widened(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
 
 // What the core writes for one page of the same numbers and options.
-std::string CoreSvg(const std::vector<std::string>& numbers, const DecalSize& size,
+std::string coreSvg(const std::vector<std::string>& numbers, const DecalSize& size,
                     const DecalStyle& style, const SheetOptions& options, std::size_t page = 0) {
     std::vector<std::u16string> wide;
     for (const std::string& n : numbers) {
-        wide.push_back(Wide(n));
+        wide.push_back(widened(n));
     }
-    const SheetLayout layout = LayOutSheet(wide, size, style, options);
-    return SheetPageSvg(*layout.sheet, page);
+    const SheetLayout layout = layOutSheet(wide, size, style, options);
+    return sheetPageSvg(*layout.sheet, page);
 }
 
-std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
@@ -46,18 +46,18 @@ std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
 // Every test gets a fresh folder of its own.
 class Export : public ::testing::Test {
 protected:
-    std::string In(const std::string& name) const { return m_folder.In(name); }
-    std::vector<std::string> Entries() const { return m_folder.Entries(); }
+    std::string in(const std::string& name) const { return m_folder.in(name); }
+    std::vector<std::string> entries() const { return m_folder.entries(); }
 
     test::TempFolder m_folder;
 };
 
 TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
-    const DecalSize h0 = DecalSize::AtScale(*ParseModelScale(u"H0"), 200);
+    const DecalSize h0 = DecalSize::atScale(*parseModelScale(u"H0"), 200);
     const DecalStyle plain;
     const DecalStyle both{true, true};
     SheetOptions a5;
-    a5.paper = ParsePaper(u"A5");
+    a5.paper = parsePaper(u"A5");
     SheetOptions narrow = a5;
     narrow.margin = 5;
     narrow.gap = 0;
@@ -70,42 +70,42 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
         SheetOptions options;
     };
     const Case cases[] = {
-        {{"220-1234", "--height", "2.3"}, {"2201234"}, DecalSize::Direct(2.3), plain, {}},
-        {{"2201234", "--height", "2,3"}, {"2201234"}, DecalSize::Direct(2.3), plain, {}},
+        {{"220-1234", "--height", "2.3"}, {"2201234"}, DecalSize::direct(2.3), plain, {}},
+        {{"2201234", "--height", "2,3"}, {"2201234"}, DecalSize::direct(2.3), plain, {}},
         {{"2201234", "--scale", "h0", "--prototype-height", "200"}, {"2201234"}, h0, plain, {}},
         {{"9511111", "--scale", "1:87", "--prototype-height", "200", "--invert", "--mirror"},
          {"9511111"},
-         DecalSize::AtScale(*ParseModelScale(u"1:87"), 200),
+         DecalSize::atScale(*parseModelScale(u"1:87"), 200),
          both,
          {}},
         {{"2201234", "6041235", "--height", "5", "--paper", "A5"},
          {"2201234", "6041235"},
-         DecalSize::Direct(5),
+         DecalSize::direct(5),
          plain,
          a5},
         {{"2201234", "6041235", "--height", "5", "--paper", "a5", "--margin", "5", "--gap", "0",
           "--labels"},
          {"2201234", "6041235"},
-         DecalSize::Direct(5),
+         DecalSize::direct(5),
          plain,
          narrow},
         {{"2201234", "6041235", "--height", "5"},
          {"2201234", "6041235"},
-         DecalSize::Direct(5),
+         DecalSize::direct(5),
          plain,
          SheetOptions{}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"export"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        args.insert(args.end(), {"-o", In("out.svg")});
+        args.insert(args.end(), {"-o", in("out.svg")});
         SCOPED_TRACE(testing::PrintToString(args));
-        const CliResult r = RunCli(args);
+        const CliResult r = runCli(args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(ReadFile(In("out.svg")), CoreSvg(c.numbers, c.size, c.style, c.options));
-        EXPECT_EQ(Entries(), std::vector<std::string>{"out.svg"});
+        EXPECT_EQ(readFile(in("out.svg")), coreSvg(c.numbers, c.size, c.style, c.options));
+        EXPECT_EQ(entries(), std::vector<std::string>{"out.svg"});
     }
 }
 
@@ -124,29 +124,29 @@ TEST_F(Export, TheFormatComesFromTheSuffixOrTheOption) {
         {"decal", {"--format", "PDF"}, "%PDF-"},
     };
     for (const Case& c : cases) {
-        fs::remove(In(c.file));
-        std::vector<std::string> args{"export", "2201234", "--height", "2", "-o", In(c.file)};
+        fs::remove(in(c.file));
+        std::vector<std::string> args{"export", "2201234", "--height", "2", "-o", in(c.file)};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
-        const CliResult r = RunCli(args);
+        const CliResult r = runCli(args);
         EXPECT_EQ(r.status, 0) << c.file << ": " << r.err;
-        EXPECT_EQ(ReadFile(In(c.file)).substr(0, c.magic.size()), c.magic) << c.file;
+        EXPECT_EQ(readFile(in(c.file)).substr(0, c.magic.size()), c.magic) << c.file;
     }
 }
 
 TEST_F(Export, PngIsOneBitAtTheAskedResolution) {
     // 7 mm digits at 254 dpi: one picture pixel to one pixel of the file.
     const CliResult r =
-        RunCli({"export", "2201234", "--height", "7", "--dpi", "254", "-o", In("a.png")});
+        runCli({"export", "2201234", "--height", "7", "--dpi", "254", "-o", in("a.png")});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string png = ReadFile(In("a.png"));
+    const std::string png = readFile(in("a.png"));
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(png.substr(12, 4), "IHDR");
-    EXPECT_EQ(BigEndian(png, 16), 347u);
-    EXPECT_EQ(BigEndian(png, 20), 82u);
+    EXPECT_EQ(bigEndian(png, 16), 347u);
+    EXPECT_EQ(bigEndian(png, 20), 82u);
     EXPECT_EQ(png[24], 1) << "bit depth";
     const std::size_t phys = png.find("pHYs");
     ASSERT_NE(phys, std::string::npos);
-    EXPECT_EQ(BigEndian(png, phys + 4), 10000u); // 254 dpi is 10000 dots a metre
+    EXPECT_EQ(bigEndian(png, phys + 4), 10000u); // 254 dpi is 10000 dots a metre
 }
 
 TEST_F(Export, PagesOfASheetGoToNumberedFilesOrOnePdf) {
@@ -156,37 +156,37 @@ TEST_F(Export, PagesOfASheetGoToNumberedFilesOrOnePdf) {
         args.push_back("22012" + std::to_string(10 + i));
     }
     std::vector<std::string> svg = args;
-    svg.insert(svg.end(), {"-o", In("train.svg")});
-    const CliResult r = RunCli(svg);
+    svg.insert(svg.end(), {"-o", in("train.svg")});
+    const CliResult r = runCli(svg);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> pages = Entries();
+    const std::vector<std::string> pages = entries();
     ASSERT_GT(pages.size(), 1u);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         EXPECT_EQ(pages[i], "train-" + std::to_string(i + 1) + ".svg");
     }
     std::vector<std::string> pdf = args;
-    pdf.insert(pdf.end(), {"-o", In("train.pdf")});
-    ASSERT_EQ(RunCli(pdf).status, 0);
-    EXPECT_EQ(Entries().size(), pages.size() + 1);
-    EXPECT_TRUE(fs::exists(In("train.pdf")));
+    pdf.insert(pdf.end(), {"-o", in("train.pdf")});
+    ASSERT_EQ(runCli(pdf).status, 0);
+    EXPECT_EQ(entries().size(), pages.size() + 1);
+    EXPECT_TRUE(fs::exists(in("train.pdf")));
 
     std::vector<std::string> toStdout = args;
     toStdout.insert(toStdout.end(), {"-o", "-", "--format", "svg"});
-    const CliResult refused = RunCli(toStdout);
+    const CliResult refused = runCli(toStdout);
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.out, "");
 }
 
 TEST_F(Export, OnePageGoesToStandardOutput) {
     const CliResult r =
-        RunCli({"export", "2201234", "--height", "2", "-o", "-", "--format", "svg"});
+        runCli({"export", "2201234", "--height", "2", "-o", "-", "--format", "svg"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, CoreSvg({"2201234"}, DecalSize::Direct(2), {}, {}));
-    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(r.out, coreSvg({"2201234"}, DecalSize::direct(2), {}, {}));
+    EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(Export, BadArgumentsAreNamedAndWriteNothing) {
-    const std::string file = In("out.svg");
+    const std::string file = in("out.svg");
     struct Case {
         std::vector<std::string> args;
         std::string named; // what the complaint must quote or say
@@ -225,40 +225,40 @@ TEST_F(Export, BadArgumentsAreNamedAndWriteNothing) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), {"-o", file});
         SCOPED_TRACE(testing::PrintToString(args));
-        const CliResult r = RunCli(args);
+        const CliResult r = runCli(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         const std::string first = r.err.substr(0, r.err.find('\n'));
         EXPECT_NE(first.find("vagonum-cli: "), std::string::npos) << r.err;
         EXPECT_NE(first.find(c.named), std::string::npos) << r.err;
-        EXPECT_TRUE(Entries().empty());
+        EXPECT_TRUE(entries().empty());
     }
-    const CliResult noOutput = RunCli({"export", "2201234", "--height", "2"});
+    const CliResult noOutput = runCli({"export", "2201234", "--height", "2"});
     EXPECT_EQ(noOutput.status, 2);
     EXPECT_NE(noOutput.err.find("-o FILE"), std::string::npos) << noOutput.err;
-    const CliResult noSuffix = RunCli({"export", "2201234", "--height", "2", "-o", In("decal")});
+    const CliResult noSuffix = runCli({"export", "2201234", "--height", "2", "-o", in("decal")});
     EXPECT_EQ(noSuffix.status, 2);
     EXPECT_NE(noSuffix.err.find("--format"), std::string::npos) << noSuffix.err;
-    EXPECT_TRUE(Entries().empty());
+    EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(Export, AFailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
-    WriteFile(In("train-1.svg"), "old one");
-    fs::create_directory(In("train-2.svg"));
+    writeFile(in("train-1.svg"), "old one");
+    fs::create_directory(in("train-2.svg"));
     std::vector<std::string> args{"export", "--height", "20",           "--paper",
-                                  "A5",     "-o",       In("train.svg")};
+                                  "A5",     "-o",       in("train.svg")};
     for (int i = 0; i < 30; ++i) {
         args.push_back("22012" + std::to_string(10 + i));
     }
-    const CliResult r = RunCli(args);
+    const CliResult r = runCli(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("train-2.svg"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Is a directory"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadFile(In("train-1.svg")), "old one");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"train-1.svg", "train-2.svg"}));
+    EXPECT_EQ(readFile(in("train-1.svg")), "old one");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"train-1.svg", "train-2.svg"}));
 
     const CliResult missing =
-        RunCli({"export", "2201234", "--height", "2", "-o", In("no/such/folder.pdf")});
+        runCli({"export", "2201234", "--height", "2", "-o", in("no/such/folder.pdf")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
 }

@@ -16,22 +16,22 @@
 namespace vagonum {
 namespace {
 
-using test::RunCli;
+using test::runCli;
 
 // What the command should print for these numbers.
-std::string Lines(const std::vector<std::uint32_t>& numbers) {
+std::string lines(const std::vector<std::uint32_t>& numbers) {
     std::string text;
     for (const std::uint32_t number : numbers) {
-        text += ToUtf8(FormatNumber(number)) + "\n";
+        text += toUtf8(formatNumber(number)) + "\n";
     }
     return text;
 }
 
-std::string Listed(std::u16string_view pattern) {
-    return Lines(BuiltInValidNumbers().List(*ParseNumberPattern(pattern)));
+std::string listed(std::u16string_view pattern) {
+    return lines(builtInValidNumbers().list(*parseNumberPattern(pattern)));
 }
 
-std::vector<std::string> Split(const std::string& text) {
+std::vector<std::string> split(const std::string& text) {
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
@@ -41,7 +41,7 @@ std::vector<std::string> Split(const std::string& text) {
     return lines;
 }
 
-bool IsOneLine(const std::string& text) {
+bool isOneLine(const std::string& text) {
     return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
 }
 
@@ -58,13 +58,13 @@ TEST(Numbers, ListsEveryValidNumberThatFitsInIncreasingOrder) {
         {"220???9", u"220???9", 0}, // no brake digit 9: nothing, and no complaint
     };
     for (const Case& c : cases) {
-        const auto r = RunCli({"numbers", c.pattern});
+        const auto r = runCli({"numbers", c.pattern});
         EXPECT_EQ(r.status, 0) << c.pattern << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.lines) << c.pattern;
-        EXPECT_EQ(r.out, Listed(c.same)) << c.pattern;
+        EXPECT_EQ(r.out, listed(c.same)) << c.pattern;
     }
-    const std::vector<std::string> lines = Split(RunCli({"numbers", "220***Т"}).out);
+    const std::vector<std::string> lines = split(runCli({"numbers", "220***Т"}).out);
     ASSERT_EQ(lines.size(), 9000u);
     EXPECT_EQ(lines.front(), "2200000");
     EXPECT_EQ(lines[9], "2200010");
@@ -72,43 +72,43 @@ TEST(Numbers, ListsEveryValidNumberThatFitsInIncreasingOrder) {
 }
 
 TEST(Numbers, ListsTheWholeCatalogue) {
-    const auto r = RunCli({"numbers", "???????"});
+    const auto r = runCli({"numbers", "???????"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3'402'000);
-    EXPECT_EQ(r.out, Listed(u"???????"));
+    EXPECT_EQ(r.out, listed(u"???????"));
 }
 
 TEST(Numbers, SeedGivesTheSameChoiceEveryTime) {
-    const auto a = RunCli({"numbers", "2??????", "--count", "100", "--seed", "7"});
-    const auto b = RunCli({"numbers", "--seed", "7", "--count", "100", "2??????"});
-    const auto other = RunCli({"numbers", "2??????", "--count", "100", "--seed", "8"});
+    const auto a = runCli({"numbers", "2??????", "--count", "100", "--seed", "7"});
+    const auto b = runCli({"numbers", "--seed", "7", "--count", "100", "2??????"});
+    const auto other = runCli({"numbers", "2??????", "--count", "100", "--seed", "8"});
     EXPECT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     EXPECT_NE(a.out, other.out);
     EXPECT_EQ(
         a.out,
-        Lines(*BuiltInValidNumbers().Choose(*ParseNumberPattern(u"2??????"), 100, 7).numbers));
+        lines(*builtInValidNumbers().choose(*parseNumberPattern(u"2??????"), 100, 7).numbers));
     // The example of the help text, fixed for good.
-    const auto example = RunCli({"numbers", "220***Т", "--count", "5", "--seed", "1"});
+    const auto example = runCli({"numbers", "220***Т", "--count", "5", "--seed", "1"});
     EXPECT_EQ(example.out, "2202493\n2203795\n2205617\n2206925\n2208623\n");
     const auto largest =
-        RunCli({"numbers", "220***Т", "--count", "2", "--seed", "18446744073709551615"});
+        runCli({"numbers", "220***Т", "--count", "2", "--seed", "18446744073709551615"});
     EXPECT_EQ(largest.status, 0) << largest.err;
-    EXPECT_EQ(Split(largest.out).size(), 2u);
+    EXPECT_EQ(split(largest.out).size(), 2u);
 }
 
 TEST(Numbers, WithoutASeedChoosesDistinctFittingNumbers) {
-    const auto r = RunCli({"numbers", "220***Т", "--count", "50"});
+    const auto r = runCli({"numbers", "220***Т", "--count", "50"});
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = Split(r.out);
+    const std::vector<std::string> lines = split(r.out);
     ASSERT_EQ(lines.size(), 50u);
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
     EXPECT_TRUE(std::adjacent_find(lines.begin(), lines.end()) == lines.end());
     for (const std::string& line : lines) {
-        EXPECT_TRUE(line.starts_with("220") && IsValidNumber(*FromUtf8(line))) << line;
+        EXPECT_TRUE(line.starts_with("220") && isValidNumber(*fromUtf8(line))) << line;
     }
     // The whole set, when that many are asked for.
-    EXPECT_EQ(RunCli({"numbers", "220***Т", "--count", "9000"}).out, Listed(u"220***Т"));
+    EXPECT_EQ(runCli({"numbers", "220***Т", "--count", "9000"}).out, listed(u"220***Т"));
 }
 
 TEST(Numbers, FromListsOnFromTheNumber) {
@@ -127,7 +127,7 @@ TEST(Numbers, FromListsOnFromTheNumber) {
         {{"numbers", "???????", "--count", "1", "--from", "0000000"}, "2000000\n"},
     };
     for (const Case& c : cases) {
-        const auto r = RunCli(c.args);
+        const auto r = runCli(c.args);
         EXPECT_EQ(r.status, 0) << c.args[5] << r.err;
         EXPECT_EQ(r.out, c.out) << c.args[5];
     }
@@ -180,9 +180,9 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
          "only 0 valid numbers fit \"220***Т\" from 9000000 on"},
     };
     for (const Case& c : cases) {
-        const auto r = RunCli(c.args);
+        const auto r = runCli(c.args);
         EXPECT_EQ(r.status, 2) << c.message;
-        EXPECT_TRUE(IsOneLine(r.err)) << r.err;
+        EXPECT_TRUE(isOneLine(r.err)) << r.err;
         EXPECT_TRUE(r.err.starts_with("vagonum-cli: ")) << r.err;
         EXPECT_NE(r.err.find(c.message + "\n"), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << c.message;
@@ -210,7 +210,7 @@ TEST(Numbers, MisusedArgumentsSayWhatIsWrongAndGiveTheUsageLine) {
         {{"numbers", "220????", "2201234"}, "numbers takes one PATTERN, not also \"2201234\""},
     };
     for (const Case& c : cases) {
-        const auto r = RunCli(c.args);
+        const auto r = runCli(c.args);
         EXPECT_EQ(r.status, 2) << c.complaint;
         EXPECT_TRUE(r.err.starts_with("vagonum-cli: " + c.complaint + "\nusage: vagonum-cli"))
             << r.err;
@@ -233,7 +233,7 @@ TEST(Numbers, FailedWriteIsReportedWithStatusOne) {
     std::filesystem::remove(errors);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(IsOneLine(err)) << err;
+    EXPECT_TRUE(isOneLine(err)) << err;
     EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
 }
 

@@ -59,7 +59,7 @@ struct Pipes {
 
 // Reads what the started program `pid` writes to the pipes until it closes them, then waits for
 // it to end.
-inline CliResult Collect(pid_t pid, Pipes& pipes) {
+inline CliResult collect(pid_t pid, Pipes& pipes) {
     close(pipes.out[1]);
     close(pipes.err[1]);
     CliResult result;
@@ -100,7 +100,7 @@ inline CliResult Collect(pid_t pid, Pipes& pipes) {
 
 // In a forked child, which may call only what is safe after a fork: says that it cannot go on,
 // on stderr, and ends.
-[[noreturn]] inline void FailChild() {
+[[noreturn]] inline void failChild() {
     const ssize_t written = write(2, kCannotStartAs, sizeof kCannotStartAs - 1);
     static_cast<void>(written);
     _exit(127);
@@ -109,7 +109,7 @@ inline CliResult Collect(pid_t pid, Pipes& pipes) {
 } // namespace detail
 
 /// Runs vagonum-cli with `args`, feeding it no input, and collects what it writes.
-inline CliResult RunCli(const std::vector<std::string>& args) {
+inline CliResult runCli(const std::vector<std::string>& args) {
     detail::Argv argv(args);
     detail::Pipes pipes;
     posix_spawn_file_actions_t actions;
@@ -140,13 +140,13 @@ inline CliResult RunCli(const std::vector<std::string>& args) {
         }
         throw std::runtime_error("cannot start " + argv.copies[0]);
     }
-    return detail::Collect(pid, pipes);
+    return detail::collect(pid, pipes);
 }
 
 /// Runs vagonum-cli as RunCli does, but as the user `user` and the group `group` alone, which
 /// takes root. When the program cannot be started so (no right to switch, or the program out of
 /// that user's reach), the result has exit status 127 and stderr kCannotStartAs.
-inline CliResult RunCliAs(uid_t user, gid_t group, const std::vector<std::string>& args) {
+inline CliResult runCliAs(uid_t user, gid_t group, const std::vector<std::string>& args) {
     detail::Argv argv(args);
     detail::Pipes pipes;
     const pid_t pid = fork();
@@ -165,16 +165,16 @@ inline CliResult RunCliAs(uid_t user, gid_t group, const std::vector<std::string
         signal(SIGXFSZ, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0) {
-            detail::FailChild();
+            detail::failChild();
         }
         execve(argv.pointers[0], argv.pointers.data(), environ);
-        detail::FailChild();
+        detail::failChild();
     }
-    return detail::Collect(pid, pipes);
+    return detail::collect(pid, pipes);
 }
 
 /// The lines of `text`, without their line breaks; a last line without one is left out.
-inline std::vector<std::string> LinesOf(const std::string& text) {
+inline std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end = text.find('\n'); end != std::string::npos;
@@ -187,20 +187,20 @@ inline std::vector<std::string> LinesOf(const std::string& text) {
 
 /// True when `err` is the complaint "vagonum-cli: <message>" on one line followed by the usage
 /// line, and nothing else.
-inline bool IsComplaintAndUsage(const std::string& err, const std::string& message) {
-    const std::vector<std::string> lines = LinesOf(err);
+inline bool isComplaintAndUsage(const std::string& err, const std::string& message) {
+    const std::vector<std::string> lines = linesOf(err);
     return err.ends_with('\n') && lines.size() == 2 && lines[0] == "vagonum-cli: " + message &&
            lines[1].starts_with("usage: vagonum-cli ");
 }
 
 /// The whole content of a file; empty when it cannot be read.
-inline std::string ReadFile(const std::filesystem::path& path) {
+inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 /// Makes the file hold exactly `contents`.
-inline void WriteFile(const std::filesystem::path& path, const std::string& contents) {
+inline void writeFile(const std::filesystem::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary) << contents;
 }
 
@@ -222,13 +222,13 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_path; }
 
     /// The path of `name` in the folder.
-    std::string In(const std::string& name) const { return (m_path / name).string(); }
+    std::string in(const std::string& name) const { return (m_path / name).string(); }
 
     /// The names in the folder, sorted.
-    std::vector<std::string> Entries() const {
+    std::vector<std::string> entries() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
             names.push_back(entry.path().filename().string());

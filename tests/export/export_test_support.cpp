@@ -5,69 +5,69 @@
 
 namespace vagonum::exporting::test {
 
-Sheet LaidOut(const std::vector<std::u16string>& numbers, double digitHeight, DecalStyle style,
+Sheet laidOut(const std::vector<std::u16string>& numbers, double digitHeight, DecalStyle style,
               std::optional<Paper> paper) {
     SheetOptions options;
     options.paper = std::move(paper);
-    SheetLayout layout = LayOutSheet(numbers, DecalSize::Direct(digitHeight), style, options);
+    SheetLayout layout = layOutSheet(numbers, DecalSize::direct(digitHeight), style, options);
     EXPECT_TRUE(layout.sheet.has_value()) << "the numbers do not lay out";
     return layout.sheet.value_or(Sheet{});
 }
 
-Raster InkOf(const QImage& image) {
+Raster inkOf(const QImage& image) {
     Raster ink(image.width(), image.height());
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            ink.SetInk(x, y, qAlpha(pixel) >= 128 && qGray(pixel) < 128);
+            ink.setInk(x, y, qAlpha(pixel) >= 128 && qGray(pixel) < 128);
         }
     }
     return ink;
 }
 
-std::string Diff(const Raster& want, const Raster& got) {
-    if (want.Width() != got.Width() || want.Height() != got.Height()) {
-        return "size " + std::to_string(got.Width()) + "x" + std::to_string(got.Height()) +
-               " instead of " + std::to_string(want.Width()) + "x" + std::to_string(want.Height());
+std::string diff(const Raster& want, const Raster& got) {
+    if (want.width() != got.width() || want.height() != got.height()) {
+        return "size " + std::to_string(got.width()) + "x" + std::to_string(got.height()) +
+               " instead of " + std::to_string(want.width()) + "x" + std::to_string(want.height());
     }
     std::string shown;
     int count = 0;
-    for (int y = 0; y < want.Height(); ++y) {
-        for (int x = 0; x < want.Width(); ++x) {
-            if (want.Ink(x, y) != got.Ink(x, y) && ++count <= 12) {
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            if (want.ink(x, y) != got.ink(x, y) && ++count <= 12) {
                 shown += " (" + std::to_string(x) + "," + std::to_string(y) +
-                         (want.Ink(x, y) ? " missing)" : " extra)");
+                         (want.ink(x, y) ? " missing)" : " extra)");
             }
         }
     }
     return std::to_string(count) + " pixels differ:" + shown;
 }
 
-bool OnEdge(const Raster& raster, int x, int y) {
+bool onEdge(const Raster& raster, int x, int y) {
     const int dx[] = {1, -1, 0, 0};
     const int dy[] = {0, 0, 1, -1};
     for (int i = 0; i < 4; ++i) {
         const int nx = x + dx[i];
         const int ny = y + dy[i];
-        if (nx >= 0 && ny >= 0 && nx < raster.Width() && ny < raster.Height() &&
-            raster.Ink(nx, ny) != raster.Ink(x, y)) {
+        if (nx >= 0 && ny >= 0 && nx < raster.width() && ny < raster.height() &&
+            raster.ink(nx, ny) != raster.ink(x, y)) {
             return true;
         }
     }
     return false;
 }
 
-int DifferencesOffEdges(const Raster& want, const Raster& got) {
+int differencesOffEdges(const Raster& want, const Raster& got) {
     int count = 0;
-    for (int y = 0; y < want.Height(); ++y) {
-        for (int x = 0; x < want.Width(); ++x) {
-            count += want.Ink(x, y) != got.Ink(x, y) && !OnEdge(want, x, y);
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            count += want.ink(x, y) != got.ink(x, y) && !onEdge(want, x, y);
         }
     }
     return count;
 }
 
-std::optional<QByteArray> Run(const QString& program, const QStringList& arguments) {
+std::optional<QByteArray> run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
@@ -79,7 +79,7 @@ std::optional<QByteArray> Run(const QString& program, const QStringList& argumen
     return process.readAllStandardOutput();
 }
 
-std::optional<QString> InfoField(const QByteArray& info, const char* field) {
+std::optional<QString> infoField(const QByteArray& info, const char* field) {
     const QString prefix = QString::fromLatin1(field) + QLatin1Char(':');
     for (const QString& line : QString::fromUtf8(info).split(QLatin1Char('\n'))) {
         if (line.startsWith(prefix)) {
@@ -89,7 +89,7 @@ std::optional<QString> InfoField(const QByteArray& info, const char* field) {
     return std::nullopt;
 }
 
-std::uint32_t BigEndian32(const QByteArray& bytes, int offset) {
+std::uint32_t bigEndian32(const QByteArray& bytes, int offset) {
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
         value = value << 8 | static_cast<std::uint8_t>(bytes.at(offset + i));
@@ -97,7 +97,7 @@ std::uint32_t BigEndian32(const QByteArray& bytes, int offset) {
     return value;
 }
 
-std::vector<PngChunk> PngChunks(const QByteArray& png) {
+std::vector<PngChunk> pngChunks(const QByteArray& png) {
     static const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
     if (!png.startsWith(kSignature)) {
         return {};
@@ -105,7 +105,7 @@ std::vector<PngChunk> PngChunks(const QByteArray& png) {
     std::vector<PngChunk> chunks;
     qsizetype at = kSignature.size();
     while (at + 12 <= png.size()) {
-        const std::uint32_t length = BigEndian32(png, static_cast<int>(at));
+        const std::uint32_t length = bigEndian32(png, static_cast<int>(at));
         if (length > static_cast<std::uint32_t>(png.size() - at - 12)) {
             return {};
         }

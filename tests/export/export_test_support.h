@@ -14,27 +14,27 @@
 namespace vagonum::exporting::test {
 
 /// A sheet laid out from the numbers, which must lay out without an error.
-Sheet LaidOut(const std::vector<std::u16string>& numbers, double digitHeight, DecalStyle style,
+Sheet laidOut(const std::vector<std::u16string>& numbers, double digitHeight, DecalStyle style,
               std::optional<Paper> paper = std::nullopt);
 
 /// The ink of an image: a pixel is ink when it is opaque and darker than mid-grey.
-Raster InkOf(const QImage& image);
+Raster inkOf(const QImage& image);
 
 /// How many pixels differ, and the first few of them.
-std::string Diff(const Raster& want, const Raster& got);
+std::string diff(const Raster& want, const Raster& got);
 
 /// Whether a 4-neighbour of the pixel has the other colour.
-bool OnEdge(const Raster& raster, int x, int y);
+bool onEdge(const Raster& raster, int x, int y);
 
 /// The pixels where `got` differs from `want` though no 4-neighbour of the pixel in `want` has
 /// the other colour: differences away from the edges of the figure.
-int DifferencesOffEdges(const Raster& want, const Raster& got);
+int differencesOffEdges(const Raster& want, const Raster& got);
 
 /// Runs a program to its end; its standard output, or nothing when it could not run or failed.
-std::optional<QByteArray> Run(const QString& program, const QStringList& arguments);
+std::optional<QByteArray> run(const QString& program, const QStringList& arguments);
 
 /// The value of a field of pdfinfo's report ("Title", "Pages"), or nothing without it.
-std::optional<QString> InfoField(const QByteArray& info, const char* field);
+std::optional<QString> infoField(const QByteArray& info, const char* field);
 
 struct PngChunk {
     std::string type;
@@ -42,9 +42,9 @@ struct PngChunk {
 };
 
 /// The chunks of a PNG file in order; empty when the signature is wrong or a chunk is cut short.
-std::vector<PngChunk> PngChunks(const QByteArray& png);
+std::vector<PngChunk> pngChunks(const QByteArray& png);
 
 /// The big-endian 32-bit number at `offset`.
-std::uint32_t BigEndian32(const QByteArray& bytes, int offset);
+std::uint32_t bigEndian32(const QByteArray& bytes, int offset);
 
 } // namespace vagonum::exporting::test

@@ -17,7 +17,7 @@ namespace {
 const double kSeventyPoints = 70 * 25.4 / 72;
 
 // Page 1 of the PDF as poppler renders it, grey, taken as ink below half.
-std::optional<Raster> Rendered(const QByteArray& pdf, int dpi) {
+std::optional<Raster> rendered(const QByteArray& pdf, int dpi) {
     QTemporaryDir dir;
     if (!dir.isValid()) {
         return std::nullopt;
@@ -27,7 +27,7 @@ std::optional<Raster> Rendered(const QByteArray& pdf, int dpi) {
         return std::nullopt;
     }
     file.close();
-    if (!Run(QStringLiteral(VAGONUM_PDFTOPPM),
+    if (!run(QStringLiteral(VAGONUM_PDFTOPPM),
              {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
               QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
               QStringLiteral("-l"), QStringLiteral("1"), file.fileName(),
@@ -38,10 +38,10 @@ std::optional<Raster> Rendered(const QByteArray& pdf, int dpi) {
     if (image.isNull()) {
         return std::nullopt;
     }
-    return InkOf(image);
+    return inkOf(image);
 }
 
-std::optional<QByteArray> PdfTool(const char* tool, const QByteArray& pdf,
+std::optional<QByteArray> pdfTool(const char* tool, const QByteArray& pdf,
                                   QStringList arguments = {}) {
     QTemporaryFile file;
     if (!file.open() || file.write(pdf) != pdf.size()) {
@@ -52,7 +52,7 @@ std::optional<QByteArray> PdfTool(const char* tool, const QByteArray& pdf,
     if (QString::fromLatin1(tool).endsWith(QStringLiteral("pdftotext"))) {
         arguments << QStringLiteral("-");
     }
-    return Run(QString::fromLatin1(tool), arguments);
+    return run(QString::fromLatin1(tool), arguments);
 }
 
 struct RenderCase {
@@ -79,26 +79,26 @@ class PdfPicture : public testing::TestWithParam<RenderCase> {};
 // centres, so only pixels on the picture's edges may differ, and only a small part of those.
 TEST_P(PdfPicture, RendersAsTheScreenPicture) {
     const RenderCase& c = GetParam();
-    const Sheet sheet = LaidOut({c.number}, kSeventyPoints, c.style);
-    const std::optional<Raster> got = Rendered(SheetPdf(sheet), 72);
+    const Sheet sheet = laidOut({c.number}, kSeventyPoints, c.style);
+    const std::optional<Raster> got = rendered(sheetPdf(sheet), 72);
     ASSERT_TRUE(got);
     Raster want = DrawNumber(c.number, c.style.knockOut).value();
     if (c.style.mirror) {
-        want = vagonum::test::Flipped(want);
+        want = vagonum::test::flipped(want);
     }
-    ASSERT_EQ(got->Width(), want.Width());
-    ASSERT_EQ(got->Height(), want.Height());
-    EXPECT_EQ(DifferencesOffEdges(want, *got), 0) << Diff(want, *got);
+    ASSERT_EQ(got->width(), want.width());
+    ASSERT_EQ(got->height(), want.height());
+    EXPECT_EQ(differencesOffEdges(want, *got), 0) << diff(want, *got);
     int edgePixels = 0;
     int differing = 0;
-    for (int y = 0; y < want.Height(); ++y) {
-        for (int x = 0; x < want.Width(); ++x) {
-            differing += want.Ink(x, y) != got->Ink(x, y);
-            edgePixels += OnEdge(want, x, y);
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            differing += want.ink(x, y) != got->ink(x, y);
+            edgePixels += onEdge(want, x, y);
         }
     }
     EXPECT_LE(differing, edgePixels / 10)
-        << differing << " of " << edgePixels << " edge pixels differ " << Diff(want, *got);
+        << differing << " of " << edgePixels << " edge pixels differ " << diff(want, *got);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, PdfPicture, testing::ValuesIn(kRenders),
@@ -122,10 +122,10 @@ TEST(SheetPdf, NamesTheProgramAndTheNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         const std::optional<QByteArray> info =
-            PdfTool(VAGONUM_PDFINFO, SheetPdf(LaidOut(c.numbers, 5, {})));
+            pdfTool(VAGONUM_PDFINFO, sheetPdf(laidOut(c.numbers, 5, {})));
         ASSERT_TRUE(info);
-        EXPECT_EQ(InfoField(*info, "Creator"), QStringLiteral("VAGONUM"));
-        EXPECT_EQ(InfoField(*info, "Title"), QString::fromUtf8(c.title));
+        EXPECT_EQ(infoField(*info, "Creator"), QStringLiteral("VAGONUM"));
+        EXPECT_EQ(infoField(*info, "Title"), QString::fromUtf8(c.title));
     }
 }
 
@@ -135,9 +135,9 @@ TEST(SheetPdf, TextsAreTextInTheDocument) {
     options.labels = true;
     const DecalStyle style{true, false};
     const SheetLayout layout =
-        LayOutSheet({u"2201234", u"5557001"}, DecalSize::Direct(5), style, options);
+        layOutSheet({u"2201234", u"5557001"}, DecalSize::direct(5), style, options);
     ASSERT_TRUE(layout.sheet);
-    const std::optional<QByteArray> text = PdfTool(VAGONUM_PDFTOTEXT, SheetPdf(*layout.sheet));
+    const std::optional<QByteArray> text = pdfTool(VAGONUM_PDFTOTEXT, sheetPdf(*layout.sheet));
     ASSERT_TRUE(text);
     for (const TextLine& line : layout.sheet->pages[0].texts) {
         EXPECT_TRUE(QString::fromUtf8(*text).contains(QString::fromStdU16String(line.text)))
@@ -147,7 +147,7 @@ TEST(SheetPdf, TextsAreTextInTheDocument) {
 }
 
 TEST(SheetPdf, AnEmptySheetIsNoDocument) {
-    EXPECT_TRUE(SheetPdf(Sheet{}).isEmpty());
+    EXPECT_TRUE(sheetPdf(Sheet{}).isEmpty());
 }
 
 } // namespace

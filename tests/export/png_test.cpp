@@ -38,23 +38,23 @@ TEST_P(PngPicture, IsTheScreenPictureAtOnePixelToItsPixel) {
     const DecalStyle style = GetParam().style;
     for (const char16_t* number : kNumbers) {
         SCOPED_TRACE(QString::fromUtf16(number).toStdString());
-        const Sheet sheet = LaidOut({number}, 7, style);
-        const std::optional<QByteArray> png = SheetPagePng(sheet, 0, 254);
+        const Sheet sheet = laidOut({number}, 7, style);
+        const std::optional<QByteArray> png = sheetPagePng(sheet, 0, 254);
         ASSERT_TRUE(png);
         const QImage image = QImage::fromData(*png, "PNG");
         ASSERT_FALSE(image.isNull());
         Raster want = DrawNumber(number, style.knockOut).value();
         if (style.mirror) {
-            want = vagonum::test::Flipped(want);
+            want = vagonum::test::flipped(want);
         }
-        const Raster got = InkOf(image);
-        EXPECT_EQ(got, want) << Diff(want, got);
+        const Raster got = inkOf(image);
+        EXPECT_EQ(got, want) << diff(want, got);
         // Ink is opaque black, everything else clear: a knock-out's digits too.
         int wrong = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb pixel = image.pixel(x, y);
-                wrong += got.Ink(x, y) ? pixel != qRgba(0, 0, 0, 255) : qAlpha(pixel) != 0;
+                wrong += got.ink(x, y) ? pixel != qRgba(0, 0, 0, 255) : qAlpha(pixel) != 0;
             }
         }
         EXPECT_EQ(wrong, 0);
@@ -67,20 +67,20 @@ INSTANTIATE_TEST_SUITE_P(Styles, PngPicture, testing::ValuesIn(kStyles),
                          });
 
 // The length of the run of ink through (x, y) along a row or a column.
-int RunAt(const Raster& ink, int x, int y, bool along) {
-    if (!ink.Ink(x, y)) {
+int runAt(const Raster& ink, int x, int y, bool along) {
+    if (!ink.ink(x, y)) {
         return 0;
     }
     const int dx = along ? 1 : 0;
     const int dy = along ? 0 : 1;
     int first = 0;
     while (x - (first + 1) * dx >= 0 && y - (first + 1) * dy >= 0 &&
-           ink.Ink(x - (first + 1) * dx, y - (first + 1) * dy)) {
+           ink.ink(x - (first + 1) * dx, y - (first + 1) * dy)) {
         ++first;
     }
     int last = 0;
-    while (x + (last + 1) * dx < ink.Width() && y + (last + 1) * dy < ink.Height() &&
-           ink.Ink(x + (last + 1) * dx, y + (last + 1) * dy)) {
+    while (x + (last + 1) * dx < ink.width() && y + (last + 1) * dy < ink.height() &&
+           ink.ink(x + (last + 1) * dx, y + (last + 1) * dy)) {
         ++last;
     }
     return first + last + 1;
@@ -89,13 +89,13 @@ int RunAt(const Raster& ink, int x, int y, bool along) {
 // The ruler is what a printed sheet is checked with, so its bars must come out at their length
 // at any resolution, not only where millimetres fall on whole pixels.
 TEST(SheetPng, RulerBarsAreTheirLength) {
-    const Sheet sheet = LaidOut({u"2201234", u"2201235"}, 200.0 / 87, {}, Paper{u"A4", 210, 297});
+    const Sheet sheet = laidOut({u"2201234", u"2201235"}, 200.0 / 87, {}, Paper{u"A4", 210, 297});
     for (const int dpi : {72, 100, 150}) {
         SCOPED_TRACE(dpi);
         const double perMm = dpi / 25.4;
-        const QImage image = SheetPageImage(sheet, 0, dpi);
+        const QImage image = sheetPageImage(sheet, 0, dpi);
         ASSERT_FALSE(image.isNull());
-        const Raster ink = InkOf(image);
+        const Raster ink = inkOf(image);
         const std::vector<Bar>& bars = sheet.pages[0].ruler;
         ASSERT_EQ(bars.size(), 2u);
         EXPECT_DOUBLE_EQ(bars[0].width, 10);
@@ -103,8 +103,8 @@ TEST(SheetPng, RulerBarsAreTheirLength) {
         for (const Bar& bar : bars) {
             const int x = static_cast<int>((bar.left + bar.width / 2) * perMm);
             const int y = static_cast<int>((bar.top + bar.height / 2) * perMm);
-            EXPECT_NEAR(RunAt(ink, x, y, true), bar.width * perMm, 1.0);
-            EXPECT_NEAR(RunAt(ink, x, y, false), bar.height * perMm, 1.0);
+            EXPECT_NEAR(runAt(ink, x, y, true), bar.width * perMm, 1.0);
+            EXPECT_NEAR(runAt(ink, x, y, false), bar.height * perMm, 1.0);
         }
     }
 }
@@ -116,22 +116,22 @@ TEST(SheetPng, TextsStandOnTheirBaselines) {
     options.paper = Paper{u"A5", 148, 210};
     options.labels = true;
     const SheetLayout layout =
-        LayOutSheet({u"2201234", u"5557001"}, DecalSize::Direct(5), {}, options);
+        layOutSheet({u"2201234", u"5557001"}, DecalSize::direct(5), {}, options);
     ASSERT_TRUE(layout.sheet);
     const Page& page = layout.sheet->pages[0];
     ASSERT_EQ(page.texts.size(), 5u); // two labels, two ruler labels, the caption
     constexpr int kDpi = 600;
     const double perMm = kDpi / 25.4;
-    const Raster ink = InkOf(SheetPageImage(*layout.sheet, 0, kDpi));
-    ASSERT_GT(ink.Width(), 0);
+    const Raster ink = inkOf(sheetPageImage(*layout.sheet, 0, kDpi));
+    ASSERT_GT(ink.width(), 0);
 
-    std::vector<bool> claimed(static_cast<std::size_t>(ink.Width() * ink.Height()));
+    std::vector<bool> claimed(static_cast<std::size_t>(ink.width() * ink.height()));
     const auto claim = [&](double left, double top, double right, double bottom) {
         for (int y = std::max(0, static_cast<int>(top * perMm));
-             y < std::min(ink.Height(), static_cast<int>(std::ceil(bottom * perMm))); ++y) {
+             y < std::min(ink.height(), static_cast<int>(std::ceil(bottom * perMm))); ++y) {
             for (int x = std::max(0, static_cast<int>(left * perMm));
-                 x < std::min(ink.Width(), static_cast<int>(std::ceil(right * perMm))); ++x) {
-                claimed[static_cast<std::size_t>(y * ink.Width() + x)] = true;
+                 x < std::min(ink.width(), static_cast<int>(std::ceil(right * perMm))); ++x) {
+                claimed[static_cast<std::size_t>(y * ink.width() + x)] = true;
             }
         }
     };
@@ -150,13 +150,13 @@ TEST(SheetPng, TextsStandOnTheirBaselines) {
         const double right = line.centred ? line.x + reach / 2 : line.x + reach;
         const double top = line.baseline - 0.8 * line.size;
         const double bottom = line.baseline + 0.3 * line.size;
-        int first = ink.Width();
+        int first = ink.width();
         int last = -1;
-        int highest = ink.Height();
+        int highest = ink.height();
         for (int y = static_cast<int>(top * perMm); y < static_cast<int>(bottom * perMm); ++y) {
             for (int x = std::max(0, static_cast<int>(left * perMm));
-                 x < std::min(ink.Width(), static_cast<int>(right * perMm)); ++x) {
-                if (ink.Ink(x, y)) {
+                 x < std::min(ink.width(), static_cast<int>(right * perMm)); ++x) {
+                if (ink.ink(x, y)) {
                     first = std::min(first, x);
                     last = std::max(last, x);
                     highest = std::min(highest, y);
@@ -174,9 +174,9 @@ TEST(SheetPng, TextsStandOnTheirBaselines) {
         claim(left, top, right, bottom);
     }
     int stray = 0;
-    for (int y = 0; y < ink.Height(); ++y) {
-        for (int x = 0; x < ink.Width(); ++x) {
-            stray += ink.Ink(x, y) && !claimed[static_cast<std::size_t>(y * ink.Width() + x)];
+    for (int y = 0; y < ink.height(); ++y) {
+        for (int x = 0; x < ink.width(); ++x) {
+            stray += ink.ink(x, y) && !claimed[static_cast<std::size_t>(y * ink.width() + x)];
         }
     }
     EXPECT_EQ(stray, 0);

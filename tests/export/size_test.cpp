@@ -42,7 +42,7 @@ const SizeCase kSizes[] = {
     {"100x150", 2, kH0, Paper{u"100x150", 100, 150}, 600, 2362, 3543, 23622, 284, 426},
 };
 
-std::vector<std::u16string> Numbers(int count) {
+std::vector<std::u16string> numbers(int count) {
     std::vector<std::u16string> numbers;
     for (int i = 0; i < count; ++i) {
         std::u16string number = u"2200000";
@@ -55,7 +55,7 @@ std::vector<std::u16string> Numbers(int count) {
 }
 
 // Every media box of the document, in page order.
-std::vector<std::pair<double, double>> MediaBoxes(const QByteArray& pdf) {
+std::vector<std::pair<double, double>> mediaBoxes(const QByteArray& pdf) {
     static const QRegularExpression box(QStringLiteral(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])"));
     std::vector<std::pair<double, double>> boxes;
     for (const QRegularExpressionMatch& match : box.globalMatch(QString::fromLatin1(pdf))) {
@@ -67,27 +67,27 @@ std::vector<std::pair<double, double>> MediaBoxes(const QByteArray& pdf) {
 TEST(PageSize, IsThePagesSizeInThePdfAndThePng) {
     for (const SizeCase& c : kSizes) {
         SCOPED_TRACE(c.name);
-        const Sheet sheet = LaidOut(Numbers(c.numbers), c.digitHeight, {}, c.paper);
+        const Sheet sheet = laidOut(numbers(c.numbers), c.digitHeight, {}, c.paper);
         ASSERT_EQ(sheet.pages.size(), 1u);
 
-        const auto boxes = MediaBoxes(SheetPdf(sheet));
+        const auto boxes = mediaBoxes(sheetPdf(sheet));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].first, c.pointsWide);
         EXPECT_EQ(boxes[0].second, c.pointsHigh);
 
-        const std::optional<QByteArray> png = SheetPagePng(sheet, 0, c.dpi);
+        const std::optional<QByteArray> png = sheetPagePng(sheet, 0, c.dpi);
         ASSERT_TRUE(png);
-        const std::vector<PngChunk> chunks = PngChunks(*png);
+        const std::vector<PngChunk> chunks = pngChunks(*png);
         ASSERT_FALSE(chunks.empty());
         ASSERT_EQ(chunks.front().type, "IHDR");
-        EXPECT_EQ(BigEndian32(chunks.front().data, 0), static_cast<std::uint32_t>(c.pixelsWide));
-        EXPECT_EQ(BigEndian32(chunks.front().data, 4), static_cast<std::uint32_t>(c.pixelsHigh));
+        EXPECT_EQ(bigEndian32(chunks.front().data, 0), static_cast<std::uint32_t>(c.pixelsWide));
+        EXPECT_EQ(bigEndian32(chunks.front().data, 4), static_cast<std::uint32_t>(c.pixelsHigh));
         const auto phys = std::find_if(chunks.begin(), chunks.end(),
                                        [](const PngChunk& chunk) { return chunk.type == "pHYs"; });
         ASSERT_NE(phys, chunks.end());
         ASSERT_EQ(phys->data.size(), 9);
-        EXPECT_EQ(BigEndian32(phys->data, 0), static_cast<std::uint32_t>(c.pixelsPerMetre));
-        EXPECT_EQ(BigEndian32(phys->data, 4), static_cast<std::uint32_t>(c.pixelsPerMetre));
+        EXPECT_EQ(bigEndian32(phys->data, 0), static_cast<std::uint32_t>(c.pixelsPerMetre));
+        EXPECT_EQ(bigEndian32(phys->data, 4), static_cast<std::uint32_t>(c.pixelsPerMetre));
         EXPECT_EQ(phys->data.at(8), 1) << "the unit is the metre";
     }
 }
@@ -95,10 +95,10 @@ TEST(PageSize, IsThePagesSizeInThePdfAndThePng) {
 // The ground is transparent in the file itself: a two-entry palette, white then black, and a
 // transparency chunk that makes the white entry clear and leaves the black one opaque.
 TEST(PageSize, PngIsOneBitWithATransparentGround) {
-    const Sheet sheet = LaidOut({u"2201234"}, 7, {});
-    const std::optional<QByteArray> png = SheetPagePng(sheet, 0, 254);
+    const Sheet sheet = laidOut({u"2201234"}, 7, {});
+    const std::optional<QByteArray> png = sheetPagePng(sheet, 0, 254);
     ASSERT_TRUE(png);
-    const std::vector<PngChunk> chunks = PngChunks(*png);
+    const std::vector<PngChunk> chunks = pngChunks(*png);
     ASSERT_FALSE(chunks.empty());
     const QByteArray& header = chunks.front().data;
     EXPECT_EQ(header.at(8), 1) << "bit depth";
@@ -118,10 +118,10 @@ TEST(PageSize, PngIsOneBitWithATransparentGround) {
 }
 
 TEST(PageSize, EveryPageOfTheSheetIsAPageOfThePdf) {
-    const Sheet sheet = LaidOut(Numbers(120), 7, {}, Paper{u"A5", 148, 210});
+    const Sheet sheet = laidOut(numbers(120), 7, {}, Paper{u"A5", 148, 210});
     ASSERT_GT(sheet.pages.size(), 2u);
-    const QByteArray pdf = SheetPdf(sheet);
-    const auto boxes = MediaBoxes(pdf);
+    const QByteArray pdf = sheetPdf(sheet);
+    const auto boxes = mediaBoxes(pdf);
     ASSERT_EQ(boxes.size(), sheet.pages.size());
     for (const auto& box : boxes) {
         EXPECT_EQ(box, std::make_pair(420.0, 595.0));
@@ -132,9 +132,9 @@ TEST(PageSize, EveryPageOfTheSheetIsAPageOfThePdf) {
     file.write(pdf);
     file.close();
     const std::optional<QByteArray> info =
-        test::Run(QStringLiteral(VAGONUM_PDFINFO), {file.fileName()});
+        test::run(QStringLiteral(VAGONUM_PDFINFO), {file.fileName()});
     ASSERT_TRUE(info);
-    EXPECT_EQ(InfoField(*info, "Pages"), QString::number(sheet.pages.size()));
+    EXPECT_EQ(infoField(*info, "Pages"), QString::number(sheet.pages.size()));
 }
 
 // Pages of one document need not be of one size.
@@ -143,23 +143,23 @@ TEST(PageSize, EachPageOfThePdfHasItsOwnSize) {
     sheet.pages = {Page{210, 297, {}, {}, {}}, Page{100, 150, {}, {}, {}},
                    Page{148, 210, {}, {}, {}}};
     const std::vector<std::pair<double, double>> want = {{595, 842}, {284, 426}, {420, 595}};
-    EXPECT_EQ(MediaBoxes(SheetPdf(sheet)), want);
+    EXPECT_EQ(mediaBoxes(sheetPdf(sheet)), want);
 }
 
 // Past 2^31 pixels the image is refused, not attempted; so is a resolution that is no resolution.
 TEST(PageSize, RefusesAnImageItCannotMake) {
-    const Sheet huge = LaidOut(Numbers(2), kH0, {}, Paper{u"big", 5000, 5000});
-    EXPECT_FALSE(SheetPagePng(huge, 0, 300)); // 59055 x 59055 pixels
-    EXPECT_TRUE(SheetPageImage(huge, 0, 300).isNull());
-    const Sheet decal = LaidOut({u"2201234"}, 7, {});
-    EXPECT_FALSE(SheetPagePng(decal, 0, 0));
-    EXPECT_FALSE(SheetPagePng(decal, 0, -72));
+    const Sheet huge = laidOut(numbers(2), kH0, {}, Paper{u"big", 5000, 5000});
+    EXPECT_FALSE(sheetPagePng(huge, 0, 300)); // 59055 x 59055 pixels
+    EXPECT_TRUE(sheetPageImage(huge, 0, 300).isNull());
+    const Sheet decal = laidOut({u"2201234"}, 7, {});
+    EXPECT_FALSE(sheetPagePng(decal, 0, 0));
+    EXPECT_FALSE(sheetPagePng(decal, 0, -72));
     // A few pixels, but more dots per metre than an image can record.
-    const Sheet speck = LaidOut({u"2201234"}, 1e-6, {});
-    EXPECT_FALSE(SheetPagePng(speck, 0, std::numeric_limits<int>::max()));
+    const Sheet speck = laidOut({u"2201234"}, 1e-6, {});
+    EXPECT_FALSE(sheetPagePng(speck, 0, std::numeric_limits<int>::max()));
     // Smaller than a pixel is still an image, of one pixel.
-    EXPECT_EQ(SheetPageImage(speck, 0, 72).size(), QSize(1, 1));
-    EXPECT_THROW(SheetPagePng(decal, 1, 72), std::out_of_range);
+    EXPECT_EQ(sheetPageImage(speck, 0, 72).size(), QSize(1, 1));
+    EXPECT_THROW(sheetPagePng(decal, 1, 72), std::out_of_range);
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 namespace vagonum::test {
 
 /// The raster turned over left to right, as a mirrored decal should come out.
-inline Raster Flipped(const Raster& raster) {
-    Raster flipped(raster.Width(), raster.Height());
-    for (int y = 0; y < raster.Height(); ++y) {
-        for (int x = 0; x < raster.Width(); ++x) {
-            flipped.SetInk(raster.Width() - 1 - x, y, raster.Ink(x, y));
+inline Raster flipped(const Raster& raster) {
+    Raster flipped(raster.width(), raster.height());
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            flipped.setInk(raster.width() - 1 - x, y, raster.ink(x, y));
         }
     }
     return flipped;

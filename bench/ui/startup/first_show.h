@@ -10,7 +10,7 @@ namespace startupprobe {
 
 /// Ends the event loop as soon as `window` has been painted for the first time, that is once it
 /// is on the screen. Both probes stop the same way, so their start-up times compare.
-inline void QuitAfterFirstPaint(QWidget& window) {
+inline void quitAfterFirstPaint(QWidget& window) {
     class Watch : public QObject {
     public:
         using QObject::QObject;

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     buildLargeDialog(large);
     QDialog small(&window);
     buildSmallDialog(small);
-    startupprobe::QuitAfterFirstPaint(window);
+    startupprobe::quitAfterFirstPaint(window);
     window.show();
     app.exec();
     return 0;

@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     vagonum::ui::Application app(argc, argv);
     vagonum::ui::MainWindow window;
-    startupprobe::QuitAfterFirstPaint(window);
+    startupprobe::quitAfterFirstPaint(window);
     window.show();
     app.exec();
     return 0;

@@ -211,15 +211,15 @@ constexpr Lines kBuiltIn{kCatalogue};
 } // namespace
 
 int Lines::FindLine(std::u16string_view key) const {
-    for (int i = 0; i < Count(); ++i) {
-        if (EqualsIgnoreCase(m_lines[static_cast<std::size_t>(i)], key)) {
+    for (int i = 0; i < count(); ++i) {
+        if (equalsIgnoreCase(m_lines[static_cast<std::size_t>(i)], key)) {
             return i;
         }
     }
     return -1;
 }
 
-const Lines& BuiltInCatalogue() {
+const Lines& builtInCatalogue() {
     return kBuiltIn;
 }
 

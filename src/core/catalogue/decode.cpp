@@ -9,7 +9,7 @@ constexpr std::u16string_view kNoInformation = u"По данному номер�
 constexpr std::u16string_view kOpening = u"Данному номеру соответствует : ";
 constexpr std::u16string_view kNoCharacteristic = u" . Другие сведения отстутствуют.";
 
-std::u16string_view BrakeSentence(std::u16string_view number) {
+std::u16string_view brakeSentence(std::u16string_view number) {
     if (number.size() < 7) {
         return {};
     }
@@ -29,7 +29,7 @@ std::u16string_view BrakeSentence(std::u16string_view number) {
 // True when the template's text before its first "*" (all of it is p characters) equals the
 // number's first p characters. A template without "*" has p = 0 and matches any number. This is
 // the hot loop of decoding, hence one pass instead of a search and two comparisons.
-bool PrefixMatches(std::u16string_view line, std::u16string_view number) {
+bool prefixMatches(std::u16string_view line, std::u16string_view number) {
     for (std::size_t j = 0; j < line.size(); ++j) {
         if (line[j] == u'*') {
             return true;
@@ -55,8 +55,8 @@ std::u16string DecodeNumber(const Lines& lines, std::u16string_view number) {
     // Only template lines begin with a digit, so the line before the first template of the
     // number's first digit is that section's first characteristic line.
     int found = -1;
-    for (int k = 0; k < lines.Count(); ++k) {
-        const std::u16string_view next = lines.Line(k + 1);
+    for (int k = 0; k < lines.count(); ++k) {
+        const std::u16string_view next = lines.line(k + 1);
         if (!next.empty() && next.front() == number.front()) {
             found = k;
             break;
@@ -65,22 +65,22 @@ std::u16string DecodeNumber(const Lines& lines, std::u16string_view number) {
     if (found < 0) {
         return std::u16string(kNoInformation);
     }
-    const std::u16string_view typeName = From(lines.Line(found - 1), 3);
+    const std::u16string_view typeName = from(lines.line(found - 1), 3);
 
     // The search is not bounded by the section: a number that matches none of its section's
     // templates runs on to the end, where the other sections' digits can never match.
     std::u16string_view charName;
     bool matched = false;
-    for (int i = found; i < lines.Count() && !matched; ++i) {
-        const std::u16string_view line = lines.Line(i);
-        if (IsCharLine(line)) {
-            charName = From(line, 2);
-        } else if (!IsTypeLine(line)) {
-            matched = PrefixMatches(line, number);
+    for (int i = found; i < lines.count() && !matched; ++i) {
+        const std::u16string_view line = lines.line(i);
+        if (isCharLine(line)) {
+            charName = from(line, 2);
+        } else if (!isTypeLine(line)) {
+            matched = prefixMatches(line, number);
         }
     }
 
-    const std::u16string_view brake = BrakeSentence(number);
+    const std::u16string_view brake = brakeSentence(number);
     std::u16string message;
     message.reserve(kOpening.size() + typeName.size() +
                     (matched ? 1 + charName.size() : kNoCharacteristic.size()) + brake.size());
@@ -95,7 +95,7 @@ std::u16string DecodeNumber(const Lines& lines, std::u16string_view number) {
 }
 
 std::u16string DecodeNumber(std::u16string_view number) {
-    return DecodeNumber(BuiltInCatalogue(), number);
+    return DecodeNumber(builtInCatalogue(), number);
 }
 
 } // namespace vagonum

@@ -26,7 +26,7 @@ void FillCharList(const Lines& lines, std::vector<std::u16string>& list,
 /// (the empty name included) starts the scan at line 0, so the list then holds the lines from line
 /// 0 up to the first characteristic line, "//крытый" alone in the built-in catalogue: callers that
 /// can meet such a name must test it first.
-void FillTemplateLines(const Lines& lines, std::vector<std::u16string>& list,
+void fillTemplateLines(const Lines& lines, std::vector<std::u16string>& list,
                        std::u16string_view charName);
 
 } // namespace vagonum

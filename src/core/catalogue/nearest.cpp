@@ -10,18 +10,18 @@ namespace vagonum {
 namespace {
 
 // The form names are compared in: people type "е" for "ё" as often as not.
-std::u16string Folded(std::u16string_view text) {
-    std::u16string folded(text.size(), u'\0');
-    std::transform(text.begin(), text.end(), folded.begin(), [](char16_t c) {
-        const char16_t lower = FoldCase(c);
+std::u16string folded(std::u16string_view text) {
+    std::u16string out(text.size(), u'\0');
+    std::transform(text.begin(), text.end(), out.begin(), [](char16_t c) {
+        const char16_t lower = foldCase(c);
         return lower == u'ё' ? u'е' : lower;
     });
-    return folded;
+    return out;
 }
 
 } // namespace
 
-std::size_t EditDistance(std::u16string_view a, std::u16string_view b) {
+std::size_t editDistance(std::u16string_view a, std::u16string_view b) {
     // One row of the table at a time: row[j] is the distance between the first i characters of
     // `a` and the first j of `b`.
     std::vector<std::size_t> row(b.size() + 1);
@@ -39,13 +39,13 @@ std::size_t EditDistance(std::u16string_view a, std::u16string_view b) {
     return row[b.size()];
 }
 
-std::vector<std::u16string> NearestNames(std::u16string_view text,
+std::vector<std::u16string> nearestNames(std::u16string_view text,
                                          std::span<const std::u16string> names, std::size_t count) {
     struct Near {
         std::size_t distance;
         std::size_t index;
     };
-    const std::u16string folded = Folded(text);
+    const std::u16string key = folded(text);
     std::vector<Near> near;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const bool seen = std::any_of(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i),
@@ -53,10 +53,9 @@ std::vector<std::u16string> NearestNames(std::u16string_view text,
         if (seen) {
             continue;
         }
-        const std::u16string name = Folded(names[i]);
-        const std::size_t limit =
-            std::max<std::size_t>(2, std::max(folded.size(), name.size()) / 3);
-        const std::size_t distance = EditDistance(folded, name);
+        const std::u16string name = folded(names[i]);
+        const std::size_t limit = std::max<std::size_t>(2, std::max(key.size(), name.size()) / 3);
+        const std::size_t distance = editDistance(key, name);
         if (distance <= limit) {
             near.push_back({distance, i});
         }

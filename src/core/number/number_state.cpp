@@ -5,21 +5,21 @@
 
 namespace vagonum {
 
-std::u16string NumberStateLine(std::u16string_view curNumber, std::u16string_view shown) {
-    if (!IsSevenDigits(curNumber)) {
-        std::u16string line = u"Номер " + Dashed(curNumber) + u" ещё не полный";
+std::u16string numberStateLine(std::u16string_view curNumber, std::u16string_view shown) {
+    if (!isSevenDigits(curNumber)) {
+        std::u16string line = u"Номер " + dashed(curNumber) + u" ещё не полный";
         if (!shown.empty()) {
-            line += u"; на картинке прежний номер " + Dashed(shown);
+            line += u"; на картинке прежний номер " + dashed(shown);
         }
         return line + u".";
     }
-    std::u16string line = u"Номер " + Dashed(curNumber) + u": " + DecodeNumber(curNumber);
+    std::u16string line = u"Номер " + dashed(curNumber) + u": " + DecodeNumber(curNumber);
     if (!line.ends_with(u'.')) {
         line += u'.';
     }
     if (shown != curNumber) {
         line += shown.empty() ? u" Картинки ещё нет."
-                              : u" На картинке другой номер: " + Dashed(shown) + u".";
+                              : u" На картинке другой номер: " + dashed(shown) + u".";
     }
     return line;
 }

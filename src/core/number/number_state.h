@@ -15,6 +15,6 @@ namespace vagonum {
 /// - followed by " На картинке другой номер: 999-9999." when the picture shows a typed number.
 ///
 /// The numbers are shown with the dash, as the picture shows them.
-std::u16string NumberStateLine(std::u16string_view curNumber, std::u16string_view shown);
+std::u16string numberStateLine(std::u16string_view curNumber, std::u16string_view shown);
 
 } // namespace vagonum

@@ -21,7 +21,7 @@ constexpr std::array<std::u16string_view, 3> budkaDigits{u"0", u"1", u"2"};
 constexpr std::array<std::u16string_view, 1> handBrakeDigits{u"3"};
 constexpr std::array<std::u16string_view, 5> noneDigits{u"4", u"5", u"6", u"7", u"8"};
 
-std::span<const std::u16string_view> BrakeDigits(BrakeButton button) {
+std::span<const std::u16string_view> brakeDigits(BrakeButton button) {
     switch (button) {
     case BrakeButton::chkBrakeBudka:
         return budkaDigits;
@@ -34,13 +34,13 @@ std::span<const std::u16string_view> BrakeDigits(BrakeButton button) {
 }
 
 // Selecting item 0 of an empty list leaves nothing selected, as a list control does.
-void SelectFirst(ListField& list) {
+void selectFirst(ListField& list) {
     list.itemIndex = list.items.empty() ? -1 : 0;
 }
 
 } // namespace
 
-std::u16string_view ListField::Item(int index) const {
+std::u16string_view ListField::item(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
         return {};
     }
@@ -55,14 +55,14 @@ WorkingNumber::WorkingNumber(DrawCallback draw, const Lines& lines)
 
 void WorkingNumber::FormCreate() {
     FillTypeList(*m_lines, m_fields.cmbType.items);
-    SelectFirst(m_fields.cmbType);
-    FillCharList(*m_lines, m_fields.cmbChars.items, m_fields.cmbType.Selected());
-    SelectFirst(m_fields.cmbChars);
-    FillTemplateList(m_fields.cmbChars.itemIndex);
-    SelectFirst(m_fields.combo7);
+    selectFirst(m_fields.cmbType);
+    FillCharList(*m_lines, m_fields.cmbChars.items, m_fields.cmbType.selected());
+    selectFirst(m_fields.cmbChars);
+    fillTemplateList(m_fields.cmbChars.itemIndex);
+    selectFirst(m_fields.combo7);
 }
 
-void WorkingNumber::UserPicks(ListField DigitFields::*list, int index) {
+void WorkingNumber::userPicks(ListField DigitFields::*list, int index) {
     ListField& field = m_fields.*list;
     if (!field.shown || index < 0 || static_cast<std::size_t>(index) >= field.items.size()) {
         return;
@@ -81,18 +81,18 @@ void WorkingNumber::UserPicks(ListField DigitFields::*list, int index) {
     }
 }
 
-void WorkingNumber::UserTypes(EditField DigitFields::*edit, std::u16string_view text) {
+void WorkingNumber::userTypes(EditField DigitFields::*edit, std::u16string_view text) {
     const EditField& field = m_fields.*edit;
     if (!field.shown) {
         return;
     }
     if (field.maxLength > 0) {
-        text = Leading(text, static_cast<std::size_t>(field.maxLength));
+        text = leading(text, static_cast<std::size_t>(field.maxLength));
     }
-    SetText(edit, text);
+    setText(edit, text);
 }
 
-void WorkingNumber::UserChecks(BrakeButton button) {
+void WorkingNumber::userChecks(BrakeButton button) {
     if (m_fields.brake == button) {
         return;
     }
@@ -110,9 +110,9 @@ void WorkingNumber::UserChecks(BrakeButton button) {
     }
 }
 
-void WorkingNumber::FillTemplateList(int charIndex) {
+void WorkingNumber::fillTemplateList(int charIndex) {
     ListField& numbers = m_fields.cmbNumbers;
-    const std::u16string_view name = m_fields.cmbChars.Item(charIndex);
+    const std::u16string_view name = m_fields.cmbChars.item(charIndex);
     if (name.empty()) {
         // Looking up a nameless characteristic would list the first catalogue line as a template;
         // an empty list and the number left as it was are all the user can make sense of.
@@ -120,12 +120,12 @@ void WorkingNumber::FillTemplateList(int charIndex) {
         numbers.itemIndex = -1;
         return;
     }
-    FillTemplateLines(*m_lines, numbers.items, name);
-    SelectFirst(numbers);
+    fillTemplateLines(*m_lines, numbers.items, name);
+    selectFirst(numbers);
     if (numbers.itemIndex < 0) {
         return;
     }
-    m_curNumber = numbers.Selected();
+    m_curNumber = numbers.selected();
     ApplyTemplate(m_curNumber);
 }
 
@@ -133,16 +133,16 @@ void WorkingNumber::ApplyTemplate(const std::u16string& templ) {
     // Read before anything is written: callers pass curNumber itself.
     const bool transporter = templ.find(transporterMark) != std::u16string::npos;
     if (transporter) {
-        SetText(&DigitFields::eOwn, u"");
+        setText(&DigitFields::eOwn, u"");
         m_fields.eOwn.maxLength = 2;
         m_fields.eAxes.shown = true;
         m_isTransporter = true;
         // Positions 3-4 are the axle count's: a third digit picked there would overwrite it, and
         // digits left in the field from an earlier transporter are not in the number.
         m_fields.combo3.shown = false;
-        SetText(&DigitFields::eAxes, u"");
+        setText(&DigitFields::eAxes, u"");
     } else {
-        SetText(&DigitFields::eOwn, u"");
+        setText(&DigitFields::eOwn, u"");
         m_fields.eAxes.shown = false;
         m_fields.eOwn.maxLength = 3;
         m_isTransporter = false;
@@ -150,52 +150,52 @@ void WorkingNumber::ApplyTemplate(const std::u16string& templ) {
             m_fields.combo3.shown = false;
         } else {
             m_fields.combo3.shown = true;
-            SelectFirst(m_fields.combo3);
-            PutDigit(m_fields.combo3.Selected(), 3);
+            selectFirst(m_fields.combo3);
+            PutDigit(m_fields.combo3.selected(), 3);
         }
     }
-    SelectFirst(m_fields.combo7);
-    PutDigit(m_fields.combo7.Selected(), 7);
+    selectFirst(m_fields.combo7);
+    PutDigit(m_fields.combo7.selected(), 7);
     DrawNumber();
 }
 
 void WorkingNumber::PutSerial(const std::u16string& serial, bool transporter) {
     if (transporter) {
-        ReplaceAt(m_curNumber, 5, 2, serial);
+        replaceAt(m_curNumber, 5, 2, serial);
     } else {
-        ReplaceAt(m_curNumber, 4, 3, serial);
+        replaceAt(m_curNumber, 4, 3, serial);
     }
     DrawNumber();
 }
 
 void WorkingNumber::PutDigit(std::u16string_view digit, int position) {
-    ReplaceAt(m_curNumber, static_cast<std::size_t>(position), 1, digit);
+    replaceAt(m_curNumber, static_cast<std::size_t>(position), 1, digit);
     if (m_curNumber.find_first_of(placeholderLetters) == std::u16string::npos) {
         DrawNumber();
     }
 }
 
 void WorkingNumber::cmbTypeChange() {
-    FillCharList(*m_lines, m_fields.cmbChars.items, m_fields.cmbType.Selected());
-    SelectFirst(m_fields.cmbChars);
-    FillTemplateList(m_fields.cmbChars.itemIndex);
+    FillCharList(*m_lines, m_fields.cmbChars.items, m_fields.cmbType.selected());
+    selectFirst(m_fields.cmbChars);
+    fillTemplateList(m_fields.cmbChars.itemIndex);
 }
 
 void WorkingNumber::cmbCharsChange() {
-    FillTemplateList(m_fields.cmbChars.itemIndex);
+    fillTemplateList(m_fields.cmbChars.itemIndex);
     // The list handler has always applied the first template a second time; it starts again from
     // the unfilled template and ends in the same state.
     ListField& numbers = m_fields.cmbNumbers;
-    SelectFirst(numbers);
+    selectFirst(numbers);
     if (numbers.itemIndex < 0) {
         return;
     }
-    m_curNumber = numbers.Item(0);
+    m_curNumber = numbers.item(0);
     ApplyTemplate(m_curNumber);
 }
 
 void WorkingNumber::cmbNumbersChange() {
-    const std::u16string_view templ = m_fields.cmbNumbers.Selected();
+    const std::u16string_view templ = m_fields.cmbNumbers.selected();
     if (templ.empty()) {
         return;
     }
@@ -204,21 +204,21 @@ void WorkingNumber::cmbNumbersChange() {
 }
 
 void WorkingNumber::combo3Change() {
-    PutDigit(m_fields.combo3.Selected(), 3);
-    if (HoldsCompleteSerial()) {
+    PutDigit(m_fields.combo3.selected(), 3);
+    if (holdsCompleteSerial()) {
         PutSerial(m_fields.eOwn.text, m_isTransporter);
     }
 }
 
 void WorkingNumber::combo7Change() {
-    PutDigit(m_fields.combo7.Selected(), 7);
-    if (HoldsCompleteSerial()) {
+    PutDigit(m_fields.combo7.selected(), 7);
+    if (holdsCompleteSerial()) {
         PutSerial(m_fields.eOwn.text, m_isTransporter);
     }
 }
 
 void WorkingNumber::eOwnChange() {
-    if (HoldsCompleteSerial()) {
+    if (holdsCompleteSerial()) {
         PutSerial(m_fields.eOwn.text, m_isTransporter);
     }
 }
@@ -228,26 +228,26 @@ void WorkingNumber::eAxesChange() {
     if (axes.size() != 2 || !IsAllDigits(axes)) {
         return;
     }
-    ReplaceAt(m_curNumber, 3, 2, axes);
-    if (HoldsCompleteSerial()) {
+    replaceAt(m_curNumber, 3, 2, axes);
+    if (holdsCompleteSerial()) {
         PutSerial(m_fields.eOwn.text, m_isTransporter);
     }
     DrawNumber();
 }
 
 void WorkingNumber::chkBrakeBudkaClick() {
-    BrakeClick(BrakeButton::chkBrakeBudka);
+    brakeClick(BrakeButton::chkBrakeBudka);
 }
 
 void WorkingNumber::chkHandBrakeClick() {
-    BrakeClick(BrakeButton::chkHandBrake);
+    brakeClick(BrakeButton::chkHandBrake);
 }
 
 void WorkingNumber::chkBrakeNoneClick() {
-    BrakeClick(BrakeButton::chkBrakeNone);
+    brakeClick(BrakeButton::chkBrakeNone);
 }
 
-void WorkingNumber::SetText(EditField DigitFields::*edit, std::u16string_view text) {
+void WorkingNumber::setText(EditField DigitFields::*edit, std::u16string_view text) {
     EditField& field = m_fields.*edit;
     if (field.text == text) {
         return;
@@ -260,22 +260,22 @@ void WorkingNumber::SetText(EditField DigitFields::*edit, std::u16string_view te
     }
 }
 
-bool WorkingNumber::HoldsCompleteSerial() const {
+bool WorkingNumber::holdsCompleteSerial() const {
     const EditField& own = m_fields.eOwn;
     return own.text.size() == static_cast<std::size_t>(own.maxLength) && IsAllDigits(own.text);
 }
 
-void WorkingNumber::BrakeClick(BrakeButton button) {
+void WorkingNumber::brakeClick(BrakeButton button) {
     ListField& combo7 = m_fields.combo7;
     if (m_fields.brake == button) {
-        const std::span<const std::u16string_view> digits = BrakeDigits(button);
+        const std::span<const std::u16string_view> digits = brakeDigits(button);
         combo7.items.resize(digits.size());
         for (std::size_t i = 0; i < digits.size(); ++i) {
             combo7.items[i].assign(digits[i]);
         }
     }
-    SelectFirst(combo7);
-    PutDigit(combo7.Selected(), 7);
+    selectFirst(combo7);
+    PutDigit(combo7.selected(), 7);
 }
 
 void WorkingNumber::DrawNumber() const {

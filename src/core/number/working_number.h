@@ -8,7 +8,7 @@
 #include <vector>
 
 /// The working number and the controls that compose it, as plain values. The main window forwards
-/// each user event here and then shows what `Fields()` holds; every rule is stated and tested
+/// each user event here and then shows what `fields()` holds; every rule is stated and tested
 /// here, without a window toolkit.
 namespace vagonum {
 
@@ -19,9 +19,9 @@ struct ListField {
     bool shown = true;
 
     /// The item at `index`; empty for an index that does not exist, -1 included.
-    std::u16string_view Item(int index) const;
+    std::u16string_view item(int index) const;
     /// The selected item; empty when nothing is selected.
-    std::u16string_view Selected() const { return Item(itemIndex); }
+    std::u16string_view selected() const { return item(itemIndex); }
 };
 
 /// A one-line edit: its text and its length limit.
@@ -65,7 +65,7 @@ public:
     using DrawCallback = std::function<void(const std::u16string& number)>;
 
     /// `lines` must outlive the object. An empty `draw` draws nothing.
-    explicit WorkingNumber(DrawCallback draw, const Lines& lines = BuiltInCatalogue());
+    explicit WorkingNumber(DrawCallback draw, const Lines& lines = builtInCatalogue());
 
     /// Start-up: lists the types and selects the first, lists its characteristics and selects the
     /// first, lists its templates and applies the first ("200***0" afterwards).
@@ -73,7 +73,7 @@ public:
 
     const std::u16string& curNumber() const { return m_curNumber; }
     bool isTransporter() const { return m_isTransporter; }
-    const DigitFields& Fields() const { return m_fields; }
+    const DigitFields& fields() const { return m_fields; }
 
     // What the user does. Each changes the control as the user would and then runs the control's
     // event, if it raises one. A hidden control takes no input, so what is done to it is ignored.
@@ -81,12 +81,12 @@ public:
     /// The user picks item `index` of a list (`cmbType`, `cmbChars`, `cmbNumbers`, `combo3` or
     /// `combo7`); picking the item already selected runs the list's event as well. An index
     /// outside the list is ignored.
-    void UserPicks(ListField DigitFields::*list, int index);
+    void userPicks(ListField DigitFields::*list, int index);
     /// The user edits `eOwn` or `eAxes` to `text`; the length limit cuts off what does not fit.
     /// A change runs the field's change event; the same text runs nothing.
-    void UserTypes(EditField DigitFields::*edit, std::u16string_view text);
+    void userTypes(EditField DigitFields::*edit, std::u16string_view text);
     /// The user clicks a brake button; the one already on raises nothing.
-    void UserChecks(BrakeButton button);
+    void userChecks(BrakeButton button);
 
     // The rules, under their own names. They read the fields as they are now and, as the window's
     // handlers do, may be run directly.
@@ -94,7 +94,7 @@ public:
     /// Refills `cmbNumbers` with the templates of the characteristic at `charIndex` of
     /// `cmbChars`, selects the first and applies it. With no characteristic there (an empty
     /// characteristic list) the template list is left empty and the working number as it was.
-    void FillTemplateList(int charIndex);
+    void fillTemplateList(int charIndex);
     /// Sets the digit fields up for `templ`, which callers have just assigned to `curNumber`
     /// (passing `curNumber` itself is expected): empties the serial, sets its limit, shows or hides
     /// the fields, writes the first third digit where it is free and the first brake digit.
@@ -120,9 +120,9 @@ public:
 private:
     /// Sets an edit's text from the program: a different text raises the field's change event at
     /// once, the same text raises nothing.
-    void SetText(EditField DigitFields::*edit, std::u16string_view text);
-    bool HoldsCompleteSerial() const;
-    void BrakeClick(BrakeButton button);
+    void setText(EditField DigitFields::*edit, std::u16string_view text);
+    bool holdsCompleteSerial() const;
+    void brakeClick(BrakeButton button);
     void DrawNumber() const;
 
     DrawCallback m_draw;

@@ -63,7 +63,7 @@ constexpr Advance kAdvances[] = {
     {u'ё', 1260},
 };
 
-double Ems(char16_t c) {
+double ems(char16_t c) {
     const auto* found = std::lower_bound(std::begin(kAdvances), std::end(kAdvances), c,
                                          [](const Advance& a, char16_t key) { return a.c < key; });
     // Anything else is taken as wide as the widest letters.
@@ -73,15 +73,15 @@ double Ems(char16_t c) {
 
 // How wide a text of DejaVu Sans comes out without kerning, which only ever narrows it, with a
 // hundredth to spare for the rounding of renderers.
-double TextWidth(std::u16string_view text, double size) {
-    double ems = 0;
+double textWidth(std::u16string_view text, double size) {
+    double total = 0;
     for (const char16_t c : text) {
-        ems += Ems(c);
+        total += ems(c);
     }
-    return ems * size * 1.01;
+    return total * size * 1.01;
 }
 
-std::optional<double> ParseDecimal(std::u16string_view text) {
+std::optional<double> parseDecimal(std::u16string_view text) {
     if (text.empty() || text.size() > 20) {
         return std::nullopt;
     }
@@ -114,11 +114,11 @@ std::optional<double> ParseDecimal(std::u16string_view text) {
     return whole + fraction;
 }
 
-std::u16string Ascii(std::string_view text) {
+std::u16string ascii(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-std::u16string VariantName(const DecalStyle& style) {
+std::u16string variantName(const DecalStyle& style) {
     if (style.knockOut && style.mirror) {
         return u"выворотка, зеркально";
     }
@@ -128,20 +128,20 @@ std::u16string VariantName(const DecalStyle& style) {
     return style.mirror ? u"чёрные цифры, зеркально" : u"чёрные цифры";
 }
 
-PlacedDecal Place(std::u16string_view number, double left, double top, const DecalSize& size,
+PlacedDecal place(std::u16string_view number, double left, double top, const DecalSize& size,
                   const DecalStyle& style) {
     PlacedDecal decal;
     decal.number = std::u16string(number);
     decal.left = left;
     decal.top = top;
-    decal.width = NumberWidth(number) * size.Unit();
-    decal.height = Raster::kHeight * size.Unit();
-    decal.placement = Placement::Box(left, top, NumberWidth(number), size.Unit(), style.mirror);
+    decal.width = numberWidth(number) * size.unit();
+    decal.height = Raster::kHeight * size.unit();
+    decal.placement = Placement::box(left, top, numberWidth(number), size.unit(), style.mirror);
     return decal;
 }
 
 // The ruler and the caption at the foot of the area inside the margins.
-void AddFoot(Page& page, double margin, const std::u16string& caption) {
+void addFoot(Page& page, double margin, const std::u16string& caption) {
     const double left = margin;
     const double width = page.width - 2 * margin;
     const double captionBaseline = page.height - margin - kDescent * kCaptionSize;
@@ -153,13 +153,13 @@ void AddFoot(Page& page, double margin, const std::u16string& caption) {
     page.texts.push_back(
         {u"1 дюйм = 25,4 мм", left + 10 + kBarGap, labelBaseline, kRulerSize, false});
     const double size =
-        std::min(kCaptionSize, kCaptionSize * width / TextWidth(caption, kCaptionSize));
+        std::min(kCaptionSize, kCaptionSize * width / textWidth(caption, kCaptionSize));
     page.texts.push_back({caption, left, captionBaseline, size, false});
 }
 
 } // namespace
 
-std::optional<ModelScale> ParseModelScale(std::u16string_view text) {
+std::optional<ModelScale> parseModelScale(std::u16string_view text) {
     struct Preset {
         std::u16string_view name;
         double ratio;
@@ -173,12 +173,12 @@ std::optional<ModelScale> ParseModelScale(std::u16string_view text) {
         {u"Z", 220},
     }};
     for (const Preset& preset : kPresets) {
-        if (EqualsIgnoreCase(text, preset.name)) {
+        if (equalsIgnoreCase(text, preset.name)) {
             return ModelScale{std::u16string(preset.name), preset.ratio};
         }
     }
     if (text.starts_with(u"1:")) {
-        const std::optional<double> ratio = ParseDecimal(text.substr(2));
+        const std::optional<double> ratio = parseDecimal(text.substr(2));
         if (ratio && *ratio > 0 && *ratio <= kMaxMillimetres) {
             return ModelScale{std::u16string(text), *ratio};
         }
@@ -186,23 +186,23 @@ std::optional<ModelScale> ParseModelScale(std::u16string_view text) {
     return std::nullopt;
 }
 
-std::optional<double> ParseMillimetresOrZero(std::u16string_view text) {
-    const std::optional<double> mm = ParseDecimal(text);
+std::optional<double> parseMillimetresOrZero(std::u16string_view text) {
+    const std::optional<double> mm = parseDecimal(text);
     if (!mm || *mm > kMaxMillimetres) {
         return std::nullopt;
     }
     return mm;
 }
 
-std::optional<double> ParseMillimetres(std::u16string_view text) {
-    const std::optional<double> mm = ParseMillimetresOrZero(text);
+std::optional<double> parseMillimetres(std::u16string_view text) {
+    const std::optional<double> mm = parseMillimetresOrZero(text);
     if (!mm || *mm <= 0) {
         return std::nullopt;
     }
     return mm;
 }
 
-std::u16string FormatMillimetres(double mm) {
+std::u16string formatMillimetres(double mm) {
     const long long hundredths = std::llround(mm * 100);
     std::string text = std::to_string(hundredths / 100);
     const long long rest = hundredths % 100;
@@ -213,16 +213,16 @@ std::u16string FormatMillimetres(double mm) {
             text += static_cast<char>('0' + rest % 10);
         }
     }
-    return Ascii(text);
+    return ascii(text);
 }
 
-DecalSize DecalSize::Direct(double digitHeightMm) {
+DecalSize DecalSize::direct(double digitHeightMm) {
     DecalSize size;
     size.digitHeight = digitHeightMm;
     return size;
 }
 
-DecalSize DecalSize::AtScale(const ModelScale& scale, double prototypeHeightMm) {
+DecalSize DecalSize::atScale(const ModelScale& scale, double prototypeHeightMm) {
     DecalSize size;
     size.digitHeight = prototypeHeightMm / scale.ratio;
     size.scale = scale;
@@ -230,48 +230,48 @@ DecalSize DecalSize::AtScale(const ModelScale& scale, double prototypeHeightMm) 
     return size;
 }
 
-std::optional<Paper> ParsePaper(std::u16string_view text) {
-    if (EqualsIgnoreCase(text, u"A4")) {
-        return DefaultPaper();
+std::optional<Paper> parsePaper(std::u16string_view text) {
+    if (equalsIgnoreCase(text, u"A4")) {
+        return defaultPaper();
     }
-    if (EqualsIgnoreCase(text, u"A5")) {
+    if (equalsIgnoreCase(text, u"A5")) {
         return Paper{u"A5", 148, 210};
     }
-    if (EqualsIgnoreCase(text, u"Letter")) {
+    if (equalsIgnoreCase(text, u"Letter")) {
         return Paper{u"Letter", 215.9, 279.4};
     }
     const std::size_t by = text.find_first_of(u"xX×");
     if (by == std::u16string_view::npos) {
         return std::nullopt;
     }
-    const std::optional<double> width = ParseMillimetres(text.substr(0, by));
-    const std::optional<double> height = ParseMillimetres(text.substr(by + 1));
+    const std::optional<double> width = parseMillimetres(text.substr(0, by));
+    const std::optional<double> height = parseMillimetres(text.substr(by + 1));
     if (!width || !height) {
         return std::nullopt;
     }
     return Paper{std::u16string(text), *width, *height};
 }
 
-Paper DefaultPaper() {
+Paper defaultPaper() {
     return {u"A4", 210, 297};
 }
 
-std::u16string SheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,
+std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,
                             std::size_t pages) {
-    std::u16string caption = u"VAGONUM · цифры " + FormatMillimetres(size.digitHeight) + u" мм";
+    std::u16string caption = u"VAGONUM · цифры " + formatMillimetres(size.digitHeight) + u" мм";
     if (size.scale) {
         caption += u" (" + size.scale->name;
         if (!size.scale->name.starts_with(u"1:")) {
-            caption += u" 1:" + FormatMillimetres(size.scale->ratio);
+            caption += u" 1:" + formatMillimetres(size.scale->ratio);
         }
-        caption += u", на прототипе " + FormatMillimetres(size.prototypeHeight) + u" мм)";
+        caption += u", на прототипе " + formatMillimetres(size.prototypeHeight) + u" мм)";
     }
-    caption += u" · " + VariantName(style);
-    caption += u" · лист " + Ascii(std::to_string(page)) + u" из " + Ascii(std::to_string(pages));
+    caption += u" · " + variantName(style);
+    caption += u" · лист " + ascii(std::to_string(page)) + u" из " + ascii(std::to_string(pages));
     return caption;
 }
 
-SheetLayout LayOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
+SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                         const DecalStyle& style, const SheetOptions& options) {
     SheetLayout layout;
     if (numbers.empty()) {
@@ -279,20 +279,20 @@ SheetLayout LayOutSheet(const std::vector<std::u16string>& numbers, const DecalS
         return layout;
     }
     for (const std::u16string& number : numbers) {
-        if (!IsSevenDigits(number)) {
+        if (!isSevenDigits(number)) {
             layout.error = SheetError{SheetError::Kind::BadNumber, number};
             return layout;
         }
     }
     Sheet sheet{size, style, {}};
     if (numbers.size() == 1 && !options.paper) {
-        const PlacedDecal decal = Place(numbers.front(), 0, 0, size, style);
+        const PlacedDecal decal = place(numbers.front(), 0, 0, size, style);
         sheet.pages.push_back({decal.width, decal.height, {decal}, {}, {}});
         layout.sheet = std::move(sheet);
         return layout;
     }
 
-    const Paper paper = options.paper.value_or(DefaultPaper());
+    const Paper paper = options.paper.value_or(defaultPaper());
     const double areaLeft = options.margin;
     const double areaTop = options.margin;
     const double areaWidth = paper.width - 2 * options.margin;
@@ -309,7 +309,7 @@ SheetLayout LayOutSheet(const std::vector<std::u16string>& numbers, const DecalS
         return layout;
     }
 
-    const double decalHeight = Raster::kHeight * size.Unit();
+    const double decalHeight = Raster::kHeight * size.unit();
     const double labelHeight = options.labels ? kLabelGap + kLabelSize : 0;
     const double cellHeight = decalHeight + labelHeight;
     const auto newPage = [&] {
@@ -323,10 +323,10 @@ SheetLayout LayOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     double y = areaTop;
     bool rowEmpty = true;
     for (const std::u16string& number : numbers) {
-        const double decalWidth = NumberWidth(number) * size.Unit();
-        const std::u16string label = Dashed(number);
+        const double decalWidth = numberWidth(number) * size.unit();
+        const std::u16string label = dashed(number);
         const double cellWidth =
-            std::max(decalWidth, options.labels ? TextWidth(label, kLabelSize) : 0.0);
+            std::max(decalWidth, options.labels ? textWidth(label, kLabelSize) : 0.0);
         if (cellWidth > areaWidth || areaTop + cellHeight > areaBottom) {
             layout.error = SheetError{
                 SheetError::Kind::DecalTooLarge,    number, cellWidth, cellHeight, areaWidth,
@@ -345,7 +345,7 @@ SheetLayout LayOutSheet(const std::vector<std::u16string>& numbers, const DecalS
         }
         Page& page = sheet.pages.back();
         const double left = x + (cellWidth - decalWidth) / 2;
-        page.decals.push_back(Place(number, left, y, size, style));
+        page.decals.push_back(place(number, left, y, size, style));
         if (options.labels) {
             page.texts.push_back({label, x + cellWidth / 2,
                                   y + decalHeight + kLabelGap + kDigitAscent * kLabelSize,
@@ -355,8 +355,8 @@ SheetLayout LayOutSheet(const std::vector<std::u16string>& numbers, const DecalS
         rowEmpty = false;
     }
     for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
-        AddFoot(sheet.pages[i], options.margin,
-                SheetCaption(size, style, i + 1, sheet.pages.size()));
+        addFoot(sheet.pages[i], options.margin,
+                sheetCaption(size, style, i + 1, sheet.pages.size()));
     }
     layout.sheet = std::move(sheet);
     return layout;

@@ -25,18 +25,18 @@ struct ModelScale {
 /// The presets "0" (1:43.5), "0m" (1:45), "H0" (1:87), "TT" (1:120), "N" (1:160), "Z" (1:220),
 /// their Latin letters in either case, or "1:N" with N a positive number (decimals with a point
 /// or a comma, "1:43.5"). Nothing for any other text.
-std::optional<ModelScale> ParseModelScale(std::u16string_view text);
+std::optional<ModelScale> parseModelScale(std::u16string_view text);
 
 /// A positive number of millimetres: digits with at most one decimal point or comma ("2.3",
 /// "2,3", "200"), at most 100000. Nothing for any other text, zero included.
-std::optional<double> ParseMillimetres(std::u16string_view text);
+std::optional<double> parseMillimetres(std::u16string_view text);
 
 /// The same for a length that may be zero (a margin, a gap).
-std::optional<double> ParseMillimetresOrZero(std::u16string_view text);
+std::optional<double> parseMillimetresOrZero(std::u16string_view text);
 
 /// A length as the sheet's texts show it: at most two decimals, a decimal comma, no trailing
 /// zeros ("2,3", "200", "0,46").
-std::u16string FormatMillimetres(double mm);
+std::u16string formatMillimetres(double mm);
 
 /// How tall a decal's digits are. The program knows no standard height of the painted digits: the
 /// user gives it, directly or as the prototype's at a model scale.
@@ -45,11 +45,11 @@ struct DecalSize {
     std::optional<ModelScale> scale; ///< when the height was given at a scale
     double prototypeHeight = 0;      ///< on the real wagon, mm, with a scale
 
-    static DecalSize Direct(double digitHeightMm);
-    static DecalSize AtScale(const ModelScale& scale, double prototypeHeightMm);
+    static DecalSize direct(double digitHeightMm);
+    static DecalSize atScale(const ModelScale& scale, double prototypeHeightMm);
 
     /// Millimetres to one pixel of the picture.
-    double Unit() const { return digitHeight / kDigitUnits; }
+    double unit() const { return digitHeight / kDigitUnits; }
 };
 
 /// Knock-out: a solid ground over the decal's box with the digits left clear (the inverted
@@ -68,10 +68,10 @@ struct Paper {
 
 /// "A4" (210 x 297), "A5" (148 x 210), "Letter" (215.9 x 279.4), in any letter case, or "WxH" in
 /// millimetres ("100x150", "99,5x70"; "x", "X" or "×"). Nothing for any other text.
-std::optional<Paper> ParsePaper(std::u16string_view text);
+std::optional<Paper> parsePaper(std::u16string_view text);
 
 /// A4, the paper of a sheet when none is given.
-Paper DefaultPaper();
+Paper defaultPaper();
 
 /// How decals are put on pages.
 struct SheetOptions {
@@ -156,12 +156,12 @@ struct SheetLayout {
 /// gets a page exactly the size of its decal, with nothing else on it. Decals never overlap each
 /// other, the ruler or the texts, and never cross the margins; a decal larger than the area is an
 /// error, never a clipped decal.
-SheetLayout LayOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
+SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                         const DecalStyle& style, const SheetOptions& options);
 
 /// The caption of a page: "VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · выворотка,
 /// зеркально · лист 1 из 2".
-std::u16string SheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,
+std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,
                             std::size_t pages);
 
 } // namespace vagonum

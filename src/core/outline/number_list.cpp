@@ -15,11 +15,11 @@ constexpr std::uint32_t kPowers[7] = {1'000'000, 100'000, 10'000, 1'000, 100, 10
 
 using Places = std::array<std::uint16_t, 7>;
 
-bool IsBrakeLetter(char16_t c) {
+bool isBrakeLetter(char16_t c) {
     return c == u'Т' || c == u'T';
 }
 
-std::optional<Places> TemplatePlaces(std::u16string_view line) {
+std::optional<Places> templatePlaces(std::u16string_view line) {
     if (line.size() != 7) {
         return std::nullopt;
     }
@@ -30,7 +30,7 @@ std::optional<Places> TemplatePlaces(std::u16string_view line) {
             places[i] = static_cast<std::uint16_t>(1u << (c - u'0'));
         } else if (c == u'*' || c == u'W') {
             places[i] = kAnyDigit;
-        } else if (IsBrakeLetter(c)) {
+        } else if (isBrakeLetter(c)) {
             places[i] = kBrakeDigit;
         } else {
             return std::nullopt;
@@ -39,27 +39,27 @@ std::optional<Places> TemplatePlaces(std::u16string_view line) {
     return places;
 }
 
-bool IsTemplateLine(std::u16string_view line) {
-    return !IsTypeLine(line) && !IsCharLine(line);
+bool isTemplateLine(std::u16string_view line) {
+    return !isTypeLine(line) && !isCharLine(line);
 }
 
-bool SameTemplate(std::u16string_view text, std::u16string_view line) {
+bool sameTemplate(std::u16string_view text, std::u16string_view line) {
     if (text.size() != line.size()) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != line[i] && !(IsBrakeLetter(text[i]) && IsBrakeLetter(line[i]))) {
+        if (text[i] != line[i] && !(isBrakeLetter(text[i]) && isBrakeLetter(line[i]))) {
             return false;
         }
     }
     return true;
 }
 
-unsigned DigitAt(std::uint32_t number, int place) {
+unsigned digitAt(std::uint32_t number, int place) {
     return number / kPowers[place] % 10;
 }
 
-bool Allows(std::uint16_t place, unsigned digit) {
+bool allows(std::uint16_t place, unsigned digit) {
     return ((static_cast<unsigned>(place) >> digit) & 1u) != 0;
 }
 
@@ -69,7 +69,7 @@ class Random {
 public:
     explicit Random(std::uint64_t seed) : m_state(seed) {}
 
-    std::uint64_t Next() {
+    std::uint64_t next() {
         m_state += 0x9E3779B97F4A7C15u;
         std::uint64_t z = m_state;
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
@@ -79,10 +79,10 @@ public:
 
     // Uniform in [0, bound), bound > 0. The draws below 2^64 mod bound are thrown away, so
     // that every remainder is reached by the same number of draws.
-    std::uint64_t Below(std::uint64_t bound) {
+    std::uint64_t below(std::uint64_t bound) {
         const std::uint64_t threshold = (std::uint64_t{0} - bound) % bound;
         for (;;) {
-            const std::uint64_t draw = Next();
+            const std::uint64_t draw = next();
             if (draw >= threshold) {
                 return draw % bound;
             }
@@ -100,14 +100,14 @@ struct ValidNumbers::Counts {
     std::array<std::vector<std::uint32_t>, 7> layers;
 
     // The numbers reached through the edge to `child` out of layer `layer`.
-    std::uint32_t Through(int layer, std::int32_t child) const {
-        return layer == 6 ? 1u : layers[static_cast<std::size_t>(layer + 1)][Index(child)];
+    std::uint32_t through(int layer, std::int32_t child) const {
+        return layer == 6 ? 1u : layers[static_cast<std::size_t>(layer + 1)][index(child)];
     }
 
-    static std::size_t Index(std::int32_t node) { return static_cast<std::size_t>(node); }
+    static std::size_t index(std::int32_t node) { return static_cast<std::size_t>(node); }
 };
 
-std::optional<NumberPattern> ParseNumberPattern(std::u16string_view text, const Lines& lines) {
+std::optional<NumberPattern> parseNumberPattern(std::u16string_view text, const Lines& lines) {
     std::u16string plain(text);
     if (plain.size() == 8 && plain[3] == u'-') {
         plain.erase(3, 1);
@@ -120,10 +120,10 @@ std::optional<NumberPattern> ParseNumberPattern(std::u16string_view text, const 
         }
         return pattern;
     }
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::u16string_view line = lines.Line(i);
-        if (IsTemplateLine(line) && SameTemplate(text, line)) {
-            if (const std::optional<Places> places = TemplatePlaces(line)) {
+    for (int i = 0; i < lines.count(); ++i) {
+        const std::u16string_view line = lines.line(i);
+        if (isTemplateLine(line) && sameTemplate(text, line)) {
+            if (const std::optional<Places> places = templatePlaces(line)) {
                 return NumberPattern{*places};
             }
         }
@@ -131,19 +131,19 @@ std::optional<NumberPattern> ParseNumberPattern(std::u16string_view text, const 
     return std::nullopt;
 }
 
-std::u16string FormatNumber(std::uint32_t number) {
+std::u16string formatNumber(std::uint32_t number) {
     std::u16string digits(7, u'0');
     for (int i = 0; i < 7; ++i) {
-        digits[static_cast<std::size_t>(i)] = static_cast<char16_t>(u'0' + DigitAt(number, i));
+        digits[static_cast<std::size_t>(i)] = static_cast<char16_t>(u'0' + digitAt(number, i));
     }
     return digits;
 }
 
 ValidNumbers::ValidNumbers(const Lines& lines) {
     std::vector<Places> templates;
-    for (int i = 0; i < lines.Count(); ++i) {
-        if (IsTemplateLine(lines.Line(i))) {
-            if (const std::optional<Places> places = TemplatePlaces(lines.Line(i))) {
+    for (int i = 0; i < lines.count(); ++i) {
+        if (isTemplateLine(lines.line(i))) {
+            if (const std::optional<Places> places = templatePlaces(lines.line(i))) {
                 templates.push_back(*places);
             }
         }
@@ -157,7 +157,7 @@ ValidNumbers::ValidNumbers(const Lines& lines) {
         for (unsigned d = 0; d < 10; ++d) {
             allowing[p][d].assign(words, 0);
             for (std::size_t t = 0; t < templates.size(); ++t) {
-                if (Allows(templates[t][p], d)) {
+                if (allows(templates[t][p], d)) {
                     allowing[p][d][t / 64] |= std::uint64_t{1} << (t % 64);
                 }
             }
@@ -196,13 +196,13 @@ ValidNumbers::ValidNumbers(const Lines& lines) {
     }
 }
 
-bool ValidNumbers::Contains(std::uint32_t number) const {
+bool ValidNumbers::contains(std::uint32_t number) const {
     if (number >= kNumbers) {
         return false;
     }
     std::int32_t node = 0;
     for (int p = 0; p < 7; ++p) {
-        node = m_layers[static_cast<std::size_t>(p)][Counts::Index(node)].next[DigitAt(number, p)];
+        node = m_layers[static_cast<std::size_t>(p)][Counts::index(node)].next[digitAt(number, p)];
         if (node < 0) {
             return false;
         }
@@ -210,7 +210,7 @@ bool ValidNumbers::Contains(std::uint32_t number) const {
     return true;
 }
 
-ValidNumbers::Counts ValidNumbers::CountAll(const NumberPattern& pattern) const {
+ValidNumbers::Counts ValidNumbers::countAll(const NumberPattern& pattern) const {
     Counts counts;
     for (int p = 6; p >= 0; --p) {
         const std::vector<Node>& nodes = m_layers[static_cast<std::size_t>(p)];
@@ -219,8 +219,8 @@ ValidNumbers::Counts ValidNumbers::CountAll(const NumberPattern& pattern) const 
         for (std::size_t n = 0; n < nodes.size(); ++n) {
             for (unsigned d = 0; d < 10; ++d) {
                 const std::int32_t child = nodes[n].next[d];
-                if (child >= 0 && Allows(pattern.places[static_cast<std::size_t>(p)], d)) {
-                    layer[n] += counts.Through(p, child);
+                if (child >= 0 && allows(pattern.places[static_cast<std::size_t>(p)], d)) {
+                    layer[n] += counts.through(p, child);
                 }
             }
         }
@@ -228,11 +228,11 @@ ValidNumbers::Counts ValidNumbers::CountAll(const NumberPattern& pattern) const 
     return counts;
 }
 
-std::uint32_t ValidNumbers::Count(const NumberPattern& pattern) const {
-    return CountAll(pattern).layers[0][0];
+std::uint32_t ValidNumbers::count(const NumberPattern& pattern) const {
+    return countAll(pattern).layers[0][0];
 }
 
-std::uint32_t ValidNumbers::Rank(const Counts& counts, const NumberPattern& pattern,
+std::uint32_t ValidNumbers::rank(const Counts& counts, const NumberPattern& pattern,
                                  std::uint32_t number) const {
     if (number >= kNumbers) {
         return counts.layers[0][0];
@@ -240,33 +240,33 @@ std::uint32_t ValidNumbers::Rank(const Counts& counts, const NumberPattern& patt
     std::uint32_t rank = 0;
     std::int32_t node = 0;
     for (int p = 0; p < 7; ++p) {
-        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::Index(node)];
+        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::index(node)];
         const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
-        const unsigned digit = DigitAt(number, p);
+        const unsigned digit = digitAt(number, p);
         for (unsigned d = 0; d < digit; ++d) {
-            if (at.next[d] >= 0 && Allows(place, d)) {
-                rank += counts.Through(p, at.next[d]);
+            if (at.next[d] >= 0 && allows(place, d)) {
+                rank += counts.through(p, at.next[d]);
             }
         }
         node = at.next[digit];
-        if (node < 0 || !Allows(place, digit)) {
+        if (node < 0 || !allows(place, digit)) {
             break;
         }
     }
     return rank;
 }
 
-std::uint32_t ValidNumbers::Unrank(const Counts& counts, const NumberPattern& pattern,
+std::uint32_t ValidNumbers::unrank(const Counts& counts, const NumberPattern& pattern,
                                    std::uint32_t rank) const {
     std::uint32_t number = 0;
     std::int32_t node = 0;
     for (int p = 0; p < 7; ++p) {
-        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::Index(node)];
+        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::index(node)];
         for (unsigned d = 0; d < 10; ++d) {
-            if (at.next[d] < 0 || !Allows(pattern.places[static_cast<std::size_t>(p)], d)) {
+            if (at.next[d] < 0 || !allows(pattern.places[static_cast<std::size_t>(p)], d)) {
                 continue;
             }
-            const std::uint32_t below = counts.Through(p, at.next[d]);
+            const std::uint32_t below = counts.through(p, at.next[d]);
             if (rank < below) {
                 number = number * 10 + d;
                 node = at.next[d];
@@ -278,7 +278,7 @@ std::uint32_t ValidNumbers::Unrank(const Counts& counts, const NumberPattern& pa
     return number;
 }
 
-void ValidNumbers::Collect(const Counts& counts, const NumberPattern& pattern, std::uint32_t start,
+void ValidNumbers::collect(const Counts& counts, const NumberPattern& pattern, std::uint32_t start,
                            std::uint32_t limit, std::vector<std::uint32_t>& out) const {
     out.reserve(out.size() + limit);
     // Depth first in increasing digit order. Edges to nodes that allow nothing are skipped, so
@@ -286,11 +286,11 @@ void ValidNumbers::Collect(const Counts& counts, const NumberPattern& pattern, s
     // the path along `start` (`tight`) can end empty.
     const auto walk = [&](const auto& self, int p, std::int32_t node, std::uint32_t prefix,
                           bool tight) -> void {
-        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::Index(node)];
+        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::index(node)];
         const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
-        for (unsigned d = tight ? DigitAt(start, p) : 0; d < 10 && limit > 0; ++d) {
+        for (unsigned d = tight ? digitAt(start, p) : 0; d < 10 && limit > 0; ++d) {
             const std::int32_t child = at.next[d];
-            if (child < 0 || !Allows(place, d) || counts.Through(p, child) == 0) {
+            if (child < 0 || !allows(place, d) || counts.through(p, child) == 0) {
                 continue;
             }
             const std::uint32_t number = prefix * 10 + d;
@@ -298,7 +298,7 @@ void ValidNumbers::Collect(const Counts& counts, const NumberPattern& pattern, s
                 out.push_back(number);
                 --limit;
             } else {
-                self(self, p + 1, child, number, tight && d == DigitAt(start, p));
+                self(self, p + 1, child, number, tight && d == digitAt(start, p));
             }
         }
     };
@@ -307,16 +307,16 @@ void ValidNumbers::Collect(const Counts& counts, const NumberPattern& pattern, s
     }
 }
 
-std::vector<std::uint32_t> ValidNumbers::List(const NumberPattern& pattern) const {
-    const Counts counts = CountAll(pattern);
+std::vector<std::uint32_t> ValidNumbers::list(const NumberPattern& pattern) const {
+    const Counts counts = countAll(pattern);
     std::vector<std::uint32_t> numbers;
-    Collect(counts, pattern, 0, counts.layers[0][0], numbers);
+    collect(counts, pattern, 0, counts.layers[0][0], numbers);
     return numbers;
 }
 
-NumberSelection ValidNumbers::Choose(const NumberPattern& pattern, std::uint64_t count,
+NumberSelection ValidNumbers::choose(const NumberPattern& pattern, std::uint64_t count,
                                      std::uint64_t seed) const {
-    const Counts counts = CountAll(pattern);
+    const Counts counts = countAll(pattern);
     const std::uint32_t available = counts.layers[0][0];
     if (count > available) {
         return {std::nullopt, available};
@@ -328,7 +328,7 @@ NumberSelection ValidNumbers::Choose(const NumberPattern& pattern, std::uint64_t
     };
     Random random(seed);
     for (std::uint64_t j = available - count; j < available; ++j) {
-        std::uint64_t rank = random.Below(j + 1);
+        std::uint64_t rank = random.below(j + 1);
         if (isChosen(rank)) {
             rank = j;
         }
@@ -340,38 +340,38 @@ NumberSelection ValidNumbers::Choose(const NumberPattern& pattern, std::uint64_t
         for (std::uint64_t bits = chosen[word]; bits != 0; bits &= bits - 1) {
             const auto rank = static_cast<std::uint32_t>(
                 word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-            numbers.push_back(Unrank(counts, pattern, rank));
+            numbers.push_back(unrank(counts, pattern, rank));
         }
     }
     return {std::move(numbers), available};
 }
 
-NumberSelection ValidNumbers::From(const NumberPattern& pattern, std::uint64_t count,
+NumberSelection ValidNumbers::from(const NumberPattern& pattern, std::uint64_t count,
                                    std::uint32_t start) const {
-    const Counts counts = CountAll(pattern);
-    const std::uint32_t available = counts.layers[0][0] - Rank(counts, pattern, start);
+    const Counts counts = countAll(pattern);
+    const std::uint32_t available = counts.layers[0][0] - rank(counts, pattern, start);
     if (count > available) {
         return {std::nullopt, available};
     }
     std::vector<std::uint32_t> numbers;
-    Collect(counts, pattern, start, static_cast<std::uint32_t>(count), numbers);
+    collect(counts, pattern, start, static_cast<std::uint32_t>(count), numbers);
     return {std::move(numbers), available};
 }
 
-const ValidNumbers& BuiltInValidNumbers() {
-    static const ValidNumbers numbers(BuiltInCatalogue());
+const ValidNumbers& builtInValidNumbers() {
+    static const ValidNumbers numbers(builtInCatalogue());
     return numbers;
 }
 
-bool IsValidNumber(std::u16string_view number) {
-    if (!IsSevenDigits(number)) {
+bool isValidNumber(std::u16string_view number) {
+    if (!isSevenDigits(number)) {
         return false;
     }
     std::uint32_t value = 0;
     for (const char16_t c : number) {
         value = value * 10 + static_cast<std::uint32_t>(c - u'0');
     }
-    return BuiltInValidNumbers().Contains(value);
+    return builtInValidNumbers().contains(value);
 }
 
 } // namespace vagonum

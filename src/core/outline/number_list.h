@@ -11,7 +11,7 @@
 
 /// The valid wagon numbers: the 7-digit numbers that fit a template of the catalogue, listed,
 /// counted and chosen among by a pattern. A number is held as its value, 0 to 9999999, and
-/// written with its leading zeros by `FormatNumber`.
+/// written with its leading zeros by `formatNumber`.
 namespace vagonum {
 
 /// The digits a pattern allows at each of the seven places: bit d of `places[i]` is set when
@@ -27,50 +27,50 @@ struct NumberPattern {
 /// either "T" may be written for the other (Cyrillic U+0422 or Latin), and then the pattern
 /// allows what the template allows ("*" and "W" any digit, "Т" and "T" a brake digit 0 to 8).
 /// Nothing for any other text, a template written with the dash included.
-std::optional<NumberPattern> ParseNumberPattern(std::u16string_view text,
-                                                const Lines& lines = BuiltInCatalogue());
+std::optional<NumberPattern> parseNumberPattern(std::u16string_view text,
+                                                const Lines& lines = builtInCatalogue());
 
 /// The seven digits of a number from 0 to 9999999, with its leading zeros.
-std::u16string FormatNumber(std::uint32_t number);
+std::u16string formatNumber(std::uint32_t number);
 
 /// The outcome of asking for a given number of valid numbers.
 struct NumberSelection {
     /// The numbers, distinct and in increasing order; nothing when fewer than asked for exist.
     std::optional<std::vector<std::uint32_t>> numbers;
     /// How many there were to choose from: the valid numbers that fit the pattern (for
-    /// `ValidNumbers::From`, those of them from the start on).
+    /// `ValidNumbers::from`, those of them from the start on).
     std::uint32_t available = 0;
 };
 
 /// The valid numbers of a catalogue. A template line is seven characters of digits (that
 /// digit), "*" and "W" (any digit) and "Т" or "T" (a brake digit, 0 to 8; 9 never is); a number
 /// is valid when it fits at least one. Lines of any other shape fit no number. Counting and
-/// `Contains` take a few microseconds whatever the pattern; `List` and `From` take time in
-/// proportion to the numbers they return, `Choose` to those and to one bit per candidate.
+/// `contains` take a few microseconds whatever the pattern; `list` and `from` take time in
+/// proportion to the numbers they return, `choose` to those and to one bit per candidate.
 class ValidNumbers {
 public:
     /// The valid numbers of the template lines of `lines`, which are read here and not kept.
     explicit ValidNumbers(const Lines& lines);
 
     /// True when `number` (0 to 9999999) is valid; false for any larger value.
-    bool Contains(std::uint32_t number) const;
+    bool contains(std::uint32_t number) const;
 
     /// How many valid numbers fit `pattern`.
-    std::uint32_t Count(const NumberPattern& pattern) const;
+    std::uint32_t count(const NumberPattern& pattern) const;
 
     /// Every valid number that fits `pattern`, in increasing order.
-    std::vector<std::uint32_t> List(const NumberPattern& pattern) const;
+    std::vector<std::uint32_t> list(const NumberPattern& pattern) const;
 
     /// `count` distinct valid numbers that fit `pattern`, chosen at random, each set of them
     /// equally likely. The same seed gives the same numbers with every compiler and on every
     /// platform: the generator and the choice are the program's own (splitmix64, an unbiased
     /// bounded draw by rejection, Floyd's sampling of ranks in increasing order).
-    NumberSelection Choose(const NumberPattern& pattern, std::uint64_t count,
+    NumberSelection choose(const NumberPattern& pattern, std::uint64_t count,
                            std::uint64_t seed) const;
 
     /// The first `count` valid numbers that fit `pattern` and are not below `start`, in
     /// increasing order; `start` itself comes first when it is one of them.
-    NumberSelection From(const NumberPattern& pattern, std::uint64_t count,
+    NumberSelection from(const NumberPattern& pattern, std::uint64_t count,
                          std::uint32_t start) const;
 
 private:
@@ -83,12 +83,12 @@ private:
     };
     struct Counts;
 
-    Counts CountAll(const NumberPattern& pattern) const;
-    std::uint32_t Rank(const Counts& counts, const NumberPattern& pattern,
+    Counts countAll(const NumberPattern& pattern) const;
+    std::uint32_t rank(const Counts& counts, const NumberPattern& pattern,
                        std::uint32_t number) const;
-    std::uint32_t Unrank(const Counts& counts, const NumberPattern& pattern,
+    std::uint32_t unrank(const Counts& counts, const NumberPattern& pattern,
                          std::uint32_t rank) const;
-    void Collect(const Counts& counts, const NumberPattern& pattern, std::uint32_t start,
+    void collect(const Counts& counts, const NumberPattern& pattern, std::uint32_t start,
                  std::uint32_t limit, std::vector<std::uint32_t>& out) const;
 
     // Layer 0 holds the one start node; a node of the last layer leads to the end (its edges
@@ -97,9 +97,9 @@ private:
 };
 
 /// The valid numbers of the built-in catalogue.
-const ValidNumbers& BuiltInValidNumbers();
+const ValidNumbers& builtInValidNumbers();
 
 /// True when `number` is seven digits that fit a template of the built-in catalogue.
-bool IsValidNumber(std::u16string_view number);
+bool isValidNumber(std::u16string_view number);
 
 } // namespace vagonum

@@ -23,7 +23,7 @@ constexpr double kSame = 1e-7;
 // shapes' border slack and far below their smallest features.
 constexpr double kProbe = 1e-6;
 
-double Distance(Point a, Point b) {
+double distance(Point a, Point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
@@ -35,23 +35,23 @@ struct Curve {
     Point centre; // circle
     double radius = 0;
 
-    Point At(double t) const {
+    Point at(double t) const {
         if (circle) {
             return {centre.x + radius * std::cos(t), centre.y + radius * std::sin(t)};
         }
         return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
     }
     // The direction of travel at parameter t, not normalised.
-    Point Direction(double t) const {
+    Point direction(double t) const {
         if (circle) {
             return {-std::sin(t), std::cos(t)};
         }
         return {b.x - a.x, b.y - a.y};
     }
     // The parameter of `p` when it lies on the curve, or nothing.
-    std::optional<double> Parameter(Point p) const {
+    std::optional<double> parameter(Point p) const {
         if (circle) {
-            if (std::abs(Distance(p, centre) - radius) > kSame) {
+            if (std::abs(distance(p, centre) - radius) > kSame) {
                 return std::nullopt;
             }
             double angle = std::atan2(p.y - centre.y, p.x - centre.x);
@@ -61,21 +61,21 @@ struct Curve {
         const double length2 = dx * dx + dy * dy;
         const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
         const double slack = kSame / std::sqrt(length2);
-        if (t < -slack || t > 1 + slack || Distance(At(t), p) > kSame) {
+        if (t < -slack || t > 1 + slack || distance(at(t), p) > kSame) {
             return std::nullopt;
         }
         return std::clamp(t, 0.0, 1.0);
     }
 };
 
-Curve Segment(Point a, Point b) {
+Curve segment(Point a, Point b) {
     Curve c;
     c.a = a;
     c.b = b;
     return c;
 }
 
-Curve Circle(Point centre, double radius) {
+Curve circle(Point centre, double radius) {
     Curve c;
     c.circle = true;
     c.centre = centre;
@@ -84,15 +84,15 @@ Curve Circle(Point centre, double radius) {
 }
 
 // The line of a half-plane's border, as a segment that reaches far past any cell.
-Curve BorderLine(const HalfPlane& h) {
+Curve borderLine(const HalfPlane& h) {
     const double n2 = h.nx * h.nx + h.ny * h.ny;
     const Point foot{h.nx * h.limit / n2, h.ny * h.limit / n2};
     const double reach = 1000 / std::sqrt(n2);
-    return Segment({foot.x + h.ny * reach, foot.y - h.nx * reach},
+    return segment({foot.x + h.ny * reach, foot.y - h.nx * reach},
                    {foot.x - h.ny * reach, foot.y + h.nx * reach});
 }
 
-void AddLineCircle(const Curve& line, const Curve& circle, std::vector<Point>& points) {
+void addLineCircle(const Curve& line, const Curve& circle, std::vector<Point>& points) {
     const double dx = line.b.x - line.a.x, dy = line.b.y - line.a.y;
     const double fx = line.a.x - circle.centre.x, fy = line.a.y - circle.centre.y;
     const double a = dx * dx + dy * dy;
@@ -109,12 +109,12 @@ void AddLineCircle(const Curve& line, const Curve& circle, std::vector<Point>& p
     for (const double sign : {-1.0, 1.0}) {
         const double t = (-b + sign * std::sqrt(disc)) / (2 * a);
         if (t >= 0 && t <= 1) {
-            points.push_back(line.At(t));
+            points.push_back(line.at(t));
         }
     }
 }
 
-void AddSegmentSegment(const Curve& p, const Curve& q, std::vector<Point>& points) {
+void addSegmentSegment(const Curve& p, const Curve& q, std::vector<Point>& points) {
     const double rx = p.b.x - p.a.x, ry = p.b.y - p.a.y;
     const double sx = q.b.x - q.a.x, sy = q.b.y - q.a.y;
     const double denominator = rx * sy - ry * sx;
@@ -127,12 +127,12 @@ void AddSegmentSegment(const Curve& p, const Curve& q, std::vector<Point>& point
     const double t = (qx * sy - qy * sx) / denominator;
     const double u = (qx * ry - qy * rx) / denominator;
     if (t >= -1e-12 && t <= 1 + 1e-12 && u >= -1e-12 && u <= 1 + 1e-12) {
-        points.push_back(p.At(t));
+        points.push_back(p.at(t));
     }
 }
 
-void AddCircleCircle(const Curve& p, const Curve& q, std::vector<Point>& points) {
-    const double d = Distance(p.centre, q.centre);
+void addCircleCircle(const Curve& p, const Curve& q, std::vector<Point>& points) {
+    const double d = distance(p.centre, q.centre);
     if (d < kSame) {
         return; // concentric circles never meet, or are the same circle
     }
@@ -149,34 +149,34 @@ void AddCircleCircle(const Curve& p, const Curve& q, std::vector<Point>& points)
     points.push_back({mid.x + h * uy, mid.y - h * ux});
 }
 
-void AddMeetings(const Curve& p, const Curve& q, std::vector<Point>& points) {
+void addMeetings(const Curve& p, const Curve& q, std::vector<Point>& points) {
     if (p.circle && q.circle) {
-        AddCircleCircle(p, q, points);
+        addCircleCircle(p, q, points);
     } else if (p.circle) {
-        AddLineCircle(q, p, points);
+        addLineCircle(q, p, points);
     } else if (q.circle) {
-        AddLineCircle(p, q, points);
+        addLineCircle(p, q, points);
     } else {
-        AddSegmentSegment(p, q, points);
+        addSegmentSegment(p, q, points);
     }
 }
 
-std::vector<Curve> CurvesOf(const GlyphShape& shape) {
+std::vector<Curve> curvesOf(const GlyphShape& shape) {
     std::vector<Curve> curves;
     if (shape.kind == ShapeKind::Ring) {
-        curves.push_back(Circle({shape.centre.x, shape.centre.y}, shape.outer));
+        curves.push_back(circle({shape.centre.x, shape.centre.y}, shape.outer));
         if (shape.inner > 0) {
-            curves.push_back(Circle({shape.centre.x, shape.centre.y}, shape.inner));
+            curves.push_back(circle({shape.centre.x, shape.centre.y}, shape.inner));
         }
     } else {
         const std::size_t n = shape.corners.size();
         for (std::size_t i = 0; i < n; ++i) {
             const ShapePoint a = shape.corners[i], b = shape.corners[(i + 1) % n];
-            curves.push_back(Segment({a.x, a.y}, {b.x, b.y}));
+            curves.push_back(segment({a.x, a.y}, {b.x, b.y}));
         }
     }
     for (const HalfPlane& clip : shape.clips) {
-        curves.push_back(BorderLine(clip));
+        curves.push_back(borderLine(clip));
     }
     return curves;
 }
@@ -200,30 +200,30 @@ class UnionBuilder {
 public:
     explicit UnionBuilder(std::vector<GlyphShape> shapes) : m_shapes(std::move(shapes)) {
         for (const GlyphShape& shape : m_shapes) {
-            for (const Curve& curve : CurvesOf(shape)) {
+            for (const Curve& curve : curvesOf(shape)) {
                 m_curves.push_back(curve);
             }
         }
     }
 
-    Outline Build() {
-        CollectVertices();
+    Outline build() {
+        collectVertices();
         for (std::size_t i = 0; i < m_curves.size(); ++i) {
-            CutCurve(i);
+            cutCurve(i);
         }
-        return Chain();
+        return chain();
     }
 
 private:
-    bool InUnion(Point p) const {
+    bool inUnion(Point p) const {
         return std::any_of(m_shapes.begin(), m_shapes.end(), [p](const GlyphShape& s) {
-            return ShapeContains(s, {p.x, p.y});
+            return shapeContains(s, {p.x, p.y});
         });
     }
 
-    std::size_t VertexOf(Point p) {
+    std::size_t vertexOf(Point p) {
         for (std::size_t i = 0; i < m_vertices.size(); ++i) {
-            if (Distance(m_vertices[i], p) < kSame) {
+            if (distance(m_vertices[i], p) < kSame) {
                 return i;
             }
         }
@@ -231,7 +231,7 @@ private:
         return m_vertices.size() - 1;
     }
 
-    void CollectVertices() {
+    void collectVertices() {
         std::vector<Point> points;
         for (std::size_t i = 0; i < m_curves.size(); ++i) {
             const Curve& c = m_curves[i];
@@ -240,19 +240,19 @@ private:
                 points.push_back(c.b);
             }
             for (std::size_t j = i + 1; j < m_curves.size(); ++j) {
-                AddMeetings(c, m_curves[j], points);
+                addMeetings(c, m_curves[j], points);
             }
         }
         for (const Point p : points) {
-            VertexOf(p);
+            vertexOf(p);
         }
     }
 
-    void CutCurve(std::size_t index) {
+    void cutCurve(std::size_t index) {
         const Curve& curve = m_curves[index];
         std::vector<Cut> cuts;
         for (std::size_t v = 0; v < m_vertices.size(); ++v) {
-            if (const std::optional<double> t = curve.Parameter(m_vertices[v])) {
+            if (const std::optional<double> t = curve.parameter(m_vertices[v])) {
                 cuts.push_back({*t, v});
             }
         }
@@ -268,9 +268,9 @@ private:
             // A circle that nothing meets, or touches once, still needs two ends for its arcs.
             const double t = cuts.empty() ? 0 : cuts.front().t;
             if (cuts.empty()) {
-                cuts.push_back({t, VertexOf(curve.At(t))});
+                cuts.push_back({t, vertexOf(curve.at(t))});
             }
-            cuts.push_back({t + kPi, VertexOf(curve.At(t + kPi))});
+            cuts.push_back({t + kPi, vertexOf(curve.at(t + kPi))});
         }
         const std::size_t n = cuts.size();
         const std::size_t pieces = curve.circle ? n : n - 1;
@@ -284,28 +284,28 @@ private:
             if (curve.circle && k + 1 == n) {
                 end += kTurn;
             }
-            AddPieces(index, from, to, end);
+            addPieces(index, from, to, end);
         }
     }
 
-    void AddPieces(std::size_t index, Cut from, Cut to, double end) {
+    void addPieces(std::size_t index, Cut from, Cut to, double end) {
         const Curve& curve = m_curves[index];
         if (curve.circle && end - from.t > kPi + 1e-9) {
             // Halve an arc of more than half a turn at its middle.
             const double middle = (from.t + end) / 2;
-            const Cut half{middle, VertexOf(curve.At(middle))};
-            AddPieces(index, from, half, middle);
-            AddPieces(index, half, to, end);
+            const Cut half{middle, vertexOf(curve.at(middle))};
+            addPieces(index, from, half, middle);
+            addPieces(index, half, to, end);
             return;
         }
         const double mid = (from.t + end) / 2;
-        const Point m = curve.At(mid);
-        const Point d = curve.Direction(mid);
+        const Point m = curve.at(mid);
+        const Point d = curve.direction(mid);
         const double length = std::hypot(d.x, d.y);
         // The right-hand side on the page, with y downwards.
         const Point right{-d.y / length, d.x / length};
-        const bool inRight = InUnion({m.x + kProbe * right.x, m.y + kProbe * right.y});
-        const bool inLeft = InUnion({m.x - kProbe * right.x, m.y - kProbe * right.y});
+        const bool inRight = inUnion({m.x + kProbe * right.x, m.y + kProbe * right.y});
+        const bool inLeft = inUnion({m.x - kProbe * right.x, m.y - kProbe * right.y});
         if (inRight == inLeft) {
             return;
         }
@@ -318,23 +318,23 @@ private:
         // twice; it must be drawn once.
         for (const Piece& other : m_pieces) {
             if (other.from == piece.from && other.to == piece.to &&
-                m_curves[other.curve].circle == curve.circle && SameCourse(other, piece)) {
+                m_curves[other.curve].circle == curve.circle && sameCourse(other, piece)) {
                 return;
             }
         }
         m_pieces.push_back(piece);
     }
 
-    bool SameCourse(const Piece& a, const Piece& b) const {
+    bool sameCourse(const Piece& a, const Piece& b) const {
         const Curve& p = m_curves[a.curve];
         const Curve& q = m_curves[b.curve];
         if (!p.circle) {
             return true; // two segments between the same two points are the same segment
         }
-        return Distance(p.centre, q.centre) < kSame && std::abs(p.radius - q.radius) < kSame;
+        return distance(p.centre, q.centre) < kSame && std::abs(p.radius - q.radius) < kSame;
     }
 
-    Edge EdgeOf(const Piece& piece) const {
+    Edge edgeOf(const Piece& piece) const {
         const Curve& curve = m_curves[piece.curve];
         Edge edge;
         edge.from = m_vertices[piece.from];
@@ -349,7 +349,7 @@ private:
         return edge;
     }
 
-    Outline Chain() {
+    Outline chain() {
         Outline outline;
         for (Piece& first : m_pieces) {
             if (first.used) {
@@ -359,11 +359,11 @@ private:
             Piece* piece = &first;
             while (piece != nullptr && !piece->used) {
                 piece->used = true;
-                Append(contour, EdgeOf(*piece));
-                piece = Next(piece->to);
+                append(contour, edgeOf(*piece));
+                piece = next(piece->to);
             }
-            if (contour.size() > 1 && Mergeable(contour.back(), contour.front())) {
-                Merge(contour.back(), contour.front());
+            if (contour.size() > 1 && mergeable(contour.back(), contour.front())) {
+                merge(contour.back(), contour.front());
                 contour.erase(contour.begin());
             }
             outline.contours.push_back(std::move(contour));
@@ -371,7 +371,7 @@ private:
         return outline;
     }
 
-    Piece* Next(std::size_t vertex) {
+    Piece* next(std::size_t vertex) {
         for (Piece& piece : m_pieces) {
             if (!piece.used && piece.from == vertex) {
                 return &piece;
@@ -381,7 +381,7 @@ private:
     }
 
     // Two edges that continue one segment or one arc become one edge.
-    static bool Mergeable(const Edge& a, const Edge& b) {
+    static bool mergeable(const Edge& a, const Edge& b) {
         if (a.kind != b.kind) {
             return false;
         }
@@ -391,14 +391,14 @@ private:
             const double dot = (a.to.x - a.from.x) * (b.to.x - b.from.x) +
                                (a.to.y - a.from.y) * (b.to.y - b.from.y);
             return dot > 0 &&
-                   std::abs(cross) < kSame * Distance(a.from, a.to) * Distance(b.from, b.to);
+                   std::abs(cross) < kSame * distance(a.from, a.to) * distance(b.from, b.to);
         }
         const double sweepA = a.endAngle - a.startAngle, sweepB = b.endAngle - b.startAngle;
-        return Distance(a.centre, b.centre) < kSame && std::abs(a.radius - b.radius) < kSame &&
+        return distance(a.centre, b.centre) < kSame && std::abs(a.radius - b.radius) < kSame &&
                (sweepA > 0) == (sweepB > 0) && std::abs(sweepA + sweepB) <= kPi + 1e-9;
     }
 
-    static void Merge(Edge& into, const Edge& next) {
+    static void merge(Edge& into, const Edge& next) {
         if (into.kind == Edge::Kind::Arc) {
             into.endAngle = into.startAngle + (into.endAngle - into.startAngle) +
                             (next.endAngle - next.startAngle);
@@ -406,9 +406,9 @@ private:
         into.to = next.to;
     }
 
-    static void Append(Contour& contour, const Edge& edge) {
-        if (!contour.empty() && Mergeable(contour.back(), edge)) {
-            Merge(contour.back(), edge);
+    static void append(Contour& contour, const Edge& edge) {
+        if (!contour.empty() && mergeable(contour.back(), edge)) {
+            merge(contour.back(), edge);
         } else {
             contour.push_back(edge);
         }
@@ -420,13 +420,13 @@ private:
     std::vector<Piece> m_pieces;
 };
 
-Outline BuildGlyphOutline(int glyph) {
-    return UnionBuilder(GlyphShapes(glyph)).Build();
+Outline buildGlyphOutline(int glyph) {
+    return UnionBuilder(glyphShapes(glyph)).build();
 }
 
 } // namespace
 
-Placement Placement::Box(double left, double top, double width, double scale, bool mirror) {
+Placement Placement::box(double left, double top, double width, double scale, bool mirror) {
     Placement p;
     p.scale = scale;
     p.scaleX = mirror ? -scale : scale;
@@ -435,14 +435,14 @@ Placement Placement::Box(double left, double top, double width, double scale, bo
     return p;
 }
 
-Edge Placed(const Edge& edge, const Placement& placement) {
+Edge placed(const Edge& edge, const Placement& placement) {
     Edge placed = edge;
-    placed.from = placement.Apply(edge.from);
-    placed.to = placement.Apply(edge.to);
+    placed.from = placement.apply(edge.from);
+    placed.to = placement.apply(edge.to);
     if (edge.kind == Edge::Kind::Arc) {
-        placed.centre = placement.Apply(edge.centre);
+        placed.centre = placement.apply(edge.centre);
         placed.radius = edge.radius * placement.scale;
-        if (placement.Mirrored()) {
+        if (placement.mirrored()) {
             // x becomes -x: the angle a becomes pi - a, and the arc turns the other way.
             placed.startAngle = kPi - edge.startAngle;
             placed.endAngle = kPi - edge.endAngle;
@@ -451,11 +451,11 @@ Edge Placed(const Edge& edge, const Placement& placement) {
     return placed;
 }
 
-const Outline& GlyphOutline(int glyph) {
+const Outline& glyphOutline(int glyph) {
     static const std::array<Outline, kGlyphCount> outlines = [] {
         std::array<Outline, kGlyphCount> all;
         for (int g = 0; g < kGlyphCount; ++g) {
-            all[static_cast<std::size_t>(g)] = BuildGlyphOutline(g);
+            all[static_cast<std::size_t>(g)] = buildGlyphOutline(g);
         }
         return all;
     }();
@@ -463,19 +463,19 @@ const Outline& GlyphOutline(int glyph) {
     return glyph >= 0 && glyph < kGlyphCount ? outlines[static_cast<std::size_t>(glyph)] : none;
 }
 
-int NumberWidth(std::u16string_view number) {
-    if (!IsSevenDigits(number)) {
+int numberWidth(std::u16string_view number) {
+    if (!isSevenDigits(number)) {
         return 0;
     }
-    int width = glyphSpans[kDashGlyph].Width();
+    int width = glyphSpans[kDashGlyph].width();
     for (const char16_t digit : number) {
-        width += glyphSpans[static_cast<std::size_t>(digit - u'0')].Width();
+        width += glyphSpans[static_cast<std::size_t>(digit - u'0')].width();
     }
     return width;
 }
 
-std::optional<Outline> NumberOutline(std::u16string_view number) {
-    if (!IsSevenDigits(number)) {
+std::optional<Outline> numberOutline(std::u16string_view number) {
+    if (!isSevenDigits(number)) {
         return std::nullopt;
     }
     Outline outline;
@@ -483,7 +483,7 @@ std::optional<Outline> NumberOutline(std::u16string_view number) {
     for (std::size_t i = 0; i < 8; ++i) {
         // The dash stands before the fourth digit.
         const int glyph = i == 3 ? kDashGlyph : number[i < 3 ? i : i - 1] - u'0';
-        for (const Contour& contour : GlyphOutline(glyph).contours) {
+        for (const Contour& contour : glyphOutline(glyph).contours) {
             Contour& moved = outline.contours.emplace_back(contour);
             for (Edge& edge : moved) {
                 edge.from.x += x;
@@ -491,7 +491,7 @@ std::optional<Outline> NumberOutline(std::u16string_view number) {
                 edge.centre.x += x;
             }
         }
-        x += glyphSpans[static_cast<std::size_t>(glyph)].Width();
+        x += glyphSpans[static_cast<std::size_t>(glyph)].width();
     }
     return outline;
 }

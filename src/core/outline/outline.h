@@ -51,29 +51,29 @@ struct Placement {
 
     /// A drawing `width` units wide, its top-left corner at (`left`, `top`) and `scale` output
     /// units to one drawing unit; mirrored within the same box when `mirror` is set.
-    static Placement Box(double left, double top, double width, double scale, bool mirror);
+    static Placement box(double left, double top, double width, double scale, bool mirror);
 
-    Point Apply(Point p) const { return {scaleX * p.x + offsetX, scale * p.y + offsetY}; }
-    bool Mirrored() const { return scaleX < 0; }
+    Point apply(Point p) const { return {scaleX * p.x + offsetX, scale * p.y + offsetY}; }
+    bool mirrored() const { return scaleX < 0; }
 };
 
 /// The edge as `placement` puts it; a mirrored arc runs the other way round.
-Edge Placed(const Edge& edge, const Placement& placement);
+Edge placed(const Edge& edge, const Placement& placement);
 
 /// The outline of glyph `glyph` (0 to 9 for the digits, 10 for the dash) in its cell's
 /// coordinates: the exact union of its shapes, with the rings already cut down to their
 /// half-planes, so that no output needs clipping. Filled by the pixel-centre rule at one unit to
 /// the pixel it gives the glyph's cell of the glyph strip pixel for pixel. An empty outline for
 /// any other value. Built once per glyph and kept.
-const Outline& GlyphOutline(int glyph);
+const Outline& glyphOutline(int glyph);
 
 /// The outline of a 7-digit number laid out as its picture is: three digits, the dash and four
 /// digits in their cells side by side, in the picture's pixel coordinates. Nothing for a text that
 /// is not seven digits.
-std::optional<Outline> NumberOutline(std::u16string_view number);
+std::optional<Outline> numberOutline(std::u16string_view number);
 
 /// The width of the picture (and the decal's box) of a 7-digit number, in pixels of the picture;
 /// the height is always 82. 0 for a text that is not seven digits.
-int NumberWidth(std::u16string_view number);
+int numberWidth(std::u16string_view number);
 
 } // namespace vagonum

@@ -26,7 +26,7 @@ struct Crossing {
     double x0 = 0, y0 = 0, slope = 0;            // segment: x = x0 + (y - y0) * slope
     double cx = 0, cy = 0, radius = 0, side = 1; // arc: x = cx + side * sqrt(r^2 - (y - cy)^2)
 
-    double X(double y) const {
+    double x(double y) const {
         if (!arc) {
             return x0 + (y - y0) * slope;
         }
@@ -35,7 +35,7 @@ struct Crossing {
     }
 };
 
-void AddSegment(Point a, Point b, std::vector<Crossing>& out) {
+void addSegment(Point a, Point b, std::vector<Crossing>& out) {
     if (a.y == b.y) {
         return;
     }
@@ -48,7 +48,7 @@ void AddSegment(Point a, Point b, std::vector<Crossing>& out) {
     out.push_back(c);
 }
 
-void AddMonotoneArc(const Edge& arc, double from, double to, Point a, Point b,
+void addMonotoneArc(const Edge& arc, double from, double to, Point a, Point b,
                     std::vector<Crossing>& out) {
     if (a.y == b.y) {
         return;
@@ -65,7 +65,7 @@ void AddMonotoneArc(const Edge& arc, double from, double to, Point a, Point b,
 }
 
 // Splits an arc where it turns from rising to falling: at its lowest and highest points.
-void AddArc(const Edge& arc, std::vector<Crossing>& out) {
+void addArc(const Edge& arc, std::vector<Crossing>& out) {
     const double lo = std::min(arc.startAngle, arc.endAngle);
     const double hi = std::max(arc.startAngle, arc.endAngle);
     const bool forward = arc.endAngle >= arc.startAngle;
@@ -82,29 +82,29 @@ void AddArc(const Edge& arc, std::vector<Crossing>& out) {
                       arc.centre.y + arc.radius * std::sin(extreme)};
         // The point itself is exact in y: the centre's y plus or minus the radius.
         const Point q{p.x, arc.centre.y + (std::sin(extreme) > 0 ? arc.radius : -arc.radius)};
-        AddMonotoneArc(arc, at, extreme, start, q, out);
+        addMonotoneArc(arc, at, extreme, start, q, out);
         start = q;
         at = extreme;
     }
-    AddMonotoneArc(arc, at, hi, start, end, out);
+    addMonotoneArc(arc, at, hi, start, end, out);
 }
 
-std::vector<Crossing> CrossingsOf(const Outline& outline, const Placement& placement) {
+std::vector<Crossing> crossingsOf(const Outline& outline, const Placement& placement) {
     std::vector<Crossing> crossings;
     for (const Contour& contour : outline.contours) {
         for (const Edge& edge : contour) {
-            const Edge placed = Placed(edge, placement);
-            if (placed.kind == Edge::Kind::Line) {
-                AddSegment(placed.from, placed.to, crossings);
+            const Edge onPage = placed(edge, placement);
+            if (onPage.kind == Edge::Kind::Line) {
+                addSegment(onPage.from, onPage.to, crossings);
             } else {
-                AddArc(placed, crossings);
+                addArc(onPage, crossings);
             }
         }
     }
     return crossings;
 }
 
-void FillSpan(std::uint8_t* row, int first, int last, bool ink) {
+void fillSpan(std::uint8_t* row, int first, int last, bool ink) {
     // Bits first..last, most significant first.
     int byte = first >> 3;
     const int lastByte = last >> 3;
@@ -129,7 +129,7 @@ void FillSpan(std::uint8_t* row, int first, int last, bool ink) {
 // Calls span(row, first, last) for every run of pixels of a row whose centres lie inside the
 // even-odd figure of `crossings` or on its border, clipped to width x height.
 template <typename Span>
-void Scan(std::vector<Crossing>& crossings, int width, int height, Span span) {
+void scan(std::vector<Crossing>& crossings, int width, int height, Span span) {
     if (crossings.empty() || width <= 0 || height <= 0) {
         return;
     }
@@ -154,7 +154,7 @@ void Scan(std::vector<Crossing>& crossings, int width, int height, Span span) {
         xs.clear();
         for (const Crossing* c : active) {
             if (c->top <= y) {
-                xs.push_back(c->X(y));
+                xs.push_back(c->x(y));
             }
         }
         std::sort(xs.begin(), xs.end());
@@ -171,15 +171,15 @@ void Scan(std::vector<Crossing>& crossings, int width, int height, Span span) {
 
 } // namespace
 
-void FillOutline(const BitImage& image, const Outline& outline, const Placement& placement,
+void fillOutline(const BitImage& image, const Outline& outline, const Placement& placement,
                  bool ink) {
-    std::vector<Crossing> crossings = CrossingsOf(outline, placement);
-    Scan(crossings, image.width, image.height, [&](int m, int first, int last) {
-        FillSpan(image.bits + static_cast<std::size_t>(m) * image.stride, first, last, ink);
+    std::vector<Crossing> crossings = crossingsOf(outline, placement);
+    scan(crossings, image.width, image.height, [&](int m, int first, int last) {
+        fillSpan(image.bits + static_cast<std::size_t>(m) * image.stride, first, last, ink);
     });
 }
 
-void FillRectangle(const BitImage& image, double left, double top, double right, double bottom,
+void fillRectangle(const BitImage& image, double left, double top, double right, double bottom,
                    bool ink) {
     const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5 - kOnBorder)));
     const int lastRow =
@@ -191,15 +191,15 @@ void FillRectangle(const BitImage& image, double left, double top, double right,
         return;
     }
     for (int m = firstRow; m <= lastRow; ++m) {
-        FillSpan(image.bits + static_cast<std::size_t>(m) * image.stride, first, last, ink);
+        fillSpan(image.bits + static_cast<std::size_t>(m) * image.stride, first, last, ink);
     }
 }
 
-Raster RasteriseOutline(const Outline& outline, int width, int height) {
+Raster rasteriseOutline(const Outline& outline, int width, int height) {
     Raster raster(width, height);
-    std::vector<Crossing> crossings = CrossingsOf(outline, Placement{});
-    Scan(crossings, raster.Width(), raster.Height(), [&](int m, int first, int last) {
-        std::fill(raster.Row(m) + first, raster.Row(m) + last + 1, std::uint8_t{1});
+    std::vector<Crossing> crossings = crossingsOf(outline, Placement{});
+    scan(crossings, raster.width(), raster.height(), [&](int m, int first, int last) {
+        std::fill(raster.row(m) + first, raster.row(m) + last + 1, std::uint8_t{1});
     });
     return raster;
 }

@@ -20,16 +20,16 @@ struct BitImage {
 
 /// Sets (`ink`) or clears every pixel of `image` whose centre lies inside `outline` as `placement`
 /// puts it in pixel coordinates, or on its border. What falls outside the image is left out.
-void FillOutline(const BitImage& image, const Outline& outline, const Placement& placement,
+void fillOutline(const BitImage& image, const Outline& outline, const Placement& placement,
                  bool ink);
 
 /// Sets or clears every pixel whose centre lies in the rectangle from (`left`, `top`) to
 /// (`right`, `bottom`), pixel coordinates, its border included.
-void FillRectangle(const BitImage& image, double left, double top, double right, double bottom,
+void fillRectangle(const BitImage& image, double left, double top, double right, double bottom,
                    bool ink);
 
 /// The outline at one unit to the pixel, as a `width` x `height` raster: the pixel-centre rule of
 /// the glyph strip.
-Raster RasteriseOutline(const Outline& outline, int width, int height);
+Raster rasteriseOutline(const Outline& outline, int width, int height);
 
 } // namespace vagonum

@@ -12,6 +12,6 @@ namespace vagonum {
 /// circular arcs, even-odd filled, a knock-out decal as its box with the digits cut out; the ground
 /// is left transparent. The ruler is filled paths, the texts are text elements in DejaVu Sans. No
 /// strokes, clip paths or scripts. `page` must be a page of the sheet.
-std::string SheetPageSvg(const Sheet& sheet, std::size_t page);
+std::string sheetPageSvg(const Sheet& sheet, std::size_t page);
 
 } // namespace vagonum

@@ -21,12 +21,12 @@ constexpr std::size_t kPixelOffset = kFileHeaderSize + kInfoHeaderSize;
 constexpr std::uint16_t kBitsPerPixel = 24;
 constexpr std::size_t kBytesPerPixel = 3;
 
-void Put16(std::uint8_t* at, std::uint32_t value) {
+void put16(std::uint8_t* at, std::uint32_t value) {
     at[0] = static_cast<std::uint8_t>(value);
     at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void Put32(std::uint8_t* at, std::uint32_t value) {
+void put32(std::uint8_t* at, std::uint32_t value) {
     at[0] = static_cast<std::uint8_t>(value);
     at[1] = static_cast<std::uint8_t>(value >> 8);
     at[2] = static_cast<std::uint8_t>(value >> 16);
@@ -46,7 +46,7 @@ struct alignas(32) GroupBytes {
     std::array<std::uint8_t, kGroup * kBytesPerPixel> bytes;
 };
 
-constexpr std::array<GroupBytes, 256> MakeGroupTable() {
+constexpr std::array<GroupBytes, 256> makeGroupTable() {
     std::array<GroupBytes, 256> table{};
     for (std::size_t bits = 0; bits < table.size(); ++bits) {
         for (std::size_t pixel = 0; pixel < kGroup; ++pixel) {
@@ -58,11 +58,11 @@ constexpr std::array<GroupBytes, 256> MakeGroupTable() {
     }
     return table;
 }
-constexpr std::array<GroupBytes, 256> kGroupTable = MakeGroupTable();
+constexpr std::array<GroupBytes, 256> kGroupTable = makeGroupTable();
 
 // Gathers the low bits of eight bytes, byte k giving bit k. Each byte lands on its own bit of the
 // top byte of the product and no two partial products meet, so nothing carries.
-std::size_t GroupBits(const std::uint8_t* pixels) {
+std::size_t groupBits(const std::uint8_t* pixels) {
     // Byte k of the row must be byte k of the word, whatever the machine's byte order.
     std::uint64_t word = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -76,10 +76,10 @@ std::size_t GroupBits(const std::uint8_t* pixels) {
     return static_cast<std::size_t>((word * 0x0102040810204080u) >> 56);
 }
 
-void EncodeRowByTable(const std::uint8_t* pixels, std::size_t width, std::uint8_t* out) {
+void encodeRowByTable(const std::uint8_t* pixels, std::size_t width, std::uint8_t* out) {
     std::size_t x = 0;
     for (; x + kGroup <= width; x += kGroup) {
-        const std::uint8_t* bytes = kGroupTable[GroupBits(pixels + x)].bytes.data();
+        const std::uint8_t* bytes = kGroupTable[groupBits(pixels + x)].bytes.data();
         std::memcpy(out, bytes, kGroup * kBytesPerPixel);
         out += kGroup * kBytesPerPixel;
     }
@@ -94,7 +94,7 @@ void EncodeRowByTable(const std::uint8_t* pixels, std::size_t width, std::uint8_
 // ground being 0xFF and of ink 0x00, which the shuffled comparison gives directly.
 static_assert(kGroundColour == Rgb{255, 255, 255} && kInkColour == Rgb{0, 0, 0});
 
-__attribute__((target("ssse3"))) void EncodeRowSsse3(const std::uint8_t* pixels, std::size_t width,
+__attribute__((target("ssse3"))) void encodeRowSsse3(const std::uint8_t* pixels, std::size_t width,
                                                      std::uint8_t* out) {
     const __m128i lowBits = _mm_set1_epi8(1);
     const __m128i zero = _mm_setzero_si128();
@@ -114,62 +114,62 @@ __attribute__((target("ssse3"))) void EncodeRowSsse3(const std::uint8_t* pixels,
                          _mm_shuffle_epi8(grey, third));
         out += kLane * kBytesPerPixel;
     }
-    EncodeRowByTable(pixels + x, width - x, out);
+    encodeRowByTable(pixels + x, width - x, out);
 }
 #endif
 
 using RowEncoder = void (*)(const std::uint8_t*, std::size_t, std::uint8_t*);
 
-RowEncoder ChooseRowEncoder() {
+RowEncoder chooseRowEncoder() {
 #if VAGONUM_BMP_SSSE3
     if (__builtin_cpu_supports("ssse3")) {
-        return EncodeRowSsse3;
+        return encodeRowSsse3;
     }
 #endif
-    return EncodeRowByTable;
+    return encodeRowByTable;
 }
 
 } // namespace
 
-std::size_t BmpRowSize(int width) {
+std::size_t bmpRowSize(int width) {
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
     return (w * kBitsPerPixel + 31) / 32 * 4;
 }
 
-std::vector<std::uint8_t> EncodeBmp(const Raster& raster) {
-    const std::size_t width = static_cast<std::size_t>(raster.Width());
-    const std::size_t height = static_cast<std::size_t>(raster.Height());
-    const std::size_t rowSize = BmpRowSize(raster.Width());
+std::vector<std::uint8_t> encodeBmp(const Raster& raster) {
+    const std::size_t width = static_cast<std::size_t>(raster.width());
+    const std::size_t height = static_cast<std::size_t>(raster.height());
+    const std::size_t rowSize = bmpRowSize(raster.width());
     const std::size_t imageSize = rowSize * height;
     const std::size_t fileSize = kPixelOffset + imageSize;
 
     std::array<std::uint8_t, kPixelOffset> header{};
     header[0] = 'B';
     header[1] = 'M';
-    Put32(&header[2], static_cast<std::uint32_t>(fileSize));
+    put32(&header[2], static_cast<std::uint32_t>(fileSize));
     // The reserved words at 6 and 8 stay 0.
-    Put32(&header[10], kPixelOffset);
+    put32(&header[10], kPixelOffset);
     std::uint8_t* info = &header[kFileHeaderSize];
-    Put32(info + 0, kInfoHeaderSize);
-    Put32(info + 4, static_cast<std::uint32_t>(width));
+    put32(info + 0, kInfoHeaderSize);
+    put32(info + 4, static_cast<std::uint32_t>(width));
     // A positive height: the bottom row comes first.
-    Put32(info + 8, static_cast<std::uint32_t>(height));
-    Put16(info + 12, 1);
-    Put16(info + 14, kBitsPerPixel);
+    put32(info + 8, static_cast<std::uint32_t>(height));
+    put16(info + 12, 1);
+    put16(info + 14, kBitsPerPixel);
     // Compression (BI_RGB) at 16, the resolutions at 24 and 28 and the colour counts at 32 and
     // 36 all stay 0.
-    Put32(info + 20, static_cast<std::uint32_t>(imageSize));
+    put32(info + 20, static_cast<std::uint32_t>(imageSize));
 
     std::vector<std::uint8_t> file(header.begin(), header.end());
     file.reserve(fileSize);
 
     // Chosen once for the machine the program runs on.
-    static const RowEncoder encodeRow = ChooseRowEncoder();
+    static const RowEncoder encodeRow = chooseRowEncoder();
     // Each row is encoded into a buffer that stays in the cache and then appended: zero-filling
     // the whole file first and writing it over again costs as much as the encoding itself.
     std::vector<std::uint8_t> row(rowSize, 0);
     for (std::size_t i = 0; i < height; ++i) {
-        encodeRow(raster.Row(static_cast<int>(height - 1 - i)), width, row.data());
+        encodeRow(raster.row(static_cast<int>(height - 1 - i)), width, row.data());
         file.insert(file.end(), row.begin(), row.end());
     }
     return file;

@@ -11,7 +11,7 @@ namespace {
 // rounding of the few computed corners, so that a centre on a slanted border stays ink.
 constexpr double kBorderSlack = 1e-9;
 
-GlyphShape Ring(double a, double b, double inner, double outer, std::vector<HalfPlane> clips = {}) {
+GlyphShape ring(double a, double b, double inner, double outer, std::vector<HalfPlane> clips = {}) {
     GlyphShape shape;
     shape.kind = ShapeKind::Ring;
     shape.centre = {a, b};
@@ -21,27 +21,27 @@ GlyphShape Ring(double a, double b, double inner, double outer, std::vector<Half
     return shape;
 }
 
-GlyphShape Polygon(std::vector<ShapePoint> corners) {
+GlyphShape polygon(std::vector<ShapePoint> corners) {
     GlyphShape shape;
     shape.kind = ShapeKind::Polygon;
     shape.corners = std::move(corners);
     return shape;
 }
 
-GlyphShape Rect(double left, double top, double right, double bottom) {
-    return Polygon({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+GlyphShape rect(double left, double top, double right, double bottom) {
+    return polygon({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
 }
 
-constexpr HalfPlane Above(double y) {
+constexpr HalfPlane above(double y) {
     return {0, 1, y};
 }
-constexpr HalfPlane Below(double y) {
+constexpr HalfPlane below(double y) {
     return {0, -1, -y};
 }
-constexpr HalfPlane LeftOf(double x) {
+constexpr HalfPlane leftOf(double x) {
     return {1, 0, x};
 }
-constexpr HalfPlane RightOf(double x) {
+constexpr HalfPlane rightOf(double x) {
     return {-1, 0, -x};
 }
 
@@ -49,106 +49,106 @@ constexpr HalfPlane RightOf(double x) {
 constexpr double kRingX = 23, kInner = 11, kOuter = 20;
 constexpr double kUpperRingY = 26, kLowerRingY = 56;
 
-GlyphShape UpperHalfOfZero() {
-    return Ring(kRingX, kUpperRingY, kInner, kOuter, {Above(kUpperRingY)});
+GlyphShape upperHalfOfZero() {
+    return ring(kRingX, kUpperRingY, kInner, kOuter, {above(kUpperRingY)});
 }
 
 // The bowl shared by "3" and "5": the right half of a ring and the tail that sweeps left,
 // ending in a vertical cut at x 4.
-void AddBowl(std::vector<GlyphShape>& shapes) {
-    shapes.push_back(Ring(22, 55, 12, 21, {RightOf(22)}));
-    shapes.push_back(Ring(19, 42, 25, 34, {LeftOf(22), Below(55), RightOf(4)}));
+void addBowl(std::vector<GlyphShape>& shapes) {
+    shapes.push_back(ring(22, 55, 12, 21, {rightOf(22)}));
+    shapes.push_back(ring(19, 42, 25, 34, {leftOf(22), below(55), rightOf(4)}));
 }
 
-std::vector<GlyphShape> Zero() {
-    return {UpperHalfOfZero(), Rect(3, 26, 12, 56), Rect(34, 26, 43, 56),
-            Ring(kRingX, kLowerRingY, kInner, kOuter, {Below(kLowerRingY)})};
+std::vector<GlyphShape> zero() {
+    return {upperHalfOfZero(), rect(3, 26, 12, 56), rect(34, 26, 43, 56),
+            ring(kRingX, kLowerRingY, kInner, kOuter, {below(kLowerRingY)})};
 }
 
-std::vector<GlyphShape> One() {
-    return {Polygon({{8.5, 6}, {13, 6}, {13, 76}, {4, 76}, {4, 15}})};
+std::vector<GlyphShape> one() {
+    return {polygon({{8.5, 6}, {13, 6}, {13, 76}, {4, 76}, {4, 15}})};
 }
 
-std::vector<GlyphShape> Two() {
+std::vector<GlyphShape> two() {
     // The left edge of the diagonal, carried on as the base's left end.
     const auto edge = [](double y) { return 34.5 - (y - 28) * 2 / 3; };
     constexpr double kWidth = 11, kRight = 43, kTop = 28, kBase = 66, kBottom = 76;
     // Where the diagonal's right edge leaves the cut at x 43.
     const double cutEnd = kTop + (edge(kTop) + kWidth - kRight) * 3 / 2;
     return {
-        UpperHalfOfZero(), Rect(34, 26, kRight, kTop),
-        Polygon({{edge(kTop), kTop},
+        upperHalfOfZero(), rect(34, 26, kRight, kTop),
+        polygon({{edge(kTop), kTop},
                  {kRight, kTop},
                  {kRight, cutEnd},
                  {edge(kBase) + kWidth, kBase},
                  {edge(kBase), kBase}}),
-        Polygon(
+        polygon(
             {{edge(kBase), kBase}, {kRight, kBase}, {kRight, kBottom}, {edge(kBottom), kBottom}})};
 }
 
-std::vector<GlyphShape> Three() {
+std::vector<GlyphShape> three() {
     const auto rightEdge = [](double y) { return 42 - (y - 6) * (42 - 25.4) / (34 - 6); };
     std::vector<GlyphShape> shapes{
-        Polygon({{5, 6}, {42, 6}, {rightEdge(15), 15}, {5, 15}}),
-        Polygon({{31, 6}, {42, 6}, {25.4, 34}, {14.4, 34}}),
-        Rect(13, 34, 22, 43),
+        polygon({{5, 6}, {42, 6}, {rightEdge(15), 15}, {5, 15}}),
+        polygon({{31, 6}, {42, 6}, {25.4, 34}, {14.4, 34}}),
+        rect(13, 34, 22, 43),
     };
-    AddBowl(shapes);
+    addBowl(shapes);
     return shapes;
 }
 
-std::vector<GlyphShape> Four() {
+std::vector<GlyphShape> four() {
     const auto edge = [](double y) { return 30.5 - (y - 6) * (30.5 - 4.5) / (49 - 6); };
     constexpr double kBandStart = 26, kBand = 10;
-    return {Rect(29, 6, 38, 76), Rect(4, 49, 43, 58),
-            Polygon({{edge(6), 6}, {38, 6}, {38, kBandStart}, {edge(kBandStart), kBandStart}}),
-            Polygon({{edge(kBandStart), kBandStart},
+    return {rect(29, 6, 38, 76), rect(4, 49, 43, 58),
+            polygon({{edge(6), 6}, {38, 6}, {38, kBandStart}, {edge(kBandStart), kBandStart}}),
+            polygon({{edge(kBandStart), kBandStart},
                      {edge(kBandStart) + kBand, kBandStart},
                      {edge(49) + kBand, 49},
                      {edge(49), 49}})};
 }
 
-std::vector<GlyphShape> Five() {
-    std::vector<GlyphShape> shapes{Rect(5, 6, 39, 15), Rect(5, 15, 14, 34), Rect(5, 34, 22, 43)};
-    AddBowl(shapes);
+std::vector<GlyphShape> five() {
+    std::vector<GlyphShape> shapes{rect(5, 6, 39, 15), rect(5, 15, 14, 34), rect(5, 34, 22, 43)};
+    addBowl(shapes);
     return shapes;
 }
 
-std::vector<GlyphShape> Six() {
-    return {Ring(kRingX, kLowerRingY, kInner, kOuter),
-            Polygon({{25.5, 6}, {34.5, 6}, {14.5, 46}, {5.5, 46}})};
+std::vector<GlyphShape> six() {
+    return {ring(kRingX, kLowerRingY, kInner, kOuter),
+            polygon({{25.5, 6}, {34.5, 6}, {14.5, 46}, {5.5, 46}})};
 }
 
-std::vector<GlyphShape> Seven() {
+std::vector<GlyphShape> seven() {
     const auto rightEdge = [](double y) { return 43 - (y - 6) * (43 - 23) / (76 - 6); };
-    return {Polygon({{4, 6}, {43, 6}, {rightEdge(14), 14}, {4, 14}}),
-            Polygon({{34, 6}, {43, 6}, {23, 76}, {14, 76}})};
+    return {polygon({{4, 6}, {43, 6}, {rightEdge(14), 14}, {4, 14}}),
+            polygon({{34, 6}, {43, 6}, {23, 76}, {14, 76}})};
 }
 
-std::vector<GlyphShape> Eight() {
+std::vector<GlyphShape> eight() {
     // The two rings alone would pinch the waist to 24 columns at row 39. A small spur on each side
     // of the waist keeps rows 38 and 39 at 26 columns (10 to 35) and lets the lower ring open out
     // from row 40 (9 to 36): it reaches exactly to the centres of the four pixels it adds and no
     // further, so that a decal printed large shows a slight spur there rather than a step.
-    return {Ring(23, 25, 10, 19), Ring(kRingX, kLowerRingY, kInner, kOuter),
-            Polygon({{11, 39}, {9.5, 40.5}, {9.5, 42}, {12.5, 41}}),
-            Polygon({{35, 39}, {36.5, 40.5}, {36.5, 42}, {33.5, 41}})};
+    return {ring(23, 25, 10, 19), ring(kRingX, kLowerRingY, kInner, kOuter),
+            polygon({{11, 39}, {9.5, 40.5}, {9.5, 42}, {12.5, 41}}),
+            polygon({{35, 39}, {36.5, 40.5}, {36.5, 42}, {33.5, 41}})};
 }
 
 // The "9" is the "6" turned through 180 degrees about (23, 40.5): (x, y) -> (46 - x, 81 - y).
 constexpr double kTurnX = 46, kTurnY = 81;
 
-ShapePoint Turned(ShapePoint p) {
+ShapePoint turned(ShapePoint p) {
     return {kTurnX - p.x, kTurnY - p.y};
 }
 
-std::vector<GlyphShape> Nine() {
-    std::vector<GlyphShape> shapes = Six();
+std::vector<GlyphShape> nine() {
+    std::vector<GlyphShape> shapes = six();
     for (GlyphShape& shape : shapes) {
-        shape.centre = shape.kind == ShapeKind::Ring ? Turned(shape.centre) : ShapePoint{};
+        shape.centre = shape.kind == ShapeKind::Ring ? turned(shape.centre) : ShapePoint{};
         // A half-turn keeps the order of the corners round the border.
         for (ShapePoint& corner : shape.corners) {
-            corner = Turned(corner);
+            corner = turned(corner);
         }
         for (HalfPlane& clip : shape.clips) {
             clip = {-clip.nx, -clip.ny, clip.limit - clip.nx * kTurnX - clip.ny * kTurnY};
@@ -157,17 +157,17 @@ std::vector<GlyphShape> Nine() {
     return shapes;
 }
 
-std::vector<GlyphShape> Dash() {
-    return {Rect(0, 35, 20, 45)};
+std::vector<GlyphShape> dash() {
+    return {rect(0, 35, 20, 45)};
 }
 
-bool InsideClips(const GlyphShape& shape, ShapePoint p) {
+bool insideClips(const GlyphShape& shape, ShapePoint p) {
     return std::all_of(shape.clips.begin(), shape.clips.end(), [p](const HalfPlane& h) {
         return h.nx * p.x + h.ny * p.y <= h.limit + kBorderSlack;
     });
 }
 
-bool InsideConvex(const std::vector<ShapePoint>& corners, ShapePoint p) {
+bool insideConvex(const std::vector<ShapePoint>& corners, ShapePoint p) {
     // Inside means on the same side of every edge; the side is taken from the first edge that
     // does not pass through the point, so either winding works.
     double side = 0;
@@ -193,7 +193,7 @@ struct Box {
 };
 
 // The pixels whose centres may lie in the shape.
-Box Bounds(const GlyphShape& shape) {
+Box bounds(const GlyphShape& shape) {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (shape.kind == ShapeKind::Ring) {
         x0 = shape.centre.x - shape.outer;
@@ -216,37 +216,37 @@ Box Bounds(const GlyphShape& shape) {
 
 } // namespace
 
-std::vector<GlyphShape> GlyphShapes(int glyph) {
+std::vector<GlyphShape> glyphShapes(int glyph) {
     switch (glyph) {
     case 0:
-        return Zero();
+        return zero();
     case 1:
-        return One();
+        return one();
     case 2:
-        return Two();
+        return two();
     case 3:
-        return Three();
+        return three();
     case 4:
-        return Four();
+        return four();
     case 5:
-        return Five();
+        return five();
     case 6:
-        return Six();
+        return six();
     case 7:
-        return Seven();
+        return seven();
     case 8:
-        return Eight();
+        return eight();
     case 9:
-        return Nine();
+        return nine();
     case kDashGlyph:
-        return Dash();
+        return dash();
     default:
         return {};
     }
 }
 
-bool ShapeContains(const GlyphShape& shape, ShapePoint point) {
-    if (!InsideClips(shape, point)) {
+bool shapeContains(const GlyphShape& shape, ShapePoint point) {
+    if (!insideClips(shape, point)) {
         return false;
     }
     if (shape.kind == ShapeKind::Ring) {
@@ -256,10 +256,10 @@ bool ShapeContains(const GlyphShape& shape, ShapePoint point) {
         return d2 >= shape.inner * shape.inner - kBorderSlack &&
                d2 <= shape.outer * shape.outer + kBorderSlack;
     }
-    return InsideConvex(shape.corners, point);
+    return insideConvex(shape.corners, point);
 }
 
-Raster BuildGlyphStrip() {
+Raster buildGlyphStrip() {
     Raster strip(kStripWidth, Raster::kHeight);
     constexpr int kSix = 6, kNine = 9;
     for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
@@ -267,16 +267,16 @@ Raster BuildGlyphStrip() {
             continue;
         }
         const GlyphSpan span = glyphSpans[static_cast<std::size_t>(glyph)];
-        for (const GlyphShape& shape : GlyphShapes(glyph)) {
-            const Box box = Bounds(shape);
+        for (const GlyphShape& shape : glyphShapes(glyph)) {
+            const Box box = bounds(shape);
             const int left = std::max(box.left, 0);
-            const int right = std::min(box.right, span.Width() - 1);
+            const int right = std::min(box.right, span.width() - 1);
             const int top = std::max(box.top, 0);
             const int bottom = std::min(box.bottom, Raster::kHeight - 1);
             for (int y = top; y <= bottom; ++y) {
-                std::uint8_t* row = strip.Row(y) + span.left;
+                std::uint8_t* row = strip.row(y) + span.left;
                 for (int x = left; x <= right; ++x) {
-                    if (ShapeContains(shape, {x + 0.5, y + 0.5})) {
+                    if (shapeContains(shape, {x + 0.5, y + 0.5})) {
                         row[x] = 1;
                     }
                 }
@@ -292,18 +292,18 @@ Raster BuildGlyphStrip() {
         if (fromY < 0 || fromY >= Raster::kHeight) {
             continue;
         }
-        for (int x = 0; x < nine.Width(); ++x) {
+        for (int x = 0; x < nine.width(); ++x) {
             const int fromX = static_cast<int>(kTurnX) - 1 - x;
-            if (fromX >= 0 && fromX < six.Width() && strip.Ink(six.left + fromX, fromY)) {
-                strip.SetInk(nine.left + x, y, true);
+            if (fromX >= 0 && fromX < six.width() && strip.ink(six.left + fromX, fromY)) {
+                strip.setInk(nine.left + x, y, true);
             }
         }
     }
     return strip;
 }
 
-const Raster& GlyphStrip() {
-    static const Raster strip = BuildGlyphStrip();
+const Raster& glyphStrip() {
+    static const Raster strip = buildGlyphStrip();
     return strip;
 }
 

@@ -12,7 +12,7 @@ namespace vagonum {
 struct GlyphSpan {
     std::int32_t left;
     std::int32_t right;
-    constexpr std::int32_t Width() const { return right - left; }
+    constexpr std::int32_t width() const { return right - left; }
 };
 
 /// The cells of the glyphs "0" to "9" (entries 0 to 9) and "-" (entry 10) in the glyph strip.
@@ -68,16 +68,16 @@ struct GlyphShape {
 /// The pieces whose union is glyph `glyph` (0 to 9 for the digits, 10 for the dash), in its
 /// cell's coordinates; the "9" is the "6" turned through 180 degrees about (23, 40.5). Nothing for
 /// any other value.
-std::vector<GlyphShape> GlyphShapes(int glyph);
+std::vector<GlyphShape> glyphShapes(int glyph);
 
 /// Whether `point` lies inside `shape` or on its border.
-bool ShapeContains(const GlyphShape& shape, ShapePoint point);
+bool shapeContains(const GlyphShape& shape, ShapePoint point);
 
 /// Rasterises the glyph strip, 500 x 82, from the glyph shapes: a pixel is ink when its centre
 /// lies inside a shape or on its border.
-Raster BuildGlyphStrip();
+Raster buildGlyphStrip();
 
 /// The glyph strip, built on first use and kept for the rest of the run.
-const Raster& GlyphStrip();
+const Raster& glyphStrip();
 
 } // namespace vagonum

@@ -20,14 +20,14 @@ struct Strips {
     int lastInkRow = -1;
 };
 
-Strips MakeStrips() {
-    Strips strips{GlyphStrip(), GlyphStrip()};
+Strips makeStrips() {
+    Strips strips{glyphStrip(), glyphStrip()};
     // The picture area inverts a rectangle wider than any picture, which comes to inverting the
     // whole picture, and so every cell of the strip it is made of.
-    strips.inverted.InvertRect(0, 0, strips.inverted.Width(), strips.inverted.Height());
-    for (int y = 0; y < strips.plain.Height(); ++y) {
-        const std::uint8_t* row = strips.plain.Row(y);
-        const std::uint8_t* end = row + strips.plain.Width();
+    strips.inverted.invertRect(0, 0, strips.inverted.width(), strips.inverted.height());
+    for (int y = 0; y < strips.plain.height(); ++y) {
+        const std::uint8_t* row = strips.plain.row(y);
+        const std::uint8_t* end = row + strips.plain.width();
         if (std::find(row, end, std::uint8_t{1}) != end) {
             strips.firstInkRow = std::min(strips.firstInkRow, y);
             strips.lastInkRow = y;
@@ -36,8 +36,8 @@ Strips MakeStrips() {
     return strips;
 }
 
-const Strips& TheStrips() {
-    static const Strips strips = MakeStrips();
+const Strips& theStrips() {
+    static const Strips strips = makeStrips();
     return strips;
 }
 
@@ -48,27 +48,27 @@ constexpr std::size_t kDashBefore = 3;
 // Copies one cell, rows `first` to `last`, into the picture at column `x`; at a width known to
 // the compiler each row is a few wide moves rather than a call.
 template <int Width>
-void CopyCellAt(const Raster& strip, int left, int first, int last, Raster& picture, int x) {
+void copyCellAt(const Raster& strip, int left, int first, int last, Raster& picture, int x) {
     for (int y = first; y <= last; ++y) {
-        std::memcpy(picture.Row(y) + x, strip.Row(y) + left, Width);
+        std::memcpy(picture.row(y) + x, strip.row(y) + left, Width);
     }
 }
 
-void CopyCell(const Raster& strip, GlyphSpan cell, int first, int last, Raster& picture, int x) {
-    switch (cell.Width()) {
+void copyCell(const Raster& strip, GlyphSpan cell, int first, int last, Raster& picture, int x) {
+    switch (cell.width()) {
     case 50:
-        CopyCellAt<50>(strip, cell.left, first, last, picture, x);
+        copyCellAt<50>(strip, cell.left, first, last, picture, x);
         break;
     case 20:
-        CopyCellAt<20>(strip, cell.left, first, last, picture, x);
+        copyCellAt<20>(strip, cell.left, first, last, picture, x);
         break;
     case 27:
-        CopyCellAt<27>(strip, cell.left, first, last, picture, x);
+        copyCellAt<27>(strip, cell.left, first, last, picture, x);
         break;
     default:
         for (int y = first; y <= last; ++y) {
-            std::memcpy(picture.Row(y) + x, strip.Row(y) + cell.left,
-                        static_cast<std::size_t>(cell.Width()));
+            std::memcpy(picture.row(y) + x, strip.row(y) + cell.left,
+                        static_cast<std::size_t>(cell.width()));
         }
         break;
     }
@@ -77,7 +77,7 @@ void CopyCell(const Raster& strip, GlyphSpan cell, int first, int last, Raster& 
 } // namespace
 
 std::optional<Raster> DrawNumber(std::u16string_view number, bool invertColors) {
-    if (!IsSevenDigits(number)) {
+    if (!isSevenDigits(number)) {
         return std::nullopt;
     }
     // The three digits, the dash and the four digits, as cells of the glyph strip.
@@ -88,31 +88,31 @@ std::optional<Raster> DrawNumber(std::u16string_view number, bool invertColors) 
                                       ? std::size_t{kDashGlyph}
                                       : static_cast<std::size_t>(number[digit++] - u'0');
         cells[i] = glyphSpans[glyph];
-        width += cells[i].Width();
+        width += cells[i].width();
     }
 
     // Every pixel is set by exactly one cell, so the picture is composed in one pass at its final
     // width rather than widened cell by cell; an inverted picture is composed from the inverted
     // strip. Rows with no ink in any cell are ground in every cell and need no copying.
-    const Strips& strips = TheStrips();
+    const Strips& strips = theStrips();
     const Raster& strip = invertColors ? strips.inverted : strips.plain;
     Raster picture(width, Raster::kHeight);
     if (invertColors) {
         for (int y = 0; y < Raster::kHeight; ++y) {
             if (y < strips.firstInkRow || y > strips.lastInkRow) {
-                std::memset(picture.Row(y), 1, static_cast<std::size_t>(width));
+                std::memset(picture.row(y), 1, static_cast<std::size_t>(width));
             }
         }
     }
     int x = 0;
     for (const GlyphSpan& cell : cells) {
-        CopyCell(strip, cell, strips.firstInkRow, strips.lastInkRow, picture, x);
-        x += cell.Width();
+        copyCell(strip, cell, strips.firstInkRow, strips.lastInkRow, picture, x);
+        x += cell.width();
     }
     return picture;
 }
 
-bool NumberPicture::Draw(std::u16string_view number, bool invertColors) {
+bool NumberPicture::draw(std::u16string_view number, bool invertColors) {
     if (m_picture && invertColors == m_invertColors && number == m_number) {
         return false;
     }

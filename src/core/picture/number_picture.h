@@ -22,12 +22,12 @@ public:
     /// changed; false for a text that is not seven digits, and for the very number and colours
     /// already shown, which would give the same pixels again (the rules often ask for the same
     /// number twice in a row).
-    bool Draw(std::u16string_view number, bool invertColors);
+    bool draw(std::u16string_view number, bool invertColors);
 
     /// The picture, or nothing before the first successful draw.
-    const std::optional<Raster>& Picture() const { return m_picture; }
+    const std::optional<Raster>& picture() const { return m_picture; }
     /// The seven digits whose picture is kept, or an empty text before the first successful draw.
-    const std::u16string& Number() const { return m_number; }
+    const std::u16string& number() const { return m_number; }
 
 private:
     std::optional<Raster> m_picture;

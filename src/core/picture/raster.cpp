@@ -7,7 +7,7 @@ namespace vagonum {
 
 namespace {
 
-std::size_t Size(int n) {
+std::size_t size(int n) {
     return static_cast<std::size_t>(n);
 }
 
@@ -15,21 +15,21 @@ std::size_t Size(int n) {
 
 Raster::Raster(int width, int height)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
-      m_pixels(Size(m_width) * Size(m_height), 0) {}
+      m_pixels(size(m_width) * size(m_height), 0) {}
 
-void Raster::Widen(int width) {
+void Raster::widen(int width) {
     if (width <= m_width) {
         return;
     }
-    std::vector<std::uint8_t> wider(Size(width) * Size(m_height), 0);
+    std::vector<std::uint8_t> wider(size(width) * size(m_height), 0);
     for (int y = 0; m_width > 0 && y < m_height; ++y) {
-        std::memcpy(wider.data() + Size(y) * Size(width), Row(y), Size(m_width));
+        std::memcpy(wider.data() + size(y) * size(width), row(y), size(m_width));
     }
     m_pixels = std::move(wider);
     m_width = width;
 }
 
-void Raster::CopyRect(const Raster& source, int srcX, int srcY, int width, int height, int x,
+void Raster::copyRect(const Raster& source, int srcX, int srcY, int width, int height, int x,
                       int y) {
     // Clip against both rasters by moving the rectangle's corners, keeping source and
     // destination aligned; 64 bits so that no corner overflows on the way.
@@ -67,13 +67,13 @@ void Raster::CopyRect(const Raster& source, int srcX, int srcY, int width, int h
     // it has already overwritten; memmove takes care of overlap inside a row.
     const bool bottomUp = &source == this && toY > fromY;
     for (int i = 0; i < rows; ++i) {
-        const int row = bottomUp ? rows - 1 - i : i;
-        std::memmove(Row(toY + row) + toX, source.Row(fromY + row) + fromX,
+        const int line = bottomUp ? rows - 1 - i : i;
+        std::memmove(row(toY + line) + toX, source.row(fromY + line) + fromX,
                      static_cast<std::size_t>(w));
     }
 }
 
-void Raster::InvertRect(int left, int top, int right, int bottom) {
+void Raster::invertRect(int left, int top, int right, int bottom) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, m_width);
@@ -82,9 +82,9 @@ void Raster::InvertRect(int left, int top, int right, int bottom) {
         return;
     }
     for (int y = top; y < bottom; ++y) {
-        std::uint8_t* row = Row(y);
+        std::uint8_t* pixels = row(y);
         for (int x = left; x < right; ++x) {
-            row[x] ^= 1;
+            pixels[x] ^= 1;
         }
     }
 }

@@ -8,12 +8,12 @@ bool IsAllDigits(std::u16string_view text) {
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool IsSevenDigits(std::u16string_view text) {
+bool isSevenDigits(std::u16string_view text) {
     return text.size() == 7 && IsAllDigits(text);
 }
 
-std::optional<std::u16string> WagonNumber(std::u16string_view text) {
-    if (IsSevenDigits(text)) {
+std::optional<std::u16string> wagonNumber(std::u16string_view text) {
+    if (isSevenDigits(text)) {
         return std::u16string(text);
     }
     if (text.size() == 8 && text[3] == u'-' && IsAllDigits(text.substr(0, 3)) &&
@@ -23,31 +23,31 @@ std::optional<std::u16string> WagonNumber(std::u16string_view text) {
     return std::nullopt;
 }
 
-std::u16string Dashed(std::u16string_view number) {
+std::u16string dashed(std::u16string_view number) {
     if (number.size() != 7) {
         return std::u16string(number);
     }
     return std::u16string(number.substr(0, 3)) + u"-" + std::u16string(number.substr(3));
 }
 
-std::u16string_view Leading(std::u16string_view text, std::size_t n) {
+std::u16string_view leading(std::u16string_view text, std::size_t n) {
     return text.substr(0, std::min(n, text.size()));
 }
 
-std::u16string_view From(std::u16string_view text, std::size_t k) {
+std::u16string_view from(std::u16string_view text, std::size_t k) {
     if (k == 0) {
         k = 1;
     }
     return k > text.size() ? std::u16string_view{} : text.substr(k - 1);
 }
 
-void ReplaceAt(std::u16string& text, std::size_t position, std::size_t count,
+void replaceAt(std::u16string& text, std::size_t position, std::size_t count,
                std::u16string_view with) {
     const std::size_t at = std::min(position == 0 ? 0 : position - 1, text.size());
     text.replace(at, std::min(count, text.size() - at), with);
 }
 
-char16_t FoldCase(char16_t c) {
+char16_t foldCase(char16_t c) {
     if (c >= u'A' && c <= u'Z') {
         return static_cast<char16_t>(c + (u'a' - u'A'));
     }
@@ -60,13 +60,13 @@ char16_t FoldCase(char16_t c) {
     return c;
 }
 
-bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
+bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
+                      [](char16_t x, char16_t y) { return foldCase(x) == foldCase(y); });
 }
 
-std::string ToUtf8(std::u16string_view text) {
+std::string toUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -97,7 +97,7 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::optional<std::u16string> FromUtf8(std::string_view bytes) {
+std::optional<std::u16string> fromUtf8(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     std::size_t i = 0;

@@ -14,38 +14,38 @@ namespace vagonum {
 bool IsAllDigits(std::u16string_view text);
 
 /// True for a text of exactly seven characters that are all digits: a complete wagon number.
-bool IsSevenDigits(std::u16string_view text);
+bool isSevenDigits(std::u16string_view text);
 
 /// The seven digits of a wagon number written either as seven digits ("2201234") or as the picture
 /// shows it, with a dash after the third digit ("220-1234"); nothing for any other text.
-std::optional<std::u16string> WagonNumber(std::u16string_view text);
+std::optional<std::u16string> wagonNumber(std::u16string_view text);
 
 /// A text of seven characters as the picture shows a number: with a dash after the third
 /// ("220-1234", "200-***0"). Any other text as it is.
-std::u16string Dashed(std::u16string_view number);
+std::u16string dashed(std::u16string_view number);
 
 /// The first `n` characters; the whole text when it is shorter.
-std::u16string_view Leading(std::u16string_view text, std::size_t n);
+std::u16string_view leading(std::u16string_view text, std::size_t n);
 
 /// The text from the 1-based position `k` on; empty when the text is shorter than `k`.
-std::u16string_view From(std::u16string_view text, std::size_t k);
+std::u16string_view from(std::u16string_view text, std::size_t k);
 
 /// Removes `count` characters at the 1-based `position` and inserts `with` there. A run that
 /// reaches past the end removes only what is there; a position past the end appends.
-void ReplaceAt(std::u16string& text, std::size_t position, std::size_t count,
+void replaceAt(std::u16string& text, std::size_t position, std::size_t count,
                std::u16string_view with);
 
 /// The lower-case form of a Latin or Cyrillic letter (Ё/ё included); any other character as is.
-char16_t FoldCase(char16_t c);
+char16_t foldCase(char16_t c);
 
 /// Equality ignoring the letter case of Latin and Cyrillic letters.
-bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);
+bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b);
 
 /// UTF-8 of a text. Every character of the program is in the Basic Multilingual Plane; a lone
 /// surrogate is written as U+FFFD.
-std::string ToUtf8(std::u16string_view text);
+std::string toUtf8(std::u16string_view text);
 
 /// The text of UTF-8 bytes, or nothing when the bytes are not valid UTF-8.
-std::optional<std::u16string> FromUtf8(std::string_view bytes);
+std::optional<std::u16string> fromUtf8(std::string_view bytes);
 
 } // namespace vagonum

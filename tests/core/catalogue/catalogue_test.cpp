@@ -14,16 +14,16 @@
 namespace vagonum {
 namespace {
 
-bool IsDigit(char16_t c) {
+bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
-bool IsTemplateLine(std::u16string_view line) {
-    return !IsTypeLine(line) && !IsCharLine(line);
+bool isTemplateLine(std::u16string_view line) {
+    return !isTypeLine(line) && !isCharLine(line);
 }
 
-std::string Shown(std::u16string_view line) {
-    return ToUtf8(line);
+std::string shown(std::u16string_view line) {
+    return toUtf8(line);
 }
 
 // The catalogue cut into its sections: each type line with the indices of its lines.
@@ -33,14 +33,14 @@ struct Section {
     std::vector<int> templateLines;
 };
 
-std::vector<Section> Sections(const Lines& lines) {
+std::vector<Section> sectionsOf(const Lines& lines) {
     std::vector<Section> sections;
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::u16string_view line = lines.Line(i);
-        if (IsTypeLine(line)) {
+    for (int i = 0; i < lines.count(); ++i) {
+        const std::u16string_view line = lines.line(i);
+        if (isTypeLine(line)) {
             sections.push_back({i, {}, {}});
         } else if (!sections.empty()) {
-            (IsCharLine(line) ? sections.back().charLines : sections.back().templateLines)
+            (isCharLine(line) ? sections.back().charLines : sections.back().templateLines)
                 .push_back(i);
         }
     }
@@ -48,7 +48,7 @@ std::vector<Section> Sections(const Lines& lines) {
 }
 
 // The lines of a text, each ended by "\n"; a last line without one counts too.
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
+std::vector<std::u16string> splitLines(std::u16string_view text) {
     std::vector<std::u16string> lines;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find(u'\n'), text.size());
@@ -59,7 +59,7 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 }
 
 // "U+0422" and the like, to tell apart letters that look alike.
-std::string CodePoint(char16_t c) {
+std::string codePoint(char16_t c) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
     return buffer;
@@ -70,19 +70,19 @@ TEST(Catalogue, MatchesTheGoldenCopyLineByLine) {
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << "cannot read " << path;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::optional<std::u16string> text = FromUtf8(bytes);
+    const std::optional<std::u16string> text = fromUtf8(bytes);
     ASSERT_TRUE(text.has_value()) << path << " is not UTF-8";
-    const std::vector<std::u16string> golden = SplitLines(*text);
-    const Lines& lines = BuiltInCatalogue();
+    const std::vector<std::u16string> golden = splitLines(*text);
+    const Lines& lines = builtInCatalogue();
 
-    const int count = std::max(static_cast<int>(golden.size()), lines.Count());
+    const int count = std::max(static_cast<int>(golden.size()), lines.count());
     for (int i = 0; i < count; ++i) {
         const bool inFile = i < static_cast<int>(golden.size());
-        const bool inProgram = i < lines.Count();
+        const bool inProgram = i < lines.count();
         const std::u16string_view file =
             inFile ? std::u16string_view(golden[static_cast<std::size_t>(i)])
                    : std::u16string_view();
-        const std::u16string_view program = lines.Line(i);
+        const std::u16string_view program = lines.line(i);
         if (inFile == inProgram && file == program) {
             continue;
         }
@@ -94,7 +94,7 @@ TEST(Catalogue, MatchesTheGoldenCopyLineByLine) {
             }
             where = " from character " + std::to_string(k + 1);
             if (k < file.size() && k < program.size()) {
-                where += " (" + CodePoint(file[k]) + " in the file, " + CodePoint(program[k]) +
+                where += " (" + codePoint(file[k]) + " in the file, " + codePoint(program[k]) +
                          " in the program)";
             }
         }
@@ -103,24 +103,24 @@ TEST(Catalogue, MatchesTheGoldenCopyLineByLine) {
                            : std::string("no such line");
         };
         ADD_FAILURE() << "line " << i << " differs" << where
-                      << "\n  file:    " << quoted(inFile, Shown(file))
-                      << "\n  program: " << quoted(inProgram, Shown(program));
+                      << "\n  file:    " << quoted(inFile, shown(file))
+                      << "\n  program: " << quoted(inProgram, shown(program));
         break;
     }
-    EXPECT_EQ(static_cast<int>(golden.size()), lines.Count());
+    EXPECT_EQ(static_cast<int>(golden.size()), lines.count());
 }
 
 TEST(Catalogue, HoldsSixTypesFortyFourCharacteristicsAndTemplatesForTheRest) {
-    const Lines& lines = BuiltInCatalogue();
-    ASSERT_EQ(lines.Count(), 194);
+    const Lines& lines = builtInCatalogue();
+    ASSERT_EQ(lines.count(), 194);
     int types = 0;
     int chars = 0;
     int templates = 0;
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::u16string_view line = lines.Line(i);
-        types += IsTypeLine(line) ? 1 : 0;
-        chars += IsCharLine(line) ? 1 : 0;
-        templates += IsTemplateLine(line) ? 1 : 0;
+    for (int i = 0; i < lines.count(); ++i) {
+        const std::u16string_view line = lines.line(i);
+        types += isTypeLine(line) ? 1 : 0;
+        chars += isCharLine(line) ? 1 : 0;
+        templates += isTemplateLine(line) ? 1 : 0;
     }
     EXPECT_EQ(types, 6);
     EXPECT_EQ(chars, 44);
@@ -141,52 +141,52 @@ TEST(Catalogue, SectionsHaveTheirCharacteristicCountsAndFirstDigits) {
         {u"//изотермический", 7, u'8'},
         {u"//прочие", 10, u'9'},
     }};
-    const Lines& lines = BuiltInCatalogue();
-    const std::vector<Section> sections = Sections(lines);
+    const Lines& lines = builtInCatalogue();
+    const std::vector<Section> sections = sectionsOf(lines);
     ASSERT_EQ(sections.size(), kExpected.size());
     EXPECT_EQ(sections.front().typeLine, 0);
     for (std::size_t s = 0; s < sections.size(); ++s) {
-        SCOPED_TRACE(Shown(kExpected[s].typeLine));
-        EXPECT_EQ(lines.Line(sections[s].typeLine), kExpected[s].typeLine);
+        SCOPED_TRACE(shown(kExpected[s].typeLine));
+        EXPECT_EQ(lines.line(sections[s].typeLine), kExpected[s].typeLine);
         EXPECT_EQ(sections[s].charLines.size(), kExpected[s].chars);
         for (const int t : sections[s].templateLines) {
-            EXPECT_EQ(lines.Line(t).front(), kExpected[s].digit) << Shown(lines.Line(t));
+            EXPECT_EQ(lines.line(t).front(), kExpected[s].digit) << shown(lines.line(t));
         }
     }
 }
 
 TEST(Catalogue, EveryTypeAndCharacteristicLineIsFollowedAsTheScansNeed) {
-    const Lines& lines = BuiltInCatalogue();
-    for (int i = 0; i < lines.Count(); ++i) {
-        const std::u16string_view line = lines.Line(i);
+    const Lines& lines = builtInCatalogue();
+    for (int i = 0; i < lines.count(); ++i) {
+        const std::u16string_view line = lines.line(i);
         SCOPED_TRACE(i);
         ASSERT_FALSE(line.empty());
-        if (IsTypeLine(line)) {
-            EXPECT_TRUE(IsCharLine(lines.Line(i + 1)));
-            EXPECT_TRUE(IsTemplateLine(lines.Line(i + 2)));
+        if (isTypeLine(line)) {
+            EXPECT_TRUE(isCharLine(lines.line(i + 1)));
+            EXPECT_TRUE(isTemplateLine(lines.line(i + 2)));
             // So every section, the previous one included, ends with a template line.
-            EXPECT_TRUE(i == 0 || IsTemplateLine(lines.Line(i - 1)));
-        } else if (IsCharLine(line)) {
-            EXPECT_TRUE(IsTemplateLine(lines.Line(i + 1)));
+            EXPECT_TRUE(i == 0 || isTemplateLine(lines.line(i - 1)));
+        } else if (isCharLine(line)) {
+            EXPECT_TRUE(isTemplateLine(lines.line(i + 1)));
         } else {
-            EXPECT_TRUE(IsDigit(line.front())) << Shown(line);
+            EXPECT_TRUE(isDigit(line.front())) << shown(line);
         }
-        if (!IsTemplateLine(line)) {
-            EXPECT_FALSE(IsDigit(line.front())) << Shown(line);
+        if (!isTemplateLine(line)) {
+            EXPECT_FALSE(isDigit(line.front())) << shown(line);
         }
     }
-    EXPECT_TRUE(IsTemplateLine(lines.Line(lines.Count() - 1)));
+    EXPECT_TRUE(isTemplateLine(lines.line(lines.count() - 1)));
 }
 
 TEST(Catalogue, TemplatesAreDigitsStarsAndThePlaceholderLetter) {
-    const Lines& lines = BuiltInCatalogue();
-    EXPECT_EQ(lines.Line(193), u"99WW**T"); // Latin W, W and T
-    for (int i = 0; i < lines.Count() - 1; ++i) {
-        const std::u16string_view line = lines.Line(i);
-        if (!IsTemplateLine(line)) {
+    const Lines& lines = builtInCatalogue();
+    EXPECT_EQ(lines.line(193), u"99WW**T"); // Latin W, W and T
+    for (int i = 0; i < lines.count() - 1; ++i) {
+        const std::u16string_view line = lines.line(i);
+        if (!isTemplateLine(line)) {
             continue;
         }
-        SCOPED_TRACE(Shown(line));
+        SCOPED_TRACE(shown(line));
         ASSERT_EQ(line.size(), 7u);
         const std::size_t digits = line.find(u'*');
         EXPECT_TRUE(digits == 2 || digits == 3);
@@ -198,11 +198,11 @@ TEST(Catalogue, TemplatesAreDigitsStarsAndThePlaceholderLetter) {
 }
 
 TEST(Catalogue, AllLinesDifferEvenIgnoringCase) {
-    const Lines& lines = BuiltInCatalogue();
-    for (int i = 0; i < lines.Count(); ++i) {
-        for (int j = i + 1; j < lines.Count(); ++j) {
-            EXPECT_FALSE(EqualsIgnoreCase(lines.Line(i), lines.Line(j)))
-                << i << " and " << j << ": " << Shown(lines.Line(i));
+    const Lines& lines = builtInCatalogue();
+    for (int i = 0; i < lines.count(); ++i) {
+        for (int j = i + 1; j < lines.count(); ++j) {
+            EXPECT_FALSE(equalsIgnoreCase(lines.line(i), lines.line(j)))
+                << i << " and " << j << ": " << shown(lines.line(i));
         }
     }
 }
@@ -221,17 +221,17 @@ TEST(Catalogue, SpotLines) {
         {193, u"99WW**T"},
     }};
     for (const Spot& spot : kSpots) {
-        EXPECT_EQ(BuiltInCatalogue().Line(spot.index), spot.line) << spot.index;
+        EXPECT_EQ(builtInCatalogue().line(spot.index), spot.line) << spot.index;
     }
 }
 
 TEST(Catalogue, LinesOutsideTheCatalogueReadEmpty) {
-    const Lines& lines = BuiltInCatalogue();
+    const Lines& lines = builtInCatalogue();
     for (const int i : {-1, -1000, 194, 195, 100000}) {
-        EXPECT_TRUE(lines.Line(i).empty()) << i;
+        EXPECT_TRUE(lines.line(i).empty()) << i;
     }
-    EXPECT_TRUE(Lines{}.Line(0).empty());
-    EXPECT_EQ(Lines{}.Count(), 0);
+    EXPECT_TRUE(Lines{}.line(0).empty());
+    EXPECT_EQ(Lines{}.count(), 0);
 }
 
 TEST(Catalogue, FindLineIgnoresLetterCaseOnly) {
@@ -252,7 +252,7 @@ TEST(Catalogue, FindLineIgnoresLetterCaseOnly) {
         {u"", -1},
     }};
     for (const Case& c : kCases) {
-        EXPECT_EQ(BuiltInCatalogue().FindLine(c.key), c.index) << Shown(c.key);
+        EXPECT_EQ(builtInCatalogue().FindLine(c.key), c.index) << shown(c.key);
     }
 }
 

@@ -51,7 +51,7 @@ TEST(DecodeNumber, GivesTypeCharacteristicAndBrakeEquipment) {
         {u"", kNone},
     }};
     for (const Case& c : kCases) {
-        EXPECT_EQ(ToUtf8(DecodeNumber(c.number)), ToUtf8(c.message)) << ToUtf8(c.number);
+        EXPECT_EQ(toUtf8(DecodeNumber(c.number)), toUtf8(c.message)) << toUtf8(c.number);
     }
 }
 
@@ -62,10 +62,10 @@ TEST(DecodeNumber, TheCharacteristicSearchRunsOnPastItsSection) {
     const Lines lines{kLines};
     // The first digit finds the first section; the templates of the next one still match,
     // and the first match in catalogue order wins.
-    EXPECT_EQ(ToUtf8(DecodeNumber(lines, u"2200004")),
-              ToUtf8(u"Данному номеру соответствует : первый два, вагон без ручного тормоза"));
-    EXPECT_EQ(ToUtf8(DecodeNumber(lines, u"2300009")),
-              ToUtf8(u"Данному номеру соответствует : первый три"));
+    EXPECT_EQ(toUtf8(DecodeNumber(lines, u"2200004")),
+              toUtf8(u"Данному номеру соответствует : первый два, вагон без ручного тормоза"));
+    EXPECT_EQ(toUtf8(DecodeNumber(lines, u"2300009")),
+              toUtf8(u"Данному номеру соответствует : первый три"));
 }
 
 } // namespace

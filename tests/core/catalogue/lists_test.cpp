@@ -11,30 +11,30 @@ namespace {
 
 using List = std::vector<std::u16string>;
 
-std::string Shown(std::u16string_view text) {
-    return ToUtf8(text);
+std::string shown(std::u16string_view text) {
+    return toUtf8(text);
 }
 
-List TypesOf(const Lines& lines) {
+List typesOf(const Lines& lines) {
     List list{u"left over"};
     FillTypeList(lines, list);
     return list;
 }
 
-List CharsOf(const Lines& lines, std::u16string_view type) {
+List charsOf(const Lines& lines, std::u16string_view type) {
     List list{u"left over"};
     FillCharList(lines, list, type);
     return list;
 }
 
-List TemplatesOf(const Lines& lines, std::u16string_view characteristic) {
+List templatesOf(const Lines& lines, std::u16string_view characteristic) {
     List list{u"left over"};
-    FillTemplateLines(lines, list, characteristic);
+    fillTemplateLines(lines, list, characteristic);
     return list;
 }
 
 TEST(FillTypeList, ListsTheSixTypeNamesInOrder) {
-    EXPECT_EQ(TypesOf(BuiltInCatalogue()), (List{u"крытый", u"платформа", u"полувагон", u"цистерна",
+    EXPECT_EQ(typesOf(builtInCatalogue()), (List{u"крытый", u"платформа", u"полувагон", u"цистерна",
                                                  u"изотермический", u"прочие"}));
 }
 
@@ -58,8 +58,8 @@ TEST(FillCharList, ListsEachTypesCharacteristicsFromItsFirstToItsLast) {
         {u"ЦИСТЕРНА", 14, u"2-сная нефтебензиновая", u"восьмиосная"},
     }};
     for (const Case& c : kCases) {
-        SCOPED_TRACE(Shown(c.type));
-        const List chars = CharsOf(BuiltInCatalogue(), c.type);
+        SCOPED_TRACE(shown(c.type));
+        const List chars = charsOf(builtInCatalogue(), c.type);
         ASSERT_EQ(chars.size(), c.count);
         EXPECT_EQ(chars.front(), c.first);
         EXPECT_EQ(chars.back(), c.last);
@@ -69,21 +69,21 @@ TEST(FillCharList, ListsEachTypesCharacteristicsFromItsFirstToItsLast) {
 TEST(FillCharList, NamesThatAreNoTypeGiveAnEmptyList) {
     for (const std::u16string_view type :
          {u"", u"крыт", u"//крытый", u"2-осный вагон", u"*2-осный вагон", u"20****Т"}) {
-        EXPECT_TRUE(CharsOf(BuiltInCatalogue(), type).empty()) << Shown(type);
+        EXPECT_TRUE(charsOf(builtInCatalogue(), type).empty()) << shown(type);
     }
 }
 
 TEST(FillTemplateLines, EveryCharacteristicListsOnlyTemplatesOneHundredFortyFourInAll) {
-    const Lines& lines = BuiltInCatalogue();
+    const Lines& lines = builtInCatalogue();
     std::size_t total = 0;
-    for (const std::u16string& type : TypesOf(lines)) {
-        for (const std::u16string& characteristic : CharsOf(lines, type)) {
-            SCOPED_TRACE(Shown(characteristic));
-            const List templates = TemplatesOf(lines, characteristic);
+    for (const std::u16string& type : typesOf(lines)) {
+        for (const std::u16string& characteristic : charsOf(lines, type)) {
+            SCOPED_TRACE(shown(characteristic));
+            const List templates = templatesOf(lines, characteristic);
             EXPECT_GE(templates.size(), 1u);
             EXPECT_LE(templates.size(), 21u);
             for (const std::u16string& t : templates) {
-                EXPECT_FALSE(IsTypeLine(t) || IsCharLine(t)) << Shown(t);
+                EXPECT_FALSE(isTypeLine(t) || isCharLine(t)) << shown(t);
             }
             total += templates.size();
         }
@@ -116,8 +116,8 @@ TEST(FillTemplateLines, ListsTheTemplatesOfTheNamedCharacteristic) {
         {u"ТРАНСПОРТЁР", 1, u"99WW**T", u"99WW**T"},
     }};
     for (const Case& c : kCases) {
-        SCOPED_TRACE(Shown(c.characteristic));
-        const List templates = TemplatesOf(BuiltInCatalogue(), c.characteristic);
+        SCOPED_TRACE(shown(c.characteristic));
+        const List templates = templatesOf(builtInCatalogue(), c.characteristic);
         ASSERT_EQ(templates.size(), c.count);
         EXPECT_EQ(templates.front(), c.first);
         EXPECT_EQ(templates.back(), c.last);
@@ -126,16 +126,16 @@ TEST(FillTemplateLines, ListsTheTemplatesOfTheNamedCharacteristic) {
 
 TEST(FillTemplateLines, AnUnknownNameListsFromLineZeroToTheFirstCharacteristic) {
     for (const std::u16string_view characteristic : {u"", u"крытый", u"2-осный"}) {
-        EXPECT_EQ(TemplatesOf(BuiltInCatalogue(), characteristic), List{u"//крытый"})
-            << Shown(characteristic);
+        EXPECT_EQ(templatesOf(builtInCatalogue(), characteristic), List{u"//крытый"})
+            << shown(characteristic);
     }
 }
 
 TEST(Lists, TheNameMayBeAnItemOfTheListBeingFilled) {
     List list{u"прочие"};
-    FillCharList(BuiltInCatalogue(), list, list.front());
+    FillCharList(builtInCatalogue(), list, list.front());
     ASSERT_EQ(list.size(), 10u);
-    FillTemplateLines(BuiltInCatalogue(), list, list.back());
+    fillTemplateLines(builtInCatalogue(), list, list.back());
     EXPECT_EQ(list, List{u"99WW**T"});
 }
 
@@ -147,21 +147,21 @@ TEST(Lists, OddLayoutsMeetTheScansAsStated) {
         u"//второй", u"*ОБЩИЙ",   u"22****Т", u"*свой",
     };
     const Lines lines{kLines};
-    EXPECT_TRUE(CharsOf(lines, u"пустой").empty());
-    EXPECT_EQ(CharsOf(lines, u"первый"), List{u"Общий"});
+    EXPECT_TRUE(charsOf(lines, u"пустой").empty());
+    EXPECT_EQ(charsOf(lines, u"первый"), List{u"Общий"});
     // Past the end the look-ahead reads an empty line, so the last section's own last line is
     // handled too.
-    EXPECT_EQ(CharsOf(lines, u"второй"), (List{u"ОБЩИЙ", u"свой"}));
+    EXPECT_EQ(charsOf(lines, u"второй"), (List{u"ОБЩИЙ", u"свой"}));
     // The first occurrence wins, whichever section the name was listed under.
-    EXPECT_EQ(TemplatesOf(lines, u"ОБЩИЙ"), (List{u"11****Т", u"12****Т"}));
-    EXPECT_EQ(TemplatesOf(lines, u"общий"), (List{u"11****Т", u"12****Т"}));
-    EXPECT_TRUE(TemplatesOf(lines, u"свой").empty());
+    EXPECT_EQ(templatesOf(lines, u"ОБЩИЙ"), (List{u"11****Т", u"12****Т"}));
+    EXPECT_EQ(templatesOf(lines, u"общий"), (List{u"11****Т", u"12****Т"}));
+    EXPECT_TRUE(templatesOf(lines, u"свой").empty());
 
     constexpr std::array<std::u16string_view, 4> kHeadless = {u"*ничей", u"33****Т", u"//тип",
                                                               u"*его"};
     const Lines headless{kHeadless};
     // An unknown type starts the scan before line 0, which here is no type line.
-    EXPECT_EQ(CharsOf(headless, u"нет такого"), List{u"ничей"});
+    EXPECT_EQ(charsOf(headless, u"нет такого"), List{u"ничей"});
 }
 
 } // namespace

@@ -30,9 +30,9 @@ TEST(EditDistance, CountsTheFewestOneCharacterEdits) {
         {u"4-осная", u"4-осный вагон", 7},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(ToUtf8(c.a) + " / " + ToUtf8(c.b));
-        EXPECT_EQ(EditDistance(c.a, c.b), c.distance);
-        EXPECT_EQ(EditDistance(c.b, c.a), c.distance);
+        SCOPED_TRACE(toUtf8(c.a) + " / " + toUtf8(c.b));
+        EXPECT_EQ(editDistance(c.a, c.b), c.distance);
+        EXPECT_EQ(editDistance(c.b, c.a), c.distance);
     }
 }
 
@@ -55,8 +55,8 @@ TEST(NearestNames, OffersTheNearNamesNearestFirst) {
         {u"зуб", 10, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(ToUtf8(c.text) + " " + std::to_string(c.count));
-        EXPECT_EQ(NearestNames(c.text, names, c.count), c.nearest);
+        SCOPED_TRACE(toUtf8(c.text) + " " + std::to_string(c.count));
+        EXPECT_EQ(nearestNames(c.text, names, c.count), c.nearest);
     }
 }
 
@@ -78,8 +78,8 @@ TEST(NearestNames, LongerNamesMayBeFurtherOff) {
         {u"", {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(ToUtf8(c.text));
-        EXPECT_EQ(NearestNames(c.text, names), c.nearest);
+        SCOPED_TRACE(toUtf8(c.text));
+        EXPECT_EQ(nearestNames(c.text, names), c.nearest);
     }
 }
 

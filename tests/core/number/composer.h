@@ -26,40 +26,40 @@ public:
     Composer(const Composer&) = delete;
     Composer& operator=(const Composer&) = delete;
 
-    WorkingNumber& Number() { return m_number; }
-    const DigitFields& Fields() const { return m_number.Fields(); }
+    WorkingNumber& number() { return m_number; }
+    const DigitFields& fields() const { return m_number.fields(); }
     const std::u16string& curNumber() const { return m_number.curNumber(); }
 
     /// Every number the rules asked to be drawn, in order.
-    const std::vector<std::u16string>& Calls() const { return m_calls; }
+    const std::vector<std::u16string>& calls() const { return m_calls; }
 
     /// The pictures shown in turn: the seven-digit numbers among the calls, each drawn again
     /// at once (which the rules do after a digit and then the serial are put) counted once.
-    std::vector<std::u16string> Drawn() const;
+    std::vector<std::u16string> drawn() const;
 
     /// Picks the item `item` of a list; a missing item fails the test and picks nothing.
-    void PickItem(ListField DigitFields::*list, std::u16string_view item);
+    void pickItem(ListField DigitFields::*list, std::u16string_view item);
 
 private:
     std::vector<std::u16string> m_calls;
     WorkingNumber m_number{[this](const std::u16string& number) { m_calls.push_back(number); }};
 };
 
-inline std::vector<std::u16string> Composer::Drawn() const {
+inline std::vector<std::u16string> Composer::drawn() const {
     std::vector<std::u16string> drawn;
     for (const std::u16string& call : m_calls) {
-        if (IsSevenDigits(call) && (drawn.empty() || drawn.back() != call)) {
+        if (isSevenDigits(call) && (drawn.empty() || drawn.back() != call)) {
             drawn.push_back(call);
         }
     }
     return drawn;
 }
 
-inline void Composer::PickItem(ListField DigitFields::*list, std::u16string_view item) {
-    const std::vector<std::u16string>& items = (Fields().*list).items;
+inline void Composer::pickItem(ListField DigitFields::*list, std::u16string_view item) {
+    const std::vector<std::u16string>& items = (fields().*list).items;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i] == item) {
-            m_number.UserPicks(list, static_cast<int>(i));
+            m_number.userPicks(list, static_cast<int>(i));
             return;
         }
     }

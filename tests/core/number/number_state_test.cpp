@@ -26,7 +26,7 @@ TEST(NumberStateLine, SaysWhetherThePictureIsTheWorkingNumber) {
         {u"1234567", u"1234567", u"Номер 123-4567: " + DecodeNumber(u"1234567")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(NumberStateLine(c.curNumber, c.shown), c.line) << ToUtf8(c.line);
+        EXPECT_EQ(numberStateLine(c.curNumber, c.shown), c.line) << toUtf8(c.line);
     }
 }
 

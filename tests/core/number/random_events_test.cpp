@@ -14,7 +14,7 @@
 namespace vagonum::test {
 namespace {
 
-std::vector<std::u16string> BrakeDigitsOf(BrakeButton button) {
+std::vector<std::u16string> brakeDigitsOf(BrakeButton button) {
     switch (button) {
     case BrakeButton::chkBrakeBudka:
         return {u"0", u"1", u"2"};
@@ -30,13 +30,13 @@ std::vector<std::u16string> BrakeDigitsOf(BrakeButton button) {
 // each field has had since.
 class Expectation {
 public:
-    void Applied(std::u16string_view templ) {
+    void applied(std::u16string_view templ) {
         m_template = templ;
         m_serial.reset();
         m_axes.reset();
     }
 
-    void Saw(const DigitFields& fields, bool transporter) {
+    void saw(const DigitFields& fields, bool transporter) {
         const EditField& own = fields.eOwn;
         if (own.text.size() == static_cast<std::size_t>(own.maxLength) && IsAllDigits(own.text)) {
             m_serial = own.text;
@@ -46,22 +46,22 @@ public:
         }
     }
 
-    std::u16string Number(const DigitFields& fields, bool transporter) const {
+    std::u16string number(const DigitFields& fields, bool transporter) const {
         std::u16string number = m_template;
         if (transporter) {
             number.replace(2, 2, m_axes.value_or(u"WW"));
             number.replace(4, 2, m_serial.value_or(u"**"));
         } else {
             if (number[2] == u'*') {
-                number.replace(2, 1, fields.combo3.Selected());
+                number.replace(2, 1, fields.combo3.selected());
             }
             number.replace(3, 3, m_serial.value_or(u"***"));
         }
-        number.replace(6, 1, fields.combo7.Selected());
+        number.replace(6, 1, fields.combo7.selected());
         return number;
     }
 
-    const std::u16string& Template() const { return m_template; }
+    const std::u16string& applied() const { return m_template; }
 
 private:
     std::u16string m_template;
@@ -73,21 +73,21 @@ class RandomEvents {
 public:
     explicit RandomEvents(unsigned seed) : m_random(seed) {}
 
-    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
 
     // Mostly digits, so that complete fields come often; now and then a letter, a placeholder or
     // a blank.
-    char16_t Key() {
+    char16_t key() {
         static constexpr std::u16string_view keys = u"01234567890123456789aТ* ";
-        return keys[static_cast<std::size_t>(Below(static_cast<int>(keys.size())))];
+        return keys[static_cast<std::size_t>(below(static_cast<int>(keys.size())))];
     }
 
     // Either a key typed at the end, the last character deleted, or a text pasted whole.
-    std::u16string Edit(const std::u16string& now) {
+    std::u16string edit(const std::u16string& now) {
         std::u16string text = now;
-        switch (Below(3)) {
+        switch (below(3)) {
         case 0:
-            text.push_back(Key());
+            text.push_back(key());
             break;
         case 1:
             if (!text.empty()) {
@@ -96,8 +96,8 @@ public:
             break;
         default:
             text.clear();
-            for (int n = Below(5); n > 0; --n) {
-                text.push_back(Key());
+            for (int n = below(5); n > 0; --n) {
+                text.push_back(key());
             }
             break;
         }
@@ -105,8 +105,8 @@ public:
     }
 
     // An index that is sometimes just outside the list.
-    int IndexIn(const ListField& list) {
-        return Below(static_cast<int>(list.items.size()) + 2) - 1;
+    int indexIn(const ListField& list) {
+        return below(static_cast<int>(list.items.size()) + 2) - 1;
     }
 
 private:
@@ -117,79 +117,79 @@ class DigitFieldsUnderRandomEvents : public testing::TestWithParam<unsigned> {};
 
 TEST_P(DigitFieldsUnderRandomEvents, NumberAlwaysAgreesWithTheFields) {
     Composer composer;
-    WorkingNumber& number = composer.Number();
-    const DigitFields& fields = composer.Fields();
+    WorkingNumber& number = composer.number();
+    const DigitFields& fields = composer.fields();
     number.FormCreate();
     Expectation expectation;
-    expectation.Applied(fields.cmbNumbers.Selected());
+    expectation.applied(fields.cmbNumbers.selected());
 
     RandomEvents random(GetParam());
     constexpr std::array<ListField DigitFields::*, 3> catalogueLists{cmbType, cmbChars, cmbNumbers};
     int completeSeen = 0;
     int transporterSeen = 0;
     for (int step = 0; step < 4000; ++step) {
-        const std::size_t callsBefore = composer.Calls().size();
+        const std::size_t callsBefore = composer.calls().size();
         const std::u16string before = composer.curNumber();
         bool applied = false;
 
-        const int kind = random.Below(22);
+        const int kind = random.below(22);
         if (kind < 6) {
             ListField DigitFields::*list = catalogueLists[static_cast<std::size_t>(kind / 2)];
-            const int index = random.IndexIn(fields.*list);
+            const int index = random.indexIn(fields.*list);
             applied = index >= 0 && static_cast<std::size_t>(index) < (fields.*list).items.size();
-            number.UserPicks(list, index);
+            number.userPicks(list, index);
         } else if (kind == 6) {
             // The transporter is one characteristic among 44; choose it often enough.
-            number.UserPicks(cmbType, 5);
-            number.UserPicks(cmbChars, 9);
+            number.userPicks(cmbType, 5);
+            number.userPicks(cmbChars, 9);
             applied = true;
         } else if (kind < 10) {
-            number.UserPicks(combo3, random.IndexIn(fields.combo3));
+            number.userPicks(combo3, random.indexIn(fields.combo3));
         } else if (kind < 13) {
-            number.UserPicks(combo7, random.IndexIn(fields.combo7));
+            number.userPicks(combo7, random.indexIn(fields.combo7));
         } else if (kind < 17) {
-            number.UserTypes(eOwn, random.Edit(fields.eOwn.text));
+            number.userTypes(eOwn, random.edit(fields.eOwn.text));
         } else if (kind < 20) {
-            number.UserTypes(eAxes, random.Edit(fields.eAxes.text));
+            number.userTypes(eAxes, random.edit(fields.eAxes.text));
         } else {
-            number.UserChecks(static_cast<BrakeButton>(random.Below(3)));
+            number.userChecks(static_cast<BrakeButton>(random.below(3)));
         }
 
         const bool transporter = number.isTransporter();
         if (applied) {
-            expectation.Applied(fields.cmbNumbers.Selected());
+            expectation.applied(fields.cmbNumbers.selected());
         }
-        expectation.Saw(fields, transporter);
+        expectation.saw(fields, transporter);
 
         const std::u16string& now = composer.curNumber();
         ASSERT_EQ(now.size(), 7U) << "step " << step;
-        ASSERT_EQ(now, expectation.Number(fields, transporter)) << "step " << step;
-        ASSERT_EQ(transporter, expectation.Template() == u"99WW**T") << "step " << step;
+        ASSERT_EQ(now, expectation.number(fields, transporter)) << "step " << step;
+        ASSERT_EQ(transporter, expectation.applied() == u"99WW**T") << "step " << step;
 
-        for (std::size_t i = callsBefore; i < composer.Calls().size(); ++i) {
-            const std::u16string& call = composer.Calls()[i];
+        for (std::size_t i = callsBefore; i < composer.calls().size(); ++i) {
+            const std::u16string& call = composer.calls()[i];
             ASSERT_EQ(call.size(), 7U) << "step " << step;
             // Within one event the number only moves towards its final value, so anything
             // drawn must be that value.
-            if (IsSevenDigits(call)) {
+            if (isSevenDigits(call)) {
                 ASSERT_EQ(call, now) << "step " << step;
             }
         }
         // A digit put into a number that is still incomplete is not drawn.
-        if (now != before && IsSevenDigits(now)) {
-            ASSERT_GT(composer.Calls().size(), callsBefore) << "step " << step;
-            ASSERT_EQ(composer.Calls().back(), now) << "step " << step;
+        if (now != before && isSevenDigits(now)) {
+            ASSERT_GT(composer.calls().size(), callsBefore) << "step " << step;
+            ASSERT_EQ(composer.calls().back(), now) << "step " << step;
         }
 
         ASSERT_EQ(fields.eOwn.maxLength, transporter ? 2 : 3);
         ASSERT_LE(fields.eOwn.text.size(), static_cast<std::size_t>(fields.eOwn.maxLength));
         ASSERT_EQ(fields.eAxes.shown, transporter);
-        ASSERT_EQ(fields.combo3.shown, !transporter && expectation.Template()[2] == u'*');
-        ASSERT_EQ(fields.combo7.items, BrakeDigitsOf(fields.brake));
-        ASSERT_FALSE(fields.combo7.Selected().empty());
+        ASSERT_EQ(fields.combo3.shown, !transporter && expectation.applied()[2] == u'*');
+        ASSERT_EQ(fields.combo7.items, brakeDigitsOf(fields.brake));
+        ASSERT_FALSE(fields.combo7.selected().empty());
 
-        completeSeen += IsSevenDigits(now) ? 1 : 0;
-        transporterSeen += transporter && IsSevenDigits(now) ? 1 : 0;
+        completeSeen += isSevenDigits(now) ? 1 : 0;
+        transporterSeen += transporter && isSevenDigits(now) ? 1 : 0;
     }
     // The walk must reach complete numbers, the transporter's too, or it proves little.
     EXPECT_GT(completeSeen, 150);

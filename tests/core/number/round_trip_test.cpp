@@ -32,49 +32,49 @@ constexpr std::array<std::u16string_view, 2> axleCounts{u"04", u"12"};
 // with each brake digit and a different third digit and serial each time, and decodes them.
 TEST(CatalogueRoundTrip, EveryTemplateDecodesToItsOwnTypeAndCharacteristic) {
     Composer composer;
-    WorkingNumber& number = composer.Number();
-    const DigitFields& fields = composer.Fields();
+    WorkingNumber& number = composer.number();
+    const DigitFields& fields = composer.fields();
     number.FormCreate();
 
     int templates = 0;
     std::vector<std::string> strays;
     for (int type = 0; type < static_cast<int>(fields.cmbType.items.size()); ++type) {
-        number.UserPicks(cmbType, type);
-        const std::u16string typeName(fields.cmbType.Selected());
+        number.userPicks(cmbType, type);
+        const std::u16string typeName(fields.cmbType.selected());
         for (int chars = 0; chars < static_cast<int>(fields.cmbChars.items.size()); ++chars) {
-            number.UserPicks(cmbChars, chars);
-            const std::u16string charName(fields.cmbChars.Selected());
+            number.userPicks(cmbChars, chars);
+            const std::u16string charName(fields.cmbChars.selected());
             for (int templ = 0; templ < static_cast<int>(fields.cmbNumbers.items.size()); ++templ) {
-                number.UserPicks(cmbNumbers, templ);
+                number.userPicks(cmbNumbers, templ);
                 ++templates;
-                const std::u16string pattern(fields.cmbNumbers.Selected());
+                const std::u16string pattern(fields.cmbNumbers.selected());
                 const bool transporter = number.isTransporter();
                 EXPECT_EQ(transporter, pattern == u"99WW**T");
 
                 std::size_t filling = 0;
                 for (const BrakeChoice& brake : brakeChoices) {
-                    number.UserChecks(brake.button);
+                    number.userChecks(brake.button);
                     const int brakeDigits = static_cast<int>(fields.combo7.items.size());
                     for (int digit = 0; digit < brakeDigits; ++digit, ++filling) {
-                        number.UserPicks(combo7, digit);
+                        number.userPicks(combo7, digit);
                         if (fields.combo3.shown) {
-                            number.UserPicks(combo3, static_cast<int>(filling % 10));
+                            number.userPicks(combo3, static_cast<int>(filling % 10));
                         }
                         if (transporter) {
-                            number.UserTypes(eAxes, axleCounts[filling % axleCounts.size()]);
-                            number.UserTypes(
+                            number.userTypes(eAxes, axleCounts[filling % axleCounts.size()]);
+                            number.userTypes(
                                 eOwn, transporterSerials[filling % transporterSerials.size()]);
                         } else {
-                            number.UserTypes(eOwn, serials[filling % serials.size()]);
+                            number.userTypes(eOwn, serials[filling % serials.size()]);
                         }
 
                         const std::u16string& composed = composer.curNumber();
-                        ASSERT_TRUE(IsSevenDigits(composed)) << ToUtf8(pattern);
-                        ASSERT_EQ(composer.Calls().back(), composed);
+                        ASSERT_TRUE(isSevenDigits(composed)) << toUtf8(pattern);
+                        ASSERT_EQ(composer.calls().back(), composed);
                         const std::u16string_view fixed =
-                            Leading(pattern, pattern.find_first_not_of(u"0123456789"));
-                        EXPECT_EQ(Leading(composed, fixed.size()), fixed);
-                        EXPECT_EQ(composed.substr(6), fields.combo7.Selected());
+                            leading(pattern, pattern.find_first_not_of(u"0123456789"));
+                        EXPECT_EQ(leading(composed, fixed.size()), fixed);
+                        EXPECT_EQ(composed.substr(6), fields.combo7.selected());
                         if (transporter) {
                             EXPECT_EQ(composed.substr(2, 2), fields.eAxes.text);
                             EXPECT_EQ(composed.substr(4, 2), fields.eOwn.text);
@@ -89,8 +89,8 @@ TEST(CatalogueRoundTrip, EveryTemplateDecodesToItsOwnTypeAndCharacteristic) {
                                                         std::u16string(brake.sentence);
                         const std::u16string decoded = DecodeNumber(composed);
                         if (decoded != expected) {
-                            strays.push_back(ToUtf8(pattern) + " " + ToUtf8(composed) + ": " +
-                                             ToUtf8(decoded));
+                            strays.push_back(toUtf8(pattern) + " " + toUtf8(composed) + ": " +
+                                             toUtf8(decoded));
                         }
                     }
                 }

@@ -15,8 +15,8 @@
 namespace vagonum {
 namespace {
 
-std::string Shown(std::u16string_view text) {
-    return ToUtf8(text);
+std::string shown(std::u16string_view text) {
+    return toUtf8(text);
 }
 
 TEST(ParseModelScale, AcceptsThePresetsAndRatios) {
@@ -46,10 +46,10 @@ TEST(ParseModelScale, AcceptsThePresetsAndRatios) {
         {u"1:0,5", u"1:0,5", 0.5},
     };
     for (const Case& c : kCases) {
-        const std::optional<ModelScale> scale = ParseModelScale(c.text);
-        ASSERT_TRUE(scale) << Shown(c.text);
-        EXPECT_EQ(scale->name, c.name) << Shown(c.text);
-        EXPECT_DOUBLE_EQ(scale->ratio, c.ratio) << Shown(c.text);
+        const std::optional<ModelScale> scale = parseModelScale(c.text);
+        ASSERT_TRUE(scale) << shown(c.text);
+        EXPECT_EQ(scale->name, c.name) << shown(c.text);
+        EXPECT_DOUBLE_EQ(scale->ratio, c.ratio) << shown(c.text);
     }
 }
 
@@ -62,7 +62,7 @@ TEST(ParseModelScale, RefusesEverythingElse) {
         u"1:nan", u"1:8,7,", u"1:.",  u"0mm", u"TTT",   u"1:٨٧", // Arabic-Indic digits
     };
     for (const std::u16string_view text : kTexts) {
-        EXPECT_FALSE(ParseModelScale(text)) << Shown(text);
+        EXPECT_FALSE(parseModelScale(text)) << shown(text);
     }
 }
 
@@ -77,21 +77,21 @@ TEST(ParseMillimetres, AcceptsPositiveDecimals) {
         {u"5.", 5},    {u".5", 0.5}, // digits with one point, at either end
     };
     for (const Case& c : kCases) {
-        const std::optional<double> mm = ParseMillimetres(c.text);
-        ASSERT_TRUE(mm) << Shown(c.text);
-        EXPECT_DOUBLE_EQ(*mm, c.mm) << Shown(c.text);
-        const std::optional<double> orZero = ParseMillimetresOrZero(c.text);
-        ASSERT_TRUE(orZero) << Shown(c.text);
-        EXPECT_DOUBLE_EQ(*orZero, c.mm) << Shown(c.text);
+        const std::optional<double> mm = parseMillimetres(c.text);
+        ASSERT_TRUE(mm) << shown(c.text);
+        EXPECT_DOUBLE_EQ(*mm, c.mm) << shown(c.text);
+        const std::optional<double> orZero = parseMillimetresOrZero(c.text);
+        ASSERT_TRUE(orZero) << shown(c.text);
+        EXPECT_DOUBLE_EQ(*orZero, c.mm) << shown(c.text);
     }
 }
 
 TEST(ParseMillimetres, ZeroOnlyWhereZeroIsAllowed) {
     for (const std::u16string_view text : {u"0", u"0,0", u"000", u"0.000"}) {
-        EXPECT_FALSE(ParseMillimetres(text)) << Shown(text);
-        const std::optional<double> mm = ParseMillimetresOrZero(text);
-        ASSERT_TRUE(mm) << Shown(text);
-        EXPECT_EQ(*mm, 0) << Shown(text);
+        EXPECT_FALSE(parseMillimetres(text)) << shown(text);
+        const std::optional<double> mm = parseMillimetresOrZero(text);
+        ASSERT_TRUE(mm) << shown(text);
+        EXPECT_EQ(*mm, 0) << shown(text);
     }
 }
 
@@ -122,8 +122,8 @@ TEST(ParseMillimetres, RefusesEverythingElse) {
         u"٥",                                // an Arabic-Indic five
     };
     for (const std::u16string_view text : kTexts) {
-        EXPECT_FALSE(ParseMillimetres(text)) << Shown(text);
-        EXPECT_FALSE(ParseMillimetresOrZero(text)) << Shown(text);
+        EXPECT_FALSE(parseMillimetres(text)) << shown(text);
+        EXPECT_FALSE(parseMillimetresOrZero(text)) << shown(text);
     }
 }
 
@@ -148,13 +148,13 @@ TEST(ParsePaper, AcceptsTheNamedPapersAndSizes) {
         {u"0.5x0,5", u"0.5x0,5", 0.5, 0.5},
     };
     for (const Case& c : kCases) {
-        const std::optional<Paper> paper = ParsePaper(c.text);
-        ASSERT_TRUE(paper) << Shown(c.text);
-        EXPECT_EQ(paper->name, c.name) << Shown(c.text);
-        EXPECT_DOUBLE_EQ(paper->width, c.width) << Shown(c.text);
-        EXPECT_DOUBLE_EQ(paper->height, c.height) << Shown(c.text);
+        const std::optional<Paper> paper = parsePaper(c.text);
+        ASSERT_TRUE(paper) << shown(c.text);
+        EXPECT_EQ(paper->name, c.name) << shown(c.text);
+        EXPECT_DOUBLE_EQ(paper->width, c.width) << shown(c.text);
+        EXPECT_DOUBLE_EQ(paper->height, c.height) << shown(c.text);
     }
-    const Paper a4 = DefaultPaper();
+    const Paper a4 = defaultPaper();
     EXPECT_EQ(a4.name, u"A4");
     EXPECT_EQ(a4.width, 210);
     EXPECT_EQ(a4.height, 297);
@@ -168,7 +168,7 @@ TEST(ParsePaper, RefusesEverythingElse) {
         u"100001x5", // past the largest length
     };
     for (const std::u16string_view text : kTexts) {
-        EXPECT_FALSE(ParsePaper(text)) << Shown(text);
+        EXPECT_FALSE(parsePaper(text)) << shown(text);
     }
 }
 
@@ -184,25 +184,25 @@ TEST(FormatMillimetres, TwoDecimalsAtMostWithADecimalComma) {
         {0, u"0"},       {100000, u"100000"}, {25.4, u"25,4"},      {7, u"7"},
     };
     for (const Case& c : kCases) {
-        EXPECT_EQ(FormatMillimetres(c.mm), c.text) << c.mm;
+        EXPECT_EQ(formatMillimetres(c.mm), c.text) << c.mm;
     }
 }
 
 TEST(DecalSize, AtAScaleTheDigitsAreThePrototypesScaledDown) {
-    const DecalSize h0 = DecalSize::AtScale(*ParseModelScale(u"H0"), 200);
+    const DecalSize h0 = DecalSize::atScale(*parseModelScale(u"H0"), 200);
     EXPECT_DOUBLE_EQ(h0.digitHeight, 200.0 / 87);
     EXPECT_DOUBLE_EQ(h0.prototypeHeight, 200);
     ASSERT_TRUE(h0.scale);
     EXPECT_EQ(h0.scale->name, u"H0");
-    EXPECT_DOUBLE_EQ(h0.Unit(), 200.0 / 87 / 70);
+    EXPECT_DOUBLE_EQ(h0.unit(), 200.0 / 87 / 70);
 
-    const DecalSize zero = DecalSize::AtScale(*ParseModelScale(u"1:43,5"), 100);
+    const DecalSize zero = DecalSize::atScale(*parseModelScale(u"1:43,5"), 100);
     EXPECT_DOUBLE_EQ(zero.digitHeight, 100 / 43.5);
 
-    const DecalSize direct = DecalSize::Direct(7);
+    const DecalSize direct = DecalSize::direct(7);
     EXPECT_DOUBLE_EQ(direct.digitHeight, 7);
     EXPECT_FALSE(direct.scale);
-    EXPECT_DOUBLE_EQ(direct.Unit(), 0.1);
+    EXPECT_DOUBLE_EQ(direct.unit(), 0.1);
 }
 
 TEST(SheetCaption, SaysTheSizeTheScaleTheVariantAndThePage) {
@@ -213,31 +213,31 @@ TEST(SheetCaption, SaysTheSizeTheScaleTheVariantAndThePage) {
         std::u16string_view caption;
     };
     const Case kCases[] = {
-        {DecalSize::AtScale(*ParseModelScale(u"H0"), 200),
+        {DecalSize::atScale(*parseModelScale(u"H0"), 200),
          {true, true},
          1,
          2,
          u"VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · выворотка, зеркально · лист 1 "
          u"из 2"},
-        {DecalSize::Direct(5), {}, 1, 1, u"VAGONUM · цифры 5 мм · чёрные цифры · лист 1 из 1"},
-        {DecalSize::Direct(7.25),
+        {DecalSize::direct(5), {}, 1, 1, u"VAGONUM · цифры 5 мм · чёрные цифры · лист 1 из 1"},
+        {DecalSize::direct(7.25),
          {false, true},
          2,
          3,
          u"VAGONUM · цифры 7,25 мм · чёрные цифры, зеркально · лист 2 из 3"},
-        {DecalSize::AtScale(*ParseModelScale(u"1:43,5"), 100),
+        {DecalSize::atScale(*parseModelScale(u"1:43,5"), 100),
          {true, false},
          10,
          12,
          u"VAGONUM · цифры 2,3 мм (1:43,5, на прототипе 100 мм) · выворотка · лист 10 из 12"},
-        {DecalSize::AtScale(*ParseModelScale(u"0"), 150),
+        {DecalSize::atScale(*parseModelScale(u"0"), 150),
          {},
          1,
          1,
          u"VAGONUM · цифры 3,45 мм (0 1:43,5, на прототипе 150 мм) · чёрные цифры · лист 1 из 1"},
     };
     for (const Case& c : kCases) {
-        EXPECT_EQ(SheetCaption(c.size, c.style, c.page, c.pages), c.caption) << Shown(c.caption);
+        EXPECT_EQ(sheetCaption(c.size, c.style, c.page, c.pages), c.caption) << shown(c.caption);
     }
 }
 
@@ -247,33 +247,33 @@ struct Box {
     double left, top, right, bottom;
 };
 
-bool Overlap(const Box& a, const Box& b) {
+bool overlap(const Box& a, const Box& b) {
     return a.left < b.right - kEps && b.left < a.right - kEps && a.top < b.bottom - kEps &&
            b.top < a.bottom - kEps;
 }
 
-bool Inside(const Box& box, const Box& area) {
+bool inside(const Box& box, const Box& area) {
     return box.left >= area.left - kEps && box.right <= area.right + kEps &&
            box.top >= area.top - kEps && box.bottom <= area.bottom + kEps;
 }
 
-std::string ShownBox(const Box& b) {
+std::string shownBox(const Box& b) {
     std::ostringstream shown;
     shown << '[' << b.left << ", " << b.top << " - " << b.right << ", " << b.bottom << ']';
     return shown.str();
 }
 
-Box BoxOf(const PlacedDecal& d) {
+Box boxOf(const PlacedDecal& d) {
     return {d.left, d.top, d.left + d.width, d.top + d.height};
 }
 
-Box BoxOf(const Bar& b) {
+Box boxOf(const Bar& b) {
     return {b.left, b.top, b.left + b.width, b.top + b.height};
 }
 
 // The advance widths of DejaVu Sans Book, in ems, as its font file gives them (rounded up), for the
 // characters of the sheet's texts; any other character is taken as a full em.
-double Advance(char16_t c) {
+double advance(char16_t c) {
     constexpr std::u16string_view kChars =
         u"0123456789 -,.:·()=VAGONUMHTZабвгдежзийклмнопрстуфхцчшщъыьэюяё";
     constexpr double kAdvances[] = {
@@ -292,10 +292,10 @@ double Advance(char16_t c) {
 
 // A text's box, estimated generously: a full em above the baseline (the font's tallest glyphs reach
 // 0.76 em) and `descent` ems below it, as wide as its advances.
-Box BoxOf(const TextLine& t, double descent) {
+Box boxOf(const TextLine& t, double descent) {
     double width = 0;
     for (const char16_t c : t.text) {
-        width += Advance(c) * t.size;
+        width += advance(c) * t.size;
     }
     const double left = t.centred ? t.x - width / 2 : t.x;
     return {left, t.baseline - t.size, left + width, t.baseline + descent * t.size};
@@ -307,12 +307,12 @@ constexpr double kGenerousDescent = 0.3;
 // reaches, and the caption sits on it.
 constexpr double kFontDescent = 0.236;
 
-std::u16string Dashed(std::u16string_view number) {
+std::u16string dashed(std::u16string_view number) {
     return std::u16string(number.substr(0, 3)) + u"-" + std::u16string(number.substr(3));
 }
 
 // Numbers of many widths, from no "1" to seven.
-std::vector<std::u16string> MixedNumbers(std::size_t count) {
+std::vector<std::u16string> mixedNumbers(std::size_t count) {
     std::vector<std::u16string> numbers;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string digits = std::to_string(1000000 + (i * 7919 + 1111) % 9000000);
@@ -331,19 +331,19 @@ struct Area {
     double width, height;
 };
 
-Area AreaFor(const Paper& paper, const SheetOptions& options) {
+Area areaFor(const Paper& paper, const SheetOptions& options) {
     SheetOptions probe = options;
     probe.paper = paper;
     const SheetLayout layout =
-        LayOutSheet({u"2201234", u"2201234"}, DecalSize::Direct(1e5), {}, probe);
+        layOutSheet({u"2201234", u"2201234"}, DecalSize::direct(1e5), {}, probe);
     EXPECT_TRUE(layout.error && layout.error->kind == SheetError::Kind::DecalTooLarge);
     return layout.error ? Area{layout.error->areaWidth, layout.error->areaHeight} : Area{0, 0};
 }
 
 // Everything the layout promises of a sheet of pages.
-void ExpectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& numbers,
+void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& numbers,
                       const DecalSize& size, const DecalStyle& style, const SheetOptions& options) {
-    const Paper paper = options.paper.value_or(DefaultPaper());
+    const Paper paper = options.paper.value_or(defaultPaper());
     const double unit = size.digitHeight / 70;
     const double labelsBelow = options.labels ? 2.3 : 0; // the room a label may take, generously
     const std::size_t pages = sheet.pages.size();
@@ -366,20 +366,20 @@ void ExpectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
         for (std::size_t i = 0; i < page.decals.size(); ++i) {
             const PlacedDecal& d = page.decals[i];
             laidOut.push_back(d.number);
-            const Box box = BoxOf(d);
+            const Box box = boxOf(d);
             decals.push_back(box);
-            EXPECT_NEAR(d.width, NumberWidth(d.number) * unit, 1e-9) << Shown(d.number);
-            EXPECT_NEAR(d.height, Raster::kHeight * unit, 1e-9) << Shown(d.number);
-            EXPECT_TRUE(Inside(box, area)) << Shown(d.number) << " at " << ShownBox(box);
+            EXPECT_NEAR(d.width, numberWidth(d.number) * unit, 1e-9) << shown(d.number);
+            EXPECT_NEAR(d.height, Raster::kHeight * unit, 1e-9) << shown(d.number);
+            EXPECT_TRUE(inside(box, area)) << shown(d.number) << " at " << shownBox(box);
             // The picture's corners land on the box's corners, swapped left to right in a mirror.
-            const Point topLeft = d.placement.Apply({0, 0});
+            const Point topLeft = d.placement.apply({0, 0});
             const Point bottomRight =
-                d.placement.Apply({static_cast<double>(NumberWidth(d.number)), Raster::kHeight});
+                d.placement.apply({static_cast<double>(numberWidth(d.number)), Raster::kHeight});
             EXPECT_NEAR(topLeft.x, style.mirror ? box.right : box.left, 1e-9);
             EXPECT_NEAR(bottomRight.x, style.mirror ? box.left : box.right, 1e-9);
             EXPECT_NEAR(topLeft.y, box.top, 1e-9);
             EXPECT_NEAR(bottomRight.y, box.bottom, 1e-9);
-            EXPECT_EQ(d.placement.Mirrored(), style.mirror);
+            EXPECT_EQ(d.placement.mirrored(), style.mirror);
             if (i > 0) {
                 // Row by row, left to right: the next decal is to the right in the same row, or
                 // in a row wholly below.
@@ -387,13 +387,13 @@ void ExpectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
                 const bool sameRow = std::abs(box.top - before.top) < kEps;
                 EXPECT_TRUE((sameRow && box.left >= before.right - kEps) ||
                             box.top >= before.bottom + labelsBelow - kEps)
-                    << Shown(d.number) << " at " << ShownBox(box) << " after " << ShownBox(before);
+                    << shown(d.number) << " at " << shownBox(box) << " after " << shownBox(before);
             }
         }
         for (std::size_t i = 0; i < decals.size(); ++i) {
             for (std::size_t j = i + 1; j < decals.size(); ++j) {
-                EXPECT_FALSE(Overlap(decals[i], decals[j]))
-                    << ShownBox(decals[i]) << " " << ShownBox(decals[j]);
+                EXPECT_FALSE(overlap(decals[i], decals[j]))
+                    << shownBox(decals[i]) << " " << shownBox(decals[j]);
             }
         }
 
@@ -402,42 +402,42 @@ void ExpectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
         std::vector<Box> bars;
         for (const Bar& bar : page.ruler) {
             barWidths.push_back(bar.width);
-            bars.push_back(BoxOf(bar));
+            bars.push_back(boxOf(bar));
             EXPECT_GT(bar.height, 0);
-            EXPECT_TRUE(Inside(bars.back(), area)) << ShownBox(bars.back());
+            EXPECT_TRUE(inside(bars.back(), area)) << shownBox(bars.back());
             for (const Box& decal : decals) {
-                EXPECT_FALSE(Overlap(bars.back(), decal))
-                    << "bar " << ShownBox(bars.back()) << " decal " << ShownBox(decal);
+                EXPECT_FALSE(overlap(bars.back(), decal))
+                    << "bar " << shownBox(bars.back()) << " decal " << shownBox(decal);
             }
         }
         std::sort(barWidths.begin(), barWidths.end());
         EXPECT_DOUBLE_EQ(barWidths[0], 10);
         EXPECT_DOUBLE_EQ(barWidths[1], 25.4);
-        EXPECT_FALSE(Overlap(bars[0], bars[1]));
+        EXPECT_FALSE(overlap(bars[0], bars[1]));
 
-        const std::u16string caption = SheetCaption(size, style, p + 1, pages);
+        const std::u16string caption = sheetCaption(size, style, p + 1, pages);
         EXPECT_EQ(std::count_if(page.texts.begin(), page.texts.end(),
                                 [&](const TextLine& t) { return t.text == caption; }),
                   1)
-            << Shown(caption);
+            << shown(caption);
         std::vector<const TextLine*> labels;
         for (const TextLine& text : page.texts) {
-            const Box box = BoxOf(text, kGenerousDescent);
-            EXPECT_GT(text.size, 0) << Shown(text.text);
-            EXPECT_TRUE(Inside(BoxOf(text, kFontDescent), area))
-                << Shown(text.text) << " at " << ShownBox(BoxOf(text, kFontDescent));
+            const Box box = boxOf(text, kGenerousDescent);
+            EXPECT_GT(text.size, 0) << shown(text.text);
+            EXPECT_TRUE(inside(boxOf(text, kFontDescent), area))
+                << shown(text.text) << " at " << shownBox(boxOf(text, kFontDescent));
             for (const Box& decal : decals) {
-                EXPECT_FALSE(Overlap(box, decal))
-                    << Shown(text.text) << " at " << ShownBox(box) << " decal " << ShownBox(decal);
+                EXPECT_FALSE(overlap(box, decal))
+                    << shown(text.text) << " at " << shownBox(box) << " decal " << shownBox(decal);
             }
             for (const Box& bar : bars) {
-                EXPECT_FALSE(Overlap(box, bar))
-                    << Shown(text.text) << " at " << ShownBox(box) << " bar " << ShownBox(bar);
+                EXPECT_FALSE(overlap(box, bar))
+                    << shown(text.text) << " at " << shownBox(box) << " bar " << shownBox(bar);
             }
             for (const TextLine& other : page.texts) {
                 if (&other != &text) {
-                    EXPECT_FALSE(Overlap(box, BoxOf(other, kGenerousDescent)))
-                        << Shown(text.text) << " and " << Shown(other.text);
+                    EXPECT_FALSE(overlap(box, boxOf(other, kGenerousDescent)))
+                        << shown(text.text) << " and " << shown(other.text);
                 }
             }
             if (text.centred) {
@@ -452,13 +452,13 @@ void ExpectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
                 const double bottom = d.top + d.height;
                 EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
                                         [&](const TextLine* t) {
-                                            return t->text == Dashed(d.number) &&
+                                            return t->text == dashed(d.number) &&
                                                    std::abs(t->x - (d.left + d.width / 2)) < 1e-9 &&
                                                    t->baseline - 0.76 * t->size > bottom &&
                                                    t->baseline < bottom + 2 * t->size;
                                         }),
                           1)
-                    << Shown(d.number) << " at " << ShownBox(BoxOf(d));
+                    << shown(d.number) << " at " << shownBox(boxOf(d));
             }
         }
     }
@@ -472,9 +472,9 @@ struct Sized {
 
 TEST(LayOutSheet, KeepsEveryPromiseOverCountsPapersSizesAndLabels) {
     const Sized kSizes[] = {
-        {"H0 at 200 mm", DecalSize::AtScale(*ParseModelScale(u"H0"), 200)},
-        {"5 mm", DecalSize::Direct(5)},
-        {"20 mm", DecalSize::Direct(20)},
+        {"H0 at 200 mm", DecalSize::atScale(*parseModelScale(u"H0"), 200)},
+        {"5 mm", DecalSize::direct(5)},
+        {"20 mm", DecalSize::direct(20)},
     };
     const std::u16string_view kPapers[] = {u"A4", u"A5", u"Letter", u"70x100"};
     const std::size_t kCounts[] = {1, 2, 24, 100, 250};
@@ -486,21 +486,21 @@ TEST(LayOutSheet, KeepsEveryPromiseOverCountsPapersSizesAndLabels) {
                 for (const bool labels : {false, true}) {
                     const DecalStyle style = kStyles[run++ % std::size(kStyles)];
                     SheetOptions options;
-                    options.paper = ParsePaper(paperName);
+                    options.paper = parsePaper(paperName);
                     options.labels = labels;
-                    SCOPED_TRACE(std::string(sized.name) + " on " + Shown(paperName) + ", " +
+                    SCOPED_TRACE(std::string(sized.name) + " on " + shown(paperName) + ", " +
                                  std::to_string(count) + " numbers" + (labels ? ", labels" : "") +
                                  (style.knockOut ? ", knock-out" : "") +
                                  (style.mirror ? ", mirrored" : ""));
-                    const std::vector<std::u16string> numbers = MixedNumbers(count);
-                    const SheetLayout layout = LayOutSheet(numbers, sized.size, style, options);
-                    const Area area = AreaFor(*options.paper, options);
+                    const std::vector<std::u16string> numbers = mixedNumbers(count);
+                    const SheetLayout layout = layOutSheet(numbers, sized.size, style, options);
+                    const Area area = areaFor(*options.paper, options);
                     // Whether every decal fits the area, with its label when there is one.
                     const double labelRoom = labels ? 2.3 : 0;
-                    const double decalHeight = Raster::kHeight * sized.size.Unit();
+                    const double decalHeight = Raster::kHeight * sized.size.unit();
                     bool fits = decalHeight + labelRoom <= area.height;
                     for (const std::u16string& number : numbers) {
-                        fits = fits && NumberWidth(number) * sized.size.Unit() <= area.width;
+                        fits = fits && numberWidth(number) * sized.size.unit() <= area.width;
                     }
                     if (!fits) {
                         ASSERT_TRUE(layout.error);
@@ -513,7 +513,7 @@ TEST(LayOutSheet, KeepsEveryPromiseOverCountsPapersSizesAndLabels) {
                     ASSERT_TRUE(layout.sheet)
                         << "error kind " << static_cast<int>(layout.error->kind);
                     EXPECT_FALSE(layout.error);
-                    ExpectSoundSheet(*layout.sheet, numbers, sized.size, style, options);
+                    expectSoundSheet(*layout.sheet, numbers, sized.size, style, options);
                 }
             }
         }
@@ -521,10 +521,10 @@ TEST(LayOutSheet, KeepsEveryPromiseOverCountsPapersSizesAndLabels) {
 }
 
 TEST(LayOutSheet, SeveralNumbersWithoutAPaperGoOnA4) {
-    const std::vector<std::u16string> numbers = MixedNumbers(3);
-    const SheetLayout layout = LayOutSheet(numbers, DecalSize::Direct(5), {}, {});
+    const std::vector<std::u16string> numbers = mixedNumbers(3);
+    const SheetLayout layout = layOutSheet(numbers, DecalSize::direct(5), {}, {});
     ASSERT_TRUE(layout.sheet);
-    ExpectSoundSheet(*layout.sheet, numbers, DecalSize::Direct(5), {}, {});
+    expectSoundSheet(*layout.sheet, numbers, DecalSize::direct(5), {}, {});
     EXPECT_EQ(layout.sheet->pages.front().width, 210);
     EXPECT_EQ(layout.sheet->pages.front().height, 297);
 }
@@ -539,15 +539,15 @@ TEST(LayOutSheet, TheAreaForDecalsLiesAboveTheRuler) {
         {u"A4", 10, 2}, {u"A5", 10, 2}, {u"Letter", 5, 0.5}, {u"70x100", 12.5, 3}, {u"A4", 0, 0},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(Shown(c.paper) + " margin " + std::to_string(c.margin));
+        SCOPED_TRACE(shown(c.paper) + " margin " + std::to_string(c.margin));
         SheetOptions options;
-        options.paper = ParsePaper(c.paper);
+        options.paper = parsePaper(c.paper);
         options.margin = c.margin;
         options.gap = c.gap;
-        const Area area = AreaFor(*options.paper, options);
+        const Area area = areaFor(*options.paper, options);
         EXPECT_DOUBLE_EQ(area.width, options.paper->width - 2 * c.margin);
         const SheetLayout layout =
-            LayOutSheet({u"2201234", u"2201234"}, DecalSize::Direct(2), {}, options);
+            layOutSheet({u"2201234", u"2201234"}, DecalSize::direct(2), {}, options);
         ASSERT_TRUE(layout.sheet);
         const Page& page = layout.sheet->pages.front();
         ASSERT_EQ(page.ruler.size(), 2u);
@@ -569,27 +569,27 @@ TEST(LayOutSheet, FillsPagesRowByRowAsTheAreaAllows) {
         std::size_t fullPages; // the count is this many pages' worth and `extra` decals more
         int extra;
     };
-    const DecalSize h0 = DecalSize::AtScale(*ParseModelScale(u"H0"), 200);
+    const DecalSize h0 = DecalSize::atScale(*parseModelScale(u"H0"), 200);
     const Case kCases[] = {
         {"H0 on A4, 100", h0, u"A4", 10, 2, 0, 100},
         {"H0 on A4, a page", h0, u"A4", 10, 2, 1, 0},
         {"H0 on A4, a page and one", h0, u"A4", 10, 2, 1, 1},
-        {"5 mm on A4, three pages less one", DecalSize::Direct(5), u"A4", 10, 2, 3, -1},
-        {"5 mm on A5, two pages and some", DecalSize::Direct(5), u"A5", 10, 2, 2, 17},
-        {"20 mm on A5, a column", DecalSize::Direct(20), u"A5", 10, 2, 2, 3},
-        {"12 mm on Letter, tight", DecalSize::Direct(12), u"Letter", 5, 0.5, 1, 5},
-        {"3 mm on a card", DecalSize::Direct(3), u"80x60", 8, 1.5, 4, 2},
-        {"no gap", DecalSize::Direct(4), u"A5", 10, 0, 1, 3},
+        {"5 mm on A4, three pages less one", DecalSize::direct(5), u"A4", 10, 2, 3, -1},
+        {"5 mm on A5, two pages and some", DecalSize::direct(5), u"A5", 10, 2, 2, 17},
+        {"20 mm on A5, a column", DecalSize::direct(20), u"A5", 10, 2, 2, 3},
+        {"12 mm on Letter, tight", DecalSize::direct(12), u"Letter", 5, 0.5, 1, 5},
+        {"3 mm on a card", DecalSize::direct(3), u"80x60", 8, 1.5, 4, 2},
+        {"no gap", DecalSize::direct(4), u"A5", 10, 0, 1, 3},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         SheetOptions options;
-        options.paper = ParsePaper(c.paper);
+        options.paper = parsePaper(c.paper);
         options.margin = c.margin;
         options.gap = c.gap;
-        const Area area = AreaFor(*options.paper, options);
-        const double width = NumberWidth(u"2201234") * c.size.Unit();
-        const double height = Raster::kHeight * c.size.Unit();
+        const Area area = areaFor(*options.paper, options);
+        const double width = numberWidth(u"2201234") * c.size.unit();
+        const double height = Raster::kHeight * c.size.unit();
         const auto perRow =
             static_cast<std::size_t>(std::floor((area.width + c.gap) / (width + c.gap)));
         const auto rows =
@@ -598,7 +598,7 @@ TEST(LayOutSheet, FillsPagesRowByRowAsTheAreaAllows) {
         const std::size_t count =
             static_cast<std::size_t>(static_cast<long long>(c.fullPages * perRow * rows) + c.extra);
         const std::vector<std::u16string> numbers(count, u"2201234");
-        const SheetLayout layout = LayOutSheet(numbers, c.size, {}, options);
+        const SheetLayout layout = layOutSheet(numbers, c.size, {}, options);
         ASSERT_TRUE(layout.sheet);
         const std::size_t pages = (count + perRow * rows - 1) / (perRow * rows);
         EXPECT_EQ(layout.sheet->pages.size(), pages)
@@ -618,7 +618,7 @@ TEST(LayOutSheet, FillsPagesRowByRowAsTheAreaAllows) {
                     << "page " << p + 1 << " decal " << i;
             }
         }
-        ExpectSoundSheet(*layout.sheet, numbers, c.size, {}, options);
+        expectSoundSheet(*layout.sheet, numbers, c.size, {}, options);
     }
 }
 
@@ -629,14 +629,14 @@ TEST(LayOutSheet, OneNumberWithoutAPaperGetsAPageOfItsOwnSize) {
             options.labels = labels;
             // Digits far too large for any paper still fit a page of their own.
             for (const double digits : {7.0, 100.0, 2.3}) {
-                const DecalSize size = DecalSize::Direct(digits);
+                const DecalSize size = DecalSize::direct(digits);
                 const SheetLayout layout =
-                    LayOutSheet({std::u16string(number)}, size, {true, true}, options);
-                ASSERT_TRUE(layout.sheet) << Shown(number);
+                    layOutSheet({std::u16string(number)}, size, {true, true}, options);
+                ASSERT_TRUE(layout.sheet) << shown(number);
                 EXPECT_FALSE(layout.error);
                 ASSERT_EQ(layout.sheet->pages.size(), 1u);
                 const Page& page = layout.sheet->pages.front();
-                EXPECT_NEAR(page.width, NumberWidth(number) * digits / 70, 1e-9);
+                EXPECT_NEAR(page.width, numberWidth(number) * digits / 70, 1e-9);
                 EXPECT_NEAR(page.height, Raster::kHeight * digits / 70, 1e-9);
                 ASSERT_EQ(page.decals.size(), 1u);
                 EXPECT_EQ(page.decals[0].number, number);
@@ -644,7 +644,7 @@ TEST(LayOutSheet, OneNumberWithoutAPaperGetsAPageOfItsOwnSize) {
                 EXPECT_EQ(page.decals[0].top, 0);
                 EXPECT_NEAR(page.decals[0].width, page.width, 1e-12);
                 EXPECT_NEAR(page.decals[0].height, page.height, 1e-12);
-                EXPECT_TRUE(page.decals[0].placement.Mirrored());
+                EXPECT_TRUE(page.decals[0].placement.mirrored());
                 EXPECT_TRUE(page.ruler.empty());
                 EXPECT_TRUE(page.texts.empty());
             }
@@ -654,18 +654,18 @@ TEST(LayOutSheet, OneNumberWithoutAPaperGetsAPageOfItsOwnSize) {
 
 TEST(LayOutSheet, OneNumberOnAPaperGetsTheRulerAndCaption) {
     SheetOptions options;
-    options.paper = ParsePaper(u"A5");
+    options.paper = parsePaper(u"A5");
     const std::vector<std::u16string> numbers{u"2201234"};
-    const SheetLayout layout = LayOutSheet(numbers, DecalSize::Direct(5), {}, options);
+    const SheetLayout layout = layOutSheet(numbers, DecalSize::direct(5), {}, options);
     ASSERT_TRUE(layout.sheet);
     ASSERT_EQ(layout.sheet->pages.size(), 1u);
-    ExpectSoundSheet(*layout.sheet, numbers, DecalSize::Direct(5), {}, options);
+    expectSoundSheet(*layout.sheet, numbers, DecalSize::direct(5), {}, options);
     EXPECT_EQ(layout.sheet->pages.front().decals.front().left, options.margin);
     EXPECT_EQ(layout.sheet->pages.front().decals.front().top, options.margin);
 }
 
 TEST(LayOutSheet, NamesWhatIsWrongWithTheNumbers) {
-    const SheetLayout none = LayOutSheet({}, DecalSize::Direct(5), {}, {});
+    const SheetLayout none = layOutSheet({}, DecalSize::direct(5), {}, {});
     EXPECT_FALSE(none.sheet);
     ASSERT_TRUE(none.error);
     EXPECT_EQ(none.error->kind, SheetError::Kind::NoNumbers);
@@ -675,17 +675,17 @@ TEST(LayOutSheet, NamesWhatIsWrongWithTheNumbers) {
         for (const bool paper : {false, true}) {
             SheetOptions options;
             if (paper) {
-                options.paper = DefaultPaper();
+                options.paper = defaultPaper();
             }
             const std::vector<std::vector<std::u16string>> lists{
                 {std::u16string(bad)},
                 {u"2201234", u"5678901", std::u16string(bad), u"3333333"},
             };
             for (const std::vector<std::u16string>& numbers : lists) {
-                const SheetLayout layout = LayOutSheet(numbers, DecalSize::Direct(5), {}, options);
-                EXPECT_FALSE(layout.sheet) << Shown(bad);
-                ASSERT_TRUE(layout.error) << Shown(bad);
-                EXPECT_EQ(layout.error->kind, SheetError::Kind::BadNumber) << Shown(bad);
+                const SheetLayout layout = layOutSheet(numbers, DecalSize::direct(5), {}, options);
+                EXPECT_FALSE(layout.sheet) << shown(bad);
+                ASSERT_TRUE(layout.error) << shown(bad);
+                EXPECT_EQ(layout.error->kind, SheetError::Kind::BadNumber) << shown(bad);
                 EXPECT_EQ(layout.error->number, bad);
             }
         }
@@ -711,19 +711,19 @@ TEST(LayOutSheet, ADecalLargerThanTheAreaIsAnErrorWithTheSizes) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         SheetOptions options;
-        options.paper = ParsePaper(c.paper);
+        options.paper = parsePaper(c.paper);
         options.labels = c.labels;
         const std::vector<std::u16string> numbers{u"1111111", std::u16string(c.number)};
-        const DecalSize size = DecalSize::Direct(c.digits);
-        const SheetLayout layout = LayOutSheet(numbers, size, {}, options);
+        const DecalSize size = DecalSize::direct(c.digits);
+        const SheetLayout layout = layOutSheet(numbers, size, {}, options);
         EXPECT_FALSE(layout.sheet);
         ASSERT_TRUE(layout.error);
         EXPECT_EQ(layout.error->kind, SheetError::Kind::DecalTooLarge);
         const SheetError& e = *layout.error;
         // The first decal that does not fit is named, with at least its own size.
-        EXPECT_TRUE(e.number == u"1111111" || e.number == c.number) << Shown(e.number);
-        EXPECT_GE(e.needWidth, NumberWidth(e.number) * size.Unit() - 1e-9);
-        EXPECT_GE(e.needHeight, Raster::kHeight * size.Unit() - 1e-9);
+        EXPECT_TRUE(e.number == u"1111111" || e.number == c.number) << shown(e.number);
+        EXPECT_GE(e.needWidth, numberWidth(e.number) * size.unit() - 1e-9);
+        EXPECT_GE(e.needHeight, Raster::kHeight * size.unit() - 1e-9);
         EXPECT_DOUBLE_EQ(e.areaWidth, options.paper->width - 2 * options.margin);
         EXPECT_GT(e.areaHeight, 0);
         EXPECT_LT(e.areaHeight, options.paper->height - 2 * options.margin);
@@ -731,8 +731,8 @@ TEST(LayOutSheet, ADecalLargerThanTheAreaIsAnErrorWithTheSizes) {
     }
     // The sizes of the first case, to the hundredth.
     SheetOptions a5;
-    a5.paper = ParsePaper(u"A5");
-    const SheetLayout layout = LayOutSheet({u"2201234"}, DecalSize::Direct(100), {}, a5);
+    a5.paper = parsePaper(u"A5");
+    const SheetLayout layout = layOutSheet({u"2201234"}, DecalSize::direct(100), {}, a5);
     ASSERT_TRUE(layout.error);
     EXPECT_NEAR(layout.error->needWidth, 347 * 100.0 / 70, 0.01);
     EXPECT_NEAR(layout.error->needHeight, 82 * 100.0 / 70, 0.01);
@@ -748,12 +748,12 @@ TEST(LayOutSheet, APageTooSmallForTheRulerIsAnError) {
         {u"30x30", 10}, {u"50x200", 10}, {u"100x25", 10}, {u"A4", 150}, {u"A4", 105},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(Shown(c.paper) + " margin " + std::to_string(c.margin));
+        SCOPED_TRACE(shown(c.paper) + " margin " + std::to_string(c.margin));
         SheetOptions options;
-        options.paper = ParsePaper(c.paper);
+        options.paper = parsePaper(c.paper);
         options.margin = c.margin;
         // Even one tiny decal: the ruler and caption go on every page of a sheet.
-        const SheetLayout layout = LayOutSheet({u"1111111"}, DecalSize::Direct(0.5), {}, options);
+        const SheetLayout layout = layOutSheet({u"1111111"}, DecalSize::direct(0.5), {}, options);
         EXPECT_FALSE(layout.sheet);
         ASSERT_TRUE(layout.error);
         EXPECT_EQ(layout.error->kind, SheetError::Kind::PageTooSmall);

@@ -14,18 +14,18 @@ namespace {
 
 using Numbers = std::vector<std::uint32_t>;
 
-const ValidNumbers& Valid() {
-    return BuiltInValidNumbers();
+const ValidNumbers& valid() {
+    return builtInValidNumbers();
 }
 
-NumberPattern Pattern(std::u16string_view text) {
-    const std::optional<NumberPattern> pattern = ParseNumberPattern(text);
-    EXPECT_TRUE(pattern.has_value()) << ToUtf8(text);
+NumberPattern patternOf(std::u16string_view text) {
+    const std::optional<NumberPattern> pattern = parseNumberPattern(text);
+    EXPECT_TRUE(pattern.has_value()) << toUtf8(text);
     return pattern.value_or(NumberPattern{});
 }
 
 // The places of a pattern written as the digits each allows.
-NumberPattern Allowing(const std::array<const char*, 7>& digits) {
+NumberPattern allowing(const std::array<const char*, 7>& digits) {
     NumberPattern pattern;
     for (std::size_t i = 0; i < 7; ++i) {
         for (const char* d = digits[i]; *d != '\0'; ++d) {
@@ -35,19 +35,19 @@ NumberPattern Allowing(const std::array<const char*, 7>& digits) {
     return pattern;
 }
 
-std::vector<std::u16string_view> TemplateLines() {
+std::vector<std::u16string_view> templateLines() {
     std::vector<std::u16string_view> templates;
-    const Lines& lines = BuiltInCatalogue();
-    for (int i = 0; i < lines.Count(); ++i) {
-        if (!IsTypeLine(lines.Line(i)) && !IsCharLine(lines.Line(i))) {
-            templates.push_back(lines.Line(i));
+    const Lines& lines = builtInCatalogue();
+    for (int i = 0; i < lines.count(); ++i) {
+        if (!isTypeLine(lines.line(i)) && !isCharLine(lines.line(i))) {
+            templates.push_back(lines.line(i));
         }
     }
     return templates;
 }
 
 // The rule read straight off a template's characters.
-bool FitsTemplate(std::u16string_view line, std::u16string_view digits) {
+bool fitsTemplate(std::u16string_view line, std::u16string_view digits) {
     for (std::size_t i = 0; i < 7; ++i) {
         const char16_t c = line[i];
         if (c == u'Т' || c == u'T') {
@@ -63,10 +63,10 @@ bool FitsTemplate(std::u16string_view line, std::u16string_view digits) {
 
 // Tried only against the templates that begin with the number's first two digits, which keeps
 // a check of every valid number quick.
-bool FitsCatalogue(std::u16string_view digits) {
+bool fitsCatalogue(std::u16string_view digits) {
     static const std::map<std::u16string_view, std::vector<std::u16string_view>> kByStart = [] {
         std::map<std::u16string_view, std::vector<std::u16string_view>> byStart;
-        for (const std::u16string_view line : TemplateLines()) {
+        for (const std::u16string_view line : templateLines()) {
             byStart[line.substr(0, 2)].push_back(line);
         }
         return byStart;
@@ -74,11 +74,11 @@ bool FitsCatalogue(std::u16string_view digits) {
     const auto group = kByStart.find(digits.substr(0, 2));
     return group != kByStart.end() &&
            std::any_of(group->second.begin(), group->second.end(),
-                       [&](std::u16string_view line) { return FitsTemplate(line, digits); });
+                       [&](std::u16string_view line) { return fitsTemplate(line, digits); });
 }
 
 // A digits-and-"?" pattern read straight off its characters.
-bool FitsQuestionMarks(std::u16string_view pattern, std::u16string_view digits) {
+bool fitsQuestionMarks(std::u16string_view pattern, std::u16string_view digits) {
     for (std::size_t i = 0; i < 7; ++i) {
         if (pattern[i] != u'?' && pattern[i] != digits[i]) {
             return false;
@@ -108,7 +108,7 @@ TEST(ParseNumberPattern, TakesDigitsAndQuestionMarksOrATemplateOfTheCatalogue) {
         {u"99WW**Т", {"9", "9", kAny, kAny, kAny, kAny, kBrake}}, // Cyrillic Т
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ParseNumberPattern(c.text), Allowing(c.allowed)) << ToUtf8(c.text);
+        EXPECT_EQ(parseNumberPattern(c.text), allowing(c.allowed)) << toUtf8(c.text);
     }
 }
 
@@ -135,19 +135,19 @@ TEST(ParseNumberPattern, RefusesAnyOtherText) {
         u"*2-осный вагон",
     };
     for (const std::u16string_view text : refused) {
-        EXPECT_EQ(ParseNumberPattern(text), std::nullopt) << ToUtf8(text);
+        EXPECT_EQ(parseNumberPattern(text), std::nullopt) << toUtf8(text);
     }
 }
 
 TEST(ParseNumberPattern, ReadsTheTemplatesOfTheLinesItIsGiven) {
     constexpr std::u16string_view kLines[] = {u"//t", u"*c", u"12***Т*"};
     const Lines lines{kLines};
-    EXPECT_TRUE(ParseNumberPattern(u"12***Т*", lines).has_value());
-    EXPECT_TRUE(ParseNumberPattern(u"12***T*", lines).has_value());
-    EXPECT_EQ(ParseNumberPattern(u"220***Т", lines), std::nullopt);
+    EXPECT_TRUE(parseNumberPattern(u"12***Т*", lines).has_value());
+    EXPECT_TRUE(parseNumberPattern(u"12***T*", lines).has_value());
+    EXPECT_EQ(parseNumberPattern(u"220***Т", lines), std::nullopt);
     // A characteristic line is no template, whatever it looks like.
     constexpr std::u16string_view kStarred[] = {u"*2***Т*"};
-    EXPECT_EQ(ParseNumberPattern(u"*2***Т*", Lines{kStarred}), std::nullopt);
+    EXPECT_EQ(parseNumberPattern(u"*2***Т*", Lines{kStarred}), std::nullopt);
 }
 
 TEST(ValidNumbers, CountsMatchWhatTheTemplatesGive) {
@@ -175,8 +175,8 @@ TEST(ValidNumbers, CountsMatchWhatTheTemplatesGive) {
         {u"6????0?", (5 + 2) * 1000 * 9 + 6 * 100 * 9}, // 62..66, 68, 69; 670..675
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Valid().Count(Pattern(c.pattern)), c.count) << ToUtf8(c.pattern);
-        EXPECT_EQ(Valid().List(Pattern(c.pattern)).size(), c.count) << ToUtf8(c.pattern);
+        EXPECT_EQ(valid().count(patternOf(c.pattern)), c.count) << toUtf8(c.pattern);
+        EXPECT_EQ(valid().list(patternOf(c.pattern)).size(), c.count) << toUtf8(c.pattern);
     }
 }
 
@@ -184,7 +184,7 @@ TEST(ValidNumbers, WholeCatalogueCountsEveryTemplateOnce) {
     // Each template allows the product of its places: a digit 1, "*" and "W" 10, the brake
     // place 9. No two templates share a number (somewhere their digits differ), so the sum
     // over the templates is the count.
-    const std::vector<std::u16string_view> templates = TemplateLines();
+    const std::vector<std::u16string_view> templates = templateLines();
     ASSERT_EQ(templates.size(), 144u);
     std::uint32_t expected = 0;
     for (const std::u16string_view line : templates) {
@@ -202,36 +202,36 @@ TEST(ValidNumbers, WholeCatalogueCountsEveryTemplateOnce) {
                 const bool digitB = templates[b][i] >= u'0' && templates[b][i] <= u'9';
                 apart = apart || (digitA && digitB && templates[a][i] != templates[b][i]);
             }
-            ASSERT_TRUE(apart) << ToUtf8(templates[a]) << " " << ToUtf8(templates[b]);
+            ASSERT_TRUE(apart) << toUtf8(templates[a]) << " " << toUtf8(templates[b]);
         }
     }
     EXPECT_EQ(expected, 25u * 90'000 + 118u * 9'000 + 90'000);
-    EXPECT_EQ(Valid().Count(Pattern(u"???????")), expected);
+    EXPECT_EQ(valid().count(patternOf(u"???????")), expected);
 
     // As many numbers as there are, all distinct, all valid: so exactly the valid ones.
-    const Numbers all = Valid().List(Pattern(u"???????"));
+    const Numbers all = valid().list(patternOf(u"???????"));
     ASSERT_EQ(all.size(), expected);
     EXPECT_TRUE(std::adjacent_find(all.begin(), all.end(), std::greater_equal<>()) == all.end());
     for (const std::uint32_t number : all) {
-        ASSERT_TRUE(FitsCatalogue(FormatNumber(number))) << number;
+        ASSERT_TRUE(fitsCatalogue(formatNumber(number))) << number;
     }
 }
 
 TEST(ValidNumbers, ListsOnlyNumbersThatFitThePattern) {
     const std::u16string_view patterns[] = {u"2??????", u"220?4?1", u"9?????0", u"?7?5??3"};
     for (const std::u16string_view text : patterns) {
-        const Numbers numbers = Valid().List(Pattern(text));
-        EXPECT_FALSE(numbers.empty()) << ToUtf8(text);
+        const Numbers numbers = valid().list(patternOf(text));
+        EXPECT_FALSE(numbers.empty()) << toUtf8(text);
         EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) ==
                     numbers.end())
-            << ToUtf8(text);
+            << toUtf8(text);
         for (const std::uint32_t number : numbers) {
-            const std::u16string digits = FormatNumber(number);
-            ASSERT_TRUE(FitsQuestionMarks(text, digits) && FitsCatalogue(digits)) << ToUtf8(digits);
+            const std::u16string digits = formatNumber(number);
+            ASSERT_TRUE(fitsQuestionMarks(text, digits) && fitsCatalogue(digits)) << toUtf8(digits);
         }
     }
     // With a template, what it allows and nothing else.
-    const Numbers transporters = Valid().List(Pattern(u"99WW**T"));
+    const Numbers transporters = valid().list(patternOf(u"99WW**T"));
     EXPECT_EQ(transporters.front(), 9900000u);
     EXPECT_EQ(transporters.back(), 9999998u);
 }
@@ -246,25 +246,25 @@ TEST(ValidNumbers, OverlappingTemplatesGiveEachNumberOnce) {
         u"123",     // nor this
     };
     const ValidNumbers valid{Lines{kLines}};
-    const NumberPattern any = Allowing({"0123456789", "0123456789", "0123456789", "0123456789",
+    const NumberPattern any = allowing({"0123456789", "0123456789", "0123456789", "0123456789",
                                         "0123456789", "0123456789", "0123456789"});
-    EXPECT_EQ(valid.Count(any), 90u + 10 - 9);
-    const Numbers numbers = valid.List(any);
+    EXPECT_EQ(valid.count(any), 90u + 10 - 9);
+    const Numbers numbers = valid.list(any);
     ASSERT_EQ(numbers.size(), 91u);
     EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) ==
                 numbers.end());
     EXPECT_EQ(numbers.front(), 1234500u);
     EXPECT_EQ(numbers.back(), 1234598u);
-    EXPECT_TRUE(valid.Contains(1234569));
-    EXPECT_FALSE(valid.Contains(1234559));
-    EXPECT_FALSE(valid.Contains(1204567));
-    EXPECT_EQ(valid.From(any, 3, 1234568).numbers, (Numbers{1234568, 1234569, 1234570}));
+    EXPECT_TRUE(valid.contains(1234569));
+    EXPECT_FALSE(valid.contains(1234559));
+    EXPECT_FALSE(valid.contains(1204567));
+    EXPECT_EQ(valid.from(any, 3, 1234568).numbers, (Numbers{1234568, 1234569, 1234570}));
 
     // No templates at all: nothing is valid.
     const ValidNumbers none{Lines{}};
-    EXPECT_EQ(none.Count(any), 0u);
-    EXPECT_TRUE(none.List(any).empty());
-    EXPECT_FALSE(none.Contains(0));
+    EXPECT_EQ(none.count(any), 0u);
+    EXPECT_TRUE(none.list(any).empty());
+    EXPECT_FALSE(none.contains(0));
 }
 
 TEST(IsValidNumber, AcceptsSevenDigitsThatFitATemplate) {
@@ -279,21 +279,21 @@ TEST(IsValidNumber, AcceptsSevenDigitsThatFitATemplate) {
         {u"220***Т", false}, {u"220123", false},  {u"", false},        {u"22012340", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsValidNumber(c.number), c.valid) << ToUtf8(c.number);
+        EXPECT_EQ(isValidNumber(c.number), c.valid) << toUtf8(c.number);
     }
-    EXPECT_FALSE(Valid().Contains(10'000'000 + 2201234));
+    EXPECT_FALSE(valid().contains(10'000'000 + 2201234));
 }
 
 TEST(FormatNumber, WritesSevenDigitsWithLeadingZeros) {
-    EXPECT_EQ(FormatNumber(0), u"0000000");
-    EXPECT_EQ(FormatNumber(2201234), u"2201234");
-    EXPECT_EQ(FormatNumber(42), u"0000042");
-    EXPECT_EQ(FormatNumber(9999999), u"9999999");
+    EXPECT_EQ(formatNumber(0), u"0000000");
+    EXPECT_EQ(formatNumber(2201234), u"2201234");
+    EXPECT_EQ(formatNumber(42), u"0000042");
+    EXPECT_EQ(formatNumber(9999999), u"9999999");
 }
 
 TEST(ValidNumbersChoose, GivesDistinctFittingNumbersInIncreasingOrder) {
-    const NumberPattern covered = Pattern(u"2??????");
-    const NumberSelection choice = Valid().Choose(covered, 100, 12345);
+    const NumberPattern covered = patternOf(u"2??????");
+    const NumberSelection choice = valid().choose(covered, 100, 12345);
     ASSERT_TRUE(choice.numbers.has_value());
     EXPECT_EQ(choice.available, 720'000u);
     const Numbers& numbers = *choice.numbers;
@@ -301,9 +301,9 @@ TEST(ValidNumbersChoose, GivesDistinctFittingNumbersInIncreasingOrder) {
     EXPECT_TRUE(std::adjacent_find(numbers.begin(), numbers.end(), std::greater_equal<>()) ==
                 numbers.end());
     for (const std::uint32_t number : numbers) {
-        const std::u16string digits = FormatNumber(number);
-        EXPECT_TRUE(FitsQuestionMarks(u"2??????", digits) && FitsCatalogue(digits))
-            << ToUtf8(digits);
+        const std::u16string digits = formatNumber(number);
+        EXPECT_TRUE(fitsQuestionMarks(u"2??????", digits) && fitsCatalogue(digits))
+            << toUtf8(digits);
     }
     // Spread over the section, not bunched at one end.
     EXPECT_LT(numbers.front(), 2100000u);
@@ -311,28 +311,28 @@ TEST(ValidNumbersChoose, GivesDistinctFittingNumbersInIncreasingOrder) {
 }
 
 TEST(ValidNumbersChoose, SameSeedSameNumbersOtherSeedOthers) {
-    const NumberPattern pattern = Pattern(u"2??????");
-    const NumberSelection first = Valid().Choose(pattern, 100, 7);
-    EXPECT_EQ(Valid().Choose(pattern, 100, 7).numbers, first.numbers);
-    EXPECT_NE(Valid().Choose(pattern, 100, 8).numbers, first.numbers);
-    EXPECT_NE(Valid().Choose(pattern, 100, 0).numbers, first.numbers);
-    EXPECT_NE(Valid().Choose(pattern, 100, UINT64_MAX).numbers, first.numbers);
+    const NumberPattern pattern = patternOf(u"2??????");
+    const NumberSelection first = valid().choose(pattern, 100, 7);
+    EXPECT_EQ(valid().choose(pattern, 100, 7).numbers, first.numbers);
+    EXPECT_NE(valid().choose(pattern, 100, 8).numbers, first.numbers);
+    EXPECT_NE(valid().choose(pattern, 100, 0).numbers, first.numbers);
+    EXPECT_NE(valid().choose(pattern, 100, UINT64_MAX).numbers, first.numbers);
     // Fixed for good: the choice must not change with the compiler, the platform or a
     // rewrite, or a seed noted down would no longer give its numbers.
-    EXPECT_EQ(Valid().Choose(Pattern(u"220***Т"), 5, 1).numbers,
+    EXPECT_EQ(valid().choose(patternOf(u"220***Т"), 5, 1).numbers,
               (Numbers{2202493, 2203795, 2205617, 2206925, 2208623}));
 }
 
 TEST(ValidNumbersChoose, EveryNumberIsAsLikely) {
     // 90 numbers: 220000Т to 220009Т. Chosen one at a time over many seeds, and all but one
     // at a time, each number should be taken (or left) about equally often.
-    const NumberPattern pattern = Pattern(u"22000??");
-    ASSERT_EQ(Valid().Count(pattern), 90u);
+    const NumberPattern pattern = patternOf(u"22000??");
+    ASSERT_EQ(valid().count(pattern), 90u);
     for (const std::uint64_t count : {std::uint64_t{1}, std::uint64_t{89}}) {
         std::map<std::uint32_t, int> taken;
         constexpr int kRuns = 9000;
         for (std::uint64_t seed = 0; seed < kRuns; ++seed) {
-            const NumberSelection choice = Valid().Choose(pattern, count, seed);
+            const NumberSelection choice = valid().choose(pattern, count, seed);
             ASSERT_TRUE(choice.numbers.has_value());
             for (const std::uint32_t number : *choice.numbers) {
                 ++taken[number];
@@ -348,20 +348,20 @@ TEST(ValidNumbersChoose, EveryNumberIsAsLikely) {
 }
 
 TEST(ValidNumbersChoose, AllOfThemOrTooManyAskedFor) {
-    const NumberPattern pattern = Pattern(u"220***Т");
-    const NumberSelection all = Valid().Choose(pattern, 9000, 3);
-    EXPECT_EQ(all.numbers, Valid().List(pattern));
+    const NumberPattern pattern = patternOf(u"220***Т");
+    const NumberSelection all = valid().choose(pattern, 9000, 3);
+    EXPECT_EQ(all.numbers, valid().list(pattern));
     EXPECT_EQ(all.available, 9000u);
 
-    const NumberSelection tooMany = Valid().Choose(pattern, 9001, 3);
+    const NumberSelection tooMany = valid().choose(pattern, 9001, 3);
     EXPECT_EQ(tooMany.numbers, std::nullopt);
     EXPECT_EQ(tooMany.available, 9000u);
 
-    const NumberSelection huge = Valid().Choose(pattern, UINT64_MAX, 3);
+    const NumberSelection huge = valid().choose(pattern, UINT64_MAX, 3);
     EXPECT_EQ(huge.numbers, std::nullopt);
     EXPECT_EQ(huge.available, 9000u);
 
-    const NumberSelection none = Valid().Choose(Pattern(u"220???9"), 1, 3);
+    const NumberSelection none = valid().choose(patternOf(u"220???9"), 1, 3);
     EXPECT_EQ(none.numbers, std::nullopt);
     EXPECT_EQ(none.available, 0u);
 }
@@ -392,19 +392,19 @@ TEST(ValidNumbersFrom, StartsAtTheFirstFittingNumberNotBelowTheStart) {
         {u"220?4?1", 2200000, 3, Numbers{2200401, 2200411, 2200421}, 100},
     };
     for (const Case& c : cases) {
-        const NumberSelection from = Valid().From(Pattern(c.pattern), c.count, c.start);
-        EXPECT_EQ(from.numbers, c.numbers) << ToUtf8(c.pattern) << " " << c.start;
-        EXPECT_EQ(from.available, c.available) << ToUtf8(c.pattern) << " " << c.start;
+        const NumberSelection from = valid().from(patternOf(c.pattern), c.count, c.start);
+        EXPECT_EQ(from.numbers, c.numbers) << toUtf8(c.pattern) << " " << c.start;
+        EXPECT_EQ(from.available, c.available) << toUtf8(c.pattern) << " " << c.start;
     }
 }
 
 TEST(ValidNumbersFrom, IsTheListFromTheStartOn) {
-    const NumberPattern pattern = Pattern(u"9??????");
-    const Numbers all = Valid().List(pattern);
+    const NumberPattern pattern = patternOf(u"9??????");
+    const Numbers all = valid().list(pattern);
     for (std::uint32_t start = 8'999'999; start < 10'000'000; start += 77'777) {
         const auto at = std::lower_bound(all.begin(), all.end(), start);
         const auto left = static_cast<std::uint32_t>(all.end() - at);
-        const NumberSelection from = Valid().From(pattern, std::min(left, 50u), start);
+        const NumberSelection from = valid().from(pattern, std::min(left, 50u), start);
         EXPECT_EQ(from.available, left) << start;
         EXPECT_EQ(from.numbers, Numbers(at, at + std::min(left, 50u))) << start;
     }

@@ -14,15 +14,15 @@
 namespace vagonum {
 namespace {
 
-std::string Diff(const Raster& want, const Raster& got) {
+std::string diff(const Raster& want, const Raster& got) {
     std::string shown;
     int count = 0;
-    for (int y = 0; y < want.Height(); ++y) {
-        for (int x = 0; x < want.Width(); ++x) {
-            if (want.Ink(x, y) != got.Ink(x, y)) {
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            if (want.ink(x, y) != got.ink(x, y)) {
                 if (++count <= 12) {
                     shown += " (" + std::to_string(x) + "," + std::to_string(y) +
-                             (want.Ink(x, y) ? " missing)" : " extra)");
+                             (want.ink(x, y) ? " missing)" : " extra)");
                 }
             }
         }
@@ -31,13 +31,13 @@ std::string Diff(const Raster& want, const Raster& got) {
 }
 
 TEST(GlyphOutline, RasterisesToTheGlyphStrip) {
-    const Raster& strip = GlyphStrip();
+    const Raster& strip = glyphStrip();
     for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
         const GlyphSpan span = glyphSpans[static_cast<std::size_t>(glyph)];
-        Raster cell(span.Width(), Raster::kHeight);
-        cell.CopyRect(strip, span.left, 0, span.Width(), Raster::kHeight, 0, 0);
-        const Raster drawn = RasteriseOutline(GlyphOutline(glyph), span.Width(), Raster::kHeight);
-        EXPECT_EQ(drawn, cell) << "glyph " << glyph << ": " << Diff(cell, drawn);
+        Raster cell(span.width(), Raster::kHeight);
+        cell.copyRect(strip, span.left, 0, span.width(), Raster::kHeight, 0, 0);
+        const Raster drawn = rasteriseOutline(glyphOutline(glyph), span.width(), Raster::kHeight);
+        EXPECT_EQ(drawn, cell) << "glyph " << glyph << ": " << diff(cell, drawn);
     }
 }
 
@@ -47,34 +47,34 @@ TEST(GlyphOutline, RasterisesToTheGlyphStrip) {
 TEST(GlyphOutline, IsTheUnionOfTheShapesAtAFinerScale) {
     constexpr int kScale = 7;
     for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
-        const int width = glyphSpans[static_cast<std::size_t>(glyph)].Width() * kScale;
+        const int width = glyphSpans[static_cast<std::size_t>(glyph)].width() * kScale;
         const int height = Raster::kHeight * kScale;
-        const std::vector<GlyphShape> shapes = GlyphShapes(glyph);
+        const std::vector<GlyphShape> shapes = glyphShapes(glyph);
         Raster sampled(width, height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const ShapePoint p{(x + 0.5) / kScale, (y + 0.5) / kScale};
                 for (const GlyphShape& shape : shapes) {
-                    if (ShapeContains(shape, p)) {
-                        sampled.SetInk(x, y, true);
+                    if (shapeContains(shape, p)) {
+                        sampled.setInk(x, y, true);
                     }
                 }
             }
         }
         std::vector<std::uint8_t> bits(static_cast<std::size_t>((width + 7) / 8 * height));
         const BitImage image{bits.data(), width, height, static_cast<std::size_t>((width + 7) / 8)};
-        FillOutline(image, GlyphOutline(glyph), Placement::Box(0, 0, 0, kScale, false), true);
+        fillOutline(image, glyphOutline(glyph), Placement::box(0, 0, 0, kScale, false), true);
         Raster filled(width, height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                filled.SetInk(x, y,
+                filled.setInk(x, y,
                               (bits[static_cast<std::size_t>(y) * image.stride +
                                     static_cast<std::size_t>(x / 8)] >>
                                (7 - x % 8)) &
                                   1);
             }
         }
-        EXPECT_EQ(filled, sampled) << "glyph " << glyph << ": " << Diff(sampled, filled);
+        EXPECT_EQ(filled, sampled) << "glyph " << glyph << ": " << diff(sampled, filled);
     }
 }
 
@@ -85,13 +85,13 @@ public:
         : m_stride(static_cast<std::size_t>((width + 7) / 8)),
           m_bits(m_stride * static_cast<std::size_t>(height)), m_width(width), m_height(height) {}
 
-    BitImage Image() { return {m_bits.data(), m_width, m_height, m_stride}; }
+    BitImage image() { return {m_bits.data(), m_width, m_height, m_stride}; }
 
-    Raster ToRaster() const {
+    Raster toRaster() const {
         Raster raster(m_width, m_height);
         for (int y = 0; y < m_height; ++y) {
             for (int x = 0; x < m_width; ++x) {
-                raster.SetInk(x, y,
+                raster.setInk(x, y,
                               (m_bits[static_cast<std::size_t>(y) * m_stride +
                                       static_cast<std::size_t>(x / 8)] >>
                                (7 - x % 8)) &
@@ -108,7 +108,7 @@ private:
     int m_height;
 };
 
-using test::Flipped;
+using test::flipped;
 
 // Wide and narrow digits, every glyph, a repeated one and a number of "1"s only.
 constexpr std::u16string_view kNumbers[] = {u"2201234", u"1111111", u"8888888",
@@ -116,45 +116,45 @@ constexpr std::u16string_view kNumbers[] = {u"2201234", u"1111111", u"8888888",
 
 TEST(NumberOutline, RasterisesToTheNumberPicture) {
     for (const std::u16string_view number : kNumbers) {
-        const std::string shown = ToUtf8(number);
+        const std::string shown = toUtf8(number);
         const std::optional<Raster> picture = DrawNumber(number, false);
-        const std::optional<Outline> outline = NumberOutline(number);
+        const std::optional<Outline> outline = numberOutline(number);
         ASSERT_TRUE(picture && outline) << shown;
-        EXPECT_EQ(NumberWidth(number), picture->Width()) << shown;
-        const Raster drawn = RasteriseOutline(*outline, picture->Width(), Raster::kHeight);
-        EXPECT_EQ(drawn, *picture) << shown << ": " << Diff(*picture, drawn);
+        EXPECT_EQ(numberWidth(number), picture->width()) << shown;
+        const Raster drawn = rasteriseOutline(*outline, picture->width(), Raster::kHeight);
+        EXPECT_EQ(drawn, *picture) << shown << ": " << diff(*picture, drawn);
 
-        Bits bits(picture->Width(), Raster::kHeight);
-        FillOutline(bits.Image(), *outline, Placement::Box(0, 0, picture->Width(), 1, false), true);
-        const Raster filled = bits.ToRaster();
-        EXPECT_EQ(filled, *picture) << shown << ": " << Diff(*picture, filled);
+        Bits bits(picture->width(), Raster::kHeight);
+        fillOutline(bits.image(), *outline, Placement::box(0, 0, picture->width(), 1, false), true);
+        const Raster filled = bits.toRaster();
+        EXPECT_EQ(filled, *picture) << shown << ": " << diff(*picture, filled);
     }
 }
 
 TEST(NumberOutline, MirroredFillsThePictureFlippedLeftToRight) {
     for (const std::u16string_view number : kNumbers) {
-        const std::string shown = ToUtf8(number);
-        const Raster want = Flipped(*DrawNumber(number, false));
-        Bits bits(want.Width(), Raster::kHeight);
-        FillOutline(bits.Image(), *NumberOutline(number),
-                    Placement::Box(0, 0, NumberWidth(number), 1, true), true);
-        const Raster mirrored = bits.ToRaster();
-        EXPECT_EQ(mirrored, want) << shown << ": " << Diff(want, mirrored);
+        const std::string shown = toUtf8(number);
+        const Raster want = flipped(*DrawNumber(number, false));
+        Bits bits(want.width(), Raster::kHeight);
+        fillOutline(bits.image(), *numberOutline(number),
+                    Placement::box(0, 0, numberWidth(number), 1, true), true);
+        const Raster mirrored = bits.toRaster();
+        EXPECT_EQ(mirrored, want) << shown << ": " << diff(want, mirrored);
     }
 }
 
 // The knock-out decal is its box with the digits cleared: the inverted picture.
 TEST(NumberOutline, BoxMinusDigitsIsTheInvertedPicture) {
     for (const std::u16string_view number : kNumbers) {
-        const std::string shown = ToUtf8(number);
+        const std::string shown = toUtf8(number);
         const Raster want = *DrawNumber(number, true);
-        const int width = NumberWidth(number);
+        const int width = numberWidth(number);
         Bits bits(width, Raster::kHeight);
-        FillRectangle(bits.Image(), 0, 0, width, Raster::kHeight, true);
-        FillOutline(bits.Image(), *NumberOutline(number), Placement::Box(0, 0, width, 1, false),
+        fillRectangle(bits.image(), 0, 0, width, Raster::kHeight, true);
+        fillOutline(bits.image(), *numberOutline(number), Placement::box(0, 0, width, 1, false),
                     false);
-        const Raster knockedOut = bits.ToRaster();
-        EXPECT_EQ(knockedOut, want) << shown << ": " << Diff(want, knockedOut);
+        const Raster knockedOut = bits.toRaster();
+        EXPECT_EQ(knockedOut, want) << shown << ": " << diff(want, knockedOut);
     }
 }
 
@@ -167,17 +167,17 @@ TEST(NumberOutline, FillsWhereThePlacementPutsIt) {
     constexpr Case kCases[] = {{7, 3}, {-5, 0}, {0, -9}, {12, 20}};
     const std::u16string_view number = u"2201234";
     const Raster picture = *DrawNumber(number, false);
-    const int width = picture.Width() + 10;
+    const int width = picture.width() + 10;
     const int height = Raster::kHeight + 10;
     for (const Case c : kCases) {
         Raster want(width, height);
-        want.CopyRect(picture, 0, 0, picture.Width(), picture.Height(), static_cast<int>(c.left),
+        want.copyRect(picture, 0, 0, picture.width(), picture.height(), static_cast<int>(c.left),
                       static_cast<int>(c.top));
         Bits bits(width, height);
-        FillOutline(bits.Image(), *NumberOutline(number),
-                    Placement::Box(c.left, c.top, picture.Width(), 1, false), true);
-        const Raster moved = bits.ToRaster();
-        EXPECT_EQ(moved, want) << c.left << "," << c.top << ": " << Diff(want, moved);
+        fillOutline(bits.image(), *numberOutline(number),
+                    Placement::box(c.left, c.top, picture.width(), 1, false), true);
+        const Raster moved = bits.toRaster();
+        EXPECT_EQ(moved, want) << c.left << "," << c.top << ": " << diff(want, moved);
     }
 }
 
@@ -194,11 +194,11 @@ TEST(NumberOutline, NothingForTextsThatAreNotSevenDigits) {
         u"２２０１２３４", // seven full-width digits
     };
     for (const std::u16string_view text : kTexts) {
-        EXPECT_FALSE(NumberOutline(text)) << ToUtf8(text);
-        EXPECT_EQ(NumberWidth(text), 0) << ToUtf8(text);
+        EXPECT_FALSE(numberOutline(text)) << toUtf8(text);
+        EXPECT_EQ(numberWidth(text), 0) << toUtf8(text);
     }
-    EXPECT_TRUE(GlyphOutline(-1).contours.empty());
-    EXPECT_TRUE(GlyphOutline(kGlyphCount).contours.empty());
+    EXPECT_TRUE(glyphOutline(-1).contours.empty());
+    EXPECT_TRUE(glyphOutline(kGlyphCount).contours.empty());
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace vagonum {
 namespace {
 
 // The value of attribute `name` of the element that starts at `from`, or nothing.
-std::optional<std::string> Attribute(std::string_view svg, std::size_t from,
+std::optional<std::string> attribute(std::string_view svg, std::size_t from,
                                      std::string_view name) {
     const std::string_view element = svg.substr(from, svg.find('>', from) - from);
     const std::string key = " " + std::string(name) + "=\"";
@@ -38,7 +38,7 @@ std::optional<std::string> Attribute(std::string_view svg, std::size_t from,
 }
 
 // The positions of every element named `name`.
-std::vector<std::size_t> Elements(std::string_view svg, std::string_view name) {
+std::vector<std::size_t> elements(std::string_view svg, std::string_view name) {
     std::vector<std::size_t> found;
     const std::string open = "<" + std::string(name) + " ";
     for (std::size_t at = svg.find(open); at != std::string_view::npos;
@@ -49,7 +49,7 @@ std::vector<std::size_t> Elements(std::string_view svg, std::string_view name) {
 }
 
 // A number that fills the whole text and nothing else.
-std::optional<double> Number(std::string_view text) {
+std::optional<double> number(std::string_view text) {
     std::string copy(text);
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
@@ -65,7 +65,7 @@ struct PathCommand {
     std::vector<double> numbers;
 };
 
-std::vector<PathCommand> ParsePath(std::string_view d) {
+std::vector<PathCommand> parsePath(std::string_view d) {
     std::vector<PathCommand> commands;
     std::size_t i = 0;
     while (i < d.size()) {
@@ -81,7 +81,7 @@ std::vector<PathCommand> ParsePath(std::string_view d) {
                    (std::isdigit(static_cast<unsigned char>(d[end])) || d[end] == '.')) {
                 ++end;
             }
-            const std::optional<double> value = Number(d.substr(i, end - i));
+            const std::optional<double> value = number(d.substr(i, end - i));
             EXPECT_TRUE(value && !commands.empty()) << "path data: " << d.substr(i, 20);
             if (!value || commands.empty()) {
                 return commands;
@@ -95,8 +95,8 @@ std::vector<PathCommand> ParsePath(std::string_view d) {
 
 const std::u16string kH0 = u"H0";
 
-DecalSize H0() {
-    return DecalSize::AtScale(*ParseModelScale(kH0), 200);
+DecalSize h0() {
+    return DecalSize::atScale(*parseModelScale(kH0), 200);
 }
 
 TEST(SheetPageSvg, IsThePageAtItsTrueSizeInMillimetres) {
@@ -107,45 +107,45 @@ TEST(SheetPageSvg, IsThePageAtItsTrueSizeInMillimetres) {
         std::optional<std::u16string_view> paper;
     };
     const Case kCases[] = {
-        {"one decal of 7 mm", DecalSize::Direct(7), 1, std::nullopt},
-        {"one decal at H0", H0(), 1, std::nullopt},
-        {"one decal of 100 mm", DecalSize::Direct(100), 1, std::nullopt},
-        {"A4 at H0", H0(), 30, u"A4"},
-        {"several on A4 by default", DecalSize::Direct(3), 2, std::nullopt},
-        {"A5", DecalSize::Direct(5), 40, u"a5"},
-        {"Letter", DecalSize::Direct(4.5), 3, u"Letter"},
-        {"a card", DecalSize::Direct(2), 5, u"99,5x70"},
+        {"one decal of 7 mm", DecalSize::direct(7), 1, std::nullopt},
+        {"one decal at H0", h0(), 1, std::nullopt},
+        {"one decal of 100 mm", DecalSize::direct(100), 1, std::nullopt},
+        {"A4 at H0", h0(), 30, u"A4"},
+        {"several on A4 by default", DecalSize::direct(3), 2, std::nullopt},
+        {"A5", DecalSize::direct(5), 40, u"a5"},
+        {"Letter", DecalSize::direct(4.5), 3, u"Letter"},
+        {"a card", DecalSize::direct(2), 5, u"99,5x70"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         SheetOptions options;
         if (c.paper) {
-            options.paper = ParsePaper(*c.paper);
+            options.paper = parsePaper(*c.paper);
         }
         const std::vector<std::u16string> numbers(c.count, u"2201234");
-        const SheetLayout layout = LayOutSheet(numbers, c.size, {}, options);
+        const SheetLayout layout = layOutSheet(numbers, c.size, {}, options);
         ASSERT_TRUE(layout.sheet);
         for (std::size_t p = 0; p < layout.sheet->pages.size(); ++p) {
             const Page& page = layout.sheet->pages[p];
-            const std::string svg = SheetPageSvg(*layout.sheet, p);
+            const std::string svg = sheetPageSvg(*layout.sheet, p);
             EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
             EXPECT_TRUE(svg.ends_with("</svg>\n"));
-            const std::vector<std::size_t> roots = Elements(svg, "svg");
+            const std::vector<std::size_t> roots = elements(svg, "svg");
             ASSERT_EQ(roots.size(), 1u);
-            const std::optional<std::string> width = Attribute(svg, roots[0], "width");
-            const std::optional<std::string> height = Attribute(svg, roots[0], "height");
-            const std::optional<std::string> viewBox = Attribute(svg, roots[0], "viewBox");
+            const std::optional<std::string> width = attribute(svg, roots[0], "width");
+            const std::optional<std::string> height = attribute(svg, roots[0], "height");
+            const std::optional<std::string> viewBox = attribute(svg, roots[0], "viewBox");
             ASSERT_TRUE(width && height && viewBox);
             ASSERT_TRUE(width->ends_with("mm") && height->ends_with("mm")) << *width << *height;
-            const std::optional<double> w = Number(width->substr(0, width->size() - 2));
-            const std::optional<double> h = Number(height->substr(0, height->size() - 2));
+            const std::optional<double> w = number(width->substr(0, width->size() - 2));
+            const std::optional<double> h = number(height->substr(0, height->size() - 2));
             ASSERT_TRUE(w && h) << *width << " " << *height;
             EXPECT_NEAR(*w, page.width, 5e-5);
             EXPECT_NEAR(*h, page.height, 5e-5);
             const std::size_t space = viewBox->find(' ', 4);
             ASSERT_TRUE(viewBox->starts_with("0 0 ") && space != std::string::npos) << *viewBox;
-            const std::optional<double> boxWidth = Number(viewBox->substr(4, space - 4));
-            const std::optional<double> boxHeight = Number(viewBox->substr(space + 1));
+            const std::optional<double> boxWidth = number(viewBox->substr(4, space - 4));
+            const std::optional<double> boxHeight = number(viewBox->substr(space + 1));
             ASSERT_TRUE(boxWidth && boxHeight) << *viewBox;
             EXPECT_EQ(*boxWidth, *w);
             EXPECT_EQ(*boxHeight, *h);
@@ -154,23 +154,23 @@ TEST(SheetPageSvg, IsThePageAtItsTrueSizeInMillimetres) {
 }
 
 // The pages of every kind of sheet: one decal, a sheet with labels, every variant.
-std::vector<std::pair<Sheet, std::string>> Samples() {
+std::vector<std::pair<Sheet, std::string>> samples() {
     std::vector<std::pair<Sheet, std::string>> samples;
     for (const bool knockOut : {false, true}) {
         for (const bool mirror : {false, true}) {
             const DecalStyle style{knockOut, mirror};
             SheetOptions single;
             SheetOptions sheet;
-            sheet.paper = ParsePaper(u"A5");
+            sheet.paper = parsePaper(u"A5");
             sheet.labels = true;
             for (const SheetOptions& options : {single, sheet}) {
                 const std::vector<std::u16string> numbers =
                     options.paper ? std::vector<std::u16string>{u"2201234", u"1111111", u"5678901"}
                                   : std::vector<std::u16string>{u"0123456"};
-                const SheetLayout layout = LayOutSheet(numbers, H0(), style, options);
+                const SheetLayout layout = layOutSheet(numbers, h0(), style, options);
                 EXPECT_TRUE(layout.sheet);
                 if (layout.sheet) {
-                    samples.emplace_back(*layout.sheet, SheetPageSvg(*layout.sheet, 0));
+                    samples.emplace_back(*layout.sheet, sheetPageSvg(*layout.sheet, 0));
                 }
             }
         }
@@ -179,7 +179,7 @@ std::vector<std::pair<Sheet, std::string>> Samples() {
 }
 
 TEST(SheetPageSvg, HasFilledPathsAndPlainTextsOnly) {
-    for (const auto& [sheet, svg] : Samples()) {
+    for (const auto& [sheet, svg] : samples()) {
         SCOPED_TRACE(std::string(sheet.style.knockOut ? "knock-out" : "plain") +
                      (sheet.style.mirror ? ", mirrored" : "") +
                      (sheet.pages[0].texts.empty() ? ", one decal" : ", a sheet"));
@@ -188,46 +188,46 @@ TEST(SheetPageSvg, HasFilledPathsAndPlainTextsOnly) {
             EXPECT_EQ(svg.find(banned), std::string::npos) << banned;
         }
         const Page& page = sheet.pages[0];
-        const std::vector<std::size_t> paths = Elements(svg, "path");
+        const std::vector<std::size_t> paths = elements(svg, "path");
         std::size_t decalPaths = 0;
         for (const std::size_t at : paths) {
-            EXPECT_EQ(Attribute(svg, at, "fill"), "#000000");
-            if (Attribute(svg, at, "fill-rule") == "evenodd") {
+            EXPECT_EQ(attribute(svg, at, "fill"), "#000000");
+            if (attribute(svg, at, "fill-rule") == "evenodd") {
                 ++decalPaths;
             }
         }
         EXPECT_EQ(decalPaths, page.decals.size());
         EXPECT_EQ(paths.size(), page.decals.size() + (page.ruler.empty() ? 0 : 1));
-        const std::vector<std::size_t> texts = Elements(svg, "text");
+        const std::vector<std::size_t> texts = elements(svg, "text");
         ASSERT_EQ(texts.size(), page.texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const TextLine& line = page.texts[i];
-            EXPECT_EQ(Attribute(svg, texts[i], "font-family"), "DejaVu Sans");
-            EXPECT_EQ(Attribute(svg, texts[i], "text-anchor"),
+            EXPECT_EQ(attribute(svg, texts[i], "font-family"), "DejaVu Sans");
+            EXPECT_EQ(attribute(svg, texts[i], "text-anchor"),
                       line.centred ? std::optional<std::string>("middle") : std::nullopt);
             const std::optional<double> size =
-                Number(Attribute(svg, texts[i], "font-size").value_or(""));
-            const std::optional<double> x = Number(Attribute(svg, texts[i], "x").value_or(""));
-            const std::optional<double> y = Number(Attribute(svg, texts[i], "y").value_or(""));
+                number(attribute(svg, texts[i], "font-size").value_or(""));
+            const std::optional<double> x = number(attribute(svg, texts[i], "x").value_or(""));
+            const std::optional<double> y = number(attribute(svg, texts[i], "y").value_or(""));
             ASSERT_TRUE(size && x && y);
             EXPECT_NEAR(*size, line.size, 5e-4);
             EXPECT_NEAR(*x, line.x, 5e-4);
             EXPECT_NEAR(*y, line.baseline, 5e-4);
             const std::size_t begin = svg.find('>', texts[i]) + 1;
-            EXPECT_EQ(svg.substr(begin, svg.find("</text>", begin) - begin), ToUtf8(line.text));
+            EXPECT_EQ(svg.substr(begin, svg.find("</text>", begin) - begin), toUtf8(line.text));
         }
     }
 }
 
 TEST(SheetPageSvg, DrawsEachDecalAsItsOutlineInsideItsBox) {
-    for (const auto& [sheet, svg] : Samples()) {
+    for (const auto& [sheet, svg] : samples()) {
         SCOPED_TRACE(std::string(sheet.style.knockOut ? "knock-out" : "plain") +
                      (sheet.style.mirror ? ", mirrored" : "") +
                      (sheet.pages[0].texts.empty() ? ", one decal" : ", a sheet"));
         const Page& page = sheet.pages[0];
         std::vector<std::size_t> decalPaths;
-        for (const std::size_t at : Elements(svg, "path")) {
-            if (Attribute(svg, at, "fill-rule") == "evenodd") {
+        for (const std::size_t at : elements(svg, "path")) {
+            if (attribute(svg, at, "fill-rule") == "evenodd") {
                 decalPaths.push_back(at);
             }
         }
@@ -235,7 +235,7 @@ TEST(SheetPageSvg, DrawsEachDecalAsItsOutlineInsideItsBox) {
         for (std::size_t i = 0; i < page.decals.size(); ++i) {
             const PlacedDecal& decal = page.decals[i];
             const std::vector<PathCommand> path =
-                ParsePath(Attribute(svg, decalPaths[i], "d").value_or(""));
+                parsePath(attribute(svg, decalPaths[i], "d").value_or(""));
             const double right = decal.left + decal.width;
             const double bottom = decal.top + decal.height;
             std::size_t first = 0;
@@ -289,7 +289,7 @@ TEST(SheetPageSvg, DrawsEachDecalAsItsOutlineInsideItsBox) {
                 EXPECT_GE(end[1], decal.top - 5e-4);
                 EXPECT_LE(end[1], bottom + 5e-4);
             }
-            EXPECT_EQ(contours, NumberOutline(decal.number)->contours.size());
+            EXPECT_EQ(contours, numberOutline(decal.number)->contours.size());
             if (decal.number.find(u'0') != std::u16string::npos) {
                 EXPECT_GT(arcs, 0u) << "the rings are drawn as exact arcs";
             }
@@ -299,18 +299,18 @@ TEST(SheetPageSvg, DrawsEachDecalAsItsOutlineInsideItsBox) {
 
 TEST(SheetPageSvg, TheRulerIsItsTwoBars) {
     SheetOptions options;
-    options.paper = ParsePaper(u"Letter");
-    const SheetLayout layout = LayOutSheet({u"2201234"}, DecalSize::Direct(5), {}, options);
+    options.paper = parsePaper(u"Letter");
+    const SheetLayout layout = layOutSheet({u"2201234"}, DecalSize::direct(5), {}, options);
     ASSERT_TRUE(layout.sheet);
-    const std::string svg = SheetPageSvg(*layout.sheet, 0);
+    const std::string svg = sheetPageSvg(*layout.sheet, 0);
     std::vector<std::size_t> plain;
-    for (const std::size_t at : Elements(svg, "path")) {
-        if (!Attribute(svg, at, "fill-rule")) {
+    for (const std::size_t at : elements(svg, "path")) {
+        if (!attribute(svg, at, "fill-rule")) {
             plain.push_back(at);
         }
     }
     ASSERT_EQ(plain.size(), 1u);
-    const std::vector<PathCommand> path = ParsePath(Attribute(svg, plain[0], "d").value_or(""));
+    const std::vector<PathCommand> path = parsePath(attribute(svg, plain[0], "d").value_or(""));
     const std::vector<Bar>& bars = layout.sheet->pages[0].ruler;
     ASSERT_EQ(path.size(), 5 * bars.size());
     for (std::size_t b = 0; b < bars.size(); ++b) {
@@ -336,11 +336,11 @@ TEST(SheetPageSvg, TheRulerIsItsTwoBars) {
 // A scale's name is the user's text: it reaches the page as text, never as markup.
 TEST(SheetPageSvg, EscapesMarkupInTexts) {
     SheetOptions options;
-    options.paper = DefaultPaper();
-    const DecalSize size = DecalSize::AtScale({u"<b>&amp;</b>", 87}, 200);
-    const SheetLayout layout = LayOutSheet({u"2201234"}, size, {}, options);
+    options.paper = defaultPaper();
+    const DecalSize size = DecalSize::atScale({u"<b>&amp;</b>", 87}, 200);
+    const SheetLayout layout = layOutSheet({u"2201234"}, size, {}, options);
     ASSERT_TRUE(layout.sheet);
-    const std::string svg = SheetPageSvg(*layout.sheet, 0);
+    const std::string svg = sheetPageSvg(*layout.sheet, 0);
     EXPECT_EQ(svg.find("<b>"), std::string::npos);
     EXPECT_NE(svg.find("&lt;b&gt;&amp;amp;&lt;/b&gt;"), std::string::npos);
 }
@@ -364,7 +364,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_path; }
 
 private:
     std::filesystem::path m_path;
@@ -376,25 +376,25 @@ struct Grey {
     int height = 0;
     std::vector<std::uint8_t> levels;
 
-    bool Dark(int x, int y) const {
+    bool dark(int x, int y) const {
         return levels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                       static_cast<std::size_t>(x)] < 128;
     }
 };
 
-std::uint32_t BigEndian(const std::uint8_t* p) {
+std::uint32_t bigEndian(const std::uint8_t* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
            std::uint32_t{p[3]};
 }
 
-int Paeth(int a, int b, int c) {
+int paeth(int a, int b, int c) {
     const int p = a + b - c;
     const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
 // Just enough of PNG for the renderer's output: 8-bit RGB or RGBA, not interlaced.
-std::optional<Grey> DecodePng(const std::vector<std::uint8_t>& file, std::string& why) {
+std::optional<Grey> decodePng(const std::vector<std::uint8_t>& file, std::string& why) {
     constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (file.size() < 8 || !std::equal(kSignature.begin(), kSignature.end(), file.begin())) {
         why = "not a PNG file";
@@ -404,7 +404,7 @@ std::optional<Grey> DecodePng(const std::vector<std::uint8_t>& file, std::string
     std::size_t channels = 0;
     std::vector<std::uint8_t> compressed;
     for (std::size_t at = 8; at + 12 <= file.size();) {
-        const std::uint32_t length = BigEndian(&file[at]);
+        const std::uint32_t length = bigEndian(&file[at]);
         const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
                                file.begin() + static_cast<std::ptrdiff_t>(at + 8));
         const std::uint8_t* data = &file[at + 8];
@@ -413,8 +413,8 @@ std::optional<Grey> DecodePng(const std::vector<std::uint8_t>& file, std::string
             return std::nullopt;
         }
         if (type == "IHDR") {
-            grey.width = static_cast<int>(BigEndian(data));
-            grey.height = static_cast<int>(BigEndian(data + 4));
+            grey.width = static_cast<int>(bigEndian(data));
+            grey.height = static_cast<int>(bigEndian(data + 4));
             const int depth = data[8], colour = data[9], interlace = data[12];
             if (depth != 8 || (colour != 2 && colour != 6) || interlace != 0) {
                 why = "depth " + std::to_string(depth) + ", colour type " + std::to_string(colour) +
@@ -466,7 +466,7 @@ std::optional<Grey> DecodePng(const std::vector<std::uint8_t>& file, std::string
                 predicted = (a + b) / 2;
                 break;
             case 4:
-                predicted = Paeth(a, b, c);
+                predicted = paeth(a, b, c);
                 break;
             default:
                 why = "filter " + std::to_string(filter);
@@ -486,7 +486,7 @@ std::optional<Grey> DecodePng(const std::vector<std::uint8_t>& file, std::string
 }
 
 // Draws the SVG text with the renderer at `dpi` on a white ground.
-std::optional<Grey> Render(const std::string& svg, int dpi) {
+std::optional<Grey> render(const std::string& svg, int dpi) {
     const std::string renderer = VAGONUM_RSVG_CONVERT;
     if (renderer.empty() || renderer.ends_with("NOTFOUND")) {
         ADD_FAILURE() << "rsvg-convert was not found when the build was configured: run "
@@ -494,12 +494,12 @@ std::optional<Grey> Render(const std::string& svg, int dpi) {
         return std::nullopt;
     }
     const TempFolder folder;
-    if (folder.Path().empty()) {
+    if (folder.path().empty()) {
         ADD_FAILURE() << "cannot make a temporary folder";
         return std::nullopt;
     }
-    const std::filesystem::path in = folder.Path() / "page.svg";
-    const std::filesystem::path out = folder.Path() / "page.png";
+    const std::filesystem::path in = folder.path() / "page.svg";
+    const std::filesystem::path out = folder.path() / "page.png";
     std::ofstream(in, std::ios::binary) << svg;
     const std::string command = "'" + renderer + "' -d " + std::to_string(dpi) + " -p " +
                                 std::to_string(dpi) + " -b white -f png -o '" + out.string() +
@@ -512,22 +512,22 @@ std::optional<Grey> Render(const std::string& svg, int dpi) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
     std::string why;
-    std::optional<Grey> grey = DecodePng(bytes, why);
+    std::optional<Grey> grey = decodePng(bytes, why);
     if (!grey) {
         ADD_FAILURE() << out << ": " << why;
     }
     return grey;
 }
 
-using test::Flipped;
+using test::flipped;
 
 // A glyph's edge in the picture: a pixel with a neighbour of the other colour.
-bool OnEdge(const Raster& picture, int x, int y) {
+bool onEdge(const Raster& picture, int x, int y) {
     constexpr std::array<std::array<int, 2>, 4> kNeighbours{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
     for (const auto& [dx, dy] : kNeighbours) {
         const int nx = x + dx, ny = y + dy;
-        if (nx >= 0 && ny >= 0 && nx < picture.Width() && ny < picture.Height() &&
-            picture.Ink(nx, ny) != picture.Ink(x, y)) {
+        if (nx >= 0 && ny >= 0 && nx < picture.width() && ny < picture.height() &&
+            picture.ink(nx, ny) != picture.ink(x, y)) {
             return true;
         }
     }
@@ -547,37 +547,37 @@ TEST(SheetPageSvg, AnIndependentRendererDrawsThePicture) {
         {u"1111111", {true, false}},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(ToUtf8(c.number) + (c.style.knockOut ? ", knock-out" : "") +
+        SCOPED_TRACE(toUtf8(c.number) + (c.style.knockOut ? ", knock-out" : "") +
                      (c.style.mirror ? ", mirrored" : ""));
         const SheetLayout layout =
-            LayOutSheet({std::u16string(c.number)}, DecalSize::Direct(7), c.style, {});
+            layOutSheet({std::u16string(c.number)}, DecalSize::direct(7), c.style, {});
         ASSERT_TRUE(layout.sheet);
-        const std::optional<Grey> drawn = Render(SheetPageSvg(*layout.sheet, 0), 254);
+        const std::optional<Grey> drawn = render(sheetPageSvg(*layout.sheet, 0), 254);
         ASSERT_TRUE(drawn);
         const Raster picture = *DrawNumber(c.number, c.style.knockOut);
-        const Raster want = c.style.mirror ? Flipped(picture) : picture;
+        const Raster want = c.style.mirror ? flipped(picture) : picture;
         // The renderer rounds the page's size in pixels up: 34.7 mm at 254 dpi may come out a
         // pixel wider, and that pixel white.
-        ASSERT_TRUE(drawn->width == want.Width() || drawn->width == want.Width() + 1)
+        ASSERT_TRUE(drawn->width == want.width() || drawn->width == want.width() + 1)
             << drawn->width;
-        ASSERT_TRUE(drawn->height == want.Height() || drawn->height == want.Height() + 1)
+        ASSERT_TRUE(drawn->height == want.height() || drawn->height == want.height() + 1)
             << drawn->height;
         for (int y = 0; y < drawn->height; ++y) {
             for (int x = 0; x < drawn->width; ++x) {
-                if (x >= want.Width() || y >= want.Height()) {
-                    EXPECT_FALSE(drawn->Dark(x, y)) << x << "," << y;
+                if (x >= want.width() || y >= want.height()) {
+                    EXPECT_FALSE(drawn->dark(x, y)) << x << "," << y;
                 }
             }
         }
         int ink = 0;
         int differ = 0;
         std::string inside;
-        for (int y = 0; y < want.Height(); ++y) {
-            for (int x = 0; x < want.Width(); ++x) {
-                ink += want.Ink(x, y) ? 1 : 0;
-                if (drawn->Dark(x, y) != want.Ink(x, y)) {
+        for (int y = 0; y < want.height(); ++y) {
+            for (int x = 0; x < want.width(); ++x) {
+                ink += want.ink(x, y) ? 1 : 0;
+                if (drawn->dark(x, y) != want.ink(x, y)) {
                     ++differ;
-                    if (!OnEdge(want, x, y) && inside.size() < 200) {
+                    if (!onEdge(want, x, y) && inside.size() < 200) {
                         inside += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
                     }
                 }
@@ -599,30 +599,30 @@ TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {
         std::size_t count;
     };
     const Case kCases[] = {
-        {"a narrow card", u"60x90", DecalSize::Direct(4), {true, false}, 9},
-        {"A5 at H0", u"A5", H0(), {false, true}, 40},
+        {"a narrow card", u"60x90", DecalSize::direct(4), {true, false}, 9},
+        {"A5 at H0", u"A5", h0(), {false, true}, 40},
     };
     constexpr int kDpi = 254; // 10 pixels to the mm
     constexpr double kPixel = 0.1;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         SheetOptions options;
-        options.paper = ParsePaper(c.paper);
+        options.paper = parsePaper(c.paper);
         options.labels = true;
         std::vector<std::u16string> numbers;
         for (std::size_t i = 0; i < c.count; ++i) {
             numbers.push_back(i % 2 == 0 ? u"1111111" : u"2201234");
         }
-        const SheetLayout layout = LayOutSheet(numbers, c.size, c.style, options);
+        const SheetLayout layout = layOutSheet(numbers, c.size, c.style, options);
         ASSERT_TRUE(layout.sheet);
         const Page& page = layout.sheet->pages[0];
-        const std::optional<Grey> drawn = Render(SheetPageSvg(*layout.sheet, 0), kDpi);
+        const std::optional<Grey> drawn = render(sheetPageSvg(*layout.sheet, 0), kDpi);
         ASSERT_TRUE(drawn);
         ASSERT_LE(std::abs(drawn->width - page.width / kPixel), 1) << drawn->width;
         ASSERT_LE(std::abs(drawn->height - page.height / kPixel), 1) << drawn->height;
         struct Area {
             double left, top, right, bottom;
-            bool Holds(double x, double y) const {
+            bool holds(double x, double y) const {
                 // A pixel's centre within a pixel of the area: its antialiased border.
                 return x > left - kPixel && x < right + kPixel && y > top - kPixel &&
                        y < bottom + kPixel;
@@ -649,7 +649,7 @@ TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {
         std::string shown;
         for (int y = 0; y < drawn->height; ++y) {
             for (int x = 0; x < drawn->width; ++x) {
-                if (!drawn->Dark(x, y)) {
+                if (!drawn->dark(x, y)) {
                     continue;
                 }
                 const double mx = (x + 0.5) * kPixel, my = (y + 0.5) * kPixel;
@@ -658,7 +658,7 @@ TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {
                 outsideMargins += in ? 0 : 1;
                 bool held = false;
                 for (const Area& a : areas) {
-                    held = held || a.Holds(mx, my);
+                    held = held || a.holds(mx, my);
                 }
                 if (!held) {
                     ++stray;

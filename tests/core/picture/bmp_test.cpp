@@ -11,12 +11,12 @@
 namespace vagonum {
 namespace {
 
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
+std::vector<std::uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t Field(const std::vector<std::uint8_t>& file, std::size_t offset, std::size_t size) {
+std::uint32_t field(const std::vector<std::uint8_t>& file, std::size_t offset, std::size_t size) {
     std::uint32_t value = 0;
     for (std::size_t i = size; i-- > 0;) {
         value = value << 8 | file.at(offset + i);
@@ -30,18 +30,18 @@ TEST(EncodeBmp, MatchesTheGoldenFile) {
     Raster raster(5, 3);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
-            raster.SetInk(x, y, rows[y][x] == '#');
+            raster.setInk(x, y, rows[y][x] == '#');
         }
     }
-    const std::vector<std::uint8_t> golden = ReadFile(VAGONUM_TEST_DATA "/raster-5x3.bmp");
+    const std::vector<std::uint8_t> golden = readFile(VAGONUM_TEST_DATA "/raster-5x3.bmp");
     ASSERT_EQ(golden.size(), 102u);
-    EXPECT_EQ(EncodeBmp(raster), golden);
+    EXPECT_EQ(encodeBmp(raster), golden);
 }
 
 TEST(EncodeBmp, HeaderOfTheNumberPicture) {
     const std::optional<Raster> picture = DrawNumber(u"2201234", false);
     ASSERT_TRUE(picture.has_value());
-    const std::vector<std::uint8_t> file = EncodeBmp(*picture);
+    const std::vector<std::uint8_t> file = encodeBmp(*picture);
     ASSERT_EQ(file.size(), 85662u);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
@@ -67,7 +67,7 @@ TEST(EncodeBmp, HeaderOfTheNumberPicture) {
         {"important colours", 50, 4, 0},
     };
     for (const HeaderField& f : fields) {
-        EXPECT_EQ(Field(file, f.offset, f.size), f.value) << f.name;
+        EXPECT_EQ(field(file, f.offset, f.size), f.value) << f.name;
     }
 }
 
@@ -75,14 +75,14 @@ TEST(EncodeBmp, PixelsAreBlackOrWhiteAndPaddingIsZero) {
     for (const bool invert : {false, true}) {
         const std::optional<Raster> picture = DrawNumber(u"2201234", invert);
         ASSERT_TRUE(picture.has_value());
-        const std::vector<std::uint8_t> file = EncodeBmp(*picture);
+        const std::vector<std::uint8_t> file = encodeBmp(*picture);
         constexpr std::size_t kRow = 1044, kPixelBytes = 347 * 3;
-        EXPECT_EQ(BmpRowSize(347), kRow);
+        EXPECT_EQ(bmpRowSize(347), kRow);
         for (std::size_t i = 0; i < 82; ++i) {
             const int y = 81 - static_cast<int>(i); // the bottom row comes first
             const std::uint8_t* row = file.data() + 54 + i * kRow;
             for (int x = 0; x < 347; ++x) {
-                const std::uint8_t expected = picture->Ink(x, y) ? 0 : 255;
+                const std::uint8_t expected = picture->ink(x, y) ? 0 : 255;
                 for (std::size_t c = 0; c < 3; ++c) {
                     ASSERT_EQ(row[static_cast<std::size_t>(x) * 3 + c], expected) << x << "," << y;
                 }
@@ -101,8 +101,8 @@ TEST(EncodeBmp, RowSizesArePaddedToFourBytes) {
     };
     const Case cases[] = {{0, 0}, {1, 4}, {4, 12}, {5, 16}, {167, 504}, {347, 1044}, {377, 1132}};
     for (const Case& c : cases) {
-        EXPECT_EQ(BmpRowSize(c.width), c.rowSize) << c.width;
-        EXPECT_EQ(EncodeBmp(Raster(c.width, 82)).size(), 54 + c.rowSize * 82) << c.width;
+        EXPECT_EQ(bmpRowSize(c.width), c.rowSize) << c.width;
+        EXPECT_EQ(encodeBmp(Raster(c.width, 82)).size(), 54 + c.rowSize * 82) << c.width;
     }
 }
 

@@ -16,26 +16,26 @@ namespace {
 
 constexpr int kSix = 6, kNine = 9;
 
-bool CellInk(int glyph, int x, int y) {
-    return GlyphStrip().Ink(glyphSpans[static_cast<std::size_t>(glyph)].left + x, y);
+bool cellInk(int glyph, int x, int y) {
+    return glyphStrip().ink(glyphSpans[static_cast<std::size_t>(glyph)].left + x, y);
 }
 
-int CellWidth(int glyph) {
-    return glyphSpans[static_cast<std::size_t>(glyph)].Width();
+int cellWidth(int glyph) {
+    return glyphSpans[static_cast<std::size_t>(glyph)].width();
 }
 
 // A cell row as '#' and '.', for messages that show the shape.
-std::string CellRow(int glyph, int y) {
+std::string cellRow(int glyph, int y) {
     std::string row;
-    for (int x = 0; x < CellWidth(glyph); ++x) {
-        row += CellInk(glyph, x, y) ? '#' : '.';
+    for (int x = 0; x < cellWidth(glyph); ++x) {
+        row += cellInk(glyph, x, y) ? '#' : '.';
     }
     return row;
 }
 
 // The row of a cell that holds ink exactly in the columns from `first` to `last`.
-std::string InkRow(int glyph, int first, int last) {
-    std::string row(static_cast<std::size_t>(CellWidth(glyph)), '.');
+std::string inkRow(int glyph, int first, int last) {
+    std::string row(static_cast<std::size_t>(cellWidth(glyph)), '.');
     std::fill(row.begin() + first, row.begin() + last + 1, '#');
     return row;
 }
@@ -45,10 +45,10 @@ struct InkRun {
     int last = -1;
 };
 
-InkRun InkColumns(int glyph, int y) {
+InkRun inkColumns(int glyph, int y) {
     InkRun run;
-    for (int x = 0; x < CellWidth(glyph); ++x) {
-        if (CellInk(glyph, x, y)) {
+    for (int x = 0; x < cellWidth(glyph); ++x) {
+        if (cellInk(glyph, x, y)) {
             run.first = run.first < 0 ? x : run.first;
             run.last = x;
         }
@@ -60,7 +60,7 @@ InkRun InkColumns(int glyph, int y) {
 // Comments run from "#" to the end of the line and may stand anywhere in the header; the pixels may
 // be run together or spread over lines in any way, but nothing other than whitespace may follow
 // them.
-std::optional<Raster> ReadPlainPbm(std::string_view text, std::string& error) {
+std::optional<Raster> readPlainPbm(std::string_view text, std::string& error) {
     std::size_t pos = 0;
     const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     const auto skipSeparators = [&] {
@@ -128,7 +128,7 @@ std::optional<Raster> ReadPlainPbm(std::string_view text, std::string& error) {
             return std::nullopt;
         }
         if (text[pos] == '0' || text[pos] == '1') {
-            raster.SetInk(static_cast<int>(n % *width), static_cast<int>(n / *width),
+            raster.setInk(static_cast<int>(n % *width), static_cast<int>(n / *width),
                           text[pos] == '1');
             ++n;
         } else if (!isSpace(text[pos])) {
@@ -146,7 +146,7 @@ std::optional<Raster> ReadPlainPbm(std::string_view text, std::string& error) {
     return raster;
 }
 
-std::optional<std::string> ReadText(const std::string& path) {
+std::optional<std::string> readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;
@@ -155,7 +155,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 }
 
 // Where a pixel of the strip lies, as a reader of the pictures finds it.
-std::string StripPlace(int x, int y) {
+std::string stripPlace(int x, int y) {
     for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
         const GlyphSpan span = glyphSpans[static_cast<std::size_t>(glyph)];
         if (x >= span.left && x < span.right) {
@@ -188,19 +188,19 @@ TEST(ReadPlainPbm, ReadsTheFormatAndRejectsWhatIsNotIt) {
     };
     for (const Case& c : cases) {
         std::string error;
-        const std::optional<Raster> raster = ReadPlainPbm(c.text, error);
+        const std::optional<Raster> raster = readPlainPbm(c.text, error);
         if (c.rows == nullptr) {
             EXPECT_FALSE(raster.has_value()) << c.name;
             EXPECT_FALSE(error.empty()) << c.name;
             continue;
         }
         ASSERT_TRUE(raster.has_value()) << c.name << ": " << error;
-        ASSERT_EQ(raster->Width(), 3) << c.name;
-        ASSERT_EQ(raster->Height(), 2) << c.name;
+        ASSERT_EQ(raster->width(), 3) << c.name;
+        ASSERT_EQ(raster->height(), 2) << c.name;
         std::string rows;
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < 3; ++x) {
-                rows += raster->Ink(x, y) ? '#' : '.';
+                rows += raster->ink(x, y) ? '#' : '.';
             }
         }
         EXPECT_EQ(rows, c.rows) << c.name;
@@ -209,27 +209,27 @@ TEST(ReadPlainPbm, ReadsTheFormatAndRejectsWhatIsNotIt) {
 
 TEST(GlyphStrip, MatchesTheGoldenStripPixelForPixel) {
     const std::string path = VAGONUM_TEST_DATA "/glyph-strip.pbm";
-    const std::optional<std::string> text = ReadText(path);
+    const std::optional<std::string> text = readText(path);
     ASSERT_TRUE(text.has_value()) << "cannot read " << path;
     std::string error;
-    const std::optional<Raster> golden = ReadPlainPbm(*text, error);
+    const std::optional<Raster> golden = readPlainPbm(*text, error);
     ASSERT_TRUE(golden.has_value()) << path << ": " << error;
-    const Raster& strip = GlyphStrip();
-    ASSERT_EQ(golden->Width(), strip.Width());
-    ASSERT_EQ(golden->Height(), strip.Height());
+    const Raster& strip = glyphStrip();
+    ASSERT_EQ(golden->width(), strip.width());
+    ASSERT_EQ(golden->height(), strip.height());
 
     // A changed stroke differs in many pixels; the first few in reading order show where.
     int differences = 0;
     std::ostringstream first;
-    for (int y = 0; y < strip.Height(); ++y) {
-        for (int x = 0; x < strip.Width(); ++x) {
-            if (golden->Ink(x, y) == strip.Ink(x, y)) {
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+            if (golden->ink(x, y) == strip.ink(x, y)) {
                 continue;
             }
             if (++differences <= 10) {
-                first << "\n  " << StripPlace(x, y) << ": the file has "
-                      << (golden->Ink(x, y) ? "ink" : "ground") << ", the strip "
-                      << (strip.Ink(x, y) ? "ink" : "ground");
+                first << "\n  " << stripPlace(x, y) << ": the file has "
+                      << (golden->ink(x, y) ? "ink" : "ground") << ", the strip "
+                      << (strip.ink(x, y) ? "ink" : "ground");
             }
         }
     }
@@ -246,15 +246,15 @@ TEST(GlyphSpans, FollowTheirRule) {
         EXPECT_EQ(glyphSpans[i].right, glyphSpans[i + 1].left) << i;
     }
     EXPECT_EQ(glyphSpans[kDashGlyph].right, kStripWidth);
-    EXPECT_EQ(glyphSpans[1].Width(), 20);
-    EXPECT_EQ(glyphSpans[kDashGlyph].Width(), 27);
+    EXPECT_EQ(glyphSpans[1].width(), 20);
+    EXPECT_EQ(glyphSpans[kDashGlyph].width(), 27);
 }
 
 TEST(GlyphStrip, HasTheSizeOfTheStrip) {
-    EXPECT_EQ(GlyphStrip().Width(), 500);
-    EXPECT_EQ(GlyphStrip().Height(), 82);
-    EXPECT_EQ(&GlyphStrip(), &GlyphStrip());
-    EXPECT_EQ(BuildGlyphStrip(), GlyphStrip());
+    EXPECT_EQ(glyphStrip().width(), 500);
+    EXPECT_EQ(glyphStrip().height(), 82);
+    EXPECT_EQ(&glyphStrip(), &glyphStrip());
+    EXPECT_EQ(buildGlyphStrip(), glyphStrip());
 }
 
 TEST(GlyphStrip, InkExtentsOfEveryGlyph) {
@@ -270,8 +270,8 @@ TEST(GlyphStrip, InkExtentsOfEveryGlyph) {
     for (const Extent& e : table) {
         int x0 = 999, x1 = -1, y0 = 999, y1 = -1;
         for (int y = 0; y < Raster::kHeight; ++y) {
-            for (int x = 0; x < CellWidth(e.glyph); ++x) {
-                if (CellInk(e.glyph, x, y)) {
+            for (int x = 0; x < cellWidth(e.glyph); ++x) {
+                if (cellInk(e.glyph, x, y)) {
                     x0 = std::min(x0, x);
                     x1 = std::max(x1, x);
                     y0 = std::min(y0, y);
@@ -284,14 +284,14 @@ TEST(GlyphStrip, InkExtentsOfEveryGlyph) {
         EXPECT_EQ(y0, e.firstRow) << "glyph " << e.glyph;
         EXPECT_EQ(y1, e.lastRow) << "glyph " << e.glyph;
         // Every cell ends in 7 blank columns.
-        EXPECT_EQ(CellWidth(e.glyph) - 1 - x1, 7) << "glyph " << e.glyph;
+        EXPECT_EQ(cellWidth(e.glyph) - 1 - x1, 7) << "glyph " << e.glyph;
     }
 }
 
 TEST(GlyphStrip, ColumnsOutsideTheCellsAreBlank) {
     for (int y = 0; y < Raster::kHeight; ++y) {
         for (int x = 0; x < glyphSpans[0].left; ++x) {
-            EXPECT_FALSE(GlyphStrip().Ink(x, y)) << x << "," << y;
+            EXPECT_FALSE(glyphStrip().ink(x, y)) << x << "," << y;
         }
     }
 }
@@ -303,19 +303,19 @@ TEST(GlyphStrip, StraightStrokesAreExact) {
         int firstRow, lastRow;
         std::string row; // the whole cell row in each of these rows
     };
-    const std::string zeroSides = InkRow(0, 3, 42).replace(12, 22, 22, '.');
+    const std::string zeroSides = inkRow(0, 3, 42).replace(12, 22, 22, '.');
     const Stroke strokes[] = {
         {"sides of the 0", 0, 26, 55, zeroSides},
-        {"bar of the 1", 1, 14, 75, InkRow(1, 4, 12)},
-        {"stem of the 4 below the crossbar", 4, 58, 75, InkRow(4, 29, 37)},
-        {"crossbar of the 4", 4, 49, 57, InkRow(4, 4, 42)},
-        {"top bar of the 5", 5, 6, 14, InkRow(5, 5, 38)},
-        {"stem of the 5", 5, 15, 33, InkRow(5, 5, 13)},
-        {"dash", kDashGlyph, 35, 44, InkRow(kDashGlyph, 0, 19)},
+        {"bar of the 1", 1, 14, 75, inkRow(1, 4, 12)},
+        {"stem of the 4 below the crossbar", 4, 58, 75, inkRow(4, 29, 37)},
+        {"crossbar of the 4", 4, 49, 57, inkRow(4, 4, 42)},
+        {"top bar of the 5", 5, 6, 14, inkRow(5, 5, 38)},
+        {"stem of the 5", 5, 15, 33, inkRow(5, 5, 13)},
+        {"dash", kDashGlyph, 35, 44, inkRow(kDashGlyph, 0, 19)},
     };
     for (const Stroke& s : strokes) {
         for (int y = s.firstRow; y <= s.lastRow; ++y) {
-            EXPECT_EQ(CellRow(s.glyph, y), s.row) << s.name << ", row " << y;
+            EXPECT_EQ(cellRow(s.glyph, y), s.row) << s.name << ", row " << y;
         }
     }
 }
@@ -325,13 +325,13 @@ TEST(GlyphStrip, StrokesThatJoinOthers) {
     // left edge and meets the bowl.
     for (int y = 6; y <= 75; ++y) {
         for (int x = 29; x <= 37; ++x) {
-            EXPECT_TRUE(CellInk(4, x, y)) << x << "," << y;
+            EXPECT_TRUE(cellInk(4, x, y)) << x << "," << y;
         }
     }
     for (int y = 34; y <= 42; ++y) {
-        EXPECT_EQ(InkColumns(5, y).first, 5) << y;
+        EXPECT_EQ(inkColumns(5, y).first, 5) << y;
         for (int x = 5; x <= 21; ++x) {
-            EXPECT_TRUE(CellInk(5, x, y)) << x << "," << y;
+            EXPECT_TRUE(cellInk(5, x, y)) << x << "," << y;
         }
     }
 }
@@ -340,26 +340,26 @@ TEST(GlyphStrip, TopOfTheOneIsCutOffSlantwise) {
     // Five columns at the top, one more on the left every second row, nine from row 14.
     const int firstColumn[] = {8, 8, 7, 7, 6, 6, 5, 5, 4};
     for (int y = 6; y <= 14; ++y) {
-        EXPECT_EQ(CellRow(1, y), InkRow(1, firstColumn[y - 6], 12)) << "row " << y;
+        EXPECT_EQ(cellRow(1, y), inkRow(1, firstColumn[y - 6], 12)) << "row " << y;
     }
 }
 
 TEST(GlyphStrip, SharedShapesArePixelForPixelTheSame) {
     for (int y = 0; y <= 25; ++y) {
-        EXPECT_EQ(CellRow(2, y), CellRow(0, y)) << "top of the 2 and the 0, row " << y;
+        EXPECT_EQ(cellRow(2, y), cellRow(0, y)) << "top of the 2 and the 0, row " << y;
     }
     for (int y = 43; y < Raster::kHeight; ++y) {
-        EXPECT_EQ(CellRow(3, y), CellRow(5, y)) << "bowl of the 3 and the 5, row " << y;
+        EXPECT_EQ(cellRow(3, y), cellRow(5, y)) << "bowl of the 3 and the 5, row " << y;
     }
 }
 
 TEST(GlyphStrip, NineIsTheSixTurnedRound) {
     for (int y = 0; y < Raster::kHeight; ++y) {
-        for (int x = 0; x < CellWidth(kNine); ++x) {
+        for (int x = 0; x < cellWidth(kNine); ++x) {
             const int turnedX = 45 - x, turnedY = 80 - y;
-            const bool inSix = turnedX >= 0 && turnedX < CellWidth(kSix) && turnedY >= 0 &&
-                               CellInk(kSix, turnedX, turnedY);
-            EXPECT_EQ(CellInk(kNine, x, y), inSix) << x << "," << y;
+            const bool inSix = turnedX >= 0 && turnedX < cellWidth(kSix) && turnedY >= 0 &&
+                               cellInk(kSix, turnedX, turnedY);
+            EXPECT_EQ(cellInk(kNine, x, y), inSix) << x << "," << y;
         }
     }
 }
@@ -367,41 +367,41 @@ TEST(GlyphStrip, NineIsTheSixTurnedRound) {
 TEST(GlyphStrip, TailOfTheBowlEndsInAVerticalCut) {
     for (const int glyph : {3, 5}) {
         for (int y = 0; y < Raster::kHeight; ++y) {
-            EXPECT_EQ(CellInk(glyph, 4, y), y >= 62 && y <= 72)
+            EXPECT_EQ(cellInk(glyph, 4, y), y >= 62 && y <= 72)
                 << "glyph " << glyph << ", row " << y;
-            EXPECT_FALSE(CellInk(glyph, 3, y)) << "glyph " << glyph << ", row " << y;
+            EXPECT_FALSE(cellInk(glyph, 3, y)) << "glyph " << glyph << ", row " << y;
         }
     }
 }
 
 TEST(GlyphStrip, WaistOfTheEightIsNarrowestAtRows38And39) {
     for (const int y : {38, 39}) {
-        EXPECT_EQ(CellRow(8, y), InkRow(8, 10, 35)) << "row " << y;
+        EXPECT_EQ(cellRow(8, y), inkRow(8, 10, 35)) << "row " << y;
     }
     for (int y = 36; y <= 43; ++y) {
         if (y == 38 || y == 39) {
             continue;
         }
-        const InkRun run = InkColumns(8, y);
-        EXPECT_GT(run.last - run.first + 1, 26) << "row " << y << ": " << CellRow(8, y);
+        const InkRun run = inkColumns(8, y);
+        EXPECT_GT(run.last - run.first + 1, 26) << "row " << y << ": " << cellRow(8, y);
     }
 }
 
 TEST(GlyphStrip, CounterOfTheFourBeginsAtRow26) {
     // Above row 26 the ink runs unbroken from the diagonal to the stem.
     for (int y = 6; y <= 25; ++y) {
-        const InkRun run = InkColumns(4, y);
+        const InkRun run = inkColumns(4, y);
         EXPECT_EQ(run.last, 37) << y;
-        EXPECT_EQ(CellRow(4, y), InkRow(4, run.first, 37)) << "row " << y;
+        EXPECT_EQ(cellRow(4, y), inkRow(4, run.first, 37)) << "row " << y;
     }
     // From row 26 down to the crossbar a gap parts the diagonal band from the stem.
     for (int y = 26; y <= 48; ++y) {
-        const InkRun run = InkColumns(4, y);
+        const InkRun run = inkColumns(4, y);
         bool gap = false;
         for (int x = run.first; x < 29; ++x) {
-            gap = gap || !CellInk(4, x, y);
+            gap = gap || !cellInk(4, x, y);
         }
-        EXPECT_TRUE(gap) << "row " << y << ": " << CellRow(4, y);
+        EXPECT_TRUE(gap) << "row " << y << ": " << cellRow(4, y);
     }
 }
 
@@ -412,38 +412,38 @@ TEST(GlyphStrip, CountersOfTheRingsAreOpen) {
     };
     const Counter counters[] = {{0, 15, 66, 23}, {6, 45, 66, 23}, {8, 15, 34, 23}, {8, 45, 66, 23}};
     for (const Counter& c : counters) {
-        EXPECT_TRUE(CellInk(c.glyph, c.x, c.firstRow - 1)) << c.glyph;
+        EXPECT_TRUE(cellInk(c.glyph, c.x, c.firstRow - 1)) << c.glyph;
         for (int y = c.firstRow; y <= c.lastRow; ++y) {
-            EXPECT_FALSE(CellInk(c.glyph, c.x, y)) << "glyph " << c.glyph << ", row " << y;
+            EXPECT_FALSE(cellInk(c.glyph, c.x, y)) << "glyph " << c.glyph << ", row " << y;
         }
-        EXPECT_TRUE(CellInk(c.glyph, c.x, c.lastRow + 1)) << c.glyph;
+        EXPECT_TRUE(cellInk(c.glyph, c.x, c.lastRow + 1)) << c.glyph;
     }
 }
 
 TEST(GlyphShapes, RasteriseToTheStrip) {
     for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
-        const std::vector<GlyphShape> shapes = GlyphShapes(glyph);
+        const std::vector<GlyphShape> shapes = glyphShapes(glyph);
         ASSERT_FALSE(shapes.empty()) << glyph;
         for (int y = 0; y < Raster::kHeight; ++y) {
-            for (int x = 0; x < CellWidth(glyph); ++x) {
+            for (int x = 0; x < cellWidth(glyph); ++x) {
                 const bool inside =
                     std::any_of(shapes.begin(), shapes.end(), [&](const GlyphShape& s) {
-                        return ShapeContains(s, {x + 0.5, y + 0.5});
+                        return shapeContains(s, {x + 0.5, y + 0.5});
                     });
-                EXPECT_EQ(inside, CellInk(glyph, x, y))
+                EXPECT_EQ(inside, cellInk(glyph, x, y))
                     << "glyph " << glyph << " at " << x << "," << y;
             }
         }
     }
-    EXPECT_TRUE(GlyphShapes(-1).empty());
-    EXPECT_TRUE(GlyphShapes(kGlyphCount).empty());
+    EXPECT_TRUE(glyphShapes(-1).empty());
+    EXPECT_TRUE(glyphShapes(kGlyphCount).empty());
 }
 
 TEST(GlyphShapes, BordersBelongToTheShape) {
-    const std::vector<GlyphShape> zero = GlyphShapes(0);
+    const std::vector<GlyphShape> zero = glyphShapes(0);
     const auto inZero = [&](ShapePoint p) {
         return std::any_of(zero.begin(), zero.end(),
-                           [p](const GlyphShape& s) { return ShapeContains(s, p); });
+                           [p](const GlyphShape& s) { return shapeContains(s, p); });
     };
     EXPECT_TRUE(inZero({3, 40}));  // outer edge of the left side
     EXPECT_TRUE(inZero({12, 40})); // inner edge of the left side

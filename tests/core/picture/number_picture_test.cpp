@@ -11,7 +11,7 @@ namespace {
 
 // The picture put together as the drawing steps say: widen by one cell at a time, draw the
 // raster kept from before widening back onto it, copy the cell.
-Raster ComposeStepByStep(std::u16string_view number, bool invert) {
+Raster composeStepByStep(std::u16string_view number, bool invert) {
     std::u16string text(number.substr(0, 3));
     text += u'-';
     text += number.substr(3);
@@ -20,15 +20,15 @@ Raster ComposeStepByStep(std::u16string_view number, bool invert) {
     for (const char16_t c : text) {
         const GlyphSpan span =
             glyphSpans[c == u'-' ? std::size_t{kDashGlyph} : static_cast<std::size_t>(c - u'0')];
-        const int w = span.Width();
+        const int w = span.width();
         const Raster before = working;
-        working.Widen(x + w);
-        working.CopyRect(before, 0, 0, before.Width(), before.Height(), 0, 0);
-        working.CopyRect(GlyphStrip(), span.left, 0, w, Raster::kHeight, x, 0);
+        working.widen(x + w);
+        working.copyRect(before, 0, 0, before.width(), before.height(), 0, 0);
+        working.copyRect(glyphStrip(), span.left, 0, w, Raster::kHeight, x, 0);
         x += w;
     }
     if (invert) {
-        working.InvertRect(0, 0, 425, 82);
+        working.invertRect(0, 0, 425, 82);
     }
     return working;
 }
@@ -45,8 +45,8 @@ TEST(DrawNumber, WidthDependsOnTheOnes) {
     for (const Case& c : cases) {
         const std::optional<Raster> picture = DrawNumber(c.number, false);
         ASSERT_TRUE(picture.has_value());
-        EXPECT_EQ(picture->Width(), c.width);
-        EXPECT_EQ(picture->Height(), 82);
+        EXPECT_EQ(picture->width(), c.width);
+        EXPECT_EQ(picture->height(), 82);
     }
 }
 
@@ -54,7 +54,7 @@ TEST(DrawNumber, EqualsThePictureComposedStepByStep) {
     for (const std::u16string number :
          {u"2201234", u"0123456", u"7890123", u"9511111", u"1111111"}) {
         for (const bool invert : {false, true}) {
-            EXPECT_EQ(DrawNumber(number, invert), ComposeStepByStep(number, invert));
+            EXPECT_EQ(DrawNumber(number, invert), composeStepByStep(number, invert));
         }
     }
 }
@@ -70,8 +70,8 @@ TEST(DrawNumber, WorkedExampleTakesEachCellFromTheStrip) {
     for (const Cell& cell : cells) {
         for (int y = 0; y < 82; ++y) {
             for (int x = 0; x < cell.width; ++x) {
-                ASSERT_EQ(picture->Ink(cell.pictureLeft + x, y),
-                          GlyphStrip().Ink(cell.stripLeft + x, y))
+                ASSERT_EQ(picture->ink(cell.pictureLeft + x, y),
+                          glyphStrip().ink(cell.stripLeft + x, y))
                     << "picture column " << cell.pictureLeft + x << ", row " << y;
             }
         }
@@ -79,7 +79,7 @@ TEST(DrawNumber, WorkedExampleTakesEachCellFromTheStrip) {
     // The dash's ink.
     for (int y = 0; y < 82; ++y) {
         for (int x = 150; x <= 176; ++x) {
-            EXPECT_EQ(picture->Ink(x, y), x <= 169 && y >= 35 && y <= 44) << x << "," << y;
+            EXPECT_EQ(picture->ink(x, y), x <= 169 && y >= 35 && y <= 44) << x << "," << y;
         }
     }
 }
@@ -89,13 +89,13 @@ TEST(DrawNumber, InvertedPictureHasEveryPixelOpposite) {
         const std::optional<Raster> normal = DrawNumber(number, false);
         const std::optional<Raster> inverted = DrawNumber(number, true);
         ASSERT_TRUE(normal && inverted);
-        ASSERT_EQ(inverted->Width(), normal->Width());
+        ASSERT_EQ(inverted->width(), normal->width());
         for (int y = 0; y < 82; ++y) {
-            for (int x = 0; x < normal->Width(); ++x) {
-                ASSERT_NE(inverted->Ink(x, y), normal->Ink(x, y)) << x << "," << y;
+            for (int x = 0; x < normal->width(); ++x) {
+                ASSERT_NE(inverted->ink(x, y), normal->ink(x, y)) << x << "," << y;
             }
         }
-        EXPECT_EQ(inverted->Colour(0, 0), (Rgb{0, 0, 0}));
+        EXPECT_EQ(inverted->colour(0, 0), (Rgb{0, 0, 0}));
         EXPECT_EQ(DrawNumber(number, false), normal) << "drawing again gives the same picture";
     }
 }
@@ -112,11 +112,11 @@ TEST(DrawNumber, AnythingButSevenDigitsGivesNothing) {
 }
 
 // The first and last ink row of a picture.
-std::pair<int, int> InkRows(const Raster& picture, int fromX, int toX) {
+std::pair<int, int> inkRows(const Raster& picture, int fromX, int toX) {
     int first = -1, last = -1;
-    for (int y = 0; y < picture.Height(); ++y) {
+    for (int y = 0; y < picture.height(); ++y) {
         for (int x = fromX; x < toX; ++x) {
-            if (picture.Ink(x, y)) {
+            if (picture.ink(x, y)) {
                 first = first < 0 ? y : first;
                 last = y;
                 break;
@@ -131,19 +131,19 @@ TEST(DrawNumber, NinesStandOneRowHigher) {
     const std::optional<Raster> eights = DrawNumber(u"8888888", false);
     ASSERT_TRUE(nines && eights);
     // Columns 150 to 176 hold the dash.
-    EXPECT_EQ(InkRows(*nines, 0, 150), (std::pair{5, 74}));
-    EXPECT_EQ(InkRows(*nines, 177, 377), (std::pair{5, 74}));
-    EXPECT_EQ(InkRows(*nines, 150, 177), (std::pair{35, 44}));
-    EXPECT_EQ(InkRows(*eights, 0, 150), (std::pair{6, 75}));
-    EXPECT_EQ(InkRows(*eights, 177, 377), (std::pair{6, 75}));
+    EXPECT_EQ(inkRows(*nines, 0, 150), (std::pair{5, 74}));
+    EXPECT_EQ(inkRows(*nines, 177, 377), (std::pair{5, 74}));
+    EXPECT_EQ(inkRows(*nines, 150, 177), (std::pair{35, 44}));
+    EXPECT_EQ(inkRows(*eights, 0, 150), (std::pair{6, 75}));
+    EXPECT_EQ(inkRows(*eights, 177, 377), (std::pair{6, 75}));
 }
 
 // The widths of the blank runs between the ink of neighbouring glyphs, left to right.
-std::vector<int> GapsBetweenGlyphs(const Raster& picture) {
-    std::vector<bool> inked(static_cast<std::size_t>(picture.Width()), false);
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            if (picture.Ink(x, y)) {
+std::vector<int> gapsBetweenGlyphs(const Raster& picture) {
+    std::vector<bool> inked(static_cast<std::size_t>(picture.width()), false);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.ink(x, y)) {
                 inked[static_cast<std::size_t>(x)] = true;
             }
         }
@@ -172,7 +172,7 @@ TEST(DrawNumber, InkOfNeighbouringGlyphsNeverTouches) {
             const std::u16string number{a, b, a, b, a, b, a};
             const std::optional<Raster> picture = DrawNumber(number, false);
             ASSERT_TRUE(picture.has_value());
-            const std::vector<int> gaps = GapsBetweenGlyphs(*picture);
+            const std::vector<int> gaps = gapsBetweenGlyphs(*picture);
             ASSERT_EQ(gaps.size(), 7u) << static_cast<char>(a) << static_cast<char>(b);
             for (std::size_t i = 0; i < gaps.size(); ++i) {
                 const std::string where = std::string{static_cast<char>(a), static_cast<char>(b)} +
@@ -211,14 +211,14 @@ TEST(NumberPicture, KeepsTheLastNumberDrawn) {
     };
     NumberPicture picture;
     for (const Step& step : steps) {
-        SCOPED_TRACE(ToUtf8(step.number));
-        EXPECT_EQ(picture.Draw(step.number, step.invert), step.changes);
-        EXPECT_EQ(picture.Number(), step.shows);
+        SCOPED_TRACE(toUtf8(step.number));
+        EXPECT_EQ(picture.draw(step.number, step.invert), step.changes);
+        EXPECT_EQ(picture.number(), step.shows);
         if (step.shows.empty()) {
-            EXPECT_FALSE(picture.Picture().has_value());
+            EXPECT_FALSE(picture.picture().has_value());
         } else {
-            ASSERT_TRUE(picture.Picture().has_value());
-            EXPECT_EQ(*picture.Picture(), *DrawNumber(step.shows, step.shownInverted));
+            ASSERT_TRUE(picture.picture().has_value());
+            EXPECT_EQ(*picture.picture(), *DrawNumber(step.shows, step.shownInverted));
         }
     }
 }

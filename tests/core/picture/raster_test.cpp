@@ -8,23 +8,23 @@ namespace vagonum {
 namespace {
 
 // Rows of '#' (ink) and '.' (ground), top row first.
-Raster FromRows(const std::vector<std::string>& rows) {
+Raster fromRows(const std::vector<std::string>& rows) {
     Raster raster(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
-    for (int y = 0; y < raster.Height(); ++y) {
-        for (int x = 0; x < raster.Width(); ++x) {
-            raster.SetInk(x, y,
+    for (int y = 0; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            raster.setInk(x, y,
                           rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#');
         }
     }
     return raster;
 }
 
-std::vector<std::string> ToRows(const Raster& raster) {
+std::vector<std::string> toRows(const Raster& raster) {
     std::vector<std::string> rows;
-    for (int y = 0; y < raster.Height(); ++y) {
+    for (int y = 0; y < raster.height(); ++y) {
         std::string row;
-        for (int x = 0; x < raster.Width(); ++x) {
-            row += raster.Ink(x, y) ? '#' : '.';
+        for (int x = 0; x < raster.width(); ++x) {
+            row += raster.ink(x, y) ? '#' : '.';
         }
         rows.push_back(row);
     }
@@ -33,40 +33,40 @@ std::vector<std::string> ToRows(const Raster& raster) {
 
 TEST(Raster, StartsAsGroundOfTheGivenSize) {
     const Raster empty;
-    EXPECT_EQ(empty.Width(), 0);
-    EXPECT_EQ(empty.Height(), 82);
+    EXPECT_EQ(empty.width(), 0);
+    EXPECT_EQ(empty.height(), 82);
 
     const Raster raster(3, 2);
-    EXPECT_EQ(ToRows(raster), (std::vector<std::string>{"...", "..."}));
-    EXPECT_EQ(raster.Colour(0, 0), (Rgb{255, 255, 255}));
+    EXPECT_EQ(toRows(raster), (std::vector<std::string>{"...", "..."}));
+    EXPECT_EQ(raster.colour(0, 0), (Rgb{255, 255, 255}));
 
     const Raster negative(-5, -1);
-    EXPECT_EQ(negative.Width(), 0);
-    EXPECT_EQ(negative.Height(), 0);
+    EXPECT_EQ(negative.width(), 0);
+    EXPECT_EQ(negative.height(), 0);
 }
 
 TEST(Raster, ColoursAreExactlyBlackAndWhite) {
     Raster raster(2, 1);
-    raster.SetInk(1, 0, true);
-    EXPECT_EQ(raster.Colour(0, 0), (Rgb{255, 255, 255}));
-    EXPECT_EQ(raster.Colour(1, 0), (Rgb{0, 0, 0}));
+    raster.setInk(1, 0, true);
+    EXPECT_EQ(raster.colour(0, 0), (Rgb{255, 255, 255}));
+    EXPECT_EQ(raster.colour(1, 0), (Rgb{0, 0, 0}));
 }
 
 TEST(Raster, WidenKeepsEveryColumnItHad) {
-    Raster raster = FromRows({"#.#", ".##"});
-    raster.Widen(5);
-    EXPECT_EQ(ToRows(raster), (std::vector<std::string>{"#.#..", ".##.."}));
+    Raster raster = fromRows({"#.#", ".##"});
+    raster.widen(5);
+    EXPECT_EQ(toRows(raster), (std::vector<std::string>{"#.#..", ".##.."}));
 
-    raster.Widen(2); // never narrows
-    EXPECT_EQ(raster.Width(), 5);
+    raster.widen(2); // never narrows
+    EXPECT_EQ(raster.width(), 5);
 
     Raster fromEmpty(0, 2);
-    fromEmpty.Widen(2);
-    EXPECT_EQ(ToRows(fromEmpty), (std::vector<std::string>{"..", ".."}));
+    fromEmpty.widen(2);
+    EXPECT_EQ(toRows(fromEmpty), (std::vector<std::string>{"..", ".."}));
 }
 
 TEST(Raster, CopyRectCopiesPixelForPixelAndClipsToBothRasters) {
-    const Raster source = FromRows({"#..#", ".##.", "#.##"});
+    const Raster source = fromRows({"#..#", ".##.", "#.##"});
     struct Case {
         const char* name;
         int srcX, srcY, width, height, x, y;
@@ -84,43 +84,43 @@ TEST(Raster, CopyRectCopiesPixelForPixelAndClipsToBothRasters) {
     };
     for (const Case& c : cases) {
         Raster target(5, 3);
-        target.CopyRect(source, c.srcX, c.srcY, c.width, c.height, c.x, c.y);
-        EXPECT_EQ(ToRows(target), c.expected) << c.name;
+        target.copyRect(source, c.srcX, c.srcY, c.width, c.height, c.x, c.y);
+        EXPECT_EQ(toRows(target), c.expected) << c.name;
     }
 }
 
 TEST(Raster, CopyRectOverwritesInkWithGround) {
-    Raster target = FromRows({"####"});
-    target.CopyRect(Raster(2, 1), 0, 0, 2, 1, 1, 0);
-    EXPECT_EQ(ToRows(target), (std::vector<std::string>{"#..#"}));
+    Raster target = fromRows({"####"});
+    target.copyRect(Raster(2, 1), 0, 0, 2, 1, 1, 0);
+    EXPECT_EQ(toRows(target), (std::vector<std::string>{"#..#"}));
 }
 
 TEST(Raster, CopyRectWithinOneRasterReadsTheOriginalPixels) {
-    Raster down = FromRows({"#.", ".#", "..", ".."});
-    down.CopyRect(down, 0, 0, 2, 2, 0, 1);
-    EXPECT_EQ(ToRows(down), (std::vector<std::string>{"#.", "#.", ".#", ".."}));
+    Raster down = fromRows({"#.", ".#", "..", ".."});
+    down.copyRect(down, 0, 0, 2, 2, 0, 1);
+    EXPECT_EQ(toRows(down), (std::vector<std::string>{"#.", "#.", ".#", ".."}));
 
-    Raster right = FromRows({"#.#..."});
-    right.CopyRect(right, 0, 0, 3, 1, 2, 0);
-    EXPECT_EQ(ToRows(right), (std::vector<std::string>{"#.#.#."}));
+    Raster right = fromRows({"#.#..."});
+    right.copyRect(right, 0, 0, 3, 1, 2, 0);
+    EXPECT_EQ(toRows(right), (std::vector<std::string>{"#.#.#."}));
 }
 
 TEST(Raster, InvertRectFlipsTheClippedRectangle) {
-    const Raster original = FromRows({"#..", ".#.", "..#"});
+    const Raster original = fromRows({"#..", ".#.", "..#"});
 
     Raster part = original;
-    part.InvertRect(1, 0, 3, 2);
-    EXPECT_EQ(ToRows(part), (std::vector<std::string>{"###", "..#", "..#"}));
+    part.invertRect(1, 0, 3, 2);
+    EXPECT_EQ(toRows(part), (std::vector<std::string>{"###", "..#", "..#"}));
 
     Raster whole = original;
-    whole.InvertRect(-4, -4, 425, 82);
-    EXPECT_EQ(ToRows(whole), (std::vector<std::string>{".##", "#.#", "##."}));
-    whole.InvertRect(0, 0, 3, 3);
+    whole.invertRect(-4, -4, 425, 82);
+    EXPECT_EQ(toRows(whole), (std::vector<std::string>{".##", "#.#", "##."}));
+    whole.invertRect(0, 0, 3, 3);
     EXPECT_EQ(whole, original);
 
     Raster none = original;
-    none.InvertRect(2, 2, 2, 3);
-    none.InvertRect(5, 0, 9, 3);
+    none.invertRect(2, 2, 2, 3);
+    none.invertRect(5, 0, 9, 3);
     EXPECT_EQ(none, original);
 }
 

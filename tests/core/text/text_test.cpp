@@ -16,12 +16,12 @@ TEST(IsAllDigits, AcceptsOnlyTheTenDigits) {
         {u"99WW**T", false}, {u"0", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsAllDigits(c.text), c.digits) << ToUtf8(c.text);
+        EXPECT_EQ(IsAllDigits(c.text), c.digits) << toUtf8(c.text);
     }
-    EXPECT_TRUE(IsSevenDigits(u"2201234"));
-    EXPECT_FALSE(IsSevenDigits(u"220123"));
-    EXPECT_FALSE(IsSevenDigits(u"22012345"));
-    EXPECT_FALSE(IsSevenDigits(u""));
+    EXPECT_TRUE(isSevenDigits(u"2201234"));
+    EXPECT_FALSE(isSevenDigits(u"220123"));
+    EXPECT_FALSE(isSevenDigits(u"22012345"));
+    EXPECT_FALSE(isSevenDigits(u""));
 }
 
 TEST(WagonNumber, TakesSevenDigitsWithOrWithoutTheDash) {
@@ -36,52 +36,52 @@ TEST(WagonNumber, TakesSevenDigitsWithOrWithoutTheDash) {
         {u"220 1234", std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WagonNumber(c.text), c.number) << ToUtf8(c.text);
+        EXPECT_EQ(wagonNumber(c.text), c.number) << toUtf8(c.text);
     }
 }
 
 TEST(Dashed, PutsTheDashWhereThePictureHasIt) {
-    EXPECT_EQ(Dashed(u"2201234"), u"220-1234");
-    EXPECT_EQ(Dashed(u"200***0"), u"200-***0");
-    EXPECT_EQ(Dashed(u"220123"), u"220123");
-    EXPECT_EQ(Dashed(u""), u"");
+    EXPECT_EQ(dashed(u"2201234"), u"220-1234");
+    EXPECT_EQ(dashed(u"200***0"), u"200-***0");
+    EXPECT_EQ(dashed(u"220123"), u"220123");
+    EXPECT_EQ(dashed(u""), u"");
 }
 
 TEST(TextPositions, CountFromOneAndStopAtTheEnds) {
-    EXPECT_EQ(Leading(u"//крытый", 2), u"//");
-    EXPECT_EQ(Leading(u"*", 2), u"*");
-    EXPECT_EQ(From(u"//крытый", 3), u"крытый");
-    EXPECT_EQ(From(u"ab", 3), u"");
-    EXPECT_EQ(From(u"", 2), u"");
+    EXPECT_EQ(leading(u"//крытый", 2), u"//");
+    EXPECT_EQ(leading(u"*", 2), u"*");
+    EXPECT_EQ(from(u"//крытый", 3), u"крытый");
+    EXPECT_EQ(from(u"ab", 3), u"");
+    EXPECT_EQ(from(u"", 2), u"");
 
     std::u16string number = u"200***0";
-    ReplaceAt(number, 4, 3, u"123");
+    replaceAt(number, 4, 3, u"123");
     EXPECT_EQ(number, u"2001230");
-    ReplaceAt(number, 7, 1, u"4");
+    replaceAt(number, 7, 1, u"4");
     EXPECT_EQ(number, u"2001234");
-    ReplaceAt(number, 7, 3, u"9");
+    replaceAt(number, 7, 3, u"9");
     EXPECT_EQ(number, u"2001239");
 }
 
 TEST(FoldCase, FoldsLatinAndCyrillicOnly) {
-    EXPECT_TRUE(EqualsIgnoreCase(u"//КРЫТЫЙ", u"//крытый"));
-    EXPECT_TRUE(EqualsIgnoreCase(u"*ТРАНСПОРТЁР", u"*транспортёр"));
-    EXPECT_TRUE(EqualsIgnoreCase(u"99ww**t", u"99WW**T"));
-    EXPECT_FALSE(EqualsIgnoreCase(u"транспортер", u"транспортёр"));
-    EXPECT_FALSE(EqualsIgnoreCase(u"abc", u"abcd"));
-    EXPECT_EQ(FoldCase(u'1'), u'1');
-    EXPECT_EQ(FoldCase(u'Я'), u'я');
-    EXPECT_EQ(FoldCase(u'@'), u'@');
-    EXPECT_EQ(FoldCase(u'['), u'[');
+    EXPECT_TRUE(equalsIgnoreCase(u"//КРЫТЫЙ", u"//крытый"));
+    EXPECT_TRUE(equalsIgnoreCase(u"*ТРАНСПОРТЁР", u"*транспортёр"));
+    EXPECT_TRUE(equalsIgnoreCase(u"99ww**t", u"99WW**T"));
+    EXPECT_FALSE(equalsIgnoreCase(u"транспортер", u"транспортёр"));
+    EXPECT_FALSE(equalsIgnoreCase(u"abc", u"abcd"));
+    EXPECT_EQ(foldCase(u'1'), u'1');
+    EXPECT_EQ(foldCase(u'Я'), u'я');
+    EXPECT_EQ(foldCase(u'@'), u'@');
+    EXPECT_EQ(foldCase(u'['), u'[');
 }
 
 TEST(Utf8, RoundTripsAndRejectsBrokenBytes) {
     const std::u16string text = u"цистерна 2-сная, №5 — ©";
-    EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
-    EXPECT_EQ(ToUtf8(u"ё"), "\xD1\x91");
-    EXPECT_EQ(FromUtf8("\xF0\x9F\x9A\x82")->size(), 2U); // a character beyond the BMP
+    EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+    EXPECT_EQ(toUtf8(u"ё"), "\xD1\x91");
+    EXPECT_EQ(fromUtf8("\xF0\x9F\x9A\x82")->size(), 2U); // a character beyond the BMP
     for (const char* broken : {"\xD1", "\xC0\x80", "\xFF", "\xE0\x80", "\xED\xA0\x80"}) {
-        EXPECT_FALSE(FromUtf8(broken).has_value()) << broken;
+        EXPECT_FALSE(fromUtf8(broken).has_value()) << broken;
     }
 }
 

@@ -181,17 +181,17 @@ private slots:
         const auto raster = vagonum::DrawNumber(u"2201234", inverted);
         QVERIFY(raster.has_value());
         const QImage image = vagonum::ui::pictureImage(*raster);
-        QCOMPARE(image.size(), QSize(raster->Width(), raster->Height()));
+        QCOMPARE(image.size(), QSize(raster->width(), raster->height()));
         int ink = 0;
-        for (int y = 0; y < raster->Height(); ++y) {
-            for (int x = 0; x < raster->Width(); ++x) {
-                const vagonum::Rgb colour = raster->Colour(x, y);
+        for (int y = 0; y < raster->height(); ++y) {
+            for (int x = 0; x < raster->width(); ++x) {
+                const vagonum::Rgb colour = raster->colour(x, y);
                 QCOMPARE(image.pixel(x, y), qRgb(colour.red, colour.green, colour.blue));
-                ink += raster->Ink(x, y) ? 1 : 0;
+                ink += raster->ink(x, y) ? 1 : 0;
             }
         }
         QVERIFY(ink > 0);
-        QVERIFY(ink < raster->Width() * raster->Height());
+        QVERIFY(ink < raster->width() * raster->height());
     }
 };
 

@@ -214,7 +214,7 @@ protected:
 
     /// The widgets show exactly the working number's record.
     void compareWithFields() const {
-        const vagonum::DigitFields& fields = m_form->number().Fields();
+        const vagonum::DigitFields& fields = m_form->number().fields();
         const std::pair<const char*, const vagonum::ListField*> lists[] = {
             {"cmbType", &fields.cmbType},
             {"cmbChars", &fields.cmbChars},

@@ -78,7 +78,7 @@ private slots:
             }
         }
         if (!written.isEmpty()) {
-            const std::vector<std::uint8_t> bmp = vagonum::EncodeBmp(*m_form->picture());
+            const std::vector<std::uint8_t> bmp = vagonum::encodeBmp(*m_form->picture());
             QCOMPARE(readAll(folder + '/' + written),
                      QByteArray(reinterpret_cast<const char*>(bmp.data()),
                                 static_cast<qsizetype>(bmp.size())));
