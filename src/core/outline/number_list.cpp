@@ -374,4 +374,29 @@ bool isValidNumber(std::u16string_view number) {
     return builtInValidNumbers().contains(value);
 }
 
+std::vector<ListedNumber> readNumberList(std::u16string_view text) {
+    std::vector<ListedNumber> listed;
+    std::size_t line = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string_view::npos) {
+            end = text.size();
+        }
+        std::u16string_view item = text.substr(start, end - start);
+        ++line;
+        start = end + 1;
+        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') {
+            ++start;
+        }
+        const std::size_t first = item.find_first_not_of(u" \t");
+        if (first == std::u16string_view::npos) {
+            continue;
+        }
+        item = item.substr(first, item.find_last_not_of(u" \t") - first + 1);
+        listed.push_back({line, std::u16string(item), wagonNumber(item)});
+    }
+    return listed;
+}
+
 } // namespace vagonum

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -98,6 +99,19 @@ private:
 
 /// The valid numbers of the built-in catalogue.
 const ValidNumbers& builtInValidNumbers();
+
+/// One line of a list of numbers typed or pasted by the user.
+struct ListedNumber {
+    std::size_t line = 0; ///< counted from 1
+    std::u16string text;  ///< as typed, without the spaces around it
+    /// The seven digits, when the line is a number (also written with the dash, "220-1234").
+    std::optional<std::u16string> number;
+};
+
+/// Every line of `text` that is not blank, in order, each read as one number; a line that is no
+/// number keeps its place with no `number`, so that it can be marked where it stands. Lines end
+/// in "\n", "\r\n" or "\r"; spaces and tabs around a number are passed over.
+std::vector<ListedNumber> readNumberList(std::u16string_view text);
 
 /// True when `number` is seven digits that fit a template of the built-in catalogue.
 bool isValidNumber(std::u16string_view number);

@@ -412,3 +412,31 @@ TEST(ValidNumbersFrom, IsTheListFromTheStartOn) {
 
 } // namespace
 } // namespace vagonum
+
+namespace vagonum {
+namespace {
+
+TEST(ReadNumberList, KeepsEveryLineInPlaceAndMarksWhatIsNoNumber) {
+    const std::vector<ListedNumber> listed =
+        readNumberList(u"2201234\n 220-1235\t\r\n\n   \r22012\r220-1236\nабв\n2201237");
+    struct Want {
+        std::size_t line;
+        std::u16string text;
+        std::optional<std::u16string> number;
+    };
+    const Want want[] = {
+        {1, u"2201234", u"2201234"},  {2, u"220-1235", u"2201235"}, {5, u"22012", std::nullopt},
+        {6, u"220-1236", u"2201236"}, {7, u"абв", std::nullopt},    {8, u"2201237", u"2201237"},
+    };
+    ASSERT_EQ(listed.size(), std::size(want));
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i].line, want[i].line) << i;
+        EXPECT_EQ(listed[i].text, want[i].text) << i;
+        EXPECT_EQ(listed[i].number, want[i].number) << i;
+    }
+    EXPECT_TRUE(readNumberList(u"").empty());
+    EXPECT_TRUE(readNumberList(u"\n \n\t\r\n").empty());
+}
+
+} // namespace
+} // namespace vagonum
