@@ -1,0 +1,21 @@
+#pragma once
+
+#include "outline/decal.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// What the desktop program says, in plain Russian words, when decals cannot be made as asked.
+namespace vagonum {
+
+/// Why the numbers cannot be laid out, with the sizes that do not fit: "Наклейка номера 220-1234
+/// (120,5 × 28,4 мм) больше места для наклеек на листе (128 × 170,5 мм)."
+std::u16string describeSheetError(const SheetError& error);
+
+/// More numbers asked for than a pattern has: "Шаблону 220***Т подходят только 9000 номеров, а
+/// нужно 10000." With `from`, the count is of those from that number on.
+std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t available,
+                                 std::uint64_t asked, std::u16string_view from = {});
+
+} // namespace vagonum

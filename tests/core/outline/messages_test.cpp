@@ -1,0 +1,54 @@
+#include "outline/messages.h"
+#include "text/text.h"
+
+#include <gtest/gtest.h>
+
+namespace vagonum {
+namespace {
+
+TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
+    struct Case {
+        SheetError error;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {{SheetError::Kind::NoNumbers, u"", 0, 0, 0, 0}, u"Нет ни одного номера для печати."},
+        {{SheetError::Kind::BadNumber, u"22012", 0, 0, 0, 0}, u"«22012» — не 7-значный номер."},
+        {{SheetError::Kind::DecalTooLarge, u"2201234", 120.5, 28.4, 128, 170.5},
+         u"Наклейка номера 220-1234 (120,5 × 28,4 мм) больше места для наклеек на листе (128 × "
+         u"170,5 мм)."},
+        {{SheetError::Kind::PageTooSmall, u"", 39.4, 9.5, 10, 10},
+         u"Лист слишком мал: внутри полей остаётся 10 × 10 мм, а линейке и подписи нужно 39,4 × "
+         u"9,5 мм."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(describeSheetError(c.error), c.text) << toUtf8(c.text);
+    }
+}
+
+// The ending of the word follows the count, as Russian counts.
+TEST(DescribeShortfall, CountsInRussian) {
+    struct Case {
+        std::uint32_t available;
+        std::u16string_view from;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {9000, u"", u"Шаблону 220***Т подходят только 9000 номеров, а нужно 10000."},
+        {1, u"", u"Шаблону 220***Т подходит только 1 номер, а нужно 10000."},
+        {21, u"", u"Шаблону 220***Т подходит только 21 номер, а нужно 10000."},
+        {3, u"", u"Шаблону 220***Т подходят только 3 номера, а нужно 10000."},
+        {12, u"", u"Шаблону 220***Т подходят только 12 номеров, а нужно 10000."},
+        {111, u"", u"Шаблону 220***Т подходят только 111 номеров, а нужно 10000."},
+        {0, u"", u"Шаблону 220***Т подходят только 0 номеров, а нужно 10000."},
+        {5, u"2209995",
+         u"Шаблону 220***Т, начиная с 220-9995, подходят только 5 номеров, а нужно 10000."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(describeShortfall(u"220***Т", c.available, 10000, c.from), c.text)
+            << toUtf8(c.text);
+    }
+}
+
+} // namespace
+} // namespace vagonum
