@@ -1,9 +1,11 @@
 #include "export/pdf_png.h"
+#include "export/preview.h"
 #include "outline/decal.h"
 #include "outline/svg.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QImage>
 #include <QtGlobal>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -187,6 +189,16 @@ void BM_PngA4Sheet(benchmark::State& state) {
         static_cast<double>(peak) / static_cast<double>(a4PageBytes());
 }
 BENCHMARK(BM_PngA4Sheet)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The A4 sheet as the export dialog's live preview redraws it, at about a screen's 4 px to the mm.
+void BM_PreviewA4Sheet(benchmark::State& state) {
+    const Sheet& sheet = a4Sheet();
+    for (auto _ : state) {
+        QImage image = exporting::sheetPagePreview(sheet, 0, 4);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_PreviewA4Sheet)->Unit(benchmark::kMillisecond);
 
 // The same page through a general SVG renderer, as a separate process writing its PNG file; the
 // wall clock from spawning it to its exit.

@@ -2,6 +2,7 @@
 
 #include "outline/decal.h"
 
+#include <QPageLayout>
 #include <QPainterPath>
 #include <QRectF>
 
@@ -19,5 +20,9 @@ void paintTextLine(QPainter& painter, const TextLine& line);
 
 // A box in page millimetres that holds every mark `paintTextLine` makes for the line.
 QRectF textLineBounds(const TextLine& line);
+
+// The paper a page is printed on, portrait or landscape, margins zero: A4, A5 and Letter as
+// those standard sizes, any other page its size rounded up to whole points, so nothing is cut.
+QPageLayout pageLayoutOf(const Page& page);
 
 } // namespace vagonum::exporting

@@ -1,3 +1,4 @@
+#include "export/painting_p.h"
 #include "export/pdf_png.h"
 #include "text/text.h"
 
@@ -41,22 +42,6 @@ int ceilPoints(double mm) {
     return std::max(1, static_cast<int>(std::ceil(points - 1e-6)));
 }
 
-QPageLayout layoutOf(const Page& page) {
-    const QMarginsF none(0, 0, 0, 0);
-    for (const NamedPaper& paper : kNamedPapers) {
-        if (page.width == paper.width && page.height == paper.height) {
-            return QPageLayout(QPageSize(paper.id), QPageLayout::Portrait, none);
-        }
-        if (page.width == paper.height && page.height == paper.width) {
-            return QPageLayout(QPageSize(paper.id), QPageLayout::Landscape, none);
-        }
-    }
-    // ExactMatch, since a near fit would otherwise turn into a standard paper.
-    const QPageSize size(QSize(ceilPoints(page.width), ceilPoints(page.height)), QString(),
-                         QPageSize::ExactMatch);
-    return QPageLayout(size, QPageLayout::Portrait, none);
-}
-
 QString title(const Sheet& sheet) {
     QStringList numbers;
     std::size_t count = 0;
@@ -76,6 +61,22 @@ QString title(const Sheet& sheet) {
 
 } // namespace
 
+QPageLayout pageLayoutOf(const Page& page) {
+    const QMarginsF none(0, 0, 0, 0);
+    for (const NamedPaper& paper : kNamedPapers) {
+        if (page.width == paper.width && page.height == paper.height) {
+            return QPageLayout(QPageSize(paper.id), QPageLayout::Portrait, none);
+        }
+        if (page.width == paper.height && page.height == paper.width) {
+            return QPageLayout(QPageSize(paper.id), QPageLayout::Landscape, none);
+        }
+    }
+    // ExactMatch, since a near fit would otherwise turn into a standard paper.
+    const QPageSize size(QSize(ceilPoints(page.width), ceilPoints(page.height)), QString(),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, none);
+}
+
 QByteArray sheetPdf(const Sheet& sheet) {
     QByteArray bytes;
     if (sheet.pages.empty()) {
@@ -87,14 +88,14 @@ QByteArray sheetPdf(const Sheet& sheet) {
     writer.setCreator(QStringLiteral("VAGONUM"));
     writer.setTitle(title(sheet));
     writer.setResolution(kResolution);
-    writer.setPageLayout(layoutOf(sheet.pages.front()));
+    writer.setPageLayout(pageLayoutOf(sheet.pages.front()));
     QPainter painter;
     if (!painter.begin(&writer)) {
         return {};
     }
     for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
         if (i > 0) {
-            writer.setPageLayout(layoutOf(sheet.pages[i]));
+            writer.setPageLayout(pageLayoutOf(sheet.pages[i]));
             writer.newPage();
         }
         painter.resetTransform();
