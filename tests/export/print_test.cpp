@@ -1,0 +1,144 @@
+#include "export/pdf_png.h"
+#include "export/print.h"
+#include "export_test_support.h"
+
+#include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <utility>
+
+namespace vagonum::exporting::test {
+namespace {
+
+constexpr double kPointsPerMm = 72 / 25.4;
+// Ten pixels to the millimetre.
+constexpr int kDpi = 254;
+
+struct PrintCase {
+    const char* name;
+    std::vector<std::u16string> numbers;
+    double digitHeight;
+    DecalStyle style;
+    std::optional<Paper> paper;
+    QPrinter::PrinterMode mode;
+};
+
+void PrintTo(const PrintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<std::u16string> manyNumbers(int count) {
+    std::vector<std::u16string> numbers;
+    for (int i = 0; i < count; ++i) {
+        std::u16string number = u"220";
+        for (int d = 1000; d > 0; d /= 10) {
+            number += static_cast<char16_t>(u'0' + i / d % 10);
+        }
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// Both printer modes: the drawing must follow the printer's own resolution, whatever it is.
+const PrintCase kPrints[] = {
+    {"a4TwoPagesHigh", manyNumbers(40), 12, {}, defaultPaper(), QPrinter::HighResolution},
+    {"a4TwoPagesScreen", manyNumbers(40), 12, {}, defaultPaper(), QPrinter::ScreenResolution},
+    {"ownPage", {u"2201234"}, 200.0 / 87, {}, std::nullopt, QPrinter::HighResolution},
+    {"a5KnockOut", {u"0123456"}, 5, {true, false}, parsePaper(u"A5"), QPrinter::HighResolution},
+    {"a5Screen", {u"0123456"}, 5, {false, false}, parsePaper(u"A5"), QPrinter::ScreenResolution},
+    {"oddPaperMirrored",
+     {u"9990123"},
+     6,
+     {false, true},
+     parsePaper(u"99,5x70"),
+     QPrinter::HighResolution},
+};
+
+class Print : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(Print, GivesTheSheetsPagesAtTrueSize) {
+    const PrintCase& c = GetParam();
+    const Sheet sheet = laidOut(c.numbers, c.digitHeight, c.style, c.paper);
+    ASSERT_FALSE(sheet.pages.empty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    {
+        QPrinter printer(c.mode);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(printSheet(printer, sheet));
+    }
+    const std::size_t pages = sheet.pages.size();
+    const std::optional<QByteArray> info =
+        run(QStringLiteral(VAGONUM_PDFINFO), {QStringLiteral("-f"), QStringLiteral("1"),
+                                              QStringLiteral("-l"), QString::number(pages), pdf});
+    ASSERT_TRUE(info);
+    EXPECT_EQ(infoField(*info, "Pages"), QString::number(pages));
+    for (std::size_t i = 0; i < pages; ++i) {
+        const std::optional<QString> size =
+            infoField(*info, QStringLiteral("Page %1 size").arg(i + 1, 4).toLatin1().constData());
+        ASSERT_TRUE(size) << i;
+        const QStringList parts = size->split(QLatin1Char(' '));
+        ASSERT_GE(parts.size(), 3) << size->toStdString();
+        // Odd sizes are rounded up to whole points.
+        EXPECT_NEAR(parts[0].toDouble(), sheet.pages[i].width * kPointsPerMm, 1) << i;
+        EXPECT_NEAR(parts[2].toDouble(), sheet.pages[i].height * kPointsPerMm, 1) << i;
+    }
+
+    ASSERT_TRUE(run(QStringLiteral(VAGONUM_PDFTOPPM),
+                    {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                     QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                     dir.filePath(QStringLiteral("page"))}));
+    const QImage image(dir.filePath(QStringLiteral("page.pgm")));
+    ASSERT_FALSE(image.isNull());
+    // The first decal's rows with ink, a little beyond its box.
+    const PlacedDecal& decal = sheet.pages.front().decals.front();
+    const auto inkRows = [&decal](const Raster& ink) {
+        const int left = static_cast<int>(decal.left * 10);
+        const int right = std::min(ink.width(), static_cast<int>((decal.left + decal.width) * 10));
+        const int from = std::max(0, static_cast<int>((decal.top - 0.5) * 10));
+        const int to =
+            std::min(ink.height(), static_cast<int>((decal.top + decal.height + 0.5) * 10));
+        std::pair<int, int> rows{-1, -1};
+        for (int y = from; y < to; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (ink.ink(x, y)) {
+                    rows = {rows.first < 0 ? y : rows.first, y + 1};
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const auto [top, bottom] = inkRows(inkOf(image));
+    ASSERT_GE(top, 0) << "no ink in the first decal";
+    // The digits' height, or the box's for a knock-out decal.
+    EXPECT_NEAR(bottom - top, c.style.knockOut ? decal.height * 10 : sheet.size.digitHeight * 10,
+                1);
+    // Where the page's image at the same resolution puts them.
+    const auto [wantTop, wantBottom] = inkRows(inkOf(sheetPageImage(sheet, 0, kDpi)));
+    EXPECT_NEAR(top, wantTop, 1);
+    EXPECT_NEAR(bottom, wantBottom, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, Print, testing::ValuesIn(kPrints),
+                         [](const auto& named) { return std::string(named.param.name); });
+
+TEST(PrintFails, WithoutPagesOrWhenThePrinterCannotBegin) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("empty.pdf")));
+    EXPECT_FALSE(printSheet(printer, Sheet{}));
+
+    printer.setOutputFileName(dir.filePath(QStringLiteral("no-such-folder/sheet.pdf")));
+    EXPECT_FALSE(printSheet(printer, laidOut({u"2201234"}, 5, {})));
+}
+
+} // namespace
+} // namespace vagonum::exporting::test
