@@ -7,22 +7,32 @@ namespace vagonum {
 namespace {
 
 TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
+    using Kind = SheetError::Kind;
     struct Case {
-        SheetError error;
-        std::u16string text;
+        Kind kind;
+        std::u16string_view number;
+        double needWidth, needHeight, areaWidth, areaHeight;
+        std::u16string_view text;
     };
     const Case cases[] = {
-        {{SheetError::Kind::NoNumbers, u"", 0, 0, 0, 0}, u"Нет ни одного номера для печати."},
-        {{SheetError::Kind::BadNumber, u"22012", 0, 0, 0, 0}, u"«22012» — не 7-значный номер."},
-        {{SheetError::Kind::DecalTooLarge, u"2201234", 120.5, 28.4, 128, 170.5},
+        {Kind::NoNumbers, u"", 0, 0, 0, 0, u"Нет ни одного номера для печати."},
+        {Kind::BadNumber, u"22012", 0, 0, 0, 0, u"«22012» — не 7-значный номер."},
+        {Kind::DecalTooLarge, u"2201234", 120.5, 28.4, 128, 170.5,
          u"Наклейка номера 220-1234 (120,5 × 28,4 мм) больше места для наклеек на листе (128 × "
          u"170,5 мм)."},
-        {{SheetError::Kind::PageTooSmall, u"", 39.4, 9.5, 10, 10},
+        {Kind::PageTooSmall, u"", 39.4, 9.5, 10, 10,
          u"Лист слишком мал: внутри полей остаётся 10 × 10 мм, а линейке и подписи нужно 39,4 × "
          u"9,5 мм."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(describeSheetError(c.error), c.text) << toUtf8(c.text);
+        SheetError error;
+        error.kind = c.kind;
+        error.number = c.number;
+        error.needWidth = c.needWidth;
+        error.needHeight = c.needHeight;
+        error.areaWidth = c.areaWidth;
+        error.areaHeight = c.areaHeight;
+        EXPECT_EQ(describeSheetError(error), c.text) << toUtf8(c.text);
     }
 }
 
