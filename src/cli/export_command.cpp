@@ -2,12 +2,14 @@
 #include "commands.h"
 #include "export/pdf_png.h"
 #include "outline/decal.h"
+#include "outline/number_list.h"
 #include "outline/svg.h"
 #include "text/text.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,8 +41,8 @@ struct ExportArgs {
     std::optional<Format> format;
     int dpi = 1200;
     SheetOptions sheet;
-    bool marginGiven = false;
-    bool gapGiven = false;
+    std::optional<double> margin; ///< as given; the sheet's default otherwise
+    std::optional<double> gap;
 };
 
 std::u16string widened(std::string_view arg) {
@@ -105,37 +107,34 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
         complain("cannot read standard input");
         return false;
     }
-    std::size_t line = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
+    const auto notANumber = [](std::size_t line, std::string_view item) {
+        complain("not a 7-digit number on line " + std::to_string(line) +
+                 " of standard input: " + quoted(item));
+        return false;
+    };
+    const std::optional<std::u16string> wide = fromUtf8(text);
+    if (!wide) {
+        // Name the first line that is not text, with its bytes as they stand.
+        std::size_t line = 1;
+        for (std::size_t start = 0; start <= text.size(); ++line) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::string_view item(text.data() + start, end - start);
+            if (!fromUtf8(item)) {
+                return notANumber(line, item);
+            }
+            start = end + 1;
         }
-        std::string_view item(text.data() + start, end - start);
-        ++line;
-        start = end + 1;
-        while (!item.empty() &&
-               (item.back() == '\r' || item.back() == ' ' || item.back() == '\t')) {
-            item.remove_suffix(1);
-        }
-        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) {
-            item.remove_prefix(1);
-        }
-        if (item.empty()) {
-            continue;
-        }
-        const std::optional<std::u16string> number = wagonNumber(widened(item));
-        if (!number || !fromUtf8(item)) {
-            complain("not a 7-digit number on line " + std::to_string(line) +
-                     " of standard input: " + quoted(item));
-            return false;
+        return notANumber(line, text);
+    }
+    for (const ListedNumber& listed : readNumberList(*wide)) {
+        if (!listed.number) {
+            return notANumber(listed.line, toUtf8(listed.text));
         }
         if (numbers.size() == kMaxNumbers) {
             complain("too many numbers: at most " + std::to_string(kMaxNumbers));
             return false;
         }
-        numbers.push_back(*number);
+        numbers.push_back(*listed.number);
     }
     return true;
 }
@@ -169,8 +168,6 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     std::optional<Format> format;
     std::optional<int> dpi;
     std::optional<Paper> paper;
-    std::optional<double> margin;
-    std::optional<double> gap;
     const auto mm = [](std::string_view v) { return parseMillimetres(widened(v)); };
     const auto mmOrZero = [](std::string_view v) { return parseMillimetresOrZero(widened(v)); };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -210,9 +207,9 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
                 args, i, paper, [](std::string_view v) { return parsePaper(widened(v)); },
                 "a paper (A4, A5, Letter or WxH in mm)");
         } else if (arg == "--margin") {
-            ok = takeValue(args, i, margin, mmOrZero, "a length in mm");
+            ok = takeValue(args, i, parsed.margin, mmOrZero, "a length in mm");
         } else if (arg == "--gap") {
-            ok = takeValue(args, i, gap, mmOrZero, "a length in mm");
+            ok = takeValue(args, i, parsed.gap, mmOrZero, "a length in mm");
         } else if (arg == "-") {
             if (parsed.readInput) {
                 complain("standard input (\"-\") given twice");
@@ -264,10 +261,8 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     parsed.format = format;
     parsed.dpi = dpi.value_or(parsed.dpi);
     parsed.sheet.paper = paper;
-    parsed.marginGiven = margin.has_value();
-    parsed.gapGiven = gap.has_value();
-    parsed.sheet.margin = margin.value_or(parsed.sheet.margin);
-    parsed.sheet.gap = gap.value_or(parsed.sheet.gap);
+    parsed.sheet.margin = parsed.margin.value_or(parsed.sheet.margin);
+    parsed.sheet.gap = parsed.gap.value_or(parsed.sheet.gap);
     return parsed;
 }
 
@@ -347,7 +342,7 @@ int runExport(std::span<const std::string_view> args) {
         return kBadArgument;
     }
     const bool ownPage = parsed->numbers.size() == 1 && !parsed->sheet.paper;
-    if (ownPage && (parsed->sheet.labels || parsed->marginGiven || parsed->gapGiven)) {
+    if (ownPage && (parsed->sheet.labels || parsed->margin || parsed->gap)) {
         complain("--labels, --margin and --gap are for sheets: one number alone gets a page "
                  "the size of its decal; add --paper for a sheet");
         return kBadArgument;

@@ -490,9 +490,9 @@ void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
 }
 
 void MainWindow::DrawNumber(std::u16string_view text) {
+    // The state line follows with the fields (showFields) or right after the command that drew.
     if (m_picture.draw(text, m_invertColors)) {
         m_ui.Image2->setPicture(pictureImage(*m_picture.picture()));
-        showState();
     }
 }
 
@@ -501,6 +501,7 @@ void MainWindow::invertColours() {
     // Triggering the item has toggled its mark already; a call from code has not.
     m_ui.N3->setChecked(m_invertColors);
     DrawNumber(m_number.curNumber());
+    showState();
 }
 
 void MainWindow::showAbout() {
@@ -558,6 +559,7 @@ void MainWindow::drawTypedNumber() {
     const std::u16string number = m_numberDialog->askNumber().toStdU16String();
     if (isSevenDigits(number)) {
         DrawNumber(number);
+        showState();
     }
 }
 

@@ -177,6 +177,38 @@ TEST_F(Export, PagesOfASheetGoToNumberedFilesOrOnePdf) {
     EXPECT_EQ(refused.out, "");
 }
 
+TEST_F(Export, DashReadsTheNumbersFromStandardInput) {
+    struct Case {
+        std::string input;
+        int status;
+        std::string complaint; // on the one stderr line, when refused
+    };
+    const Case cases[] = {
+        {"2201234\r\n 220-1235\t\n\n6041236", 0, ""},
+        {"2201234\nabc\n2201235\n", 2, "line 2 of standard input: \"abc\""},
+        {"2201234\n\n22\xff"
+         "1234\n",
+         2, "line 3 of standard input: \"22\\xff1234\""},
+        {"\n \n", 2, "standard input held none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        writeFile(in("numbers.txt"), c.input);
+        fs::remove(in("out.svg"));
+        const CliResult r =
+            runCli({"export", "-", "--height", "5", "-o", in("out.svg")}, in("numbers.txt"));
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(readFile(in("out.svg")),
+                      coreSvg({"2201234", "2201235", "6041236"}, DecalSize::direct(5), {}, {}));
+        } else {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(in("out.svg")));
+        }
+    }
+}
+
 TEST_F(Export, OnePageGoesToStandardOutput) {
     const CliResult r =
         runCli({"export", "2201234", "--height", "2", "-o", "-", "--format", "svg"});

@@ -108,13 +108,15 @@ inline CliResult collect(pid_t pid, Pipes& pipes) {
 
 } // namespace detail
 
-/// Runs vagonum-cli with `args`, feeding it no input, and collects what it writes.
-inline CliResult runCli(const std::vector<std::string>& args) {
+/// Runs vagonum-cli with `args`, its standard input read from the file `input` (no input by
+/// default), and collects what it writes.
+inline CliResult runCli(const std::vector<std::string>& args,
+                        const std::string& input = "/dev/null") {
     detail::Argv argv(args);
     detail::Pipes pipes;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipes.out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipes.err[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipes.out[0]);
