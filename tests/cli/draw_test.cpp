@@ -22,6 +22,7 @@ namespace vagonum {
 namespace {
 
 namespace fs = std::filesystem;
+using test::isOneLine;
 using test::readFile;
 using test::runCli;
 using test::writeFile;
@@ -29,10 +30,6 @@ using test::writeFile;
 std::string bmp(std::u16string_view number, bool invert) {
     const std::vector<std::uint8_t> bytes = encodeBmp(*DrawNumber(number, invert));
     return {bytes.begin(), bytes.end()};
-}
-
-bool isOneLine(const std::string& text) {
-    return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
 }
 
 // Every test gets a fresh folder of its own.

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CliResult;
+using test::isOneLine;
 using test::readFile;
 using test::runCli;
 using test::writeFile;
@@ -202,7 +203,7 @@ TEST_F(Export, DashReadsTheNumbersFromStandardInput) {
             EXPECT_EQ(readFile(in("out.svg")),
                       coreSvg({"2201234", "2201235", "6041236"}, DecalSize::direct(5), {}, {}));
         } else {
-            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_TRUE(isOneLine(r.err)) << r.err;
             EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists(in("out.svg")));
         }

@@ -16,6 +16,7 @@
 namespace vagonum {
 namespace {
 
+using test::isOneLine;
 using test::runCli;
 
 // What the command should print for these numbers.
@@ -39,10 +40,6 @@ std::vector<std::string> split(const std::string& text) {
         at = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;
-}
-
-bool isOneLine(const std::string& text) {
-    return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
 }
 
 TEST(Numbers, ListsEveryValidNumberThatFitsInIncreasingOrder) {

@@ -187,6 +187,11 @@ inline std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+/// True when `text` is exactly one line, ending in a line break.
+inline bool isOneLine(const std::string& text) {
+    return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
+}
+
 /// True when `err` is the complaint "vagonum-cli: <message>" on one line followed by the usage
 /// line, and nothing else.
 inline bool isComplaintAndUsage(const std::string& err, const std::string& message) {

@@ -2,6 +2,7 @@
 
 #include "outline/decal.h"
 #include "picture/raster.h"
+#include "raster_checks.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -20,15 +21,9 @@ Sheet laidOut(const std::vector<std::u16string>& numbers, double digitHeight, De
 /// The ink of an image: a pixel is ink when it is opaque and darker than mid-grey.
 Raster inkOf(const QImage& image);
 
-/// How many pixels differ, and the first few of them.
-std::string diff(const Raster& want, const Raster& got);
-
-/// Whether a 4-neighbour of the pixel has the other colour.
-bool onEdge(const Raster& raster, int x, int y);
-
-/// The pixels where `got` differs from `want` though no 4-neighbour of the pixel in `want` has
-/// the other colour: differences away from the edges of the figure.
-int differencesOffEdges(const Raster& want, const Raster& got);
+using vagonum::test::diff;
+using vagonum::test::differencesOffEdges;
+using vagonum::test::onEdge;
 
 /// Runs a program to its end; its standard output, or nothing when it could not run or failed.
 std::optional<QByteArray> run(const QString& program, const QStringList& arguments);

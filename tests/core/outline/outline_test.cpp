@@ -3,6 +3,7 @@
 #include "outline/rasterise.h"
 #include "picture/glyphs.h"
 #include "picture/number_picture.h"
+#include "raster_checks.h"
 #include "text/text.h"
 
 #include <cstdint>
@@ -14,21 +15,7 @@
 namespace vagonum {
 namespace {
 
-std::string diff(const Raster& want, const Raster& got) {
-    std::string shown;
-    int count = 0;
-    for (int y = 0; y < want.height(); ++y) {
-        for (int x = 0; x < want.width(); ++x) {
-            if (want.ink(x, y) != got.ink(x, y)) {
-                if (++count <= 12) {
-                    shown += " (" + std::to_string(x) + "," + std::to_string(y) +
-                             (want.ink(x, y) ? " missing)" : " extra)");
-                }
-            }
-        }
-    }
-    return std::to_string(count) + " pixels differ:" + shown;
-}
+using test::diff;
 
 TEST(GlyphOutline, RasterisesToTheGlyphStrip) {
     const Raster& strip = glyphStrip();

@@ -4,6 +4,7 @@
 #include "outline/svg.h"
 #include "picture/number_picture.h"
 #include "picture/raster.h"
+#include "raster_checks.h"
 #include "text/text.h"
 
 #include <array>
@@ -521,18 +522,7 @@ std::optional<Grey> render(const std::string& svg, int dpi) {
 
 using test::flipped;
 
-// A glyph's edge in the picture: a pixel with a neighbour of the other colour.
-bool onEdge(const Raster& picture, int x, int y) {
-    constexpr std::array<std::array<int, 2>, 4> kNeighbours{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
-    for (const auto& [dx, dy] : kNeighbours) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx >= 0 && ny >= 0 && nx < picture.width() && ny < picture.height() &&
-            picture.ink(nx, ny) != picture.ink(x, y)) {
-            return true;
-        }
-    }
-    return false;
-}
+using test::onEdge;
 
 // At 7 mm digits one pixel of the picture is 0.1 mm, one pixel at 254 dpi: the renderer's
 // antialiased edges may tip a border pixel either way, nothing else.
