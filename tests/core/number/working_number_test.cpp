@@ -333,6 +333,48 @@ TEST(WorkingNumberLists, CharacteristicPickAppliesItsFirstTemplate) {
     EXPECT_EQ(fields.cmbNumbers.selected(), u"246***Т");
 }
 
+// The handlers may be run directly, also while their field is hidden; the number must then keep
+// the template's own third digit, the axle count and the third digit picked.
+TEST(WorkingNumberHandlers, HiddenFieldsWriteNothingWhenTheirHandlerIsRun) {
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        void (WorkingNumber::*handler)();
+        std::u16string_view number;
+    };
+    const std::vector<Case> cases{
+        {"ThirdDigitOverTheTemplatesOwn",
+         {pick(combo3, 7), pickItem(cmbChars, covered4Axle), type(eOwn, u"045")},
+         &WorkingNumber::combo3Change,
+         u"2200450"},
+        {"ThirdDigitOverTheAxleCount",
+         {pickItem(cmbType, u"прочие"), pick(combo3, 7), pickItem(cmbChars, u"транспортёр"),
+          type(eAxes, u"04"), type(eOwn, u"12")},
+         &WorkingNumber::combo3Change,
+         u"9904120"},
+        {"AxleCountOverTheTemplatesOwn",
+         then(toTransporter, {type(eAxes, u"54"), pickItem(cmbType, u"крытый"),
+                              pickItem(cmbChars, covered4Axle), type(eOwn, u"123")}),
+         &WorkingNumber::eAxesChange, u"2201230"},
+        {"AxleCountOverTheThirdDigit",
+         then(toTransporter,
+              {type(eAxes, u"04"), pick(cmbChars, 0), pick(combo3, 5), type(eOwn, u"123")}),
+         &WorkingNumber::eAxesChange, u"9051230"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Composer composer;
+        composer.number().FormCreate();
+        for (const Event& event : c.events) {
+            perform(composer, event);
+        }
+        ASSERT_EQ(composer.curNumber(), c.number);
+        (composer.number().*c.handler)();
+        EXPECT_EQ(composer.curNumber(), c.number);
+        EXPECT_EQ(composer.drawn().back(), c.number);
+    }
+}
+
 // A type with no characteristics, which the built-in catalogue does not have, gives an empty
 // characteristic list; choosing it must not make a template of some other line.
 constexpr std::array<std::u16string_view, 6> lonelyTypeLines{
