@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace vagonum {
@@ -203,6 +205,13 @@ std::optional<double> parseMillimetres(std::u16string_view text) {
 }
 
 std::u16string formatMillimetres(double mm) {
+    // A scale such as 1:0.000000000001 makes lengths past what hundredths in a long long hold;
+    // a double that large has no hundredths to show anyway.
+    if (std::fabs(mm) >= 1e15) {
+        std::array<char, 320> text{};
+        std::snprintf(text.data(), text.size(), "%.0f", mm);
+        return ascii(text.data());
+    }
     const long long hundredths = std::llround(mm * 100);
     std::string text = std::to_string(hundredths / 100);
     const long long rest = hundredths % 100;
@@ -273,6 +282,17 @@ std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std:
 
 SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                         const DecalStyle& style, const SheetOptions& options) {
+    // No text the parsers accept gives such sizes. Laid out, a NaN would put decals nowhere and
+    // pass every test of fitting, and a size of 0 would stack them all in one point.
+    const auto length = [](double mm, bool zero) {
+        return std::isfinite(mm) && (zero ? mm >= 0 : mm > 0);
+    };
+    if (!length(size.digitHeight, false) || !std::isfinite(numberWidth(u"0000000") * size.unit()) ||
+        !length(options.margin, true) || !length(options.gap, true) ||
+        (options.paper &&
+         (!length(options.paper->width, false) || !length(options.paper->height, false)))) {
+        throw std::invalid_argument("layOutSheet: a size that is not a length");
+    }
     SheetLayout layout;
     if (numbers.empty()) {
         layout.error = SheetError{};

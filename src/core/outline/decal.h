@@ -35,7 +35,7 @@ std::optional<double> parseMillimetres(std::u16string_view text);
 std::optional<double> parseMillimetresOrZero(std::u16string_view text);
 
 /// A length as the sheet's texts show it: at most two decimals, a decimal comma, no trailing
-/// zeros ("2,3", "200", "0,46").
+/// zeros ("2,3", "200", "0,46"); from 10^15 mm on, whole millimetres.
 std::u16string formatMillimetres(double mm);
 
 /// How tall a decal's digits are. The program knows no standard height of the painted digits: the
@@ -155,7 +155,10 @@ struct SheetLayout {
 /// scale, variant, page) at the foot of every page of a sheet. A single number without a paper
 /// gets a page exactly the size of its decal, with nothing else on it. Decals never overlap each
 /// other, the ruler or the texts, and never cross the margins; a decal larger than the area is an
-/// error, never a clipped decal.
+/// error, never a clipped decal. Throws `std::invalid_argument` for sizes that are no lengths,
+/// which no parser gives: a digit height that is not finite and above 0 (or so large that the
+/// decal's box is not finite), a margin or gap that is not finite and at least 0, a paper side that
+/// is not finite and above 0.
 SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                         const DecalStyle& style, const SheetOptions& options);
 

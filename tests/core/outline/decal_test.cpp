@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,10 +180,25 @@ TEST(FormatMillimetres, TwoDecimalsAtMostWithADecimalComma) {
         std::u16string_view text;
     };
     const Case kCases[] = {
-        {200, u"200"},   {2.3, u"2,3"},       {200.0 / 87, u"2,3"}, {0.46, u"0,46"},
-        {0.05, u"0,05"}, {2.5, u"2,5"},       {2.50001, u"2,5"},    {12.345678, u"12,35"},
-        {43.5, u"43,5"}, {99.999, u"100"},    {0.004, u"0"},        {0.006, u"0,01"},
-        {0, u"0"},       {100000, u"100000"}, {25.4, u"25,4"},      {7, u"7"},
+        {200, u"200"},
+        {2.3, u"2,3"},
+        {200.0 / 87, u"2,3"},
+        {0.46, u"0,46"},
+        {0.05, u"0,05"},
+        {2.5, u"2,5"},
+        {2.50001, u"2,5"},
+        {12.345678, u"12,35"},
+        {43.5, u"43,5"},
+        {99.999, u"100"},
+        {0.004, u"0"},
+        {0.006, u"0,01"},
+        {0, u"0"},
+        {100000, u"100000"},
+        {25.4, u"25,4"},
+        {7, u"7"},
+        // Past what hundredths can be counted in: the digits at 1:0.000000000001.
+        {1e17, u"100000000000000000"},
+        {1e23, u"99999999999999991611392"},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(formatMillimetres(c.mm), c.text) << c.mm;
@@ -763,6 +780,46 @@ TEST(LayOutSheet, APageTooSmallForTheRulerIsAnError) {
         EXPECT_GE(e.areaWidth, 0);
         EXPECT_GE(e.areaHeight, 0);
         EXPECT_TRUE(e.needWidth > e.areaWidth || e.needHeight > e.areaHeight);
+    }
+}
+
+TEST(LayOutSheet, RefusesSizesThatAreNoLengths) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double digits;
+        double margin;
+        double gap;
+        double paperWidth;
+    };
+    constexpr Case kCases[] = {
+        {"NaN digits", nan, 10, 2, 210},
+        {"infinite digits", inf, 10, 2, 210},
+        {"zero digits", 0, 10, 2, 210},
+        {"negative digits", -5, 10, 2, 210},
+        {"digits whose box is infinite", 1e308, 10, 2, 210},
+        {"NaN margin", 5, nan, 2, 210},
+        {"negative margin", 5, -1, 2, 210},
+        {"infinite gap", 5, 10, inf, 210},
+        {"NaN gap", 5, 10, nan, 210},
+        {"NaN paper", 5, 10, 2, nan},
+        {"zero paper", 5, 10, 2, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetOptions options;
+        options.paper = Paper{u"A4", c.paperWidth, 297};
+        options.margin = c.margin;
+        options.gap = c.gap;
+        const std::vector<std::u16string> numbers{u"2201234", u"5557001"};
+        EXPECT_THROW(layOutSheet(numbers, DecalSize::direct(c.digits), {}, options),
+                     std::invalid_argument);
+        // A single decal without a paper has no margins, but its size is looked at all the same.
+        if (c.digits != 5) {
+            EXPECT_THROW(layOutSheet({u"2201234"}, DecalSize::direct(c.digits), {}, {}),
+                         std::invalid_argument);
+        }
     }
 }
 
