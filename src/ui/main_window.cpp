@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/decode.h"
 #include "catalogue/lists.h"
+#include "export_dialog.h"
 #include "number/number_state.h"
 #include "number_dialog.h"
 #include "picture/bmp.h"
@@ -370,6 +371,9 @@ void MainWindow::buildMenu() {
     m_ui.N8->setObjectName(QStringLiteral("N8"));
     m_ui.N2 = addMenuItem(m_ui.N1, "N2", QStringLiteral("Скопировать в буфер как изображение"));
     m_ui.bmp2 = addMenuItem(m_ui.N1, "bmp2", QStringLiteral("Сохранить как *.bmp-файл"));
+    m_ui.N1->addSeparator();
+    m_ui.printExport = addMenuItem(m_ui.N1, "printExport", QStringLiteral("Печать и экспорт…"));
+    m_ui.printExport->setShortcut(QKeySequence::Print);
 
     m_ui.N5 = bar->addMenu(QStringLiteral("Свой номер вагона"));
     m_ui.N5->setObjectName(QStringLiteral("N5"));
@@ -454,6 +458,7 @@ void MainWindow::connectEvents() {
     menuItem(m_ui.N6, &MainWindow::decodeTypedNumber);
     menuItem(m_ui.N7, &MainWindow::drawTypedNumber);
     menuItem(m_ui.N4, &MainWindow::showAbout);
+    menuItem(m_ui.printExport, &MainWindow::showExportDialog);
 }
 
 void MainWindow::showFields() {
@@ -502,6 +507,19 @@ void MainWindow::invertColours() {
     m_ui.N3->setChecked(m_invertColors);
     DrawNumber(m_number.curNumber());
     showState();
+}
+
+ExportDialog& MainWindow::exportDialog() {
+    // Made on first use: most runs never print, and the window opens sooner without it.
+    if (m_exportDialog == nullptr) {
+        m_exportDialog = new ExportDialog(this);
+    }
+    return *m_exportDialog;
+}
+
+void MainWindow::showExportDialog() {
+    exportDialog().openFor(m_number.curNumber(),
+                           std::u16string(m_number.fields().cmbNumbers.selected()));
 }
 
 void MainWindow::showAbout() {

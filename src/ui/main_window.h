@@ -21,6 +21,7 @@ class QRadioButton;
 namespace vagonum::ui {
 
 class AboutDialog;
+class ExportDialog;
 class NumberDialog;
 class PictureView;
 class UserPrompts;
@@ -71,6 +72,12 @@ public slots:
     void decodeTypedNumber();
     /// Asks for a number and draws it; anything but seven digits is dropped without a word.
     void drawTypedNumber();
+    /// Opens the print and export dialog for the working number and its template.
+    void showExportDialog();
+
+public:
+    /// The print and export dialog, made when first asked for.
+    ExportDialog& exportDialog();
 
 protected:
     /// Keeps a wheel turned over a list that has no focus from changing it: the wheel is passed
@@ -110,6 +117,7 @@ private:
         QAction* N8 = nullptr;
         QAction* N2 = nullptr;
         QAction* bmp2 = nullptr;
+        QAction* printExport = nullptr;
         QMenu* N5 = nullptr;
         QAction* N6 = nullptr;
         QAction* N7 = nullptr;
@@ -135,6 +143,7 @@ private:
     Controls m_ui;
     AboutDialog* m_aboutDialog = nullptr;
     NumberDialog* m_numberDialog = nullptr;
+    ExportDialog* m_exportDialog = nullptr;
 };
 
 } // namespace vagonum::ui

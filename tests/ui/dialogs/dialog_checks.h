@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -84,9 +85,11 @@ private:
 };
 
 /// Every label's and button's text is readable in full within its control, every control lies
-/// inside its parent, and no two controls of one parent overlap.
+/// inside its parent, and no two controls of one parent overlap. Hidden controls take no room
+/// and are passed over.
 inline void checkTextsFit(const QWidget& dialog) {
-    const QList<QWidget*> children = dialog.findChildren<QWidget*>();
+    QList<QWidget*> children = dialog.findChildren<QWidget*>();
+    children.removeIf([&dialog](const QWidget* child) { return !child->isVisibleTo(&dialog); });
     for (const QWidget* child : children) {
         const QByteArray name = child->objectName().toUtf8();
         const QRect inParent(QPoint(0, 0), child->parentWidget()->size());
@@ -106,7 +109,10 @@ inline void checkTextsFit(const QWidget& dialog) {
                 QVERIFY2(label->sizeHint().height() <= label->height(), name.constData());
             }
         } else if (const auto* button = qobject_cast<const QPushButton*>(child)) {
-            const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+            // A mnemonic's "&" is not drawn.
+            QString text = button->text();
+            text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            const int textWidth = button->fontMetrics().horizontalAdvance(text);
             QVERIFY2(textWidth + 8 <= button->width(), name.constData());
         }
     }
