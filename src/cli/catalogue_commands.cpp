@@ -3,9 +3,9 @@
 #include "catalogue/lists.h"
 #include "catalogue/nearest.h"
 #include "commands.h"
+#include "platform.h"
 #include "text/text.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,12 +15,11 @@ namespace {
 
 // Writes `text` to standard output; false (after saying so) when it could not be written.
 bool write(const std::string& text) {
-    const bool written =
-        std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-    if (!written) {
-        complain("cannot write to standard output");
+    if (const std::error_code error = writeText(text)) {
+        complain("cannot write to standard output: " + error.message());
+        return false;
     }
-    return written;
+    return true;
 }
 
 int writeLines(const std::vector<std::u16string>& items) {

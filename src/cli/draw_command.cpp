@@ -1,7 +1,7 @@
-#include "atomic_file.h"
 #include "commands.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
+#include "platform.h"
 #include "text/text.h"
 
 #include <cstdint>

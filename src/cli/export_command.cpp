@@ -1,14 +1,11 @@
-#include "atomic_file.h"
 #include "commands.h"
-#include "export/pdf_png.h"
 #include "outline/decal.h"
 #include "outline/number_list.h"
 #include "outline/svg.h"
+#include "platform.h"
+#include "print_formats.h"
 #include "text/text.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
-#include <QtGlobal>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -66,7 +63,7 @@ std::optional<Format> formatNamed(std::string_view name) {
 // The format a file's suffix names, and where the suffix begins.
 std::optional<Format> formatOfName(std::string_view path, std::size_t& suffix) {
     const std::size_t dot = path.find_last_of('.');
-    const std::size_t slash = path.find_last_of('/');
+    const std::size_t slash = path.find_last_of(kPathSeparators);
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
         return std::nullopt;
     }
@@ -293,31 +290,8 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
     }
 }
 
-std::vector<std::uint8_t> bytes(const QByteArray& data) {
-    return {data.begin(), data.end()};
-}
-
 std::vector<std::uint8_t> bytes(const std::string& text) {
     return {text.begin(), text.end()};
-}
-
-// Qt's own warnings (a missing runtime folder, font substitutions) say nothing a user of the
-// command can act on, and would break the rule of one line per complaint.
-void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
-        complain(message.toStdString());
-    }
-}
-
-// The PDF and PNG writers draw texts, which needs a GUI application; no display is used.
-std::unique_ptr<QGuiApplication> startGui() {
-    qInstallMessageHandler(quietQtMessages);
-    static int argc = 3;
-    static char name[] = "vagonum-cli";
-    static char platformOption[] = "-platform";
-    static char platform[] = "offscreen";
-    static char* argv[] = {name, platformOption, platform, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 } // namespace
@@ -336,6 +310,11 @@ int runExport(std::span<const std::string_view> args) {
     if (!format) {
         complain("cannot tell the format of " + quoted(output) +
                  " by its suffix: name it .svg, .pdf or .png, or give --format");
+        return kBadArgument;
+    }
+    if (format != Format::Svg && !PrintFormats::available()) {
+        complain(std::string("this build of vagonum-cli cannot write ") +
+                 (format == Format::Pdf ? "PDF" : "PNG") + " files, only SVG (and BMP by draw)");
         return kBadArgument;
     }
     if (parsed->readInput && !readNumbers(parsed->numbers)) {
@@ -365,9 +344,9 @@ int runExport(std::span<const std::string_view> args) {
         return kBadArgument;
     }
 
-    std::unique_ptr<QGuiApplication> gui;
+    std::unique_ptr<PrintFormats> printFormats;
     if (format != Format::Svg) {
-        gui = startGui();
+        printFormats = std::make_unique<PrintFormats>();
     }
     std::vector<FileToSave> files;
     const auto pageName = [&](std::size_t page) {
@@ -377,25 +356,26 @@ int runExport(std::span<const std::string_view> args) {
         return output.substr(0, suffix) + "-" + std::to_string(page + 1) + output.substr(suffix);
     };
     if (format == Format::Pdf) {
-        const QByteArray pdf = exporting::sheetPdf(sheet);
-        if (pdf.isEmpty()) {
+        std::vector<std::uint8_t> pdf = printFormats->pdf(sheet);
+        if (pdf.empty()) {
             complain("cannot make the PDF document of " + quoted(output));
             return kWriteFailed;
         }
-        files.push_back({output, bytes(pdf)});
+        files.push_back({output, std::move(pdf)});
     } else {
         for (std::size_t page = 0; page < pages; ++page) {
             if (format == Format::Svg) {
                 files.push_back({pageName(page), bytes(sheetPageSvg(sheet, page))});
                 continue;
             }
-            const std::optional<QByteArray> png = exporting::sheetPagePng(sheet, page, parsed->dpi);
+            std::optional<std::vector<std::uint8_t>> png =
+                printFormats->png(sheet, page, parsed->dpi);
             if (!png) {
                 complain("the page is too large for a PNG file at " + std::to_string(parsed->dpi) +
                          " dpi: choose a lower --dpi");
                 return kBadArgument;
             }
-            files.push_back({pageName(page), bytes(*png)});
+            files.push_back({pageName(page), std::move(*png)});
         }
     }
 

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "platform.h"
 #include "text/text.h"
 
 #include <cstdio>
@@ -17,7 +18,8 @@ void complain(std::string_view message) {
     std::string line = "vagonum-cli: ";
     line.append(message);
     line += '\n';
-    std::fputs(line.c_str(), stderr);
+    // Nothing is left to say where even standard error cannot be written.
+    static_cast<void>(writeText(line, true));
 }
 
 std::string quoted(std::string_view arg) {
@@ -43,7 +45,7 @@ std::optional<std::u16string> numberArgument(std::string_view arg) {
 }
 
 int usageError() {
-    std::fprintf(stderr, "%s\n", kUsage);
+    static_cast<void>(writeText(std::string(kUsage) + '\n', true));
     return kBadArgument;
 }
 
@@ -134,16 +136,18 @@ constexpr Command kCommands[] = {
 
 int main(int argc, char** argv) {
     using namespace vagonum::cli;
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    prepareStandardStreams();
+    const std::vector<std::string> arguments = programArguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     if (args.empty()) {
         return usageError();
     }
     if (args[0] == "--help" || args[0] == "-h") {
-        std::printf("%s\n\n%s", kUsage, kHelp);
+        static_cast<void>(writeText(std::string(kUsage) + "\n\n" + kHelp));
         return kOk;
     }
     if (args[0] == "--version") {
-        std::printf("vagonum-cli %s\n", VAGONUM_VERSION);
+        static_cast<void>(writeText("vagonum-cli " VAGONUM_VERSION "\n"));
         return kOk;
     }
     for (const Command& command : kCommands) {

@@ -1,12 +1,10 @@
 #include "commands.h"
 #include "outline/number_list.h"
+#include "platform.h"
 #include "text/text.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -90,11 +88,11 @@ bool writeNumbers(const std::vector<std::uint32_t>& numbers) {
     constexpr std::size_t kPiece = 1 << 16;
     std::string text;
     text.reserve(kPiece + 8);
-    const auto flush = [&text] {
-        errno = 0;
-        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    std::error_code error;
+    const auto flush = [&text, &error] {
+        error = writeText(text);
         text.clear();
-        return written;
+        return !error;
     };
     bool written = true;
     for (std::size_t i = 0; i < numbers.size() && written; ++i) {
@@ -107,11 +105,9 @@ bool writeNumbers(const std::vector<std::uint32_t>& numbers) {
             written = flush();
         }
     }
-    written = written && flush() && std::fflush(stdout) == 0;
+    written = written && flush();
     if (!written) {
-        const int error = errno;
-        complain(std::string("cannot write to standard output") +
-                 (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+        complain("cannot write to standard output: " + error.message());
     }
     return written;
 }

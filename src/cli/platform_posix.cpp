@@ -1,10 +1,11 @@
-#include "atomic_file.h"
+#include "platform.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -297,9 +298,26 @@ std::error_code saveFiles(std::span<const FileToSave> files, std::string& failed
     return {};
 }
 
+const std::string_view kPathSeparators = "/";
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return {argv + 1, argv + argc};
+}
+
+void prepareStandardStreams() {}
+
 std::error_code writeStandardOutput(std::span<const std::uint8_t> bytes) {
     const FileSizeLimitAsError limitAsError;
     if (const int error = writeAll(STDOUT_FILENO, bytes); error != 0) {
+        return failure(error);
+    }
+    return {};
+}
+
+std::error_code writeText(std::string_view text, bool toError) {
+    const FileSizeLimitAsError limitAsError;
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (const int error = writeAll(toError ? STDERR_FILENO : STDOUT_FILENO, bytes); error != 0) {
         return failure(error);
     }
     return {};

@@ -31,6 +31,12 @@ TEST(CliCatalogue, ListsTypesCharacteristicsAndTemplates) {
         {{"templates", "двухосная"}, "40****Т\n41****Т\n"},
         {{"templates", "Транспортёр"}, "99WW**T\n"},
         {{"templates", "2-сная для первозки молока"}, "711***Т\n"},
+        {{"chars", "цистерна"},
+         "2-сная нефтебензиновая\n2-сная для перевозки спирта\n2-сная для первозки молока\n"
+         "2-осная для вязких грузов\n2-осная для битума\n4-осная нефтебензиновая\n"
+         "4-осная для химических грузов\n4-осная для кислот\n4-осная для перевозки спирта\n"
+         "4-осная для перевозки молока\n4-осная для вязких грузов\n4-осная для битума\n"
+         "шестиосная\nвосьмиосная\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -39,7 +45,6 @@ TEST(CliCatalogue, ListsTypesCharacteristicsAndTemplates) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, "");
     }
-    EXPECT_EQ(countLines(runCli({"chars", "цистерна"}).out), 14);
     EXPECT_EQ(countLines(runCli({"templates", "4-осн для перевозки грузов"}).out), 12);
 }
 
@@ -63,11 +68,14 @@ TEST(CliCatalogue, UnknownNamesAndBadNumbersGetOneLineAndStatusTwo) {
         {{"chars", "2-осный вагон"}, ""}, // a characteristic, not a type
         {{"chars", "//крытый"}, ""},
         {{"chars", ""}, ""},
-        {{"chars", "\xD0"}, ""},       // not UTF-8
+#ifndef _WIN32
+        // A Windows command line is UTF-16 and cannot carry bytes that are not UTF-8.
+        {{"chars", "\xD0"}, ""},
+        {{"templates", "\xFF\xFE"}, ""},
+#endif
         {{"templates", "крытый"}, ""}, // a type, not a characteristic
         {{"templates", "*двухосная"}, ""},
         {{"templates", ""}, ""},
-        {{"templates", "\xFF\xFE"}, ""},
         {{"decode", "201234"}, ""},
         {{"decode", "20123456"}, ""},
         {{"decode", "201 345"}, ""},

@@ -1,6 +1,7 @@
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "run_cli.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,11 +13,14 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace vagonum {
 namespace {
@@ -74,6 +78,26 @@ TEST_F(Draw, DashWritesToStandardOutput) {
     EXPECT_EQ(r.out, bmp(u"8888888", false));
     EXPECT_TRUE(entries().empty());
 }
+
+TEST_F(Draw, NamesInAnyScriptAreWrittenAsGiven) {
+    fs::create_directory(test::pathOf(in("вагоны")));
+    const std::string cases[] = {"цистерна.bmp", "вагоны/номер 220-1234.bmp", "Ёё ñ 中.bmp"};
+    for (const std::string& name : cases) {
+        SCOPED_TRACE(name);
+        const auto r = runCli({"draw", "2201234", "-o", in(name)});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(readFile(in(name)), bmp(u"2201234", false));
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Ёё ñ 中.bmp", "вагоны", "цистерна.bmp"}));
+    // A complaint names the file as given, in UTF-8.
+    const auto missing = runCli({"draw", "2201234", "-o", in("нет/файл.bmp")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("нет/файл.bmp\": No such file or directory"), std::string::npos)
+        << missing.err;
+}
+
+#ifndef _WIN32
 
 TEST_F(Draw, ReplacesAnExistingFileWholeAndKeepsItsMode) {
     const std::string file = in("old.bmp");
@@ -154,6 +178,31 @@ TEST_F(Draw, FileTheUserMayNotWriteIsNotReplaced) {
               (std::vector<std::string>{"link.bmp", "new.bmp", "read-only.bmp", "writable.bmp"}));
 }
 
+#else
+
+TEST_F(Draw, ReadOnlyFileIsNotReplaced) {
+    writeFile(in("read-only.bmp"), "old");
+    fs::permissions(test::pathOf(in("read-only.bmp")), fs::perms::owner_read);
+    const auto r = runCli({"draw", "2201234", "-o", in("read-only.bmp")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(isOneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find("read-only.bmp\": Permission denied"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(in("read-only.bmp")), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"read-only.bmp"});
+    fs::permissions(test::pathOf(in("read-only.bmp")), fs::perms::owner_all);
+}
+
+TEST_F(Draw, DevicesAreWrittenAsTheyStand) {
+    for (const std::string name : {"NUL", "nul"}) {
+        const auto r = runCli({"draw", "2201234", "-o", name});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_TRUE(entries().empty());
+}
+
+#endif
+
 TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
     const std::string file = in("out.bmp");
     struct Case {
@@ -173,9 +222,12 @@ TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
         {"220‐1234", "\"220‐1234\""}, // a hyphen, not the dash of the keyboard
         {"220123Т", "\"220123Т\""},
         {"１２３４５６７", "\"１２３４５６７\""},
+#ifndef _WIN32
+        // A Windows command line is UTF-16 and cannot carry bytes that are not UTF-8.
         {"\xff"
          "234567",
          "\"\\xff234567\""},
+#endif
         {"22\n01234", "\"22\\x0a01234\""},
     };
     for (const Case& c : cases) {
@@ -238,6 +290,8 @@ TEST_F(Draw, UnwritableTargetIsReportedAndLeavesNothingBehind) {
     EXPECT_TRUE(fs::is_empty(in("taken.bmp")));
     EXPECT_EQ(entries(), std::vector<std::string>{"taken.bmp"});
 }
+
+#ifndef _WIN32
 
 TEST_F(Draw, WriteThatFailsPartWayKeepsTheExistingFile) {
     const std::string file = in("keep.bmp");
@@ -305,17 +359,44 @@ TEST_F(Draw, SymbolicLinkIsFollowedAndKept) {
     writeFile(in("target.bmp"), "old");
     fs::create_symlink("target.bmp", in("link.bmp"));
     fs::create_symlink("fresh.bmp", in("dangling.bmp"));
-
-    EXPECT_EQ(runCli({"draw", "2201234", "-o", in("link.bmp")}).status, 0);
-    EXPECT_EQ(runCli({"draw", "9511111", "-o", in("dangling.bmp")}).status, 0);
-
-    EXPECT_TRUE(fs::is_symlink(in("link.bmp")));
-    EXPECT_TRUE(fs::is_symlink(in("dangling.bmp")));
-    EXPECT_EQ(readFile(in("target.bmp")), bmp(u"2201234", false));
-    EXPECT_EQ(readFile(in("fresh.bmp")), bmp(u"9511111", false));
+    // Five links, each naming the next, the last a file not made yet.
+    for (int i = 1; i <= 5; ++i) {
+        fs::create_symlink(i < 5 ? "chain-" + std::to_string(i + 1) : "end.bmp",
+                           in("chain-" + std::to_string(i)));
+    }
+    fs::create_symlink("loop-b", in("loop-a"));
+    fs::create_symlink("loop-a", in("loop-b"));
+    struct Case {
+        std::string link;
+        std::u16string number;
+        std::string file; // the file written through the link; none when the link is refused
+    };
+    const Case cases[] = {
+        {"link.bmp", u"2201234", "target.bmp"},
+        {"dangling.bmp", u"9511111", "fresh.bmp"},
+        {"chain-1", u"6041235", "end.bmp"},
+        {"loop-a", u"2201234", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const auto r = runCli({"draw", toUtf8(c.number), "-o", in(c.link)});
+        EXPECT_TRUE(fs::is_symlink(in(c.link)));
+        if (c.file.empty()) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(isOneLine(r.err)) << r.err;
+            EXPECT_NE(r.err.find("Too many levels of symbolic links"), std::string::npos) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readFile(in(c.file)), bmp(c.number, false));
+    }
     EXPECT_EQ(entries(),
-              (std::vector<std::string>{"dangling.bmp", "fresh.bmp", "link.bmp", "target.bmp"}));
+              (std::vector<std::string>{"chain-1", "chain-2", "chain-3", "chain-4", "chain-5",
+                                        "dangling.bmp", "end.bmp", "fresh.bmp", "link.bmp",
+                                        "loop-a", "loop-b", "target.bmp"}));
 }
+
+#endif
 
 } // namespace
 } // namespace vagonum

@@ -21,6 +21,9 @@ using test::readFile;
 using test::runCli;
 using test::writeFile;
 
+// Whether this build of the program writes PDF and PNG, which Qt draws.
+constexpr bool kPdfPng = VAGONUM_CLI_PDF_PNG;
+
 std::u16string widened(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
 }
@@ -125,6 +128,9 @@ TEST_F(Export, TheFormatComesFromTheSuffixOrTheOption) {
         {"decal", {"--format", "PDF"}, "%PDF-"},
     };
     for (const Case& c : cases) {
+        if (!kPdfPng && c.magic != "<?xml") {
+            continue;
+        }
         fs::remove(in(c.file));
         std::vector<std::string> args{"export", "2201234", "--height", "2", "-o", in(c.file)};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
@@ -134,7 +140,37 @@ TEST_F(Export, TheFormatComesFromTheSuffixOrTheOption) {
     }
 }
 
+TEST_F(Export, ABuildWithoutQtSaysItCannotWritePdfOrPng) {
+    if (kPdfPng) {
+        GTEST_SKIP() << "this build writes PDF and PNG";
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string format;
+    };
+    const Case cases[] = {
+        {{"-o", in("a.pdf")}, "PDF"},
+        {{"-o", in("a.png")}, "PNG"},
+        {{"-o", in("a.svg"), "--format", "png"}, "PNG"},
+        {{"-o", "-", "--format", "pdf"}, "PDF"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"export", "2201234", "--height", "2"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CliResult r = runCli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(isOneLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find("cannot write " + c.format + " files"), std::string::npos) << r.err;
+        EXPECT_TRUE(entries().empty());
+    }
+}
+
 TEST_F(Export, PngIsOneBitAtTheAskedResolution) {
+    if (!kPdfPng) {
+        GTEST_SKIP() << "this build writes no PNG";
+    }
     // 7 mm digits at 254 dpi: one picture pixel to one pixel of the file.
     const CliResult r =
         runCli({"export", "2201234", "--height", "7", "--dpi", "254", "-o", in("a.png")});
@@ -165,11 +201,13 @@ TEST_F(Export, PagesOfASheetGoToNumberedFilesOrOnePdf) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         EXPECT_EQ(pages[i], "train-" + std::to_string(i + 1) + ".svg");
     }
-    std::vector<std::string> pdf = args;
-    pdf.insert(pdf.end(), {"-o", in("train.pdf")});
-    ASSERT_EQ(runCli(pdf).status, 0);
-    EXPECT_EQ(entries().size(), pages.size() + 1);
-    EXPECT_TRUE(fs::exists(in("train.pdf")));
+    if (kPdfPng) {
+        std::vector<std::string> pdf = args;
+        pdf.insert(pdf.end(), {"-o", in("train.pdf")});
+        ASSERT_EQ(runCli(pdf).status, 0);
+        EXPECT_EQ(entries().size(), pages.size() + 1);
+        EXPECT_TRUE(fs::exists(in("train.pdf")));
+    }
 
     std::vector<std::string> toStdout = args;
     toStdout.insert(toStdout.end(), {"-o", "-", "--format", "svg"});
@@ -214,7 +252,10 @@ TEST_F(Export, OnePageGoesToStandardOutput) {
     const CliResult r =
         runCli({"export", "2201234", "--height", "2", "-o", "-", "--format", "svg"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, coreSvg({"2201234"}, DecalSize::direct(2), {}, {}));
+    const std::string expected = coreSvg({"2201234"}, DecalSize::direct(2), {}, {});
+    // A standard output in text mode would turn these line feeds into CR LF.
+    ASSERT_NE(expected.find('\n'), std::string::npos);
+    EXPECT_EQ(r.out, expected);
     EXPECT_TRUE(entries().empty());
 }
 
@@ -290,8 +331,8 @@ TEST_F(Export, AFailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
     EXPECT_EQ(readFile(in("train-1.svg")), "old one");
     EXPECT_EQ(entries(), (std::vector<std::string>{"train-1.svg", "train-2.svg"}));
 
-    const CliResult missing =
-        runCli({"export", "2201234", "--height", "2", "-o", in("no/such/folder.pdf")});
+    const CliResult missing = runCli({"export", "2201234", "--height", "2", "-o",
+                                      in(kPdfPng ? "no/such/folder.pdf" : "no/such/folder.svg")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
 }

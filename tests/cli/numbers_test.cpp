@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace vagonum {
 namespace {
@@ -141,9 +144,12 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
         {{"numbers", "22****Т"}, "\"22****Т\""},
         {{"numbers", "220-***Т"}, "\"220-***Т\""},
         {{"numbers", "220\n????"}, "\"220\\x0a????\""},
+#ifndef _WIN32
+        // A Windows command line is UTF-16 and cannot carry bytes that are not UTF-8.
         {{"numbers", "\xff"
                      "220????"},
          "\"\\xff220????\""},
+#endif
         {{"numbers", "220????", "--count", "0"},
          "--count needs a positive whole number, not \"0\""},
         {{"numbers", "220????", "--count", "-1"},
@@ -216,6 +222,8 @@ TEST(Numbers, MisusedArgumentsSayWhatIsWrongAndGiveTheUsageLine) {
 }
 
 // The runner gives the program a pipe; a full device needs the shell's redirection.
+#ifndef _WIN32
+
 TEST(Numbers, FailedWriteIsReportedWithStatusOne) {
     std::string errors =
         (std::filesystem::temp_directory_path() / "vagonum-numbers-XXXXXX").string();
@@ -233,6 +241,8 @@ TEST(Numbers, FailedWriteIsReportedWithStatusOne) {
     EXPECT_TRUE(isOneLine(err)) << err;
     EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
 }
+
+#endif
 
 } // namespace
 } // namespace vagonum

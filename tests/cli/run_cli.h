@@ -2,23 +2,29 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <iterator>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include "temp_folder_windows.h"
+#include "windows_process.h"
+#else
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <spawn.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 extern char** environ;
+#endif
 
 namespace vagonum::test {
 
@@ -27,6 +33,38 @@ struct CliResult {
     std::string out;
     std::string err;
 };
+
+/// The file that stands for no input: /dev/null, or NUL on Windows.
+#ifdef _WIN32
+inline constexpr char kNoInput[] = "NUL";
+#else
+inline constexpr char kNoInput[] = "/dev/null";
+#endif
+
+/// The path a UTF-8 file name names, on every system (a std::string alone would be read in the
+/// ANSI code page on Windows).
+inline std::filesystem::path pathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+/// A path as UTF-8.
+inline std::string utf8Of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+#ifdef _WIN32
+
+/// Runs vagonum-cli with `args` (UTF-8, passed to it as UTF-16 on its command line), its
+/// standard input read from the file `input` (no input by default), and collects what it writes.
+inline CliResult runCli(const std::vector<std::string>& args, const std::string& input = kNoInput) {
+    std::vector<std::string> all{VAGONUM_CLI};
+    all.insert(all.end(), args.begin(), args.end());
+    const detail::ProcessResult r = detail::runProcess(all, input);
+    return {r.status, r.out, r.err};
+}
+
+#else
 
 /// What RunCliAs finds on stderr, with exit status 127, when it cannot start the program as the
 /// user it was given.
@@ -110,8 +148,7 @@ inline CliResult collect(pid_t pid, Pipes& pipes) {
 
 /// Runs vagonum-cli with `args`, its standard input read from the file `input` (no input by
 /// default), and collects what it writes.
-inline CliResult runCli(const std::vector<std::string>& args,
-                        const std::string& input = "/dev/null") {
+inline CliResult runCli(const std::vector<std::string>& args, const std::string& input = kNoInput) {
     detail::Argv argv(args);
     detail::Pipes pipes;
     posix_spawn_file_actions_t actions;
@@ -175,6 +212,8 @@ inline CliResult runCliAs(uid_t user, gid_t group, const std::vector<std::string
     return detail::collect(pid, pipes);
 }
 
+#endif
+
 /// The lines of `text`, without their line breaks; a last line without one is left out.
 inline std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -200,15 +239,15 @@ inline bool isComplaintAndUsage(const std::string& err, const std::string& messa
            lines[1].starts_with("usage: vagonum-cli ");
 }
 
-/// The whole content of a file; empty when it cannot be read.
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+/// The whole content of the file `path` (UTF-8) names; empty when it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(pathOf(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// Makes the file hold exactly `contents`.
-inline void writeFile(const std::filesystem::path& path, const std::string& contents) {
-    std::ofstream(path, std::ios::binary) << contents;
+/// Makes the file `path` (UTF-8) names hold exactly `contents`.
+inline void writeFile(const std::string& path, const std::string& contents) {
+    std::ofstream(pathOf(path), std::ios::binary) << contents;
 }
 
 /// A fresh folder under the temporary folder, removed with everything in it at the end.
@@ -231,14 +270,14 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-    /// The path of `name` in the folder.
-    std::string in(const std::string& name) const { return (m_path / name).string(); }
+    /// The path of `name` (UTF-8) in the folder, as UTF-8.
+    std::string in(const std::string& name) const { return utf8Of(m_path / pathOf(name)); }
 
-    /// The names in the folder, sorted.
+    /// The names in the folder, as UTF-8, sorted.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
-            names.push_back(entry.path().filename().string());
+            names.push_back(utf8Of(entry.path().filename()));
         }
         std::sort(names.begin(), names.end());
         return names;

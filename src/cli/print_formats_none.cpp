@@ -1,0 +1,23 @@
+#include "print_formats.h"
+
+namespace vagonum::cli {
+
+struct PrintFormats::Application {};
+
+bool PrintFormats::available() {
+    return false;
+}
+
+PrintFormats::PrintFormats() = default;
+
+PrintFormats::~PrintFormats() = default;
+
+std::vector<std::uint8_t> PrintFormats::pdf(const Sheet&) const {
+    return {};
+}
+
+std::optional<std::vector<std::uint8_t>> PrintFormats::png(const Sheet&, std::size_t, int) const {
+    return std::nullopt;
+}
+
+} // namespace vagonum::cli
