@@ -287,8 +287,9 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     const auto length = [](double mm, bool zero) {
         return std::isfinite(mm) && (zero ? mm >= 0 : mm > 0);
     };
-    if (!length(size.digitHeight, false) || !std::isfinite(numberWidth(u"0000000") * size.unit()) ||
-        !length(options.margin, true) || !length(options.gap, true) ||
+    if (!length(size.digitHeight, false) || !length(size.unit(), false) ||
+        !std::isfinite(numberWidth(u"0000000") * size.unit()) || !length(options.margin, true) ||
+        !length(options.gap, true) ||
         (options.paper &&
          (!length(options.paper->width, false) || !length(options.paper->height, false)))) {
         throw std::invalid_argument("layOutSheet: a size that is not a length");

@@ -23,12 +23,15 @@ struct ModelScale {
 };
 
 /// The presets "0" (1:43.5), "0m" (1:45), "H0" (1:87), "TT" (1:120), "N" (1:160), "Z" (1:220),
-/// their Latin letters in either case, or "1:N" with N a positive number (decimals with a point
-/// or a comma, "1:43.5"). Nothing for any other text.
+/// their Latin letters in either case, or "1:N" with N a positive number up to 100000 written as
+/// `parseMillimetres` reads one (decimals with a point or a comma, "1:43.5"). Nothing for any
+/// other text.
 std::optional<ModelScale> parseModelScale(std::u16string_view text);
 
 /// A positive number of millimetres: digits with at most one decimal point or comma ("2.3",
-/// "2,3", "200"), at most 100000. Nothing for any other text, zero included.
+/// "2,3", "200"), at most 20 characters and at most 100000. Nothing for any other text, zero
+/// included. The length of the text bounds the smallest scale ratio too, so that no size made
+/// from these texts overflows.
 std::optional<double> parseMillimetres(std::u16string_view text);
 
 /// The same for a length that may be zero (a margin, a gap).
@@ -156,9 +159,9 @@ struct SheetLayout {
 /// gets a page exactly the size of its decal, with nothing else on it. Decals never overlap each
 /// other, the ruler or the texts, and never cross the margins; a decal larger than the area is an
 /// error, never a clipped decal. Throws `std::invalid_argument` for sizes that are no lengths,
-/// which no parser gives: a digit height that is not finite and above 0 (or so large that the
-/// decal's box is not finite), a margin or gap that is not finite and at least 0, a paper side that
-/// is not finite and above 0.
+/// which no parser gives: a digit height that is not finite and above 0 (or so small or so large
+/// that the decal's box is not), a margin or gap that is not finite and at least 0, a paper side
+/// that is not finite and above 0.
 SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                         const DecalStyle& style, const SheetOptions& options);
 

@@ -799,6 +799,7 @@ TEST(LayOutSheet, RefusesSizesThatAreNoLengths) {
         {"zero digits", 0, 10, 2, 210},
         {"negative digits", -5, 10, 2, 210},
         {"digits whose box is infinite", 1e308, 10, 2, 210},
+        {"digits whose box is nothing", 1e-323, 10, 2, 210},
         {"NaN margin", 5, nan, 2, 210},
         {"negative margin", 5, -1, 2, 210},
         {"infinite gap", 5, 10, inf, 210},
