@@ -1,0 +1,355 @@
+// The export's options as typed: model scales, lengths in millimetres and papers, each held
+// against its stated form; then a sheet laid out from them (or from any sizes at all), whose
+// decals must keep inside the margins, clear of each other and of the page's foot, in order.
+#include "fuzz_support.h"
+#include "outline/decal.h"
+#include "outline/messages.h"
+#include "outline/outline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+
+using namespace vagonum;
+
+namespace {
+
+// Digits with at most one decimal point or comma, at least one digit, 20 characters at most; its
+// value as the C library reads it.
+std::optional<double> decimal(std::u16string_view text) {
+    if (text.size() > 20) {
+        return std::nullopt;
+    }
+    std::string plain;
+    bool point = false;
+    bool digit = false;
+    for (const char16_t c : text) {
+        if (c == u'.' || c == u',') {
+            if (point) {
+                return std::nullopt;
+            }
+            point = true;
+            plain += '.';
+        } else if (c >= u'0' && c <= u'9') {
+            digit = true;
+            plain += static_cast<char>(c);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) {
+        return std::nullopt;
+    }
+    return std::strtod(plain.c_str(), nullptr);
+}
+
+bool near(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+bool sameValue(const std::optional<double>& a, const std::optional<double>& b) {
+    return a.has_value() == b.has_value() && (!a || near(*a, *b));
+}
+
+std::optional<double> millimetres(std::u16string_view text, bool zero) {
+    const std::optional<double> mm = decimal(text);
+    if (!mm || *mm > 100000 || *mm < 0 || (*mm == 0 && !zero)) {
+        return std::nullopt;
+    }
+    return mm;
+}
+
+bool latinEqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    const auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    };
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void checkScale(std::u16string_view text) {
+    const std::optional<ModelScale> scale = parseModelScale(text);
+    struct Preset {
+        std::u16string_view name;
+        double ratio;
+    };
+    constexpr Preset kPresets[] = {{u"0", 43.5}, {u"0m", 45}, {u"H0", 87},
+                                   {u"TT", 120}, {u"N", 160}, {u"Z", 220}};
+    for (const Preset& preset : kPresets) {
+        if (latinEqualIgnoringCase(text, preset.name)) {
+            fuzz::expect(scale && scale->name == preset.name && scale->ratio == preset.ratio,
+                         "a preset scale", text);
+            return;
+        }
+    }
+    std::optional<double> ratio;
+    if (text.starts_with(u"1:")) {
+        ratio = decimal(text.substr(2));
+    }
+    if (!ratio || *ratio <= 0 || *ratio > 100000) {
+        fuzz::expect(!scale, "no other text is a scale", text);
+        return;
+    }
+    fuzz::expect(scale && scale->name == text && near(scale->ratio, *ratio), "a scale 1:N", text);
+}
+
+void checkPaper(std::u16string_view text) {
+    const std::optional<Paper> paper = parsePaper(text);
+    struct Named {
+        std::u16string_view name;
+        double width;
+        double height;
+    };
+    constexpr Named kNamed[] = {{u"A4", 210, 297}, {u"A5", 148, 210}, {u"Letter", 215.9, 279.4}};
+    for (const Named& named : kNamed) {
+        if (latinEqualIgnoringCase(text, named.name)) {
+            fuzz::expect(paper && paper->name == named.name && paper->width == named.width &&
+                             paper->height == named.height,
+                         "a named paper", text);
+            return;
+        }
+    }
+    const std::size_t by = text.find_first_of(u"xX\u00D7");
+    std::optional<double> width;
+    std::optional<double> height;
+    if (by != std::u16string_view::npos) {
+        width = millimetres(text.substr(0, by), false);
+        height = millimetres(text.substr(by + 1), false);
+    }
+    if (!width || !height) {
+        fuzz::expect(!paper, "no other text is a paper", text);
+        return;
+    }
+    fuzz::expect(paper && paper->name == text && near(paper->width, *width) &&
+                     near(paper->height, *height),
+                 "a paper WxH", text);
+}
+
+// A length as the sheet's texts show it: digits, then at most a comma and two digits.
+void checkShown(double mm) {
+    const std::u16string text = formatMillimetres(mm);
+    const std::size_t comma = text.find(u',');
+    const std::u16string_view whole = std::u16string_view(text).substr(0, comma);
+    fuzz::expect(!whole.empty() && IsAllDigits(whole), "a length is shown as digits", text);
+    if (comma != std::u16string::npos) {
+        const std::u16string_view fraction = std::u16string_view(text).substr(comma + 1);
+        fuzz::expect(!fraction.empty() && fraction.size() <= 2 && IsAllDigits(fraction) &&
+                         fraction.back() != u'0',
+                     "at most two decimals, no trailing zero", text);
+    }
+    if (mm <= 100000) {
+        const std::optional<double> back = millimetres(text, true);
+        fuzz::expect(back && std::fabs(*back - mm) <= 0.005 + 1e-9, "a length shown to 0.01 mm",
+                     text);
+    }
+}
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+bool overlap(const Box& a, const Box& b) {
+    constexpr double e = 1e-9;
+    return a.left < b.right - e && b.left < a.right - e && a.top < b.bottom - e &&
+           b.top < a.bottom - e;
+}
+
+bool finite(double v) {
+    return std::isfinite(v);
+}
+
+bool isLength(double mm, bool zero) {
+    return finite(mm) && (zero ? mm >= 0 : mm > 0);
+}
+
+void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
+                const DecalStyle& style, const SheetOptions& options, bool fromTexts) {
+    // Sizes that are no lengths are refused; a digit height too large for a finite box too.
+    const bool lengths =
+        isLength(size.digitHeight, false) && isLength(size.digitHeight / 70, false) &&
+        finite(size.digitHeight / 70 * 377) && isLength(options.margin, true) &&
+        isLength(options.gap, true) &&
+        (!options.paper ||
+         (isLength(options.paper->width, false) && isLength(options.paper->height, false)));
+    fuzz::expect(lengths || !fromTexts, "the sizes the texts give are lengths");
+    std::optional<SheetLayout> laidOut;
+    try {
+        laidOut = layOutSheet(numbers, size, style, options);
+    } catch (const std::invalid_argument&) {
+        fuzz::expect(!lengths, "only sizes that are no lengths are refused");
+        return;
+    }
+    fuzz::expect(lengths, "sizes that are no lengths are refused");
+    const SheetLayout& layout = *laidOut;
+    fuzz::expect(layout.sheet.has_value() != layout.error.has_value(), "a sheet or an error");
+    if (layout.error) {
+        const SheetError& error = *layout.error;
+        (void)describeSheetError(error);
+        if (numbers.empty()) {
+            fuzz::expect(error.kind == SheetError::Kind::NoNumbers, "no numbers, no sheet");
+            return;
+        }
+        for (const std::u16string& number : numbers) {
+            if (!isSevenDigits(number)) {
+                fuzz::expect(error.kind == SheetError::Kind::BadNumber && error.number == number,
+                             "the first bad number is named", number);
+                return;
+            }
+        }
+        fuzz::expect(error.kind != SheetError::Kind::NoNumbers &&
+                         error.kind != SheetError::Kind::BadNumber,
+                     "good numbers are no bad ones");
+        fuzz::expect(error.needWidth > error.areaWidth || error.needHeight > error.areaHeight,
+                     "an error only for what does not fit");
+        for (const double v :
+             {error.needWidth, error.needHeight, error.areaWidth, error.areaHeight}) {
+            fuzz::expect(finite(v) && v >= 0, "an error's sizes are lengths");
+            checkShown(v);
+        }
+        return;
+    }
+
+    fuzz::expect(!numbers.empty(), "a sheet has numbers");
+    const Sheet& sheet = *layout.sheet;
+    const double unit = size.digitHeight / 70;
+    fuzz::expect(finite(unit) && unit > 0, "a sheet only for a real size");
+    std::size_t next = 0;
+    for (std::size_t p = 0; p < sheet.pages.size(); ++p) {
+        const Page& page = sheet.pages[p];
+        fuzz::expect(!page.decals.empty(), "no empty page");
+        if (numbers.size() == 1 && !options.paper) {
+            const PlacedDecal& decal = page.decals.front();
+            fuzz::expect(sheet.pages.size() == 1 && page.decals.size() == 1 && page.ruler.empty() &&
+                             page.texts.empty() && decal.left == 0 && decal.top == 0 &&
+                             page.width == decal.width && page.height == decal.height,
+                         "one decal alone gets a page of its own size");
+        }
+        const Paper paper = options.paper.value_or(defaultPaper());
+        const bool own = numbers.size() == 1 && !options.paper;
+        if (!own) {
+            fuzz::expect(page.width == paper.width && page.height == paper.height,
+                         "pages of the paper");
+            fuzz::expect(page.ruler.size() == 2, "a ruler on every page");
+        }
+        double foot = page.height;
+        for (const Bar& bar : page.ruler) {
+            foot = std::min(foot, bar.top);
+        }
+        std::size_t labels = 0;
+        for (const TextLine& text : page.texts) {
+            if (text.centred) {
+                ++labels;
+            } else {
+                foot = std::min(foot, text.baseline - text.size);
+            }
+        }
+        if (!own) {
+            fuzz::expect(page.texts.back().text ==
+                             sheetCaption(size, style, p + 1, sheet.pages.size()),
+                         "the caption says the page");
+            fuzz::expect(labels == (options.labels ? page.decals.size() : 0),
+                         "a label under every decal when asked for");
+        }
+        std::vector<Box> boxes;
+        for (const PlacedDecal& decal : page.decals) {
+            fuzz::expect(next < numbers.size() && decal.number == numbers[next++],
+                         "the decals in the order given");
+            fuzz::expect(near(decal.width, numberWidth(decal.number) * unit) &&
+                             near(decal.height, 82 * unit),
+                         "a decal is its picture at the size");
+            const Box box{decal.left, decal.top, decal.left + decal.width,
+                          decal.top + decal.height};
+            for (const double v : {box.left, box.top, box.right, box.bottom}) {
+                fuzz::expect(finite(v), "a decal's box is finite");
+            }
+            if (!own) {
+                constexpr double e = 1e-6;
+                fuzz::expect(box.left >= options.margin - e && box.top >= options.margin - e &&
+                                 box.right <= paper.width - options.margin + e,
+                             "a decal keeps inside the margins", decal.number);
+                fuzz::expect(box.bottom <= foot + e, "a decal keeps above the page's foot",
+                             decal.number);
+            }
+            for (const Box& other : boxes) {
+                fuzz::expect(!overlap(box, other), "decals never overlap", decal.number);
+            }
+            boxes.push_back(box);
+        }
+    }
+    fuzz::expect(next == numbers.size(), "a decal for every number");
+}
+
+double rawDouble(fuzz::Reader& in) {
+    const std::uint64_t bits = in.wide();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Reader in({data, size});
+    const std::uint8_t mode = in.byte();
+    const std::u16string scaleText = in.shortText(24);
+    const std::u16string heightText = in.shortText(24);
+    const std::u16string paperText = in.shortText(24);
+    const std::u16string marginText = in.shortText(8);
+    const std::u16string gapText = in.shortText(8);
+
+    checkScale(scaleText);
+    checkPaper(paperText);
+    for (const std::u16string* text : {&heightText, &marginText, &gapText}) {
+        fuzz::expect(sameValue(parseMillimetres(*text), millimetres(*text, false)),
+                     "a positive length", *text);
+        fuzz::expect(sameValue(parseMillimetresOrZero(*text), millimetres(*text, true)),
+                     "a length or zero", *text);
+    }
+
+    // The decal's size and the sheet's options as the export builds them from the texts, with
+    // a default for each text that says nothing.
+    const std::optional<ModelScale> scale = parseModelScale(scaleText);
+    const double height = parseMillimetres(heightText).value_or(5);
+    DecalSize decalSize = scale ? DecalSize::atScale(*scale, height) : DecalSize::direct(height);
+    SheetOptions options;
+    options.paper = parsePaper(paperText);
+    options.margin = parseMillimetresOrZero(marginText).value_or(options.margin);
+    options.gap = parseMillimetresOrZero(gapText).value_or(options.gap);
+    options.labels = (mode & 2) != 0;
+    const DecalStyle style{(mode & 4) != 0, (mode & 8) != 0};
+    const bool raw = (mode & 0x30) == 0x30;
+    if (raw) {
+        // Sizes of any value at all, those no text gives included.
+        decalSize = DecalSize::direct(rawDouble(in));
+        options.margin = rawDouble(in);
+        options.gap = rawDouble(in);
+    } else {
+        checkShown(decalSize.digitHeight);
+    }
+
+    // The numbers: seven digits mostly, now and then a text of any kind.
+    std::vector<std::u16string> numbers(in.byte() % 48);
+    for (std::u16string& number : numbers) {
+        const std::uint8_t kind = in.byte();
+        if (kind == 0xFF) {
+            number = in.shortText(9);
+            continue;
+        }
+        std::uint32_t value = in.word() % 10000000;
+        for (int i = 0; i < 7; ++i) {
+            number.insert(number.begin(), static_cast<char16_t>(u'0' + value % 10));
+            value /= 10;
+        }
+    }
+    checkSheet(numbers, decalSize, style, options, !raw);
+    return 0;
+}
