@@ -1,9 +1,10 @@
 #include "platform.h"
 #include "text/text.h"
 
-// clang-format off: windows.h must come first.
-#include <shellapi.h>
+// windows.h comes before every other Windows header.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
 // clang-format on
 
 #include <cerrno>

@@ -2,14 +2,11 @@
 
 // Starting a program on Windows with its standard streams in pipes, for the tests.
 
-// clang-format off: windows.h must come first.
-#include <windows.h>
-// clang-format on
-
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+#include <windows.h>
 
 namespace vagonum::test::detail {
 
