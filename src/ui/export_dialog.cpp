@@ -5,6 +5,7 @@
 #include "outline/svg.h"
 #include "sheet_preview.h"
 #include "text/text.h"
+#include "window_setup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,12 +29,16 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -332,7 +337,9 @@ void ExportDialog::layOut() {
     pageRows->setColumnStretch(1, 1);
     pageRows->setColumnStretch(3, 1);
 
-    auto* settings = new QVBoxLayout;
+    auto* settingsPage = make<QWidget>(this, "settingsPage");
+    auto* settings = new QVBoxLayout(settingsPage);
+    settings->setContentsMargins(0, 0, 0, 0);
     settings->addWidget(what, 1);
     settings->addWidget(sizeBox);
     settings->addWidget(variantBox);
@@ -343,8 +350,17 @@ void ExportDialog::layOut() {
     previewColumn->addWidget(m_ui.pagesLabel);
     previewColumn->addWidget(m_ui.messageLabel);
 
+    // On a small screen, or at a large scale factor, the settings scroll; the preview and the
+    // buttons stay in view.
+    m_settingsArea = make<QScrollArea>(this, "settingsArea");
+    m_settingsArea->setWidget(settingsPage);
+    m_settingsArea->setWidgetResizable(true);
+    m_settingsArea->setFrameShape(QFrame::NoFrame);
+    m_settingsArea->setFocusPolicy(Qt::NoFocus);
+    m_settingsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
     auto* columns = new QHBoxLayout;
-    columns->addLayout(settings, 0);
+    columns->addWidget(m_settingsArea, 0);
     columns->addLayout(previewColumn, 1);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -358,6 +374,7 @@ void ExportDialog::layOut() {
     auto* rows = new QVBoxLayout(this);
     rows->addLayout(columns, 1);
     rows->addWidget(buttons);
+    m_buttons = buttons;
 
     // Tab goes down the settings as they read, then to the buttons.
     QWidget* order[] = {
@@ -506,7 +523,29 @@ void ExportDialog::openFor(const std::u16string& number, const std::u16string& t
         }
     }
     replan();
+    if (!m_sized) {
+        fitScreen();
+        m_sized = true;
+    }
     open();
+}
+
+void ExportDialog::fitScreen() {
+    // As large as the settings need to show whole, and no larger than the screen leaves. The
+    // sizes are read now that the controls have their fonts and style.
+    const QSize page = m_settingsArea->widget()->sizeHint();
+    const int bar = m_settingsArea->verticalScrollBar()->sizeHint().width();
+    const int fewLines = m_settingsArea->fontMetrics().lineSpacing() * 10;
+    m_settingsArea->setMinimumSize(page.width() + bar, page.height());
+    QSize wanted = sizeHint();
+    m_settingsArea->setMinimumHeight(fewLines);
+    if (const QScreen* where = screen()) {
+        // The window frame takes some room of its own, which is not known before it is shown.
+        const QSize frame(16, 48);
+        wanted = wanted.boundedTo(where->availableGeometry().size() - frame);
+    }
+    resize(wanted);
+    centreOnScreen(*this);
 }
 
 SheetRequest ExportDialog::request() const {

@@ -12,12 +12,14 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 
 namespace vagonum::ui {
@@ -116,6 +118,7 @@ private:
 
     void buildControls();
     void layOut();
+    void fitScreen();
     void connectEvents();
     void restoreSettings();
     void storeSettings() const;
@@ -131,6 +134,9 @@ private:
     bool writeFiles(const QString& fileName);
 
     Controls m_ui;
+    QScrollArea* m_settingsArea = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
+    bool m_sized = false;
     std::u16string m_current;
     SheetPlan m_plan;
     std::unique_ptr<ExportPrompts> m_prompts;

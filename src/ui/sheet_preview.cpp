@@ -41,7 +41,7 @@ QSize SheetPreview::sizeHint() const {
 }
 
 QSize SheetPreview::minimumSizeHint() const {
-    return {220, 300};
+    return {160, 220};
 }
 
 QRectF SheetPreview::pageRect() const {

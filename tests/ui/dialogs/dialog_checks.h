@@ -92,8 +92,11 @@ inline void checkTextsFit(const QWidget& dialog) {
     children.removeIf([&dialog](const QWidget* child) { return !child->isVisibleTo(&dialog); });
     for (const QWidget* child : children) {
         const QByteArray name = child->objectName().toUtf8();
+        // What a scroll area holds may reach past its view; the scroll area shows the rest.
         const QRect inParent(QPoint(0, 0), child->parentWidget()->size());
-        QVERIFY2(inParent.contains(child->geometry()), name.constData());
+        const bool scrolled =
+            child->parentWidget()->objectName() == QLatin1String("qt_scrollarea_viewport");
+        QVERIFY2(scrolled || inParent.contains(child->geometry()), name.constData());
         for (const QWidget* other : children) {
             if (other != child && other->parentWidget() == child->parentWidget()) {
                 QVERIFY2(!other->geometry().intersects(child->geometry()),
