@@ -57,6 +57,10 @@ char16_t foldCase(char16_t c) {
     if (c >= u'Ѐ' && c <= u'Џ') { // Ѐ..Џ, Ё among them, fold to ѐ..џ
         return static_cast<char16_t>(c + (u'ѐ' - u'Ѐ'));
     }
+    // The one Cyrillic letter of code page 1251 outside those blocks.
+    if (c == u'Ґ') {
+        return u'ґ';
+    }
     return c;
 }
 

@@ -35,7 +35,8 @@ std::u16string_view from(std::u16string_view text, std::size_t k);
 void replaceAt(std::u16string& text, std::size_t position, std::size_t count,
                std::u16string_view with);
 
-/// The lower-case form of a Latin or Cyrillic letter (Ё/ё included); any other character as is.
+/// The lower-case form of a Latin or Cyrillic letter (Ё and the other letters of code page 1251,
+/// Ґ included); any other character as is.
 char16_t foldCase(char16_t c);
 
 /// Equality ignoring the letter case of Latin and Cyrillic letters.

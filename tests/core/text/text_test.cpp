@@ -71,6 +71,8 @@ TEST(FoldCase, FoldsLatinAndCyrillicOnly) {
     EXPECT_FALSE(equalsIgnoreCase(u"abc", u"abcd"));
     EXPECT_EQ(foldCase(u'1'), u'1');
     EXPECT_EQ(foldCase(u'Я'), u'я');
+    // Every letter pair of code page 1251, the Ukrainian Ґ and the Serbian Ђ among them.
+    EXPECT_TRUE(equalsIgnoreCase(u"ҐЂЃЄЅІЇЈЉЊЋЌЎЏ", u"ґђѓєѕіїјљњћќўџ"));
     EXPECT_EQ(foldCase(u'@'), u'@');
     EXPECT_EQ(foldCase(u'['), u'[');
 }
