@@ -55,6 +55,8 @@ public:
     const WorkingNumber& number() const { return m_number; }
     /// Whether the next drawing is white on black.
     bool invertColors() const { return m_invertColors; }
+    /// The print and export dialog, made when first asked for.
+    ExportDialog& exportDialog();
 
 public slots:
     /// Inverts the colours and draws the working number again; an incomplete number leaves the
@@ -74,10 +76,6 @@ public slots:
     void drawTypedNumber();
     /// Opens the print and export dialog for the working number and its template.
     void showExportDialog();
-
-public:
-    /// The print and export dialog, made when first asked for.
-    ExportDialog& exportDialog();
 
 protected:
     /// Keeps a wheel turned over a list that has no focus from changing it: the wheel is passed
