@@ -157,6 +157,12 @@ TEST(Lists, OddLayoutsMeetTheScansAsStated) {
     EXPECT_EQ(templatesOf(lines, u"общий"), (List{u"11****Т", u"12****Т"}));
     EXPECT_TRUE(templatesOf(lines, u"свой").empty());
 
+    // A characteristic line directly before the next type line: the look-ahead stops the scan on
+    // it before it is handled, so it is not listed.
+    constexpr std::array<std::u16string_view, 6> kBareLast = {
+        u"//первый", u"*с шаблоном", u"11****Т", u"*без шаблонов", u"//второй", u"*свой"};
+    EXPECT_EQ(charsOf(Lines{kBareLast}, u"первый"), List{u"с шаблоном"});
+
     constexpr std::array<std::u16string_view, 4> kHeadless = {u"*ничей", u"33****Т", u"//тип",
                                                               u"*его"};
     const Lines headless{kHeadless};
