@@ -1,9 +1,10 @@
 """Takes the screenshots of docs/screenshots on a virtual X display: the main window with a
-number drawn, the same picture inverted, the number entry dialog and the About dialog.
+number drawn, the same picture inverted, the number entry dialog and the About dialog; with
+--export also the print and export dialog, its print preview and a page printed to PDF.
 
 usage: xvfb-run -a -s "-screen 0 1600x1200x24" python3 tests/e2e/screenshots.py \
            --app build/release/src/app/vagonum --out docs/screenshots \
-           [--scale 2] [--without-dejavu-sans] [--suffix -scale2]
+           [--scale 2] [--without-dejavu-sans] [--suffix -scale2] [--export]
 
 --scale sets Qt's scale factor; --without-dejavu-sans hides DejaVu Sans from the program, as on a
 machine that lacks it, so that the windows show in the fallback face; --suffix is added to every
@@ -27,6 +28,9 @@ import xsession
 MAIN_TITLE = "7-значная нумерация вагонов грузового парка"
 ABOUT_TITLE = "О программе VAGONUM"
 INNUM_TITLE = "Ввод номера вагона"
+EXPORT_TITLE = "Печать и экспорт наклеек"
+PREVIEW_TITLE = "Просмотр печати наклеек"
+PRINT_TITLE = "Печать наклеек"
 
 
 class Manager:
@@ -78,6 +82,51 @@ def open_menu(window, x, y, downs):
         xsession.keys(*(["Down"] * downs), "Return")
 
 
+def take_export_shots(main_window, app, manager, path, out):
+    """The print and export dialog with 40 H0 numbers chosen at random and labelled, Qt's print
+    preview of that sheet, and its page as printed to a PDF file through Qt's print dialog."""
+    manager.use("NLMC")
+    xsession.focus(main_window)
+    xsession.keys("ctrl+p")
+    dialog = xsession.find_window(EXPORT_TITLE, process=app)
+    xsession.focus(dialog)
+    # Random numbers (Alt+Л), 40 of them (Alt+О), a fixed seed (Alt+З) and labels (Alt+Й).
+    xsession.keys("alt+Cyrillic_el", "alt+Cyrillic_o", "ctrl+a")
+    xsession.type_text("40")
+    xsession.keys("alt+Cyrillic_ze", "ctrl+a")
+    xsession.type_text("1520")
+    xsession.keys("alt+Cyrillic_shorti")
+    shoot(dialog, path("export-dialog"))
+
+    xsession.keys("alt+Cyrillic_che")
+    preview = xsession.find_window(PREVIEW_TITLE, process=app)
+    shoot(preview, path("print-preview"))
+    xsession.focus(preview)
+    xsession.keys("Escape")
+    time.sleep(0.5)
+
+    # Qt's print dialog with no printer installed prints to a PDF file; its page, rendered,
+    # is what a printer is sent.
+    xsession.focus(dialog)
+    xsession.keys("alt+Cyrillic_ie")
+    printing = xsession.find_window(PRINT_TITLE, process=app)
+    xsession.focus(printing)
+    printed = os.path.join(out, ".printed.pdf")
+    xsession.keys("alt+Cyrillic_ef", "ctrl+a")
+    xsession.type_text(printed)
+    xsession.keys("Return")
+    xsession.wait_until("the printed PDF", lambda: os.path.isfile(printed), timeout=15,
+                        process=app)
+    time.sleep(0.5)
+    stem = path("printed-page")[:-len(".png")]
+    xsession.run(["pdftoppm", "-r", "100", "-gray", "-png", "-singlefile", printed, stem])
+    os.remove(printed)
+    print(f"wrote {stem}.png")
+    xsession.focus(dialog)
+    xsession.keys("Escape")
+    time.sleep(0.5)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--app", required=True)
@@ -85,6 +134,9 @@ def main():
     parser.add_argument("--scale", type=float, default=1.0)
     parser.add_argument("--without-dejavu-sans", action="store_true")
     parser.add_argument("--suffix", default="")
+    parser.add_argument("--export", action="store_true",
+                        help="also the print and export dialog, its print preview and a page "
+                             "printed to PDF")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     global SCALE
@@ -106,6 +158,9 @@ def main():
 
     manager = Manager()
     manager.use("NLIC")
+    # Settings of its own, so that the dialogs show as on a first run.
+    config = tempfile.mkdtemp(prefix="vagonum-config-")
+    extra["XDG_CONFIG_HOME"] = config
     app = xsession.start(args.app, os.path.join(args.out, ".vagonum.log"), extra)
     try:
         main_window = xsession.find_window(MAIN_TITLE, process=app)
@@ -133,6 +188,9 @@ def main():
         xsession.focus(about)
         xsession.keys("Return")
         time.sleep(0.5)
+
+        if args.export:
+            take_export_shots(main_window, app, manager, path, args.out)
         xsession.ask_to_close(main_window)
         xsession.wait_for_end(app, main_window, timeout=30)
     finally:
@@ -140,6 +198,7 @@ def main():
         manager.stop()
         if fonts is not None:
             os.remove(fonts.name)
+        shutil.rmtree(config, ignore_errors=True)
         log = os.path.join(args.out, ".vagonum.log")
         if os.path.exists(log):
             os.remove(log)
