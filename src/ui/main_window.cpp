@@ -371,7 +371,7 @@ void MainWindow::buildMenu() {
     m_ui.N8->setObjectName(QStringLiteral("N8"));
     m_ui.N2 = addMenuItem(m_ui.N1, "N2", QStringLiteral("Скопировать в буфер как изображение"));
     m_ui.bmp2 = addMenuItem(m_ui.N1, "bmp2", QStringLiteral("Сохранить как *.bmp-файл"));
-    m_ui.N1->addSeparator();
+    m_ui.N1->addSeparator()->setObjectName(QStringLiteral("printSeparator"));
     m_ui.printExport = addMenuItem(m_ui.N1, "printExport", QStringLiteral("Печать и экспорт…"));
     m_ui.printExport->setShortcut(QKeySequence::Print);
 

@@ -194,7 +194,9 @@ private slots:
             return result;
         };
         QCOMPARE(names(m_form->menuBar()->actions()), (QStringList{"N1", "N5", "N4"}));
-        QCOMPARE(names(find<QMenu>("N1")->actions()), (QStringList{"N3", "N8", "N2", "bmp2"}));
+        // The printing item of our own comes last, after a separator of its own.
+        QCOMPARE(names(find<QMenu>("N1")->actions()),
+                 (QStringList{"N3", "N8", "N2", "bmp2", "printSeparator", "printExport"}));
         QCOMPARE(names(find<QMenu>("N5")->actions()), (QStringList{"N6", "N7"}));
     }
 
