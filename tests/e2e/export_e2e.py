@@ -2,7 +2,6 @@
 its shortcut, its save button (by its mnemonic) asks for a name in Qt's file dialog, and the
 sheet saved there is byte for byte what vagonum-cli export writes for the same settings."""
 
-import argparse
 import filecmp
 import os
 import sys
@@ -69,27 +68,6 @@ def check(args):
         xsession.stop(app)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--app", required=True, help="the vagonum executable")
-    parser.add_argument("--cli", required=True, help="the vagonum-cli executable")
-    parser.add_argument("--work", required=True, help="folder for files and logs")
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("FAIL: no X display; run this under xvfb-run", file=sys.stderr)
-        return 1
-    try:
-        check(args)
-    except Failure as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        log = os.path.join(args.work, "vagonum.log")
-        if os.path.exists(log):
-            with open(log, encoding="utf-8", errors="replace") as text:
-                sys.stderr.write(text.read()[-4000:])
-        return 1
-    print("PASS: dialog opened by keyboard, sheet saved as vagonum-cli exports it")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(xsession.run_check(check, __doc__,
+                                "dialog opened by keyboard, sheet saved as vagonum-cli exports it"))

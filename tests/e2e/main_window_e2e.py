@@ -2,7 +2,6 @@
 digit field shows exactly the picture that vagonum-cli draws for the completed number, and
 closing the window the way a window manager does ends the program with status 0."""
 
-import argparse
 import os
 import sys
 import time
@@ -73,27 +72,6 @@ def check(args):
         xsession.stop(app)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--app", required=True, help="the vagonum executable")
-    parser.add_argument("--cli", required=True, help="the vagonum-cli executable")
-    parser.add_argument("--work", required=True, help="folder for screenshots and logs")
-    args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("FAIL: no X display; run this under xvfb-run", file=sys.stderr)
-        return 1
-    try:
-        check(args)
-    except Failure as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        log = os.path.join(args.work, "vagonum.log")
-        if os.path.exists(log):
-            with open(log, encoding="utf-8", errors="replace") as text:
-                sys.stderr.write(text.read()[-4000:])
-        return 1
-    print("PASS: window shown, picture exact, closed with status 0")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(xsession.run_check(check, __doc__,
+                                "window shown, picture exact, closed with status 0"))

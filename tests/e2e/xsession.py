@@ -2,8 +2,10 @@
 ask them to close, the way a window manager would. Used by the end-to-end tests and by the
 screenshot script; needs xdotool, ImageMagick and python3-xlib."""
 
+import argparse
 import os
 import subprocess
+import sys
 import time
 
 from Xlib import X, display, protocol
@@ -244,3 +246,28 @@ def stop(process):
     if process.poll() is None:
         process.kill()
         process.wait(timeout=10)
+
+
+def run_check(check, description, passed):
+    """The main program of an end-to-end test: reads --app, --cli and --work, runs `check` with
+    them on the display and prints `passed`; on a failure prints why and the end of the
+    program's log (vagonum.log in the work folder). Returns the exit status."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--app", required=True, help="the vagonum executable")
+    parser.add_argument("--cli", required=True, help="the vagonum-cli executable")
+    parser.add_argument("--work", required=True, help="folder for files, screenshots and logs")
+    args = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        print("FAIL: no X display; run this under xvfb-run", file=sys.stderr)
+        return 1
+    try:
+        check(args)
+    except Failure as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        log = os.path.join(args.work, "vagonum.log")
+        if os.path.exists(log):
+            with open(log, encoding="utf-8", errors="replace") as text:
+                sys.stderr.write(text.read()[-4000:])
+        return 1
+    print(f"PASS: {passed}")
+    return 0
