@@ -578,8 +578,8 @@ void ExportDialog::replan() {
         return;
     }
     m_plan = planSheet(request());
-    m_ui.currentRadio->setText(QStringLiteral("&Текущий номер %1")
-                                   .arg(toQString(dashed(m_current.empty() ? u"" : m_current))));
+    m_ui.currentRadio->setText(
+        QStringLiteral("&Текущий номер %1").arg(toQString(dashed(m_current))));
     enableFields();
     showSize();
     markList();
