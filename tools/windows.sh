@@ -7,7 +7,16 @@ tools/deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset windows-cross
 cmake --build --preset windows-cross -j "$jobs"
-# Each test waits on the wine server more than it computes, so twice as many run as there are
-# cores.
-ctest --preset windows-cross -j "$((jobs * 2))"
+# The wine server, and the system processes the first program starts beside it, inherit that
+# program's output pipes and hold them open until the server quits, so that CTest would wait for
+# it after every test listing. They are started here instead, apart from CTest, serve every test,
+# and are stopped when the tests are done.
+export WINEPREFIX=$PWD/build/windows-cross/wine WINEDEBUG=-all
+wineserver=/usr/lib/wine/wineserver
+"$wineserver" -w # the one the build's wineboot started, if it is still there
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+/usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
+# Each test waits on the wine server more than it computes, so more run than there are cores.
+ctest --preset windows-cross -j "$((jobs * 4 < 16 ? jobs * 4 : 16))"
 cpack --preset windows-cross
