@@ -11,7 +11,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "temp_folder_windows.h"
+#include "mkdtemp_windows.h"
 #include "windows_process.h"
 #else
 #include <cerrno>

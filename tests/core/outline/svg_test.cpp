@@ -22,6 +22,10 @@
 #include <vector>
 #include <zlib.h>
 
+#ifdef _WIN32
+#include "mkdtemp_windows.h"
+#endif
+
 namespace vagonum {
 namespace {
 
@@ -29,7 +33,9 @@ namespace {
 std::optional<std::string> attribute(std::string_view svg, std::size_t from,
                                      std::string_view name) {
     const std::string_view element = svg.substr(from, svg.find('>', from) - from);
-    const std::string key = " " + std::string(name) + "=\"";
+    // Appended piece by piece: GCC 12 warns wrongly of overlapping copies for "x" + string.
+    std::string key = " ";
+    key.append(name).append("=\"");
     const std::size_t at = element.find(key);
     if (at == std::string_view::npos) {
         return std::nullopt;
@@ -41,7 +47,8 @@ std::optional<std::string> attribute(std::string_view svg, std::size_t from,
 // The positions of every element named `name`.
 std::vector<std::size_t> elements(std::string_view svg, std::string_view name) {
     std::vector<std::size_t> found;
-    const std::string open = "<" + std::string(name) + " ";
+    std::string open = "<";
+    open.append(name).append(" ");
     for (std::size_t at = svg.find(open); at != std::string_view::npos;
          at = svg.find(open, at + 1)) {
         found.push_back(at);
@@ -524,9 +531,16 @@ using test::flipped;
 
 using test::onEdge;
 
+#ifdef VAGONUM_NO_RENDERER
+#define SKIP_WITHOUT_RENDERER() GTEST_SKIP() << "no SVG renderer runs where these tests run"
+#else
+#define SKIP_WITHOUT_RENDERER() static_cast<void>(0)
+#endif
+
 // At 7 mm digits one pixel of the picture is 0.1 mm, one pixel at 254 dpi: the renderer's
 // antialiased edges may tip a border pixel either way, nothing else.
 TEST(SheetPageSvg, AnIndependentRendererDrawsThePicture) {
+    SKIP_WITHOUT_RENDERER();
     struct Case {
         std::u16string_view number;
         DecalStyle style;
@@ -581,6 +595,7 @@ TEST(SheetPageSvg, AnIndependentRendererDrawsThePicture) {
 // A whole page as the renderer draws it, texts in the real font included: nothing crosses the
 // margins, and all ink lies on the decals, the bars and the texts' estimated boxes.
 TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {
+    SKIP_WITHOUT_RENDERER();
     struct Case {
         const char* name;
         std::u16string_view paper;
