@@ -135,7 +135,11 @@ int index(fuzz::Reader& in) {
     return static_cast<int>(in.byte() % 32) - 4;
 }
 
+// The handlers as the window runs them. The third-digit and axle-count handlers are run only
+// while their field is shown: run for a hidden field, which the window never does, they write
+// that field into the number as the rules state, over the template's own digits.
 void runHandler(WorkingNumber& working, fuzz::Reader& in) {
+    const DigitFields& fields = working.fields();
     switch (in.byte() % 11) {
     case 0:
         working.cmbTypeChange();
@@ -147,7 +151,9 @@ void runHandler(WorkingNumber& working, fuzz::Reader& in) {
         working.cmbNumbersChange();
         break;
     case 3:
-        working.combo3Change();
+        if (fields.combo3.shown) {
+            working.combo3Change();
+        }
         break;
     case 4:
         working.combo7Change();
@@ -156,7 +162,9 @@ void runHandler(WorkingNumber& working, fuzz::Reader& in) {
         working.eOwnChange();
         break;
     case 6:
-        working.eAxesChange();
+        if (fields.eAxes.shown) {
+            working.eAxesChange();
+        }
         break;
     case 7:
         working.chkBrakeBudkaClick();

@@ -204,11 +204,6 @@ void WorkingNumber::cmbNumbersChange() {
 }
 
 void WorkingNumber::combo3Change() {
-    // Hidden, the list has no third digit to give: position 3 is then the template's own digit or
-    // the transporter's axle count, and a run of the handler must not write over either.
-    if (!m_fields.combo3.shown) {
-        return;
-    }
     PutDigit(m_fields.combo3.selected(), 3);
     if (holdsCompleteSerial()) {
         PutSerial(m_fields.eOwn.text, m_isTransporter);
@@ -229,11 +224,6 @@ void WorkingNumber::eOwnChange() {
 }
 
 void WorkingNumber::eAxesChange() {
-    // Hidden, the field keeps the axle count of an earlier transporter, which positions 3 and 4
-    // of any other template must not take.
-    if (!m_fields.eAxes.shown) {
-        return;
-    }
     const std::u16string& axes = m_fields.eAxes.text;
     if (axes.size() != 2 || !IsAllDigits(axes)) {
         return;

@@ -89,8 +89,9 @@ public:
     void userChecks(BrakeButton button);
 
     // The rules, under their own names. They read the fields as they are now and, as the window's
-    // handlers do, may be run directly. The handlers of `combo3` and `eAxes` do nothing while
-    // their field is hidden, as no event of a hidden field reaches them.
+    // handlers do, may be run directly. Run so, the handlers of `combo3` and `eAxes` write their
+    // field into the number whether it is shown or not, as the rules state; the window never
+    // runs them for a hidden field, which takes no input.
 
     /// Refills `cmbNumbers` with the templates of the characteristic at `charIndex` of
     /// `cmbChars`, selects the first and applies it. With no characteristic there (an empty

@@ -333,33 +333,34 @@ TEST(WorkingNumberLists, CharacteristicPickAppliesItsFirstTemplate) {
     EXPECT_EQ(fields.cmbNumbers.selected(), u"246***Т");
 }
 
-// The handlers may be run directly, also while their field is hidden; the number must then keep
-// the template's own third digit, the axle count and the third digit picked.
-TEST(WorkingNumberHandlers, HiddenFieldsWriteNothingWhenTheirHandlerIsRun) {
+// Run directly, the handlers of the third digit and the axle count write their field into the
+// number as the rules state, also while the field is hidden (which the window never does): the
+// third digit at position 3 under any template, the axle count at positions 3 and 4 whatever
+// the template.
+TEST(WorkingNumberHandlers, RunDirectlyTheyWriteTheirFieldEvenWhileHidden) {
     struct Case {
         const char* name;
         std::vector<Event> events;
         void (WorkingNumber::*handler)();
-        std::u16string_view number;
+        std::u16string_view before;
+        std::u16string_view after;
     };
     const std::vector<Case> cases{
         {"ThirdDigitOverTheTemplatesOwn",
          {pick(combo3, 7), pickItem(cmbChars, covered4Axle), type(eOwn, u"045")},
          &WorkingNumber::combo3Change,
-         u"2200450"},
+         u"2200450",
+         u"2270450"},
         {"ThirdDigitOverTheAxleCount",
          {pickItem(cmbType, u"прочие"), pick(combo3, 7), pickItem(cmbChars, u"транспортёр"),
           type(eAxes, u"04"), type(eOwn, u"12")},
          &WorkingNumber::combo3Change,
-         u"9904120"},
+         u"9904120",
+         u"9974120"},
         {"AxleCountOverTheTemplatesOwn",
          then(toTransporter, {type(eAxes, u"54"), pickItem(cmbType, u"крытый"),
                               pickItem(cmbChars, covered4Axle), type(eOwn, u"123")}),
-         &WorkingNumber::eAxesChange, u"2201230"},
-        {"AxleCountOverTheThirdDigit",
-         then(toTransporter,
-              {type(eAxes, u"04"), pick(cmbChars, 0), pick(combo3, 5), type(eOwn, u"123")}),
-         &WorkingNumber::eAxesChange, u"9051230"},
+         &WorkingNumber::eAxesChange, u"2201230", u"2251230"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,10 +369,10 @@ TEST(WorkingNumberHandlers, HiddenFieldsWriteNothingWhenTheirHandlerIsRun) {
         for (const Event& event : c.events) {
             perform(composer, event);
         }
-        ASSERT_EQ(composer.curNumber(), c.number);
+        ASSERT_EQ(composer.curNumber(), c.before);
         (composer.number().*c.handler)();
-        EXPECT_EQ(composer.curNumber(), c.number);
-        EXPECT_EQ(composer.drawn().back(), c.number);
+        EXPECT_EQ(composer.curNumber(), c.after);
+        EXPECT_EQ(composer.drawn().back(), c.after);
     }
 }
 
