@@ -97,8 +97,19 @@ inline ProcessResult runProcess(const std::vector<std::string>& args, const std:
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    // Wine, under load, now and then fails to start a program with an internal error that a
+    // moment later is gone; Windows itself does not fail so.
+    BOOL started = FALSE;
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                 nullptr, nullptr, &startup, &process);
+        error = started ? ERROR_SUCCESS : GetLastError();
+        if (error != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+        Sleep(100);
+    }
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (in != INVALID_HANDLE_VALUE) {
@@ -107,7 +118,8 @@ inline ProcessResult runProcess(const std::vector<std::string>& args, const std:
     if (!started) {
         CloseHandle(outRead);
         CloseHandle(errRead);
-        throw std::runtime_error("cannot start " + args.front());
+        throw std::runtime_error("cannot start " + args.front() + ": error " +
+                                 std::to_string(error));
     }
     ProcessResult result;
     // Both pipes are read as data arrives, so that neither fills up and stalls the child.
