@@ -205,24 +205,7 @@ std::optional<double> parseMillimetres(std::u16string_view text) {
 }
 
 std::u16string formatMillimetres(double mm) {
-    // A scale such as 1:0.000000000001 makes lengths past what hundredths in a long long hold;
-    // a double that large has no hundredths to show anyway.
-    if (std::fabs(mm) >= 1e15) {
-        std::array<char, 320> text{};
-        std::snprintf(text.data(), text.size(), "%.0f", mm);
-        return ascii(text.data());
-    }
-    const long long hundredths = std::llround(mm * 100);
-    std::string text = std::to_string(hundredths / 100);
-    const long long rest = hundredths % 100;
-    if (rest != 0) {
-        text += ',';
-        text += static_cast<char>('0' + rest / 10);
-        if (rest % 10 != 0) {
-            text += static_cast<char>('0' + rest % 10);
-        }
-    }
-    return ascii(text);
+    return ascii(formatDecimal(mm, 2, ','));
 }
 
 DecalSize DecalSize::direct(double digitHeightMm) {

@@ -2,9 +2,8 @@
 
 #include "text/text.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace vagonum {
 
@@ -12,25 +11,7 @@ namespace {
 
 // Appends `value` rounded to `decimals` places, without trailing zeros.
 void appendNumber(std::string& out, double value, int decimals = 3) {
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i) {
-        scale *= 10;
-    }
-    long long scaled = std::llround(value * static_cast<double>(scale));
-    if (scaled < 0) {
-        out += '-';
-        scaled = -scaled;
-    }
-    out += std::to_string(scaled / scale);
-    long long fraction = scaled % scale;
-    if (fraction == 0) {
-        return;
-    }
-    out += '.';
-    for (long long digit = scale / 10; digit > 0 && fraction > 0; digit /= 10) {
-        out += static_cast<char>('0' + fraction / digit);
-        fraction %= digit;
-    }
+    out += formatDecimal(value, decimals, '.');
 }
 
 void appendPoint(std::string& out, Point p) {

@@ -1,6 +1,9 @@
 #include "text/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 
 namespace vagonum {
 
@@ -68,6 +71,37 @@ bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
                       [](char16_t x, char16_t y) { return foldCase(x) == foldCase(y); });
+}
+
+std::string formatDecimal(double value, int places, char point) {
+    long long scale = 1;
+    for (int i = 0; i < places; ++i) {
+        scale *= 10;
+    }
+    // A scale such as 1:0.000000000001 makes lengths past what the last places in a long long
+    // hold; a double that large has no such places to show anyway.
+    if (std::fabs(value) >= 1e17 / static_cast<double>(scale)) {
+        std::array<char, 320> text{};
+        std::snprintf(text.data(), text.size(), "%.0f", value);
+        return text.data();
+    }
+    long long scaled = std::llround(value * static_cast<double>(scale));
+    std::string out;
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
+    }
+    out += std::to_string(scaled / scale);
+    long long fraction = scaled % scale;
+    if (fraction == 0) {
+        return out;
+    }
+    out += point;
+    for (long long digit = scale / 10; digit > 0 && fraction > 0; digit /= 10) {
+        out += static_cast<char>('0' + fraction / digit);
+        fraction %= digit;
+    }
+    return out;
 }
 
 std::string toUtf8(std::u16string_view text) {

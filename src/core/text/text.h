@@ -42,6 +42,11 @@ char16_t foldCase(char16_t c);
 /// Equality ignoring the letter case of Latin and Cyrillic letters.
 bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b);
 
+/// `value` rounded to `places` decimals, written with `point` before them and without trailing
+/// zeros ("2,3", "200", "-0.125"). From 10^17 units of the last place on, where a double holds
+/// no digit of that place, the whole number ("1000000000000000").
+std::string formatDecimal(double value, int places, char point);
+
 /// UTF-8 of a text. Every character of the program is in the Basic Multilingual Plane; a lone
 /// surrogate is written as U+FFFD.
 std::string toUtf8(std::u16string_view text);
