@@ -139,6 +139,14 @@ std::u16string formatNumber(std::uint32_t number) {
     return digits;
 }
 
+std::uint32_t numberValue(std::u16string_view sevenDigits) {
+    std::uint32_t value = 0;
+    for (const char16_t c : sevenDigits) {
+        value = value * 10 + static_cast<std::uint32_t>(c - u'0');
+    }
+    return value;
+}
+
 ValidNumbers::ValidNumbers(const Lines& lines) {
     std::vector<Places> templates;
     for (int i = 0; i < lines.count(); ++i) {
@@ -367,11 +375,7 @@ bool isValidNumber(std::u16string_view number) {
     if (!isSevenDigits(number)) {
         return false;
     }
-    std::uint32_t value = 0;
-    for (const char16_t c : number) {
-        value = value * 10 + static_cast<std::uint32_t>(c - u'0');
-    }
-    return builtInValidNumbers().contains(value);
+    return builtInValidNumbers().contains(numberValue(number));
 }
 
 std::vector<ListedNumber> readNumberList(std::u16string_view text) {

@@ -34,6 +34,10 @@ std::optional<NumberPattern> parseNumberPattern(std::u16string_view text,
 /// The seven digits of a number from 0 to 9999999, with its leading zeros.
 std::u16string formatNumber(std::uint32_t number);
 
+/// The value of a number's seven digits, the inverse of `formatNumber`. `sevenDigits` must be
+/// seven digits.
+std::uint32_t numberValue(std::u16string_view sevenDigits);
+
 /// The outcome of asking for a given number of valid numbers.
 struct NumberSelection {
     /// The numbers, distinct and in increasing order; nothing when fewer than asked for exist.

@@ -42,10 +42,6 @@ std::optional<std::uint64_t> wholeNumber(std::u16string_view text) {
     return value;
 }
 
-std::uint32_t valueOf(std::u16string_view sevenDigits) {
-    return static_cast<std::uint32_t>(*wholeNumber(sevenDigits));
-}
-
 bool fail(SheetPlan& plan, RequestField field, std::u16string error) {
     plan.errorField = field;
     plan.error = std::move(error);
@@ -73,7 +69,7 @@ bool readList(const SheetRequest& request, SheetPlan& plan) {
             ++bad;
             continue;
         }
-        if (!builtInValidNumbers().contains(valueOf(*listed.number))) {
+        if (!isValidNumber(*listed.number)) {
             plan.marks.push_back({listed.line, false});
         }
         plan.numbers.push_back(std::move(*listed.number));
@@ -151,7 +147,7 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                             u"Начальный номер: нужны семь цифр, например 220-1234.");
             }
             from = *number;
-            start = valueOf(*number);
+            start = numberValue(*number);
         }
         selection = builtInValidNumbers().from(*pattern, *count, start);
     }

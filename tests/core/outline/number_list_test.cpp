@@ -289,6 +289,9 @@ TEST(FormatNumber, WritesSevenDigitsWithLeadingZeros) {
     EXPECT_EQ(formatNumber(2201234), u"2201234");
     EXPECT_EQ(formatNumber(42), u"0000042");
     EXPECT_EQ(formatNumber(9999999), u"9999999");
+    for (const std::uint32_t number : {0u, 42u, 2201234u, 9999999u}) {
+        EXPECT_EQ(numberValue(formatNumber(number)), number);
+    }
 }
 
 TEST(ValidNumbersChoose, GivesDistinctFittingNumbersInIncreasingOrder) {
