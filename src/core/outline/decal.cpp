@@ -116,10 +116,6 @@ std::optional<double> parseDecimal(std::u16string_view text) {
     return whole + fraction;
 }
 
-std::u16string ascii(std::string_view text) {
-    return {text.begin(), text.end()};
-}
-
 std::u16string variantName(const DecalStyle& style) {
     if (style.knockOut && style.mirror) {
         return u"выворотка, зеркально";
@@ -205,7 +201,7 @@ std::optional<double> parseMillimetres(std::u16string_view text) {
 }
 
 std::u16string formatMillimetres(double mm) {
-    return ascii(formatDecimal(mm, 2, ','));
+    return fromAscii(formatDecimal(mm, 2, ','));
 }
 
 DecalSize DecalSize::direct(double digitHeightMm) {
@@ -259,7 +255,8 @@ std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std:
         caption += u", на прототипе " + formatMillimetres(size.prototypeHeight) + u" мм)";
     }
     caption += u" · " + variantName(style);
-    caption += u" · лист " + ascii(std::to_string(page)) + u" из " + ascii(std::to_string(pages));
+    caption +=
+        u" · лист " + fromAscii(std::to_string(page)) + u" из " + fromAscii(std::to_string(pages));
     return caption;
 }
 

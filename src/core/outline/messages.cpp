@@ -8,10 +8,6 @@ namespace vagonum {
 
 namespace {
 
-std::u16string ascii(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
 std::u16string size(double width, double height) {
     return formatMillimetres(width) + u" × " + formatMillimetres(height) + u" мм";
 }
@@ -59,8 +55,8 @@ std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t avai
         text += u", начиная с " + dashed(from) + u",";
     }
     text += available % 10 == 1 && available % 100 != 11 ? u" подходит " : u" подходят ";
-    text += u"только " + ascii(std::to_string(available)) + u" " + numbersWord(available) +
-            u", а нужно " + ascii(std::to_string(asked)) + u".";
+    text += u"только " + fromAscii(std::to_string(available)) + u" " + numbersWord(available) +
+            u", а нужно " + fromAscii(std::to_string(asked)) + u".";
     return text;
 }
 

@@ -22,10 +22,6 @@ std::u16string_view trimmed(std::u16string_view text) {
     return text;
 }
 
-std::u16string ascii(const std::string& text) {
-    return {text.begin(), text.end()};
-}
-
 // A whole number of plain digits that fits 64 bits.
 std::optional<std::uint64_t> wholeNumber(std::u16string_view text) {
     if (text.empty() || !IsAllDigits(text)) {
@@ -75,10 +71,10 @@ bool readList(const SheetRequest& request, SheetPlan& plan) {
         plan.numbers.push_back(std::move(*listed.number));
     }
     if (firstBad) {
-        std::u16string error = u"Строка " + ascii(std::to_string(firstBad->line)) +
+        std::u16string error = u"Строка " + fromAscii(std::to_string(firstBad->line)) +
                                u" списка — не 7-значный номер: «" + firstBad->text + u"».";
         if (bad > 1) {
-            error += u" Таких строк в списке: " + ascii(std::to_string(bad)) + u".";
+            error += u" Таких строк в списке: " + fromAscii(std::to_string(bad)) + u".";
         }
         plan.numbers.clear();
         return fail(plan, RequestField::List, std::move(error));
@@ -89,7 +85,7 @@ bool readList(const SheetRequest& request, SheetPlan& plan) {
     if (plan.numbers.size() > kMaxSheetNumbers) {
         plan.numbers.clear();
         return fail(plan, RequestField::List,
-                    u"В списке больше " + ascii(std::to_string(kMaxSheetNumbers)) +
+                    u"В списке больше " + fromAscii(std::to_string(kMaxSheetNumbers)) +
                         u" номеров: столько на одни листы не печатается.");
     }
     return true;
@@ -125,7 +121,7 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
     if (!count || *count == 0 || *count > kMaxSheetNumbers) {
         return fail(plan, RequestField::Count,
                     u"Сколько номеров: нужно целое число от 1 до " +
-                        ascii(std::to_string(kMaxSheetNumbers)) + u".");
+                        fromAscii(std::to_string(kMaxSheetNumbers)) + u".");
     }
     NumberSelection selection;
     std::u16string from;

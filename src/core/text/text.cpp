@@ -73,6 +73,10 @@ bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b) {
                       [](char16_t x, char16_t y) { return foldCase(x) == foldCase(y); });
 }
 
+std::u16string fromAscii(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
 std::string formatDecimal(double value, int places, char point) {
     long long scale = 1;
     for (int i = 0; i < places; ++i) {

@@ -42,6 +42,9 @@ char16_t foldCase(char16_t c);
 /// Equality ignoring the letter case of Latin and Cyrillic letters.
 bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b);
 
+/// The text of ASCII characters, such as the digits `std::to_string` writes.
+std::u16string fromAscii(std::string_view text);
+
 /// `value` rounded to `places` decimals, written with `point` before them and without trailing
 /// zeros ("2,3", "200", "-0.125"). From 10^17 units of the last place on, where a double holds
 /// no digit of that place, the whole number ("1000000000000000").
