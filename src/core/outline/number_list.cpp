@@ -387,17 +387,15 @@ std::vector<ListedNumber> readNumberList(std::u16string_view text) {
         if (end == std::u16string_view::npos) {
             end = text.size();
         }
-        std::u16string_view item = text.substr(start, end - start);
+        const std::u16string_view item = trimmed(text.substr(start, end - start));
         ++line;
         start = end + 1;
         if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') {
             ++start;
         }
-        const std::size_t first = item.find_first_not_of(u" \t");
-        if (first == std::u16string_view::npos) {
+        if (item.empty()) {
             continue;
         }
-        item = item.substr(first, item.find_last_not_of(u" \t") - first + 1);
         listed.push_back({line, std::u16string(item), wagonNumber(item)});
     }
     return listed;

@@ -11,17 +11,6 @@ namespace vagonum {
 
 namespace {
 
-std::u16string_view trimmed(std::u16string_view text) {
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 // A whole number of plain digits that fits 64 bits.
 std::optional<std::uint64_t> wholeNumber(std::u16string_view text) {
     if (text.empty() || !IsAllDigits(text)) {

@@ -42,6 +42,9 @@ char16_t foldCase(char16_t c);
 /// Equality ignoring the letter case of Latin and Cyrillic letters.
 bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b);
 
+/// The text without the spaces and tabs around it.
+std::u16string_view trimmed(std::u16string_view text);
+
 /// The text of ASCII characters, such as the digits `std::to_string` writes.
 std::u16string fromAscii(std::string_view text);
 

@@ -47,6 +47,14 @@ TEST(Dashed, PutsTheDashWhereThePictureHasIt) {
     EXPECT_EQ(dashed(u""), u"");
 }
 
+TEST(Trimmed, PassesOverSpacesAndTabsAroundTheTextOnly) {
+    EXPECT_EQ(trimmed(u" \t220-1234\t "), u"220-1234");
+    EXPECT_EQ(trimmed(u"220 1234"), u"220 1234");
+    EXPECT_EQ(trimmed(u"\u00a02201234\r"), u"\u00a02201234\r");
+    EXPECT_EQ(trimmed(u" \t "), u"");
+    EXPECT_EQ(trimmed(u""), u"");
+}
+
 TEST(TextPositions, CountFromOneAndStopAtTheEnds) {
     EXPECT_EQ(leading(u"//крытый", 2), u"//");
     EXPECT_EQ(leading(u"*", 2), u"*");
