@@ -34,6 +34,16 @@ inline void expect(bool holds, const char* rule, std::u16string_view about) {
     }
 }
 
+/// True for one of the ten ASCII digits, and nothing else.
+inline bool asciiDigit(char16_t c) {
+    return c >= 0x30 && c <= 0x39;
+}
+
+/// True when every character is an ASCII digit, and so also for the empty text.
+inline bool asciiDigits(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), asciiDigit);
+}
+
 /// The input as UTF-16 code units, two bytes each, low byte first; an odd last byte is dropped.
 inline std::u16string utf16(std::span<const std::uint8_t> bytes) {
     std::u16string text(bytes.size() / 2, u'\0');
@@ -106,6 +116,15 @@ public:
         const std::size_t length = byte() % (maxLength + 1);
         std::u16string text;
         for (std::size_t i = 0; i < length && !done(); ++i) {
+            text += character(byte());
+        }
+        return text;
+    }
+
+    /// What is left, one character a byte, through `character`.
+    std::u16string characters() {
+        std::u16string text;
+        while (!done()) {
             text += character(byte());
         }
         return text;

@@ -9,21 +9,12 @@ using namespace vagonum;
 
 namespace {
 
-bool digits(std::u16string_view text) {
-    for (const char16_t c : text) {
-        if (c < u'0' || c > u'9') {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<std::u16string> asNumber(std::u16string_view text) {
-    if (text.size() == 7 && digits(text)) {
+    if (text.size() == 7 && fuzz::asciiDigits(text)) {
         return std::u16string(text);
     }
-    if (text.size() == 8 && text[3] == u'-' && digits(text.substr(0, 3)) &&
-        digits(text.substr(4))) {
+    if (text.size() == 8 && text[3] == u'-' && fuzz::asciiDigits(text.substr(0, 3)) &&
+        fuzz::asciiDigits(text.substr(4))) {
         return std::u16string(text.substr(0, 3)) + std::u16string(text.substr(4));
     }
     return std::nullopt;
@@ -75,14 +66,7 @@ std::vector<ListedNumber> expectedList(std::u16string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Reader in({data, size});
     // One character a byte, so that digits, dashes, blanks and line ends meet often; or UTF-16.
-    std::u16string text;
-    if (in.byte() % 4 == 0) {
-        text = in.rest();
-    } else {
-        while (!in.done()) {
-            text += fuzz::Reader::character(in.byte());
-        }
-    }
+    const std::u16string text = in.byte() % 4 == 0 ? in.rest() : in.characters();
     const std::vector<ListedNumber> listed = readNumberList(text);
     const std::vector<ListedNumber> expected = expectedList(text);
     fuzz::expect(listed.size() == expected.size(), "one entry for every line not blank", text);

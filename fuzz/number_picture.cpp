@@ -13,18 +13,6 @@ using namespace vagonum;
 
 namespace {
 
-bool sevenAsciiDigits(std::u16string_view text) {
-    if (text.size() != 7) {
-        return false;
-    }
-    for (const char16_t c : text) {
-        if (c < 0x30 || c > 0x39) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The picture the rules describe: the cells of three digits, the dash and four digits copied
 // side by side from the strip, 82 rows high.
 Raster composed(std::u16string_view number, bool invert) {
@@ -118,16 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The text as UTF-16, or one character a byte for digits to be met often.
-    std::u16string text;
-    if ((mode & 2) != 0) {
-        text = in.rest();
-    } else {
-        while (!in.done()) {
-            text += fuzz::Reader::character(in.byte());
-        }
-    }
+    const std::u16string text = (mode & 2) != 0 ? in.rest() : in.characters();
     const std::optional<Raster> picture = DrawNumber(text, invert);
-    fuzz::expect(picture.has_value() == sevenAsciiDigits(text),
+    fuzz::expect(picture.has_value() == (text.size() == 7 && fuzz::asciiDigits(text)),
                  "a picture exactly for seven ASCII digits", text);
     if (!picture) {
         return 0;

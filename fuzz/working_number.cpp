@@ -13,19 +13,6 @@ using namespace vagonum;
 
 namespace {
 
-bool asciiDigit(char16_t c) {
-    return c >= 0x30 && c <= 0x39;
-}
-
-bool asciiDigits(std::u16string_view text) {
-    for (const char16_t c : text) {
-        if (!asciiDigit(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::u16string_view brakeDigits(BrakeButton button) {
     switch (button) {
     case BrakeButton::chkBrakeBudka:
@@ -53,7 +40,7 @@ void checkRun(const std::u16string& number, const std::u16string& templ, std::si
               std::size_t length, const std::u16string& text, std::optional<std::u16string>& last,
               bool update, const char* rule) {
     const std::u16string run = number.substr(at, length);
-    if (text.size() == length && asciiDigits(text)) {
+    if (text.size() == length && fuzz::asciiDigits(text)) {
         fuzz::expect(run == text, rule, number);
         if (update) {
             last = text;
@@ -77,10 +64,10 @@ void checkFields(const WorkingNumber& working, Seen& seen, bool update) {
     fuzz::expect(number.size() == 7, "the number has seven characters", number);
     fuzz::expect(templ.size() == 7, "the template in force has seven characters", templ);
     for (std::size_t i = 0; i < 7; ++i) {
-        if (asciiDigit(templ[i])) {
+        if (fuzz::asciiDigit(templ[i])) {
             fuzz::expect(number[i] == templ[i], "a fixed digit of the template stays", number);
         } else {
-            fuzz::expect(number[i] == templ[i] || asciiDigit(number[i]),
+            fuzz::expect(number[i] == templ[i] || fuzz::asciiDigit(number[i]),
                          "a placeholder is left or holds a digit", number);
         }
     }
@@ -190,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WorkingNumber working([&](const std::u16string& number) {
         // The picture takes seven digits and nothing else; whenever it does, the fields must
         // show that very number.
-        if (observed == nullptr || number.size() != 7 || !asciiDigits(number)) {
+        if (observed == nullptr || number.size() != 7 || !fuzz::asciiDigits(number)) {
             return;
         }
         fuzz::expect(number == observed->curNumber(), "the working number is drawn", number);
@@ -223,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         checkFields(working, seen, true);
         // A complete number is always the one on the picture.
-        if (asciiDigits(working.curNumber())) {
+        if (fuzz::asciiDigits(working.curNumber())) {
             fuzz::expect(seen.drawn == working.curNumber(), "a complete number is drawn",
                          working.curNumber());
         }
