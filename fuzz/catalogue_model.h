@@ -98,7 +98,7 @@ inline std::vector<std::u16string> FillCharList(const Lines& lines, std::u16stri
     return list;
 }
 
-/// The listing step of `FillTemplateList`, for the characteristic named `name`.
+/// The listing step of `fillTemplateList`, for the characteristic named `name`.
 inline std::vector<std::u16string> templateLines(const Lines& lines, std::u16string_view name) {
     std::vector<std::u16string> list;
     int i = FindLine(lines, u"*" + std::u16string(name)) + 1;

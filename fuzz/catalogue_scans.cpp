@@ -26,7 +26,7 @@ void checkName(const Lines& lines, std::u16string_view name) {
                  "the template list holds the lines after the characteristic", name);
 }
 
-// What FillTemplateList leaves after a pick in a list: the templates of the characteristic now
+// What fillTemplateList leaves after a pick in a list: the templates of the characteristic now
 // selected, the first of them selected and applied; the number as it was when there are none.
 void checkTemplateList(const Lines& lines, const WorkingNumber& working,
                        const std::u16string& before) {

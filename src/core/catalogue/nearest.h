@@ -14,8 +14,8 @@ namespace vagonum {
 std::size_t editDistance(std::u16string_view a, std::u16string_view b);
 
 /// Up to `count` of `names` that are near `text`, nearest first and, among names as near, in the
-/// order of `names`. Texts are compared by EditDistance after folding: letter case ignored as
-/// FoldCase ignores it, and "ё" taken as "е". A name is near when its distance is at most a third
+/// order of `names`. Texts are compared by `editDistance` after folding: letter case ignored as
+/// `foldCase` ignores it, and "ё" taken as "е". A name is near when its distance is at most a third
 /// of the length of the longer folded text, rounded down, and never less than 2; an exact match
 /// (distance 0) is near too. A name listed more than once is given once. Empty when no name is
 /// near.
