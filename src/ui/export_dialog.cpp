@@ -411,7 +411,14 @@ void ExportDialog::connectEvents() {
                                     static_cast<QAbstractButton*>(m_ui.labelsCheck)}) {
         connect(button, &QAbstractButton::toggled, this, changed);
     }
-    connect(m_ui.dpiSpin, &QSpinBox::valueChanged, this, changed);
+    // The resolution is the PNG's alone: the sheet and its preview stay as they are. The size
+    // shown changes, and a message the last save left goes, as after any other setting.
+    connect(m_ui.dpiSpin, &QSpinBox::valueChanged, this, [this] {
+        showSize();
+        if (m_plan.sheet) {
+            showMessage(QString(), false);
+        }
+    });
     connect(m_ui.newSeedButton, &QPushButton::clicked, this,
             [this] { m_ui.seedEdit->setText(randomSeedText()); });
     // Typing into a field of one way of choosing the numbers chooses them that way.
