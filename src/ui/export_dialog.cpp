@@ -374,7 +374,6 @@ void ExportDialog::layOut() {
     auto* rows = new QVBoxLayout(this);
     rows->addLayout(columns, 1);
     rows->addWidget(buttons);
-    m_buttons = buttons;
 
     // Tab goes down the settings as they read, then to the buttons.
     QWidget* order[] = {
@@ -452,7 +451,6 @@ void ExportDialog::connectEvents() {
 }
 
 void ExportDialog::restoreSettings() {
-    m_restoring = true;
     QSettings settings = userSettings();
     settings.beginGroup(QStringLiteral("export"));
     const int source = settings.value(QStringLiteral("source"), 1).toInt();
@@ -486,7 +484,6 @@ void ExportDialog::restoreSettings() {
     m_ui.labelsCheck->setChecked(settings.value(QStringLiteral("labels"), false).toBool());
     m_ui.dpiSpin->setValue(settings.value(QStringLiteral("dpi"), 1200).toInt());
     m_lastFile = settings.value(QStringLiteral("lastFile")).toString();
-    m_restoring = false;
 }
 
 void ExportDialog::storeSettings() const {
@@ -581,9 +578,6 @@ SheetRequest ExportDialog::request() const {
 }
 
 void ExportDialog::replan() {
-    if (m_restoring) {
-        return;
-    }
     m_plan = planSheet(request());
     m_ui.currentRadio->setText(
         QStringLiteral("&Текущий номер %1").arg(toQString(dashed(m_current))));

@@ -12,7 +12,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -135,13 +134,11 @@ private:
 
     Controls m_ui;
     QScrollArea* m_settingsArea = nullptr;
-    QDialogButtonBox* m_buttons = nullptr;
     bool m_sized = false;
     std::u16string m_current;
     SheetPlan m_plan;
     std::unique_ptr<ExportPrompts> m_prompts;
     QString m_lastFile;
-    bool m_restoring = false;
 };
 
 } // namespace vagonum::ui
