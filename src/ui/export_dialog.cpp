@@ -52,21 +52,6 @@ constexpr int kMaxDpi = 9600;
 const QString kCustomPaper = QStringLiteral("custom");
 const QString kOwnPage = QStringLiteral("own");
 
-QString toQString(std::u16string_view text) {
-    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
-}
-
-std::u16string toU16(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-template <typename Widget>
-Widget* make(QWidget* parent, const char* name) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLabel* buddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -556,23 +541,23 @@ SheetRequest ExportDialog::request() const {
     SheetRequest request;
     request.source = static_cast<NumberSource>(m_ui.sourceGroup->checkedId());
     request.current = m_current;
-    request.pattern = toU16(m_ui.patternEdit->text());
-    request.count = toU16(m_ui.countEdit->text());
-    request.seed = toU16(m_ui.seedEdit->text());
-    request.start = toU16(m_ui.startEdit->text());
-    request.list = toU16(m_ui.listEdit->toPlainText());
+    request.pattern = m_ui.patternEdit->text().toStdU16String();
+    request.count = m_ui.countEdit->text().toStdU16String();
+    request.seed = m_ui.seedEdit->text().toStdU16String();
+    request.start = m_ui.startEdit->text().toStdU16String();
+    request.list = m_ui.listEdit->toPlainText().toStdU16String();
     request.byScale = m_ui.scaleRadio->isChecked();
-    request.height = toU16(m_ui.heightEdit->text());
-    request.scale = toU16(m_ui.scaleCombo->currentText());
-    request.prototypeHeight = toU16(m_ui.prototypeEdit->text());
+    request.height = m_ui.heightEdit->text().toStdU16String();
+    request.scale = m_ui.scaleCombo->currentText().toStdU16String();
+    request.prototypeHeight = m_ui.prototypeEdit->text().toStdU16String();
     request.style.knockOut = m_ui.knockOutCheck->isChecked();
     request.style.mirror = m_ui.mirrorCheck->isChecked();
     const QString paper = m_ui.paperCombo->currentData().toString();
     request.paper = paper == kOwnPage       ? std::u16string()
-                    : paper == kCustomPaper ? toU16(m_ui.paperEdit->text())
-                                            : toU16(paper);
-    request.margin = toU16(m_ui.marginEdit->text());
-    request.gap = toU16(m_ui.gapEdit->text());
+                    : paper == kCustomPaper ? m_ui.paperEdit->text().toStdU16String()
+                                            : paper.toStdU16String();
+    request.margin = m_ui.marginEdit->text().toStdU16String();
+    request.gap = m_ui.gapEdit->text().toStdU16String();
     request.labels = m_ui.labelsCheck->isChecked();
     return request;
 }

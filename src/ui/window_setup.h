@@ -5,10 +5,26 @@
 #include <QLineEdit>
 #include <QRect>
 #include <QScreen>
+#include <QString>
+#include <QStringView>
 #include <QStyle>
 #include <QWidget>
+#include <string_view>
 
 namespace vagonum::ui {
+
+/// The UTF-16 text as a QString.
+inline QString toQString(std::u16string_view text) {
+    return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
+}
+
+/// A new child widget of `parent`, named `name`, the name tests find it by.
+template <typename Widget>
+Widget* make(QWidget* parent, const char* name) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
 
 /// The application's own face, bold, at `pointSize` points: 8 for the windows' text, 10 for the
 /// number fields and the About dialog's button. Only the size and the weight are set, so the face
