@@ -10,6 +10,8 @@
 #include <QPdfWriter>
 #include <QString>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace vagonum::exporting {
 
@@ -23,17 +25,26 @@ constexpr double kPointsPerInch = 72;
 // The numbers the title lists before it stops.
 constexpr std::size_t kTitleNumbers = 10;
 
-struct NamedPaper {
+// Qt's names for the standard papers.
+struct PaperId {
+    std::u16string_view name;
     QPageSize::PageSizeId id;
-    double width;
-    double height;
 };
 
-constexpr NamedPaper kNamedPapers[] = {
-    {QPageSize::A4, 210, 297},
-    {QPageSize::A5, 148, 210},
-    {QPageSize::Letter, 215.9, 279.4},
+constexpr PaperId kPaperIds[] = {
+    {u"A4", QPageSize::A4},
+    {u"A5", QPageSize::A5},
+    {u"Letter", QPageSize::Letter},
 };
+
+std::optional<QPageSize::PageSizeId> pageSizeIdOf(const Paper& paper) {
+    for (const PaperId& known : kPaperIds) {
+        if (paper.name == known.name) {
+            return known.id;
+        }
+    }
+    return std::nullopt;
+}
 
 // Whole points, never fewer than the millimetres ask for; a size that is a whole number of points
 // but for the last bits of its floating-point value stays that number.
@@ -63,12 +74,16 @@ QString title(const Sheet& sheet) {
 
 QPageLayout pageLayoutOf(const Page& page) {
     const QMarginsF none(0, 0, 0, 0);
-    for (const NamedPaper& paper : kNamedPapers) {
+    for (const Paper& paper : standardPapers()) {
+        const std::optional<QPageSize::PageSizeId> id = pageSizeIdOf(paper);
+        if (!id) {
+            continue;
+        }
         if (page.width == paper.width && page.height == paper.height) {
-            return QPageLayout(QPageSize(paper.id), QPageLayout::Portrait, none);
+            return QPageLayout(QPageSize(*id), QPageLayout::Portrait, none);
         }
         if (page.width == paper.height && page.height == paper.width) {
-            return QPageLayout(QPageSize(paper.id), QPageLayout::Landscape, none);
+            return QPageLayout(QPageSize(*id), QPageLayout::Landscape, none);
         }
     }
     // ExactMatch, since a near fit would otherwise turn into a standard paper.

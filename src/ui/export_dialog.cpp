@@ -203,9 +203,12 @@ void ExportDialog::buildControls() {
     m_ui.heightEdit = make<QLineEdit>(this, "heightEdit");
     m_ui.scaleCombo = make<QComboBox>(this, "scaleCombo");
     m_ui.scaleCombo->setEditable(true);
-    m_ui.scaleCombo->addItems({QStringLiteral("0"), QStringLiteral("0m"), QStringLiteral("H0"),
-                               QStringLiteral("TT"), QStringLiteral("N"), QStringLiteral("Z")});
-    m_ui.scaleCombo->setToolTip(QStringLiteral("0, 0m, H0, TT, N, Z или 1:N"));
+    QStringList scales;
+    for (const ModelScale& scale : modelScalePresets()) {
+        scales.append(toQString(scale.name));
+    }
+    m_ui.scaleCombo->addItems(scales);
+    m_ui.scaleCombo->setToolTip(scales.join(QStringLiteral(", ")) + QStringLiteral(" или 1:N"));
     m_ui.scaleCombo->setInsertPolicy(QComboBox::NoInsert);
     m_ui.prototypeEdit = make<QLineEdit>(this, "prototypeEdit");
     m_ui.sizeLabel = make<QLabel>(this, "sizeLabel");
@@ -217,9 +220,13 @@ void ExportDialog::buildControls() {
     m_ui.mirrorCheck->setText(QStringLiteral("Зер&кально"));
 
     m_ui.paperCombo = make<QComboBox>(this, "paperCombo");
-    m_ui.paperCombo->addItem(QStringLiteral("A4, 210 × 297 мм"), QStringLiteral("A4"));
-    m_ui.paperCombo->addItem(QStringLiteral("A5, 148 × 210 мм"), QStringLiteral("A5"));
-    m_ui.paperCombo->addItem(QStringLiteral("Letter, 215,9 × 279,4 мм"), QStringLiteral("Letter"));
+    for (const Paper& paper : standardPapers()) {
+        const QString name = toQString(paper.name);
+        m_ui.paperCombo->addItem(QStringLiteral("%1, %2 × %3 мм")
+                                     .arg(name, toQString(formatMillimetres(paper.width)),
+                                          toQString(formatMillimetres(paper.height))),
+                                 name);
+    }
     m_ui.paperCombo->addItem(QStringLiteral("Свой размер, мм:"), kCustomPaper);
     m_ui.paperCombo->addItem(QStringLiteral("По размеру наклейки (один номер)"), kOwnPage);
     m_ui.paperEdit = make<QLineEdit>(this, "paperEdit");

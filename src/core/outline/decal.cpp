@@ -157,12 +157,8 @@ void addFoot(Page& page, double margin, const std::u16string& caption) {
 
 } // namespace
 
-std::optional<ModelScale> parseModelScale(std::u16string_view text) {
-    struct Preset {
-        std::u16string_view name;
-        double ratio;
-    };
-    static constexpr std::array<Preset, 6> kPresets{{
+std::span<const ModelScale> modelScalePresets() {
+    static const std::array<ModelScale, 6> kPresets{{
         {u"0", 43.5},
         {u"0m", 45},
         {u"H0", 87},
@@ -170,9 +166,13 @@ std::optional<ModelScale> parseModelScale(std::u16string_view text) {
         {u"N", 160},
         {u"Z", 220},
     }};
-    for (const Preset& preset : kPresets) {
+    return kPresets;
+}
+
+std::optional<ModelScale> parseModelScale(std::u16string_view text) {
+    for (const ModelScale& preset : modelScalePresets()) {
         if (equalsIgnoreCase(text, preset.name)) {
-            return ModelScale{std::u16string(preset.name), preset.ratio};
+            return preset;
         }
     }
     if (text.starts_with(u"1:")) {
@@ -218,15 +218,20 @@ DecalSize DecalSize::atScale(const ModelScale& scale, double prototypeHeightMm) 
     return size;
 }
 
+std::span<const Paper> standardPapers() {
+    static const std::array<Paper, 3> kPapers{{
+        {u"A4", 210, 297},
+        {u"A5", 148, 210},
+        {u"Letter", 215.9, 279.4},
+    }};
+    return kPapers;
+}
+
 std::optional<Paper> parsePaper(std::u16string_view text) {
-    if (equalsIgnoreCase(text, u"A4")) {
-        return defaultPaper();
-    }
-    if (equalsIgnoreCase(text, u"A5")) {
-        return Paper{u"A5", 148, 210};
-    }
-    if (equalsIgnoreCase(text, u"Letter")) {
-        return Paper{u"Letter", 215.9, 279.4};
+    for (const Paper& paper : standardPapers()) {
+        if (equalsIgnoreCase(text, paper.name)) {
+            return paper;
+        }
     }
     const std::size_t by = text.find_first_of(u"xX×");
     if (by == std::u16string_view::npos) {
@@ -241,7 +246,7 @@ std::optional<Paper> parsePaper(std::u16string_view text) {
 }
 
 Paper defaultPaper() {
-    return {u"A4", 210, 297};
+    return standardPapers().front();
 }
 
 std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,

@@ -3,6 +3,7 @@
 #include "outline/outline.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +23,13 @@ struct ModelScale {
     friend bool operator==(const ModelScale&, const ModelScale&) = default;
 };
 
-/// The presets "0" (1:43.5), "0m" (1:45), "H0" (1:87), "TT" (1:120), "N" (1:160), "Z" (1:220),
-/// their Latin letters in either case, or "1:N" with N a positive number up to 100000 written as
-/// `parseMillimetres` reads one (decimals with a point or a comma, "1:43.5"). Nothing for any
-/// other text.
+/// The scales known by name: "0" (1:43.5), "0m" (1:45), "H0" (1:87), "TT" (1:120), "N" (1:160),
+/// "Z" (1:220), in that order.
+std::span<const ModelScale> modelScalePresets();
+
+/// The presets of `modelScalePresets`, their Latin letters in either case, or "1:N" with N a
+/// positive number up to 100000 written as `parseMillimetres` reads one (decimals with a point or a
+/// comma, "1:43.5"). Nothing for any other text.
 std::optional<ModelScale> parseModelScale(std::u16string_view text);
 
 /// A positive number of millimetres: digits with at most one decimal point or comma ("2.3",
@@ -69,8 +73,12 @@ struct Paper {
     double height = 0;
 };
 
-/// "A4" (210 x 297), "A5" (148 x 210), "Letter" (215.9 x 279.4), in any letter case, or "WxH" in
-/// millimetres ("100x150", "99,5x70"; "x", "X" or "×"). Nothing for any other text.
+/// The papers known by name: "A4" (210 x 297), "A5" (148 x 210), "Letter" (215.9 x 279.4), in
+/// that order.
+std::span<const Paper> standardPapers();
+
+/// A paper of `standardPapers` by its name in any letter case, or "WxH" in millimetres ("100x150",
+/// "99,5x70"; "x", "X" or "×"). Nothing for any other text.
 std::optional<Paper> parsePaper(std::u16string_view text);
 
 /// A4, the paper of a sheet when none is given.
