@@ -110,4 +110,18 @@ void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
     painter.restore();
 }
 
+void paintPages(QPainter& painter, QPagedPaintDevice& device, const Sheet& sheet,
+                double dotsPerInch, const std::function<void(const Page&)>& setPaper) {
+    const double unitsPerMm = dotsPerInch / kMillimetresPerInch;
+    for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
+        if (i > 0) {
+            setPaper(sheet.pages[i]);
+            device.newPage();
+        }
+        painter.resetTransform();
+        painter.scale(unitsPerMm, unitsPerMm);
+        paintSheetPage(painter, sheet, i);
+    }
+}
+
 } // namespace vagonum::exporting

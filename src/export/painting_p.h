@@ -3,8 +3,10 @@
 #include "outline/decal.h"
 
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainterPath>
 #include <QRectF>
+#include <functional>
 
 class QPainter;
 
@@ -24,5 +26,12 @@ QRectF textLineBounds(const TextLine& line);
 // The paper a page is printed on, portrait or landscape, margins zero: A4, A5 and Letter as
 // those standard sizes, any other page its size rounded up to whole points, so nothing is cut.
 QPageLayout pageLayoutOf(const Page& page);
+
+// Paints every page of the sheet on `device`, which `painter` is active on, a page of the device
+// to each: before every page after the first, `setPaper` sets the device's paper for it and a new
+// page is begun. Each page is drawn by `paintSheetPage` from the device's origin at `dotsPerInch`
+// device units to the inch.
+void paintPages(QPainter& painter, QPagedPaintDevice& device, const Sheet& sheet,
+                double dotsPerInch, const std::function<void(const Page&)>& setPaper);
 
 } // namespace vagonum::exporting

@@ -20,7 +20,6 @@ namespace {
 // Device units to the inch. The document's coordinates are real numbers whatever this is; it
 // only has to be fine enough that Qt's rounding of the page's device size does not matter.
 constexpr int kResolution = 1200;
-constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPointsPerInch = 72;
 // The numbers the title lists before it stops.
 constexpr std::size_t kTitleNumbers = 10;
@@ -108,15 +107,8 @@ QByteArray sheetPdf(const Sheet& sheet) {
     if (!painter.begin(&writer)) {
         return {};
     }
-    for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(pageLayoutOf(sheet.pages[i]));
-            writer.newPage();
-        }
-        painter.resetTransform();
-        painter.scale(kResolution / kMillimetresPerInch, kResolution / kMillimetresPerInch);
-        paintSheetPage(painter, sheet, i);
-    }
+    paintPages(painter, writer, sheet, kResolution,
+               [&writer](const Page& page) { writer.setPageLayout(pageLayoutOf(page)); });
     painter.end();
     return bytes;
 }

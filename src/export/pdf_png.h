@@ -14,6 +14,9 @@ class QPainter;
 /// platform is enough): create one before calling any of it.
 namespace vagonum::exporting {
 
+/// Millimetres to the inch, which resolutions are given in.
+inline constexpr double kMillimetresPerInch = 25.4;
+
 /// Paints page `page` of the sheet with `painter`, whose transform must map millimetres of the
 /// page (y down from its top-left corner) to the device: the decals as exact even-odd filled paths
 /// (a knock-out decal as its box with the digits cut out, the digits left unpainted), the ruler's

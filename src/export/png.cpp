@@ -13,7 +13,6 @@ namespace vagonum::exporting {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kMaxPixels = 2147483648.0; // 2^31
 // Texts are drawn in tiles at most this many pixels wide, so that the grey pixels they are

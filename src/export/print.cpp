@@ -10,8 +10,6 @@ namespace vagonum::exporting {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
-
 void setPaper(QPrinter& printer, const Page& page) {
     // Full page first, so that the zero margins of the layout are not raised to the printable
     // area's.
@@ -30,18 +28,10 @@ bool printSheet(QPrinter& printer, const Sheet& sheet) {
     if (!painter.begin(&printer)) {
         return false;
     }
-    for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
-        if (i > 0) {
-            setPaper(printer, sheet.pages[i]);
-            printer.newPage();
-        }
-        // The device's origin is the paper's corner on a full page; its own resolution, not the
-        // screen's, gives the device units to the millimetre.
-        const double unitsPerMm = printer.resolution() / kMillimetresPerInch;
-        painter.resetTransform();
-        painter.scale(unitsPerMm, unitsPerMm);
-        paintSheetPage(painter, sheet, i);
-    }
+    // The device's origin is the paper's corner on a full page; its own resolution, not the
+    // screen's, gives the device units to the millimetre.
+    paintPages(painter, printer, sheet, printer.resolution(),
+               [&printer](const Page& page) { setPaper(printer, page); });
     return painter.end();
 }
 

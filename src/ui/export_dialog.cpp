@@ -630,7 +630,7 @@ void ExportDialog::showSize() {
     }
     const DecalSize& size = *m_plan.size;
     const int dpi = m_ui.dpiSpin->value();
-    const long dots = std::lround(size.digitHeight / 25.4 * dpi);
+    const long dots = std::lround(size.digitHeight / exporting::kMillimetresPerInch * dpi);
     QString text =
         QStringLiteral("Высота цифр: %1 мм").arg(toQString(formatMillimetres(size.digitHeight)));
     if (size.scale) {
