@@ -7,10 +7,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,8 +27,8 @@
 
 extern "C" char** environ;
 
-// The heap of this program, counted by taking the place of glibc's allocation functions: the
-// bytes in use now, and the most in use since the peak was last reset.
+// The heap of this program, counted by taking the place of glibc's allocation functions while
+// counting is on: the bytes taken since it was last reset, and the most taken at once since then.
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -37,8 +39,13 @@ void __libc_free(void* block);
 
 namespace {
 
+std::atomic<bool> g_counting{false};
 std::atomic<std::int64_t> g_heapInUse{0};
 std::atomic<std::int64_t> g_heapPeak{0};
+
+bool counting() {
+    return g_counting.load(std::memory_order_relaxed);
+}
 
 void count(std::int64_t change) {
     const std::int64_t now = g_heapInUse.fetch_add(change, std::memory_order_relaxed) + change;
@@ -52,7 +59,9 @@ std::int64_t usableSize(void* block) {
 }
 
 void* counted(void* block) {
-    count(usableSize(block));
+    if (counting()) {
+        count(usableSize(block));
+    }
     return block;
 }
 
@@ -69,9 +78,10 @@ void* calloc(std::size_t count, std::size_t size) noexcept {
 }
 
 void* realloc(void* block, std::size_t size) noexcept {
-    const std::int64_t before = usableSize(block);
+    const bool on = counting();
+    const std::int64_t before = on ? usableSize(block) : 0;
     void* moved = __libc_realloc(block, size);
-    if (moved != nullptr || size == 0) {
+    if (on && (moved != nullptr || size == 0)) {
         // Either the block moved or grew, or a zero size freed it; a failure keeps the old one.
         count(usableSize(moved) - before);
     }
@@ -79,7 +89,9 @@ void* realloc(void* block, std::size_t size) noexcept {
 }
 
 void free(void* block) noexcept {
-    count(-usableSize(block));
+    if (counting()) {
+        count(-usableSize(block));
+    }
     __libc_free(block);
 }
 
@@ -140,11 +152,15 @@ const Sheet& a4Sheet() {
     return sheet;
 }
 
-// The bytes of a 1-bit page of A4 at 1200 dpi: rows padded to 32 bits, as QImage holds them.
-std::int64_t a4PageBytes() {
-    const std::int64_t width = 9921;
-    const std::int64_t height = 14031;
-    return (width + 31) / 32 * 4 * height;
+// The bytes of the sheet's first page as a 1-bit image at the print resolution, its sides
+// rounded to pixels as the PNG writer rounds them: rows padded to 32 bits, as QImage holds them.
+std::int64_t pageBytes(const Sheet& sheet) {
+    const auto pixels = [](double mm) {
+        return static_cast<std::int64_t>(
+            std::max(1.0, std::round(mm * kPrintDpi / exporting::kMillimetresPerInch)));
+    };
+    const Page& page = sheet.pages.front();
+    return (pixels(page.width) + 31) / 32 * 4 * pixels(page.height);
 }
 
 void BM_PngOneNumberH0(benchmark::State& state) {
@@ -175,18 +191,20 @@ void BM_PngA4Sheet(benchmark::State& state) {
     std::int64_t peak = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::int64_t before = g_heapInUse.load();
-        g_heapPeak.store(before);
+        g_heapInUse.store(0);
+        g_heapPeak.store(0);
+        g_counting.store(true);
         std::optional<QByteArray> png = exporting::sheetPagePng(sheet, 0, kPrintDpi);
-        peak = std::max(peak, g_heapPeak.load() - before);
+        g_counting.store(false);
+        peak = std::max(peak, g_heapPeak.load());
         bytes = png ? static_cast<std::size_t>(png->size()) : 0;
         benchmark::DoNotOptimize(png);
     }
     state.counters["png_bytes"] = static_cast<double>(bytes);
     state.counters["heap_peak_bytes"] = static_cast<double>(peak);
-    state.counters["page_1bit_bytes"] = static_cast<double>(a4PageBytes());
+    state.counters["page_1bit_bytes"] = static_cast<double>(pageBytes(sheet));
     state.counters["peak_per_page"] =
-        static_cast<double>(peak) / static_cast<double>(a4PageBytes());
+        static_cast<double>(peak) / static_cast<double>(pageBytes(sheet));
 }
 BENCHMARK(BM_PngA4Sheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
