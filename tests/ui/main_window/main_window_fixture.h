@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../dialogs/dialog_checks.h"
 #include "about_dialog.h"
 #include "application.h"
 #include "main_window.h"

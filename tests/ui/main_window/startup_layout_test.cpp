@@ -7,33 +7,19 @@ class StartupLayoutTest : public MainWindowFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        recordShownErrors();
-        m_applicationFont = QApplication::font();
-    }
+    void initTestCase() { recordShownErrors(); }
     void init() { openWindow(); }
-    void cleanup() {
-        closeWindow();
-        QApplication::setFont(m_applicationFont);
-    }
+    void cleanup() { closeWindow(); }
 
-    void arrangementInEveryFace_data() {
-        QTest::addColumn<QString>("family");
-        // Only the DejaVu faces are installed here: the serif one stands in for a wider fallback.
-        QTest::newRow("the desktop's face") << QString();
-        QTest::newRow("DejaVu Sans") << "DejaVu Sans";
-        QTest::newRow("DejaVu Serif") << "DejaVu Serif";
-    }
+    void arrangementInEveryFace_data() { dialogtest::FaceForTest::addRows(); }
 
     // Whatever the face and the scale factor, every control keeps its row and column, lies
     // inside its frame, overlaps no other control and shows its whole text.
     void arrangementInEveryFace() {
         QFETCH(QString, family);
+        const dialogtest::FaceForTest face(family);
         if (!family.isEmpty()) {
             closeWindow();
-            QFont face = m_applicationFont;
-            face.setFamilies({family});
-            QApplication::setFont(face);
             openWindow();
             QCOMPARE(QFontInfo(find<QLabel>("Label5")->font()).family(), family);
         }
@@ -294,8 +280,6 @@ private slots:
     }
 
 private:
-    QFont m_applicationFont;
-
     static constexpr const char* kControls[] = {
         "GroupBox1", "GroupBox3",     "RadioGroup1",  "Label1",       "Label2",
         "Label3",    "Label5",        "Label6",       "Label7",       "Label8",
