@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +16,8 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <sys/resource.h>
+#include "file_size_limit.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -300,15 +300,12 @@ TEST_F(Draw, WriteThatFailsPartWayKeepsTheExistingFile) {
     // passes to the program; the signal it raises is ignored here, to keep this process alive,
     // but the program starts with it at its default action, which ends a program that does not
     // ignore it itself.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto r = runCli({"draw", "2201234", "-o", file});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    test::CliResult r;
+    {
+        const test::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        r = runCli({"draw", "2201234", "-o", file});
+    }
 
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(isOneLine(r.err)) << r.err;

@@ -1,5 +1,6 @@
 #include "../dialogs/dialog_checks.h"
 #include "export_dialog.h"
+#include "file_size_limit.h"
 #include "main_window.h"
 #include "outline/number_list.h"
 #include "sheet_preview.h"
@@ -26,8 +27,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace vagonum::ui {
 namespace {
@@ -358,17 +357,14 @@ private slots:
 
         // Writing stops at the file size limit: the old file stays whole and nothing is left
         // beside it.
-        rlimit saved{};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit low = saved;
-        low.rlim_cur = 100;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &low) == 0);
-        m_script.replace = true;
-        const bool saved_ = dialog().saveAs(name);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-        QVERIFY(!saved_);
+        bool saved = false;
+        {
+            const vagonum::test::FileSizeLimit limit(100);
+            QVERIFY(limit.ok());
+            m_script.replace = true;
+            saved = dialog().saveAs(name);
+        }
+        QVERIFY(!saved);
         QCOMPARE(readAll(name), QByteArray("old"));
         QVERIFY(control<QLabel>("messageLabel")
                     ->text()

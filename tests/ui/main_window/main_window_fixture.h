@@ -34,12 +34,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <type_traits>
 
 namespace mainwindowtest {

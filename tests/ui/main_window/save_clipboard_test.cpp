@@ -1,4 +1,5 @@
 // Saving the picture as a BMP file and copying it to the clipboard.
+#include "file_size_limit.h"
 #include "main_window_fixture.h"
 
 using namespace mainwindowtest;
@@ -149,15 +150,11 @@ private slots:
 
         // Root may write anywhere, so the failure comes from a file size limit instead; with
         // SIGXFSZ ignored a write past the limit fails with EFBIG.
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        find<QAction>("bmp2")->trigger();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        {
+            const vagonum::test::FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
+            find<QAction>("bmp2")->trigger();
+        }
 
         QCOMPARE(m_shownErrors, QStringList{QCoreApplication::applicationName() +
                                             QStringLiteral("|Stream write error.")});
