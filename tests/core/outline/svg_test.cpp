@@ -5,6 +5,7 @@
 #include "picture/number_picture.h"
 #include "picture/raster.h"
 #include "raster_checks.h"
+#include "temp_folder.h"
 #include "text/text.h"
 
 #include <array>
@@ -12,19 +13,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <zlib.h>
-
-#ifdef _WIN32
-#include "mkdtemp_windows.h"
-#endif
 
 namespace vagonum {
 namespace {
@@ -361,31 +356,6 @@ TEST(SheetPageSvg, EscapesMarkupInTexts) {
     EXPECT_NE(svg.find("&lt;b&gt;&amp;amp;&lt;/b&gt;"), std::string::npos);
 }
 
-// A fresh folder of its own, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vagonum-svg-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~TempFolder() {
-        if (!m_path.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_path, ignored);
-        }
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 // A picture read back from a PNG file, each pixel's grey level over a white ground.
 struct Grey {
     int width = 0;
@@ -509,24 +479,25 @@ std::optional<Grey> render(const std::string& svg, int dpi) {
                          "tools/deps.sh, then configure again";
         return std::nullopt;
     }
-    const TempFolder folder;
-    if (folder.path().empty()) {
-        ADD_FAILURE() << "cannot make a temporary folder";
+    std::optional<test::TempFolder> folder;
+    try {
+        folder.emplace("vagonum-svg-");
+    } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << "cannot make a temporary folder: " << error.what();
         return std::nullopt;
     }
-    const std::filesystem::path in = folder.path() / "page.svg";
-    const std::filesystem::path out = folder.path() / "page.png";
-    std::ofstream(in, std::ios::binary) << svg;
+    const std::string in = folder->in("page.svg");
+    const std::string out = folder->in("page.png");
+    test::writeFile(in, svg);
     const std::string command = "'" + renderer + "' -d " + std::to_string(dpi) + " -p " +
-                                std::to_string(dpi) + " -b white -f png -o '" + out.string() +
-                                "' '" + in.string() + "'";
+                                std::to_string(dpi) + " -b white -f png -o '" + out + "' '" + in +
+                                "'";
     if (const int status = std::system(command.c_str()); status != 0) {
         ADD_FAILURE() << command << " failed with status " << status;
         return std::nullopt;
     }
-    std::ifstream file(out, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
+    const std::string file = test::readFile(out);
+    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
     std::string why;
     std::optional<Grey> grey = decodePng(bytes, why);
     if (!grey) {
