@@ -3,12 +3,8 @@
 #include "text/text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +15,9 @@
 namespace vagonum {
 namespace {
 
+using test::isComplaintAndUsage;
 using test::isOneLine;
+using test::linesOf;
 using test::runCli;
 
 // What the command should print for these numbers.
@@ -33,16 +31,6 @@ std::string lines(const std::vector<std::uint32_t>& numbers) {
 
 std::string listed(std::u16string_view pattern) {
     return lines(builtInValidNumbers().list(*parseNumberPattern(pattern)));
-}
-
-std::vector<std::string> split(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
 }
 
 TEST(Numbers, ListsEveryValidNumberThatFitsInIncreasingOrder) {
@@ -64,7 +52,7 @@ TEST(Numbers, ListsEveryValidNumberThatFitsInIncreasingOrder) {
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), c.lines) << c.pattern;
         EXPECT_EQ(r.out, listed(c.same)) << c.pattern;
     }
-    const std::vector<std::string> lines = split(runCli({"numbers", "220***Т"}).out);
+    const std::vector<std::string> lines = linesOf(runCli({"numbers", "220***Т"}).out);
     ASSERT_EQ(lines.size(), 9000u);
     EXPECT_EQ(lines.front(), "2200000");
     EXPECT_EQ(lines[9], "2200010");
@@ -94,14 +82,16 @@ TEST(Numbers, SeedGivesTheSameChoiceEveryTime) {
     const auto largest =
         runCli({"numbers", "220***Т", "--count", "2", "--seed", "18446744073709551615"});
     EXPECT_EQ(largest.status, 0) << largest.err;
-    EXPECT_EQ(split(largest.out).size(), 2u);
+    EXPECT_EQ(linesOf(largest.out).size(), 2u);
+    EXPECT_TRUE(largest.out.ends_with('\n')) << largest.out;
 }
 
 TEST(Numbers, WithoutASeedChoosesDistinctFittingNumbers) {
     const auto r = runCli({"numbers", "220***Т", "--count", "50"});
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = split(r.out);
+    const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 50u);
+    EXPECT_TRUE(r.out.ends_with('\n')) << r.out;
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
     EXPECT_TRUE(std::adjacent_find(lines.begin(), lines.end()) == lines.end());
     for (const std::string& line : lines) {
@@ -215,8 +205,7 @@ TEST(Numbers, MisusedArgumentsSayWhatIsWrongAndGiveTheUsageLine) {
     for (const Case& c : cases) {
         const auto r = runCli(c.args);
         EXPECT_EQ(r.status, 2) << c.complaint;
-        EXPECT_TRUE(r.err.starts_with("vagonum-cli: " + c.complaint + "\nusage: vagonum-cli"))
-            << r.err;
+        EXPECT_TRUE(isComplaintAndUsage(r.err, c.complaint)) << r.err;
         EXPECT_EQ(r.out, "") << c.complaint;
     }
 }
@@ -225,17 +214,12 @@ TEST(Numbers, MisusedArgumentsSayWhatIsWrongAndGiveTheUsageLine) {
 #ifndef _WIN32
 
 TEST(Numbers, FailedWriteIsReportedWithStatusOne) {
-    std::string errors =
-        (std::filesystem::temp_directory_path() / "vagonum-numbers-XXXXXX").string();
-    const int fd = mkstemp(errors.data());
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const test::TempFolder folder;
+    const std::string errors = folder.in("errors");
     const std::string command =
         std::string("'") + VAGONUM_CLI + "' numbers '99WW**T' >/dev/full 2>'" + errors + "'";
     const int status = std::system(command.c_str());
-    std::ifstream in(errors);
-    const std::string err{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::filesystem::remove(errors);
+    const std::string err = test::readFile(errors);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(isOneLine(err)) << err;
