@@ -1,4 +1,5 @@
 #include "application.h"
+#include "dialogs/dialog_checks.h"
 #include "prompts.h"
 
 #include <QApplication>
@@ -7,32 +8,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 // The overwrite question as the user meets it: in a real message box.
 class QuestionTest : public QObject {
     Q_OBJECT
 
-private:
-    // Runs `step` on the question once it is shown.
-    static void onQuestion(std::function<void(QMessageBox&)> step) {
-        QTimer::singleShot(0, [step] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                if (box != nullptr && box->isVisible()) {
-                    step(*box);
-                    return;
-                }
-            }
-            QFAIL("no question shown");
-        });
-    }
-
 private slots:
     void escapeDoesNotAnswer() {
         bool stillOpen = false;
-        onQuestion([&](QMessageBox& box) {
+        dialogtest::whenModal<QMessageBox>([&](QMessageBox& box) {
             QTest::keyClick(&box, Qt::Key_Escape);
             QTest::keyClick(box.button(QMessageBox::Yes), Qt::Key_Escape);
             QTest::keyClick(box.button(QMessageBox::No), Qt::Key_Escape);
@@ -61,7 +45,7 @@ private slots:
         QString shown;
         bool fits = false;
         int width = 0;
-        onQuestion([&](QMessageBox& box) {
+        dialogtest::whenModal<QMessageBox>([&](QMessageBox& box) {
             auto* label = box.findChild<QLabel*>("qt_msgbox_label");
             if (label != nullptr) {
                 shown = label->text();

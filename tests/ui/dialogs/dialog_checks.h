@@ -35,6 +35,30 @@ inline ModalRun runModal(QDialog& dialog, const std::function<void()>& act) {
     return run;
 }
 
+/// Runs `work` on the modal window that the next statement opens, once it is up. Fails the test
+/// when no window is modal then, or when the modal one is not a W; a dialog that is not is
+/// rejected, so that the statement returns.
+template <typename W>
+void whenModal(std::function<void(W&)> work) {
+    QTimer::singleShot(0, qApp, [work = std::move(work)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            QFAIL("no modal window open");
+        }
+        W* window = qobject_cast<W*>(modal);
+        if (window == nullptr) {
+            const QByteArray why = QByteArray("the modal window is a ") +
+                                   modal->metaObject()->className() + ", not a " +
+                                   W::staticMetaObject.className();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+            QFAIL(why.constData());
+        }
+        work(*window);
+    });
+}
+
 /// The text a dialog shows under `name`: its own title for the dialog's name, else the text of
 /// the label or button so named; a null text when there is none.
 inline QString shownText(const QDialog& dialog, const QString& name) {

@@ -137,9 +137,9 @@ private slots:
 
     void aboutShowsTheAboutBox() {
         QWidget* shown = nullptr;
-        whenModal([&shown](QWidget* modal) {
-            shown = modal;
-            modal->close();
+        whenModal<QWidget>([&shown](QWidget& modal) {
+            shown = &modal;
+            modal.close();
         });
         find<QAction>("N4")->trigger();
         QVERIFY(qobject_cast<vagonum::ui::AboutDialog*>(shown) != nullptr);

@@ -119,17 +119,7 @@ inline QStringList itemsOf(const QComboBox* combo) {
     return items;
 }
 
-/// Runs `work` once the modal window that the next statement opens is up.
-inline void whenModal(std::function<void(QWidget*)> work) {
-    QTimer::singleShot(0, qApp, [work = std::move(work)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            qWarning("no modal window open");
-            return;
-        }
-        work(modal);
-    });
-}
+using dialogtest::whenModal;
 
 /// Fails on every event of the user type, as a handler that throws does; counts the others.
 class Thrower : public QObject {
@@ -201,8 +191,8 @@ protected:
 
     void typeIntoDialog(const QString& text) const {
         auto* dialog = find<QDialog>("frmInNum");
-        whenModal([dialog, text](QWidget* modal) {
-            if (modal != dialog) {
+        whenModal<QDialog>([dialog, text](QDialog& modal) {
+            if (&modal != dialog) {
                 qWarning("the number dialog is not the modal window");
                 return;
             }

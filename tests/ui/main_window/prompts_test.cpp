@@ -28,16 +28,12 @@ private slots:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
-        whenModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (box == nullptr) {
-                return;
-            }
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = box->standardButtons();
-            box->button(QMessageBox::Ok)->click();
+        whenModal<QMessageBox>([&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            icon = box.icon();
+            buttons = box.standardButtons();
+            box.button(QMessageBox::Ok)->click();
         });
         app.showException(vagonum::ui::FileError(QStringLiteral("Cannot create file /x/<b>y.bmp")));
         recordShownErrors();
@@ -61,16 +57,12 @@ private slots:
         QMessageBox::StandardButtons buttons;
         QAbstractButton* defaultButton = nullptr;
         QAbstractButton* yesButton = nullptr;
-        whenModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (box == nullptr) {
-                return;
-            }
-            icon = box->icon();
-            buttons = box->standardButtons();
-            defaultButton = box->defaultButton();
-            yesButton = box->button(QMessageBox::Yes);
-            box->button(static_cast<QMessageBox::StandardButton>(answer))->click();
+        whenModal<QMessageBox>([&](QMessageBox& box) {
+            icon = box.icon();
+            buttons = box.standardButtons();
+            defaultButton = box.defaultButton();
+            yesButton = box.button(QMessageBox::Yes);
+            box.button(static_cast<QMessageBox::StandardButton>(answer))->click();
         });
         vagonum::ui::QtPrompts prompts;
         const auto result = prompts.askOverwrite(m_form, "title", "text");
@@ -84,14 +76,10 @@ private slots:
     void defaultMessage() {
         QString title;
         QMessageBox::StandardButtons buttons;
-        whenModal([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (box == nullptr) {
-                return;
-            }
-            title = box->windowTitle();
-            buttons = box->standardButtons();
-            box->button(QMessageBox::Ok)->click();
+        whenModal<QMessageBox>([&](QMessageBox& box) {
+            title = box.windowTitle();
+            buttons = box.standardButtons();
+            box.button(QMessageBox::Ok)->click();
         });
         vagonum::ui::QtPrompts prompts;
         prompts.showMessage(m_form, "message");
@@ -105,17 +93,13 @@ private slots:
         QString suffix = "unset";
         bool confirms = true;
         QString offered;
-        whenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            if (dialog == nullptr) {
-                return;
-            }
-            filters = dialog->nameFilters();
-            suffix = dialog->defaultSuffix();
-            confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-            offered = dialog->selectedFiles().value(0);
-            dialog->selectFile(folder + "/picture");
-            QMetaObject::invokeMethod(dialog, "accept");
+        whenModal<QFileDialog>([&](QFileDialog& dialog) {
+            filters = dialog.nameFilters();
+            suffix = dialog.defaultSuffix();
+            confirms = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
+            offered = dialog.selectedFiles().value(0);
+            dialog.selectFile(folder + "/picture");
+            QMetaObject::invokeMethod(&dialog, "accept");
         });
         vagonum::ui::QtPrompts prompts;
         const std::optional<QString> chosen = prompts.askSaveName(m_form, folder + "/last");
@@ -126,11 +110,7 @@ private slots:
         QVERIFY(chosen.has_value());
         QCOMPARE(*chosen, folder + "/picture");
 
-        whenModal([](QWidget* modal) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                dialog->reject();
-            }
-        });
+        whenModal<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
         QVERIFY(!prompts.askSaveName(m_form, QString()).has_value());
     }
 };
