@@ -1,5 +1,6 @@
 #include "application.h"
 #include "bmp_file.h"
+#include "file_contents.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs the save as it would run for an ordinary user: the super-user may create files in any
 // folder, so as root the save runs in a child process that has given up its rights.
@@ -74,7 +70,7 @@ private slots:
         const bool saved = saveAsAUser(path, bytes);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(saved);
-        QCOMPARE(contents(path), QByteArray("BM\x01\x02\x03", 5));
+        QCOMPARE(uitest::readAll(path), QByteArray("BM\x01\x02\x03", 5));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"wagon.bmp.bmp"});
     }
 };

@@ -1,4 +1,5 @@
 #include "../dialogs/dialog_checks.h"
+#include "../file_contents.h"
 #include "export_dialog.h"
 #include "file_size_limit.h"
 #include "main_window.h"
@@ -31,6 +32,8 @@
 namespace vagonum::ui {
 namespace {
 
+using uitest::readAll;
+
 QString qs(std::u16string_view text) {
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
 }
@@ -59,11 +62,6 @@ public:
 private:
     SaveScript& m_script;
 };
-
-QByteArray readAll(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs a program to its end; its exit code, or -1 when it did not run.
 int runProgram(const QString& program, const QStringList& args, QByteArray* output = nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../dialogs/dialog_checks.h"
+#include "../file_contents.h"
 #include "about_dialog.h"
 #include "application.h"
 #include "main_window.h"
@@ -98,13 +99,7 @@ inline QImage expectedPicture(const QString& number, bool inverted) {
     return raster ? vagonum::ui::pictureImage(*raster) : QImage();
 }
 
-inline QByteArray readAll(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return "<unreadable>";
-    }
-    return file.readAll();
-}
+using uitest::readAll;
 
 inline bool writeFile(const QString& fileName, const QByteArray& bytes) {
     QFile file(fileName);
