@@ -1,5 +1,6 @@
 #include "export_test_support.h"
 
+#include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,18 @@ std::optional<QByteArray> run(const QString& program, const QStringList& argumen
         return std::nullopt;
     }
     return process.readAllStandardOutput();
+}
+
+std::optional<QImage> renderedPage(const QString& pdf, int dpi, const QString& folder) {
+    const QDir dir(folder);
+    if (!run(QStringLiteral(VAGONUM_PDFTOPPM),
+             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+              QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+              QStringLiteral("-l"), QStringLiteral("1"), pdf,
+              dir.filePath(QStringLiteral("page"))})) {
+        return std::nullopt;
+    }
+    return QImage(dir.filePath(QStringLiteral("page.pgm")));
 }
 
 std::optional<QString> infoField(const QByteArray& info, const char* field) {

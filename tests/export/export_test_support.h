@@ -28,6 +28,10 @@ using vagonum::test::onEdge;
 /// Runs a program to its end; its standard output, or nothing when it could not run or failed.
 std::optional<QByteArray> run(const QString& program, const QStringList& arguments);
 
+/// The first page of the PDF file `pdf` as poppler renders it in grey at `dpi`, by way of a file
+/// "page.pgm" in `folder`: nothing when poppler fails, a null image when its page cannot be read.
+std::optional<QImage> renderedPage(const QString& pdf, int dpi, const QString& folder);
+
 /// The value of a field of pdfinfo's report ("Title", "Pages"), or nothing without it.
 std::optional<QString> infoField(const QByteArray& info, const char* field);
 

@@ -27,18 +27,11 @@ std::optional<Raster> rendered(const QByteArray& pdf, int dpi) {
         return std::nullopt;
     }
     file.close();
-    if (!run(QStringLiteral(VAGONUM_PDFTOPPM),
-             {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-              QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-              QStringLiteral("-l"), QStringLiteral("1"), file.fileName(),
-              dir.filePath(QStringLiteral("page"))})) {
+    const std::optional<QImage> image = renderedPage(file.fileName(), dpi, dir.path());
+    if (!image || image->isNull()) {
         return std::nullopt;
     }
-    const QImage image(dir.filePath(QStringLiteral("page.pgm")));
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    return inkOf(image);
+    return inkOf(*image);
 }
 
 std::optional<QByteArray> pdfTool(const char* tool, const QByteArray& pdf,

@@ -88,13 +88,9 @@ TEST_P(Print, GivesTheSheetsPagesAtTrueSize) {
         EXPECT_NEAR(parts[2].toDouble(), sheet.pages[i].height * kPointsPerMm, 1) << i;
     }
 
-    ASSERT_TRUE(run(QStringLiteral(VAGONUM_PDFTOPPM),
-                    {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                     QStringLiteral("-l"), QStringLiteral("1"), pdf,
-                     dir.filePath(QStringLiteral("page"))}));
-    const QImage image(dir.filePath(QStringLiteral("page.pgm")));
-    ASSERT_FALSE(image.isNull());
+    const std::optional<QImage> image = renderedPage(pdf, kDpi, dir.path());
+    ASSERT_TRUE(image);
+    ASSERT_FALSE(image->isNull());
     // The first decal's rows with ink, a little beyond its box.
     const PlacedDecal& decal = sheet.pages.front().decals.front();
     const auto inkRows = [&decal](const Raster& ink) {
@@ -114,7 +110,7 @@ TEST_P(Print, GivesTheSheetsPagesAtTrueSize) {
         }
         return rows;
     };
-    const auto [top, bottom] = inkRows(inkOf(image));
+    const auto [top, bottom] = inkRows(inkOf(*image));
     ASSERT_GE(top, 0) << "no ink in the first decal";
     // The digits' height, or the box's for a knock-out decal.
     EXPECT_NEAR(bottom - top, c.style.knockOut ? decal.height * 10 : sheet.size.digitHeight * 10,
