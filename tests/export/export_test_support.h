@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ Raster inkOf(const QImage& image);
 using vagonum::test::diff;
 using vagonum::test::differencesOffEdges;
 using vagonum::test::onEdge;
+
+/// Names each case of a parameterised test after its parameter's `name`.
+struct ByName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return std::string(info.param.name);
+    }
+};
 
 /// Runs a program to its end; its standard output, or nothing when it could not run or failed.
 std::optional<QByteArray> run(const QString& program, const QStringList& arguments);

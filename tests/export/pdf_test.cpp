@@ -94,10 +94,7 @@ TEST_P(PdfPicture, RendersAsTheScreenPicture) {
         << differing << " of " << edgePixels << " edge pixels differ " << diff(want, *got);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, PdfPicture, testing::ValuesIn(kRenders),
-                         [](const testing::TestParamInfo<RenderCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Styles, PdfPicture, testing::ValuesIn(kRenders), ByName());
 
 TEST(SheetPdf, NamesTheProgramAndTheNumbers) {
     struct Case {

@@ -61,10 +61,7 @@ TEST_P(PngPicture, IsTheScreenPictureAtOnePixelToItsPixel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, PngPicture, testing::ValuesIn(kStyles),
-                         [](const testing::TestParamInfo<StyleCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Styles, PngPicture, testing::ValuesIn(kStyles), ByName());
 
 // The length of the run of ink through (x, y) along a row or a column.
 int runAt(const Raster& ink, int x, int y, bool along) {

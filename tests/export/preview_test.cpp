@@ -108,8 +108,7 @@ TEST_P(Preview, HasThePageSizeItsRulerAndItsDecalsInTheirBoxes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, Preview, testing::ValuesIn(kPreviews),
-                         [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, Preview, testing::ValuesIn(kPreviews), ByName());
 
 TEST(PreviewRefuses, BadScalesAndSizesAndPages) {
     const Sheet sheet = laidOut({u"2201234"}, kH0, {}, defaultPaper());

@@ -121,8 +121,7 @@ TEST_P(Print, GivesTheSheetsPagesAtTrueSize) {
     EXPECT_NEAR(bottom, wantBottom, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, Print, testing::ValuesIn(kPrints),
-                         [](const auto& named) { return std::string(named.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sheets, Print, testing::ValuesIn(kPrints), ByName());
 
 TEST(PrintFails, WithoutPagesOrWhenThePrinterCannotBegin) {
     QTemporaryDir dir;
