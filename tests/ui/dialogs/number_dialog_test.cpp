@@ -49,10 +49,8 @@ private slots:
     void texts_data();
     void texts();
     void everyShowStartsEmptyWithFocus();
-    void enterKey_data();
-    void enterKey();
-    void otherKeysKeepItOpen_data();
-    void otherKeysKeepItOpen();
+    void keys_data();
+    void keys();
     void everyWayClosesAlike_data();
     void everyWayClosesAlike();
     void askNumberReturnsTheField_data();
@@ -98,55 +96,36 @@ void NumberDialogTest::everyShowStartsEmptyWithFocus() {
     }
 }
 
-void NumberDialogTest::enterKey_data() {
+// Enter in the field closes the dialog with seven characters there, and only then; no other key
+// closes it.
+void NumberDialogTest::keys_data() {
+    QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QString>("left");
     // clang-format off
-    QTest::newRow("empty") << "" << int(Qt::Key_Return) << false << "";
-    QTest::newRow("six digits") << "123456" << int(Qt::Key_Return) << false << "123456";
-    QTest::newRow("six digits, keypad") << "123456" << int(Qt::Key_Enter) << false << "123456";
-    QTest::newRow("seven digits") << "2201234" << int(Qt::Key_Return) << true << "2201234";
-    QTest::newRow("seven digits, keypad") << "2201234" << int(Qt::Key_Enter) << true << "2201234";
-    QTest::newRow("seven with a letter") << "22A1234" << int(Qt::Key_Return) << true << "22A1234";
-    QTest::newRow("seven with a space") << "220 123" << int(Qt::Key_Return) << true << "220 123";
-    QTest::newRow("eight typed, seven kept") << "220 1234" << int(Qt::Key_Return) << true << "220 123";
+    QTest::newRow("empty") << "eInn" << "" << int(Qt::Key_Return) << false << "";
+    QTest::newRow("six digits") << "eInn" << "123456" << int(Qt::Key_Return) << false << "123456";
+    QTest::newRow("six digits, keypad") << "eInn" << "123456" << int(Qt::Key_Enter) << false << "123456";
+    QTest::newRow("seven digits") << "eInn" << "2201234" << int(Qt::Key_Return) << true << "2201234";
+    QTest::newRow("seven digits, keypad") << "eInn" << "2201234" << int(Qt::Key_Enter) << true << "2201234";
+    QTest::newRow("seven with a letter") << "eInn" << "22A1234" << int(Qt::Key_Return) << true << "22A1234";
+    QTest::newRow("seven with a space") << "eInn" << "220 123" << int(Qt::Key_Return) << true << "220 123";
+    QTest::newRow("eight typed, seven kept") << "eInn" << "220 1234" << int(Qt::Key_Return) << true << "220 123";
+    QTest::newRow("Escape in the field") << "eInn" << "2201234" << int(Qt::Key_Escape) << false << "2201234";
+    QTest::newRow("Escape on the button") << "Button1" << "" << int(Qt::Key_Escape) << false << "";
+    QTest::newRow("Escape on the dialog") << "frmInNum" << "" << int(Qt::Key_Escape) << false << "";
+    QTest::newRow("Enter on the dialog, six digits") << "frmInNum" << "123456" << int(Qt::Key_Return) << false << "123456";
     // clang-format on
 }
 
-void NumberDialogTest::enterKey() {
+void NumberDialogTest::keys() {
+    QFETCH(QString, target);
     QFETCH(QString, typed);
     QFETCH(int, key);
     QFETCH(bool, closes);
     QFETCH(QString, left);
-    NumberDialog dialog;
-    auto* eInn = dialog.findChild<QLineEdit*>("eInn");
-    QVERIFY(eInn);
-    const auto run = dialogtest::runModal(dialog, [&] {
-        QTest::keyClicks(eInn, typed);
-        QTest::keyClick(eInn, Qt::Key(key));
-    });
-    QCOMPARE(run.stillOpen, !closes);
-    QCOMPARE(eInn->text(), left);
-}
-
-void NumberDialogTest::otherKeysKeepItOpen_data() {
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("key");
-    // clang-format off
-    QTest::newRow("Escape in the field") << "eInn" << "2201234" << int(Qt::Key_Escape);
-    QTest::newRow("Escape on the button") << "Button1" << "" << int(Qt::Key_Escape);
-    QTest::newRow("Escape on the dialog") << "frmInNum" << "" << int(Qt::Key_Escape);
-    QTest::newRow("Enter on the dialog, six digits") << "frmInNum" << "123456" << int(Qt::Key_Return);
-    // clang-format on
-}
-
-void NumberDialogTest::otherKeysKeepItOpen() {
-    QFETCH(QString, target);
-    QFETCH(QString, typed);
-    QFETCH(int, key);
     NumberDialog dialog;
     auto* eInn = dialog.findChild<QLineEdit*>("eInn");
     QWidget* widget = target == dialog.objectName() ? &dialog : dialog.findChild<QWidget*>(target);
@@ -155,8 +134,8 @@ void NumberDialogTest::otherKeysKeepItOpen() {
         QTest::keyClicks(eInn, typed);
         QTest::keyClick(widget, Qt::Key(key));
     });
-    QVERIFY(run.stillOpen);
-    QCOMPARE(eInn->text(), typed);
+    QCOMPARE(run.stillOpen, !closes);
+    QCOMPARE(eInn->text(), left);
 }
 
 void NumberDialogTest::everyWayClosesAlike_data() {
