@@ -129,12 +129,10 @@ void AboutDialogTest::textsFit() {
     QFETCH(QString, family);
     const dialogtest::FaceForTest face(family);
     AboutDialog dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    // Sized to its contents, and the user cannot resize it.
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(dialog.size(), dialog.minimumSize());
-    dialogtest::checkTextsFit(dialog);
+    dialogtest::checkFixedSizeFits(dialog);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     // The title stands above the first line.
     const auto* title = dialog.findChild<QLabel*>("ProductName");
     const auto* line = dialog.findChild<QFrame*>("Bevel1");

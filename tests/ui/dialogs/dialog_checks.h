@@ -145,6 +145,16 @@ inline void checkTextsFit(const QWidget& dialog) {
     }
 }
 
+/// Shows a dialog of fixed size: it is sized to its contents, the user cannot resize it, and its
+/// texts fit (checkTextsFit). The caller checks QTest::currentTestFailed() before going on.
+inline void checkFixedSizeFits(QDialog& dialog) {
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QCOMPARE(dialog.size(), dialog.minimumSize());
+    checkTextsFit(dialog);
+}
+
 /// The dialog is shown in the middle of the screen, not over its owner in a corner.
 inline void checkCentredOnScreen(QDialog& dialog, QWidget& owner) {
     owner.setGeometry(0, 0, 120, 80);

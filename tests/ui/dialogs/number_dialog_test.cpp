@@ -213,12 +213,10 @@ void NumberDialogTest::textsFit() {
     QFETCH(QString, family);
     const dialogtest::FaceForTest face(family);
     NumberDialog dialog;
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    // Sized to its contents, and the user cannot resize it.
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(dialog.size(), dialog.minimumSize());
-    dialogtest::checkTextsFit(dialog);
+    dialogtest::checkFixedSizeFits(dialog);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     auto* eInn = dialog.findChild<QLineEdit*>("eInn");
     QVERIFY(eInn);
     // Seven of the widest digit must show without scrolling.
