@@ -1,3 +1,4 @@
+#include "folder_test.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "run_cli.h"
@@ -37,13 +38,7 @@ std::string bmp(std::u16string_view number, bool invert) {
 }
 
 // Every test gets a fresh folder of its own.
-class Draw : public ::testing::Test {
-protected:
-    std::string in(const std::string& name) const { return m_folder.in(name); }
-    std::vector<std::string> entries() const { return m_folder.entries(); }
-
-    test::TempFolder m_folder;
-};
+using Draw = test::FolderTest;
 
 TEST_F(Draw, WritesThePictureToTheFileAsNamed) {
     const std::string file = in("220-1234");

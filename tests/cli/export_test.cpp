@@ -1,3 +1,4 @@
+#include "folder_test.h"
 #include "outline/decal.h"
 #include "outline/svg.h"
 #include "run_cli.h"
@@ -48,13 +49,7 @@ std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
 }
 
 // Every test gets a fresh folder of its own.
-class Export : public ::testing::Test {
-protected:
-    std::string in(const std::string& name) const { return m_folder.in(name); }
-    std::vector<std::string> entries() const { return m_folder.entries(); }
-
-    test::TempFolder m_folder;
-};
+using Export = test::FolderTest;
 
 TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
     const DecalSize h0 = DecalSize::atScale(*parseModelScale(u"H0"), 200);
