@@ -9,7 +9,6 @@ import sys
 import xsession
 from xsession import Failure
 
-MAIN_TITLE = "7-значная нумерация вагонов грузового парка"
 DIALOG_TITLE = "Печать и экспорт наклеек"
 SAVE_TITLE = "Сохранить наклейки"
 SERIAL = "123"
@@ -34,10 +33,8 @@ def check(args):
     app = xsession.start(args.app, os.path.join(args.work, "vagonum.log"),
                          {"XDG_CONFIG_HOME": config})
     try:
-        window = xsession.find_window(MAIN_TITLE, timeout=30, process=app)
-        xsession.focus(window)
-        xsession.keys("Tab", "Tab", "Tab", "Tab")
-        xsession.type_text(SERIAL)
+        window = xsession.find_window(xsession.MAIN_TITLE, timeout=30, process=app)
+        xsession.type_serial(window, SERIAL)
 
         xsession.keys("ctrl+p")
         dialog = xsession.find_window(DIALOG_TITLE, timeout=15, process=app)
@@ -60,10 +57,7 @@ def check(args):
         xsession.wait_until("the dialog to close",
                             lambda: DIALOG_TITLE not in xsession.shown_titles(), timeout=15,
                             process=app)
-        xsession.ask_to_close(window)
-        status = xsession.wait_for_end(app, window, timeout=30)
-        if status != 0:
-            raise Failure(f"the program ended with status {status} instead of 0")
+        xsession.close_and_expect_success(app, window)
     finally:
         xsession.stop(app)
 

@@ -9,7 +9,6 @@ import time
 import xsession
 from xsession import Failure
 
-MAIN_TITLE = "7-значная нумерация вагонов грузового парка"
 # The first template at start is "200***0": typing the serial completes it.
 SERIAL = "123"
 NUMBER = "2001230"
@@ -26,7 +25,7 @@ def check(args):
 
     app = xsession.start(args.app, os.path.join(args.work, "vagonum.log"))
     try:
-        window = xsession.find_window(MAIN_TITLE, timeout=30, process=app)
+        window = xsession.find_window(xsession.MAIN_TITLE, timeout=30, process=app)
         area = xsession.geometry(window)
         print(f"main window {window:#x} at {area}")
 
@@ -37,11 +36,7 @@ def check(args):
         if xsession.find_picture(before, expected) is not None:
             raise Failure("the picture is already shown before anything was typed")
 
-        xsession.focus(window)
-        # The window starts with the focus on the type list; the serial field is four tab stops
-        # further on.
-        xsession.keys("Tab", "Tab", "Tab", "Tab")
-        xsession.type_text(SERIAL)
+        xsession.type_serial(window, SERIAL)
 
         after = os.path.join(args.work, "after.png")
 
@@ -64,10 +59,7 @@ def check(args):
         if differing != 0:
             raise Failure(f"{differing} pixels of the shown picture differ from {expected}")
 
-        xsession.ask_to_close(window)
-        status = xsession.wait_for_end(app, window, timeout=30)
-        if status != 0:
-            raise Failure(f"the program ended with status {status} instead of 0")
+        xsession.close_and_expect_success(app, window)
     finally:
         xsession.stop(app)
 

@@ -25,7 +25,6 @@ import time
 
 import xsession
 
-MAIN_TITLE = "7-значная нумерация вагонов грузового парка"
 ABOUT_TITLE = "О программе VAGONUM"
 INNUM_TITLE = "Ввод номера вагона"
 EXPORT_TITLE = "Печать и экспорт наклеек"
@@ -163,10 +162,8 @@ def main():
     extra["XDG_CONFIG_HOME"] = config
     app = xsession.start(args.app, os.path.join(args.out, ".vagonum.log"), extra)
     try:
-        main_window = xsession.find_window(MAIN_TITLE, process=app)
-        xsession.focus(main_window)
-        xsession.keys("Tab", "Tab", "Tab", "Tab")
-        xsession.type_text("123")
+        main_window = xsession.find_window(xsession.MAIN_TITLE, process=app)
+        xsession.type_serial(main_window, "123")
         shoot(main_window, path("main-window"))
 
         open_menu(main_window, 60, 10, 1)

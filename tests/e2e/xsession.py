@@ -10,6 +10,9 @@ import time
 
 from Xlib import X, display, protocol
 
+# The title of the program's main window.
+MAIN_TITLE = "7-значная нумерация вагонов грузового парка"
+
 
 class Failure(Exception):
     """A step of an end-to-end run went wrong; the message says which and why."""
@@ -79,6 +82,14 @@ def keys(*names):
 
 def type_text(text):
     run(["xdotool", "type", "--clearmodifiers", "--delay", "60", text])
+
+
+def type_serial(window, serial):
+    """Types a serial into the main window's digit field: the window starts with the focus on
+    the type list, and the field is four tab stops further on."""
+    focus(window)
+    keys("Tab", "Tab", "Tab", "Tab")
+    type_text(serial)
 
 
 def click(x, y):
@@ -239,6 +250,15 @@ def wait_for_end(process, window, timeout, ask_again_after=10):
     threads = "; ".join(threads_of(process))
     raise Failure(f"the program did not end within {timeout} s of being asked to close its "
                   f"window; the window {state}; windows shown: {shown}; its threads: {threads}")
+
+
+def close_and_expect_success(process, window, timeout=30):
+    """Asks the window to close, as a window manager does, and fails unless the program then ends
+    with status 0."""
+    ask_to_close(window)
+    status = wait_for_end(process, window, timeout=timeout)
+    if status != 0:
+        raise Failure(f"the program ended with status {status} instead of 0")
 
 
 def stop(process):
