@@ -218,8 +218,7 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
             usageError();
             return std::nullopt;
         } else {
-            const std::optional<std::u16string> number =
-                fromUtf8(arg) ? wagonNumber(widened(arg)) : std::nullopt;
+            const std::optional<std::u16string> number = numberArgument(arg);
             if (!number) {
                 complain("not a 7-digit number: " + quoted(arg));
                 return std::nullopt;

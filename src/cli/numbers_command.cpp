@@ -144,9 +144,7 @@ int runNumbers(std::span<const std::string_view> args) {
     }
     NumberSelection selection;
     if (parsed->from) {
-        const std::optional<std::u16string> fromText = fromUtf8(*parsed->from);
-        const std::optional<std::u16string> start =
-            fromText ? wagonNumber(*fromText) : std::nullopt;
+        const std::optional<std::u16string> start = numberArgument(*parsed->from);
         if (!start) {
             complain("--from needs a 7-digit number, not " + quoted(*parsed->from));
             return kBadArgument;
