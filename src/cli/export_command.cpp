@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "outline/decal.h"
 #include "outline/number_list.h"
+#include "outline/sheet_request.h"
 #include "outline/svg.h"
 #include "platform.h"
 #include "print_formats.h"
@@ -21,9 +22,6 @@ namespace {
 
 enum class Format { Svg, Pdf, Png };
 
-// More numbers than this from standard input are refused rather than held; it is a thousand A4
-// pages of H0 decals.
-constexpr std::size_t kMaxNumbers = 100000;
 constexpr int kMinDpi = 72;
 constexpr int kMaxDpi = 9600;
 
@@ -88,15 +86,17 @@ std::optional<int> parseDpi(std::string_view text) {
     return dpi;
 }
 
-// Reads the numbers of standard input, one a line; blank lines are passed over.
+// Reads the numbers of standard input, one a line; blank lines are passed over. More numbers
+// than go on one sheet are refused rather than held.
 bool readNumbers(std::vector<std::u16string>& numbers) {
     std::string text;
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
         text.append(buffer, got);
-        if (text.size() > kMaxNumbers * 16) {
-            complain("too many numbers on standard input: at most " + std::to_string(kMaxNumbers));
+        if (text.size() > kMaxSheetNumbers * 16) {
+            complain("too many numbers on standard input: at most " +
+                     std::to_string(kMaxSheetNumbers));
             return false;
         }
     }
@@ -127,8 +127,8 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
         if (!listed.number) {
             return notANumber(listed.line, toUtf8(listed.text));
         }
-        if (numbers.size() == kMaxNumbers) {
-            complain("too many numbers: at most " + std::to_string(kMaxNumbers));
+        if (numbers.size() == kMaxSheetNumbers) {
+            complain("too many numbers: at most " + std::to_string(kMaxSheetNumbers));
             return false;
         }
         numbers.push_back(*listed.number);
