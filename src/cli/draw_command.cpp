@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vagonum::cli {
@@ -74,7 +76,7 @@ int runDraw(std::span<const std::string_view> args) {
         complain("not a 7-digit number: " + quoted(parsed->number));
         return kBadArgument;
     }
-    const std::vector<std::uint8_t> bmp = encodeBmp(*picture);
+    std::vector<std::uint8_t> bmp = encodeBmp(*picture);
 
     if (parsed->output == "-") {
         if (const std::error_code error = writeStandardOutput(bmp)) {
@@ -83,9 +85,10 @@ int runDraw(std::span<const std::string_view> args) {
         }
         return kOk;
     }
-    const std::string path(parsed->output);
-    if (const std::error_code error = saveFile(path, bmp)) {
-        complain("cannot write " + quoted(path) + ": " + error.message());
+    const FileToSave file{std::string(parsed->output), std::move(bmp)};
+    std::string failed;
+    if (const std::error_code error = saveFiles(std::span(&file, 1), failed)) {
+        complain("cannot write " + quoted(file.path) + ": " + error.message());
         return kWriteFailed;
     }
     return kOk;

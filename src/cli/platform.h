@@ -38,31 +38,28 @@ std::error_code writeStandardOutput(std::span<const std::uint8_t> bytes);
 /// gets the UTF-8 bytes as they are, as it does everywhere else.
 std::error_code writeText(std::string_view text, bool toError = false);
 
-/// Writes `bytes` as the whole content of the file `path` (UTF-8) names. A regular file (new or
-/// existing) is written as a temporary file ".vagonum-cli-..." beside it, flushed to disk and
-/// moved over it, so that a failure leaves the old file as it was and no temporary behind.
-/// Symbolic links on the path are followed and stay links: the file they lead to is the one
-/// replaced or created. A file the user may not write (on Windows, a read-only one) is refused
-/// (EACCES) as an ordinary write would refuse it, even where its folder would allow the
-/// replacement. A device (such as /dev/null or NUL) or FIFO is written in place and stays what
-/// it is; a folder is refused (EISDIR). On POSIX systems a replaced file keeps its mode, and its
-/// owner where the user may give it; on Windows it keeps its hidden, system and archive
-/// attributes.
-std::error_code saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
-
 /// One file of a set written together.
 struct FileToSave {
-    std::string path;
+    std::string path; ///< UTF-8
     std::vector<std::uint8_t> bytes;
 };
 
-/// Writes every file of `files` as SaveFile writes one, all or none: every temporary file is
-/// written and flushed first, devices and FIFOs are written next, and the temporaries are moved
-/// over their targets only once all of that has succeeded. A failure up to then leaves every
-/// existing file as it was and removes every temporary; `failedPath` is then the path (as given)
-/// of the file that failed. A move that fails after others have succeeded cannot undo them: the
-/// files moved by then hold their new contents, the rest their old ones, and no temporary is
-/// left. An empty set writes nothing and succeeds.
+/// Writes every file of `files`, all or none, with its `bytes` as its whole content. A regular
+/// file (new or existing) is written as a temporary file ".vagonum-cli-..." beside it, flushed to
+/// disk and moved over it. Symbolic links on a path are followed and stay links: the file they
+/// lead to is the one replaced or created. A file the user may not write (on Windows, a read-only
+/// one) is refused (EACCES) as an ordinary write would refuse it, even where its folder would
+/// allow the replacement. A device (such as /dev/null or NUL) or FIFO is written in place and
+/// stays what it is; a folder is refused (EISDIR). On POSIX systems a replaced file keeps its
+/// mode, and its owner where the user may give it; on Windows it keeps its hidden, system and
+/// archive attributes.
+///
+/// Every temporary file is written and flushed first, devices and FIFOs are written next, and
+/// the temporaries are moved over their targets only once all of that has succeeded. A failure
+/// up to then leaves every existing file as it was and removes every temporary; `failedPath` is
+/// then the path (as given) of the file that failed. A move that fails after others have
+/// succeeded cannot undo them: the files moved by then hold their new contents, the rest their
+/// old ones, and no temporary is left. An empty set writes nothing and succeeds.
 std::error_code saveFiles(std::span<const FileToSave> files, std::string& failedPath);
 
 } // namespace vagonum::cli

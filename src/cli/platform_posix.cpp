@@ -213,26 +213,21 @@ int writeTemporary(const Target& target, std::span<const std::uint8_t> bytes,
     return 0;
 }
 
-struct Item {
-    const std::string& path;
-    std::span<const std::uint8_t> bytes;
-};
-
-// Writes the items as SaveFiles promises; on a failure `failed` is the index of the item.
-int saveAll(std::span<const Item> items, std::size_t& failed) {
+// Writes the files as saveFiles promises; on a failure `failed` is the index of the file.
+int saveAll(std::span<const FileToSave> files, std::size_t& failed) {
     const FileSizeLimitAsError limitAsError;
     const mode_t mask = umask(0);
     umask(mask);
 
-    std::vector<Target> targets(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (const int error = findTarget(items[i].path, 0666 & ~mask, targets[i]); error != 0) {
+    std::vector<Target> targets(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const int error = findTarget(files[i].path, 0666 & ~mask, targets[i]); error != 0) {
             failed = i;
             return error;
         }
     }
 
-    std::vector<std::string> temporaries(items.size());
+    std::vector<std::string> temporaries(files.size());
     const auto fail = [&](std::size_t i, int error) {
         for (const std::string& temporary : temporaries) {
             if (!temporary.empty()) {
@@ -242,26 +237,26 @@ int saveAll(std::span<const Item> items, std::size_t& failed) {
         failed = i;
         return error;
     };
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
-        if (const int error = writeTemporary(targets[i], items[i].bytes, temporaries[i]);
+        if (const int error = writeTemporary(targets[i], files[i].bytes, temporaries[i]);
             error != 0) {
             return fail(i, error);
         }
     }
     // Devices cannot take a write back, so they go after the temporaries, which can still be
     // thrown away, and before the renames, after which nothing can.
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         if (!targets[i].inPlace) {
             continue;
         }
-        if (const int error = writeInPlace(targets[i].file, items[i].bytes); error != 0) {
+        if (const int error = writeInPlace(targets[i].file, files[i].bytes); error != 0) {
             return fail(i, error);
         }
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
@@ -275,23 +270,9 @@ int saveAll(std::span<const Item> items, std::size_t& failed) {
 
 } // namespace
 
-std::error_code saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const Item item{path, bytes};
-    std::size_t failed = 0;
-    if (const int error = saveAll(std::span(&item, 1), failed); error != 0) {
-        return failure(error);
-    }
-    return {};
-}
-
 std::error_code saveFiles(std::span<const FileToSave> files, std::string& failedPath) {
-    std::vector<Item> items;
-    items.reserve(files.size());
-    for (const FileToSave& file : files) {
-        items.push_back({file.path, file.bytes});
-    }
     std::size_t failed = 0;
-    if (const int error = saveAll(items, failed); error != 0) {
+    if (const int error = saveAll(files, failed); error != 0) {
         failedPath = files[failed].path;
         return failure(error);
     }

@@ -281,22 +281,17 @@ std::error_code writeInPlace(const std::wstring& file, std::span<const std::uint
     return error;
 }
 
-struct Item {
-    const std::string& path;
-    std::span<const std::uint8_t> bytes;
-};
-
-// Writes the items as SaveFiles promises; on a failure `failed` is the index of the item.
-std::error_code saveAll(std::span<const Item> items, std::size_t& failed) {
-    std::vector<Target> targets(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (const std::error_code error = findTarget(items[i].path, targets[i])) {
+// Writes the files as saveFiles promises; on a failure `failed` is the index of the file.
+std::error_code saveAll(std::span<const FileToSave> files, std::size_t& failed) {
+    std::vector<Target> targets(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (const std::error_code error = findTarget(files[i].path, targets[i])) {
             failed = i;
             return error;
         }
     }
 
-    std::vector<std::wstring> temporaries(items.size());
+    std::vector<std::wstring> temporaries(files.size());
     const auto fail = [&](std::size_t i, std::error_code error) {
         for (const std::wstring& temporary : temporaries) {
             if (!temporary.empty()) {
@@ -306,26 +301,26 @@ std::error_code saveAll(std::span<const Item> items, std::size_t& failed) {
         failed = i;
         return error;
     };
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
         if (const std::error_code error =
-                writeTemporary(targets[i], items[i].bytes, temporaries[i])) {
+                writeTemporary(targets[i], files[i].bytes, temporaries[i])) {
             return fail(i, error);
         }
     }
     // Devices cannot take a write back, so they go after the temporaries, which can still be
     // thrown away, and before the moves, after which nothing can.
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         if (!targets[i].inPlace) {
             continue;
         }
-        if (const std::error_code error = writeInPlace(targets[i].file, items[i].bytes)) {
+        if (const std::error_code error = writeInPlace(targets[i].file, files[i].bytes)) {
             return fail(i, error);
         }
     }
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
@@ -377,20 +372,9 @@ std::error_code writeText(std::string_view text, bool toError) {
     return writeAll(handle, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-std::error_code saveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const Item item{path, bytes};
-    std::size_t failed = 0;
-    return saveAll(std::span(&item, 1), failed);
-}
-
 std::error_code saveFiles(std::span<const FileToSave> files, std::string& failedPath) {
-    std::vector<Item> items;
-    items.reserve(files.size());
-    for (const FileToSave& file : files) {
-        items.push_back({file.path, file.bytes});
-    }
     std::size_t failed = 0;
-    const std::error_code error = saveAll(items, failed);
+    const std::error_code error = saveAll(files, failed);
     if (error) {
         failedPath = files[failed].path;
     }
