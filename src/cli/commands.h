@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,35 @@ std::optional<std::u16string> numberArgument(std::string_view arg);
 
 /// Prints the usage line on stderr and returns kBadArgument.
 int usageError();
+
+/// Takes the value after the option `args[i]` into `into`, once, moving `i` on to it: `parse`
+/// gives the value an argument stands for, or nothing for a bad one. False, after saying why,
+/// when the value is missing, bad or the option's second.
+template <typename T, typename Parse>
+bool takeValue(std::span<const std::string_view> args, std::size_t& i, std::optional<T>& into,
+               Parse parse, std::string_view what) {
+    const std::string_view option = args[i];
+    if (i + 1 == args.size()) {
+        complain("option " + std::string(option) + " needs " + std::string(what));
+        return false;
+    }
+    const std::string_view value = args[++i];
+    if (into) {
+        complain("option " + std::string(option) + " given twice");
+        return false;
+    }
+    into = parse(value);
+    if (!into) {
+        complain("option " + std::string(option) + " needs " + std::string(what) + ", not " +
+                 quoted(value));
+        return false;
+    }
+    return true;
+}
+
+/// Takes the value after the option `args[i]` as it stands, whatever it looks like.
+bool takeValue(std::span<const std::string_view> args, std::size_t& i,
+               std::optional<std::string_view>& into, std::string_view what);
 
 // Each command gets the arguments after its name.
 int runDraw(std::span<const std::string_view> args);

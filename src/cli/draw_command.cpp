@@ -16,46 +16,36 @@ namespace vagonum::cli {
 namespace {
 
 struct DrawArgs {
-    std::string_view number;
-    std::string_view output;
+    std::optional<std::string_view> number;
+    std::optional<std::string_view> output;
     bool invert = false;
 };
 
 std::optional<DrawArgs> parseArgs(std::span<const std::string_view> args) {
     DrawArgs parsed;
-    bool haveNumber = false;
-    bool haveOutput = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--invert") {
             parsed.invert = true;
         } else if (arg == "-o") {
-            if (i + 1 == args.size()) {
-                complain("option -o needs a file name");
+            if (!takeValue(args, i, parsed.output, "a file name")) {
                 return std::nullopt;
             }
-            if (haveOutput) {
-                complain("option -o given twice");
-                return std::nullopt;
-            }
-            parsed.output = args[++i];
-            haveOutput = true;
         } else if (arg.size() > 1 && arg.front() == '-') {
             complain("unknown option: " + quoted(arg));
             return std::nullopt;
-        } else if (haveNumber) {
+        } else if (parsed.number) {
             complain("draw takes one NUMBER");
             return std::nullopt;
         } else {
             parsed.number = arg;
-            haveNumber = true;
         }
     }
-    if (!haveNumber) {
+    if (!parsed.number) {
         complain("draw needs a NUMBER");
         return std::nullopt;
     }
-    if (!haveOutput) {
+    if (!parsed.output) {
         complain("draw needs -o FILE");
         return std::nullopt;
     }
@@ -69,23 +59,23 @@ int runDraw(std::span<const std::string_view> args) {
     if (!parsed) {
         return usageError();
     }
-    const std::optional<std::u16string> number = numberArgument(parsed->number);
+    const std::optional<std::u16string> number = numberArgument(*parsed->number);
     const std::optional<Raster> picture =
         number ? DrawNumber(*number, parsed->invert) : std::nullopt;
     if (!picture) {
-        complain("not a 7-digit number: " + quoted(parsed->number));
+        complain("not a 7-digit number: " + quoted(*parsed->number));
         return kBadArgument;
     }
     std::vector<std::uint8_t> bmp = encodeBmp(*picture);
 
-    if (parsed->output == "-") {
+    if (*parsed->output == "-") {
         if (const std::error_code error = writeStandardOutput(bmp)) {
             complain("cannot write standard output: " + error.message());
             return kWriteFailed;
         }
         return kOk;
     }
-    const FileToSave file{std::string(parsed->output), std::move(bmp)};
+    const FileToSave file{std::string(*parsed->output), std::move(bmp)};
     std::string failed;
     if (const std::error_code error = saveFiles(std::span(&file, 1), failed)) {
         complain("cannot write " + quoted(file.path) + ": " + error.message());

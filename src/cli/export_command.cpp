@@ -136,35 +136,9 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
     return true;
 }
 
-// Takes the value of an option into `into`, once; false (after saying why) otherwise.
-template <typename T, typename Parse>
-bool takeValue(std::span<const std::string_view> args, std::size_t& i, std::optional<T>& into,
-               Parse parse, std::string_view what) {
-    const std::string_view option = args[i];
-    if (i + 1 == args.size()) {
-        complain("option " + std::string(option) + " needs " + std::string(what));
-        return false;
-    }
-    const std::string_view value = args[++i];
-    if (into) {
-        complain("option " + std::string(option) + " given twice");
-        return false;
-    }
-    into = parse(value);
-    if (!into) {
-        complain("option " + std::string(option) + " needs " + std::string(what) + ", not " +
-                 quoted(value));
-        return false;
-    }
-    return true;
-}
-
 std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     ExportArgs parsed;
-    std::optional<std::string_view> output;
-    std::optional<Format> format;
     std::optional<int> dpi;
-    std::optional<Paper> paper;
     const auto mm = [](std::string_view v) { return parseMillimetres(widened(v)); };
     const auto mmOrZero = [](std::string_view v) { return parseMillimetresOrZero(widened(v)); };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -180,10 +154,7 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
             }
             flag = true;
         } else if (arg == "-o") {
-            ok = takeValue(
-                args, i, output,
-                [](std::string_view v) { return std::optional<std::string_view>(v); },
-                "a file name");
+            ok = takeValue(args, i, parsed.output, "a file name");
         } else if (arg == "--height") {
             ok = takeValue(args, i, parsed.height, mm, "a length in mm");
         } else if (arg == "--prototype-height") {
@@ -194,14 +165,15 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
                 [](std::string_view v) { return parseModelScale(widened(v)); },
                 "a scale (0, 0m, H0, TT, N, Z or 1:N)");
         } else if (arg == "--format") {
-            ok = takeValue(args, i, format, formatNamed, "a format (svg, pdf or png)");
+            ok = takeValue(args, i, parsed.format, formatNamed, "a format (svg, pdf or png)");
         } else if (arg == "--dpi") {
             ok = takeValue(args, i, dpi, parseDpi,
                            "a resolution (" + std::to_string(kMinDpi) + " to " +
                                std::to_string(kMaxDpi) + " dpi)");
         } else if (arg == "--paper") {
             ok = takeValue(
-                args, i, paper, [](std::string_view v) { return parsePaper(widened(v)); },
+                args, i, parsed.sheet.paper,
+                [](std::string_view v) { return parsePaper(widened(v)); },
                 "a paper (A4, A5, Letter or WxH in mm)");
         } else if (arg == "--margin") {
             ok = takeValue(args, i, parsed.margin, mmOrZero, "a length in mm");
@@ -237,7 +209,7 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     if (parsed.numbers.empty() && !parsed.readInput) {
         return missing("a NUMBER (or \"-\" to read them from standard input)");
     }
-    if (!output) {
+    if (!parsed.output) {
         return missing("-o FILE");
     }
     if (parsed.height && (parsed.scale || parsed.prototypeHeight)) {
@@ -253,10 +225,7 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     if (!parsed.height && !parsed.scale) {
         return missing("--scale S with --prototype-height");
     }
-    parsed.output = output;
-    parsed.format = format;
     parsed.dpi = dpi.value_or(parsed.dpi);
-    parsed.sheet.paper = paper;
     parsed.sheet.margin = parsed.margin.value_or(parsed.sheet.margin);
     parsed.sheet.gap = parsed.gap.value_or(parsed.sheet.gap);
     return parsed;

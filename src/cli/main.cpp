@@ -44,6 +44,12 @@ std::optional<std::u16string> numberArgument(std::string_view arg) {
     return text ? wagonNumber(*text) : std::nullopt;
 }
 
+bool takeValue(std::span<const std::string_view> args, std::size_t& i,
+               std::optional<std::string_view>& into, std::string_view what) {
+    return takeValue(
+        args, i, into, [](std::string_view value) { return std::optional(value); }, what);
+}
+
 int usageError() {
     static_cast<void>(writeText(std::string(kUsage) + '\n', true));
     return kBadArgument;

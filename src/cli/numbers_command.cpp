@@ -31,16 +31,10 @@ std::optional<NumbersArgs> parseArgs(std::span<const std::string_view> args) {
                                                  : arg == "--from" ? &parsed.from
                                                                    : nullptr;
         if (value != nullptr) {
-            if (i + 1 == args.size()) {
-                complain("option " + std::string(arg) + " needs a value");
-                return std::nullopt;
-            }
-            if (value->has_value()) {
-                complain("option " + std::string(arg) + " given twice");
-                return std::nullopt;
-            }
             // Taken whatever it looks like, so that "--count -1" is named as a bad count.
-            *value = args[++i];
+            if (!takeValue(args, i, *value, "a value")) {
+                return std::nullopt;
+            }
         } else if (arg.size() > 1 && arg.front() == '-') {
             complain("unknown option: " + quoted(arg));
             return std::nullopt;
