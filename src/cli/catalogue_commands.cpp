@@ -3,7 +3,6 @@
 #include "catalogue/lists.h"
 #include "catalogue/nearest.h"
 #include "commands.h"
-#include "platform.h"
 #include "text/text.h"
 
 #include <optional>
@@ -12,15 +11,6 @@
 
 namespace vagonum::cli {
 namespace {
-
-// Writes `text` to standard output; false (after saying so) when it could not be written.
-bool write(const std::string& text) {
-    if (const std::error_code error = writeText(text)) {
-        complain("cannot write to standard output: " + error.message());
-        return false;
-    }
-    return true;
-}
 
 int writeLines(const std::vector<std::u16string>& items) {
     std::string text;

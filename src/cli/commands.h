@@ -17,6 +17,9 @@ extern const char* const kUsage;
 /// Prints "vagonum-cli: <message>" on stderr, as one line.
 void complain(std::string_view message);
 
+/// Writes `text` to standard output; false (after saying so) when it could not be written.
+bool write(std::string_view text);
+
 /// An argument as a complaint shows it: in double quotes, with control characters, and every
 /// byte of an argument that is not UTF-8, as \xNN escapes, so that the complaint stays one line.
 std::string quoted(std::string_view arg);

@@ -22,6 +22,14 @@ void complain(std::string_view message) {
     static_cast<void>(writeText(line, true));
 }
 
+bool write(std::string_view text) {
+    if (const std::error_code error = writeText(text)) {
+        complain("cannot write to standard output: " + error.message());
+        return false;
+    }
+    return true;
+}
+
 std::string quoted(std::string_view arg) {
     const bool utf8 = fromUtf8(arg).has_value();
     std::string shown = "\"";

@@ -1,8 +1,8 @@
 #include "commands.h"
 #include "outline/number_list.h"
-#include "platform.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -82,28 +82,20 @@ bool writeNumbers(const std::vector<std::uint32_t>& numbers) {
     constexpr std::size_t kPiece = 1 << 16;
     std::string text;
     text.reserve(kPiece + 8);
-    std::error_code error;
-    const auto flush = [&text, &error] {
-        error = writeText(text);
-        text.clear();
-        return !error;
-    };
-    bool written = true;
-    for (std::size_t i = 0; i < numbers.size() && written; ++i) {
-        char line[8] = {'0', '0', '0', '0', '0', '0', '0', '\n'};
-        for (std::uint32_t rest = numbers[i], at = 7; rest != 0; rest /= 10) {
-            line[--at] = static_cast<char>('0' + rest % 10);
-        }
+    for (const std::uint32_t number : numbers) {
+        const std::u16string digits = formatNumber(number);
+        char line[8]; // the seven digits, all ASCII, and the line break
+        std::copy(digits.begin(), digits.end(), line);
+        line[7] = '\n';
         text.append(line, sizeof line);
         if (text.size() >= kPiece) {
-            written = flush();
+            if (!write(text)) {
+                return false;
+            }
+            text.clear();
         }
     }
-    written = written && flush();
-    if (!written) {
-        complain("cannot write to standard output: " + error.message());
-    }
-    return written;
+    return write(text);
 }
 
 std::string tooFew(std::uint32_t available, std::string_view pattern) {
