@@ -23,14 +23,14 @@ extern const std::string_view kPathSeparators;
 /// lone surrogate there, which is no character, arrives as U+FFFD.
 std::vector<std::string> programArguments(int argc, char** argv);
 
-/// Readies the standard streams before anything is read or written: on Windows they are put in
-/// binary mode, so that bytes pass as they are (no "\n" becomes "\r\n", no Ctrl-Z ends the
-/// input). Elsewhere there is nothing to do.
+/// Readies the program's output before anything is read or written; main calls it first. On
+/// Windows the standard streams are put in binary mode, so that bytes pass as they are (no "\n"
+/// becomes "\r\n", no Ctrl-Z ends the input). On POSIX systems SIGXFSZ is ignored, so that a
+/// write beyond the file size limit, to standard output or to a file, fails with EFBIG ("File
+/// too large") instead of ending the program.
 void prepareStandardStreams();
 
 /// Writes `bytes` to standard output as they are, all of them unless an error stops the write.
-/// A write beyond the file size limit fails with EFBIG ("File too large") instead of ending the
-/// program.
 std::error_code writeStandardOutput(std::span<const std::uint8_t> bytes);
 
 /// Writes the UTF-8 `text` to standard output (or, with `toError`, standard error). A console

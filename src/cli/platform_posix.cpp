@@ -17,31 +17,6 @@ std::error_code failure(int error) {
     return {error, std::generic_category()};
 }
 
-// While it lives, a write beyond the file size limit fails with EFBIG instead of raising SIGXFSZ,
-// whose default action ends the program and leaves the temporary file behind. A signal raised
-// while it is ignored (and not blocked) is discarded, so putting the old action back raises
-// nothing late.
-class FileSizeLimitAsError {
-public:
-    FileSizeLimitAsError() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        m_restore = sigaction(SIGXFSZ, &ignore, &m_saved) == 0;
-    }
-    ~FileSizeLimitAsError() {
-        if (m_restore) {
-            sigaction(SIGXFSZ, &m_saved, nullptr);
-        }
-    }
-    FileSizeLimitAsError(const FileSizeLimitAsError&) = delete;
-    FileSizeLimitAsError& operator=(const FileSizeLimitAsError&) = delete;
-
-private:
-    struct sigaction m_saved {};
-    bool m_restore = false;
-};
-
 // Returns 0 or the errno of the failure.
 int writeAll(int fd, std::span<const std::uint8_t> bytes) {
     const std::uint8_t* at = bytes.data();
@@ -61,6 +36,13 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
         left -= static_cast<std::size_t>(written);
     }
     return 0;
+}
+
+std::error_code writeTo(int fd, std::span<const std::uint8_t> bytes) {
+    if (const int error = writeAll(fd, bytes); error != 0) {
+        return failure(error);
+    }
+    return {};
 }
 
 std::string directoryOf(const std::string& path) {
@@ -215,7 +197,6 @@ int writeTemporary(const Target& target, std::span<const std::uint8_t> bytes,
 
 // Writes the files as saveFiles promises; on a failure `failed` is the index of the file.
 int saveAll(std::span<const FileToSave> files, std::size_t& failed) {
-    const FileSizeLimitAsError limitAsError;
     const mode_t mask = umask(0);
     umask(mask);
 
@@ -285,23 +266,22 @@ std::vector<std::string> programArguments(int argc, char** argv) {
     return {argv + 1, argv + argc};
 }
 
-void prepareStandardStreams() {}
+void prepareStandardStreams() {
+    // A write beyond the file size limit then fails with EFBIG instead of raising SIGXFSZ, whose
+    // default action ends the program and would leave a temporary file behind.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
 std::error_code writeStandardOutput(std::span<const std::uint8_t> bytes) {
-    const FileSizeLimitAsError limitAsError;
-    if (const int error = writeAll(STDOUT_FILENO, bytes); error != 0) {
-        return failure(error);
-    }
-    return {};
+    return writeTo(STDOUT_FILENO, bytes);
 }
 
 std::error_code writeText(std::string_view text, bool toError) {
-    const FileSizeLimitAsError limitAsError;
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (const int error = writeAll(toError ? STDERR_FILENO : STDOUT_FILENO, bytes); error != 0) {
-        return failure(error);
-    }
-    return {};
+    return writeTo(toError ? STDERR_FILENO : STDOUT_FILENO, bytes);
 }
 
 } // namespace vagonum::cli
