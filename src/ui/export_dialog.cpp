@@ -62,11 +62,6 @@ QSettings userSettings() {
     return QSettings(QSettings::UserScope, QStringLiteral("VAGONUM"), QStringLiteral("VAGONUM"));
 }
 
-// The text of the choice of the working number, which names it.
-QString currentNumberText(const std::u16string& number) {
-    return QStringLiteral("&Текущий номер %1").arg(toQString(dashed(number)));
-}
-
 QString randomSeedText() {
     return QString::number(QRandomGenerator::global()->generate64());
 }
@@ -175,7 +170,6 @@ void ExportDialog::setPrompts(std::unique_ptr<ExportPrompts> prompts) {
 
 void ExportDialog::buildControls() {
     m_ui.currentRadio = make<QRadioButton>(this, "currentRadio");
-    m_ui.currentRadio->setText(currentNumberText(m_current));
     m_ui.randomRadio = make<QRadioButton>(this, "randomRadio");
     m_ui.randomRadio->setText(QStringLiteral("С&лучайные номера шаблона"));
     m_ui.countOnRadio = make<QRadioButton>(this, "countOnRadio");
@@ -513,7 +507,6 @@ void ExportDialog::hideEvent(QHideEvent* event) {
 
 void ExportDialog::openFor(const std::u16string& number, const std::u16string& templ) {
     m_current = number;
-    m_ui.currentRadio->setText(currentNumberText(m_current));
     {
         const QSignalBlocker blocker(m_ui.sourceGroup);
         m_ui.patternEdit->setText(toQString(templ));
@@ -578,6 +571,8 @@ SheetRequest ExportDialog::request() const {
 
 void ExportDialog::replan() {
     m_plan = planSheet(request());
+    m_ui.currentRadio->setText(
+        QStringLiteral("&Текущий номер %1").arg(toQString(dashed(m_current))));
     enableFields();
     showSize();
     markList();
