@@ -1,7 +1,7 @@
 #include "export/pdf_png.h"
 #include "export/preview.h"
-#include "outline/decal.h"
-#include "outline/svg.h"
+#include "sheet/decal.h"
+#include "sheet/svg.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "outline/decal.h"
 #include "outline/outline.h"
-#include "outline/svg.h"
+#include "sheet/decal.h"
+#include "sheet/svg.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

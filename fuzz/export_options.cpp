@@ -2,9 +2,9 @@
 // against its stated form; then a sheet laid out from them (or from any sizes at all), whose
 // decals must keep inside the margins, clear of each other and of the page's foot, in order.
 #include "fuzz_support.h"
-#include "outline/decal.h"
-#include "outline/messages.h"
 #include "outline/outline.h"
+#include "sheet/decal.h"
+#include "sheet/messages.h"
 
 #include <algorithm>
 #include <cmath>

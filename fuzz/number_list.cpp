@@ -1,7 +1,7 @@
 // A list of numbers as typed or piped in: every line that is not blank, in order, with its line
 // number counted from 1, its text without the spaces and tabs around it, and its seven digits
 // when it is a number (written plain or with the dash after the third digit).
-#include "outline/number_list.h"
+#include "catalogue/number_list.h"
 
 #include "fuzz_support.h"
 

@@ -1,8 +1,8 @@
 // The number-pattern parser and the valid numbers, over the built-in catalogue or a small one of
 // the input's own. The parsed pattern is held against the parser's stated rules; the counts,
 // lists and choices of valid numbers against the templates tried one number at a time.
+#include "catalogue/number_list.h"
 #include "fuzz_support.h"
-#include "outline/number_list.h"
 
 #include <algorithm>
 #include <array>

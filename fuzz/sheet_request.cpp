@@ -1,7 +1,7 @@
 // The print settings as typed into the desktop program's dialog, read and laid out in one step:
 // whatever is typed, the answer is a sheet or one sentence naming the first wrong setting, never
 // an exception, and a sheet holds the numbers chosen, in order.
-#include "outline/sheet_request.h"
+#include "sheet/sheet_request.h"
 
 #include "fuzz_support.h"
 

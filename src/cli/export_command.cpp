@@ -1,10 +1,10 @@
+#include "catalogue/number_list.h"
 #include "commands.h"
-#include "outline/decal.h"
-#include "outline/number_list.h"
-#include "outline/sheet_request.h"
-#include "outline/svg.h"
 #include "platform.h"
 #include "print_formats.h"
+#include "sheet/decal.h"
+#include "sheet/sheet_request.h"
+#include "sheet/svg.h"
 #include "text/text.h"
 
 #include <algorithm>

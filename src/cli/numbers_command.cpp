@@ -1,5 +1,5 @@
+#include "catalogue/number_list.h"
 #include "commands.h"
-#include "outline/number_list.h"
 #include "text/text.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "export/pdf_png.h"
 #include "export/print.h"
-#include "outline/svg.h"
+#include "sheet/svg.h"
 #include "sheet_preview.h"
 #include "text/text.h"
 #include "window_setup.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outline/sheet_request.h"
+#include "sheet/sheet_request.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "folder_test.h"
-#include "outline/decal.h"
-#include "outline/svg.h"
 #include "run_cli.h"
+#include "sheet/decal.h"
+#include "sheet/svg.h"
 
 #include <algorithm>
 #include <cstdint>

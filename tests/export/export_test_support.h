@@ -1,8 +1,8 @@
 #pragma once
 
-#include "outline/decal.h"
 #include "picture/raster.h"
 #include "raster_checks.h"
+#include "sheet/decal.h"
 
 #include <QByteArray>
 #include <QImage>

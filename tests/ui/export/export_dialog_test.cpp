@@ -1,9 +1,9 @@
 #include "../dialogs/dialog_checks.h"
 #include "../file_contents.h"
+#include "catalogue/number_list.h"
 #include "export_dialog.h"
 #include "file_size_limit.h"
 #include "main_window.h"
-#include "outline/number_list.h"
 #include "sheet_preview.h"
 #include "text/text.h"
 

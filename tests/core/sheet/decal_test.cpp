@@ -1,6 +1,6 @@
-#include "outline/decal.h"
 #include "outline/outline.h"
 #include "picture/raster.h"
+#include "sheet/decal.h"
 #include "text/text.h"
 
 #include <algorithm>

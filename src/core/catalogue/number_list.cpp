@@ -1,4 +1,4 @@
-#include "outline/number_list.h"
+#include "catalogue/number_list.h"
 
 #include "text/text.h"
 

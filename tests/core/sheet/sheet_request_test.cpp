@@ -1,5 +1,5 @@
-#include "outline/number_list.h"
-#include "outline/sheet_request.h"
+#include "catalogue/number_list.h"
+#include "sheet/sheet_request.h"
 #include "text/text.h"
 
 #include <gtest/gtest.h>

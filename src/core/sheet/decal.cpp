@@ -1,4 +1,4 @@
-#include "outline/decal.h"
+#include "sheet/decal.h"
 
 #include "picture/raster.h"
 #include "text/text.h"

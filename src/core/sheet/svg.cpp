@@ -1,4 +1,4 @@
-#include "outline/svg.h"
+#include "sheet/svg.h"
 
 #include "text/text.h"
 

@@ -1,7 +1,7 @@
-#include "outline/sheet_request.h"
+#include "sheet/sheet_request.h"
 
-#include "outline/messages.h"
-#include "outline/number_list.h"
+#include "catalogue/number_list.h"
+#include "sheet/messages.h"
 #include "text/text.h"
 
 #include <string>

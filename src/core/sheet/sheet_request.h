@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outline/decal.h"
+#include "sheet/decal.h"
 
 #include <cstddef>
 #include <cstdint>

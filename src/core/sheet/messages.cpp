@@ -1,4 +1,4 @@
-#include "outline/messages.h"
+#include "sheet/messages.h"
 
 #include "text/text.h"
 

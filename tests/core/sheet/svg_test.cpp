@@ -1,10 +1,10 @@
 #include "flipped.h"
-#include "outline/decal.h"
 #include "outline/outline.h"
-#include "outline/svg.h"
 #include "picture/number_picture.h"
 #include "picture/raster.h"
 #include "raster_checks.h"
+#include "sheet/decal.h"
+#include "sheet/svg.h"
 #include "temp_folder.h"
 #include "text/text.h"
 
