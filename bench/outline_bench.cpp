@@ -27,7 +27,7 @@ const std::vector<std::u16string> kOne{u"2201234"};
 
 void BM_SvgOfOneDecal(benchmark::State& state) {
     warmUp();
-    const DecalStyle style{state.range(0) != 0, false};
+    const DecalStyle style{state.range(0) != 0, false, {}};
     const Sheet sheet = *layOutSheet(kOne, h0(), style, {}).sheet;
     std::size_t bytes = 0;
     for (auto _ : state) {

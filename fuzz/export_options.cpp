@@ -325,7 +325,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.margin = parseMillimetresOrZero(marginText).value_or(options.margin);
     options.gap = parseMillimetresOrZero(gapText).value_or(options.gap);
     options.labels = (mode & 2) != 0;
-    const DecalStyle style{(mode & 4) != 0, (mode & 8) != 0};
+    const DecalStyle style{(mode & 4) != 0, (mode & 8) != 0, {}};
     const bool raw = (mode & 0x30) == 0x30;
     if (raw) {
         // Sizes of any value at all, those no text gives included.

@@ -54,7 +54,7 @@ using Export = test::FolderTest;
 TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
     const DecalSize h0 = DecalSize::atScale(*parseModelScale(u"H0"), 200);
     const DecalStyle plain;
-    const DecalStyle both{true, true};
+    const DecalStyle both{true, true, {}};
     SheetOptions a5;
     a5.paper = parsePaper(u"A5");
     SheetOptions narrow = a5;

@@ -60,10 +60,13 @@ void PrintTo(const RenderCase& c, std::ostream* out) {
 }
 
 const RenderCase kRenders[] = {
-    {"plain", {false, false}, u"2201234"},          {"plainOnes", {false, false}, u"1111111"},
-    {"plainEights", {false, false}, u"8888888"},    {"plainNines", {false, false}, u"9999999"},
-    {"knockOut", {true, false}, u"0123456"},        {"mirrored", {false, true}, u"2201234"},
-    {"mirroredKnockOut", {true, true}, u"9990123"},
+    {"plain", {false, false, {}}, u"2201234"},
+    {"plainOnes", {false, false, {}}, u"1111111"},
+    {"plainEights", {false, false, {}}, u"8888888"},
+    {"plainNines", {false, false, {}}, u"9999999"},
+    {"knockOut", {true, false, {}}, u"0123456"},
+    {"mirrored", {false, true, {}}, u"2201234"},
+    {"mirroredKnockOut", {true, true, {}}, u"9990123"},
 };
 
 class PdfPicture : public testing::TestWithParam<RenderCase> {};
@@ -123,7 +126,7 @@ TEST(SheetPdf, NamesTheProgramAndTheNumbers) {
 TEST(SheetPdf, TextsAreTextInTheDocument) {
     SheetOptions options;
     options.labels = true;
-    const DecalStyle style{true, false};
+    const DecalStyle style{true, false, {}};
     const SheetLayout layout =
         layOutSheet({u"2201234", u"5557001"}, DecalSize::direct(5), style, options);
     ASSERT_TRUE(layout.sheet);

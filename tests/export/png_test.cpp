@@ -21,10 +21,10 @@ void PrintTo(const StyleCase& c, std::ostream* out) {
 }
 
 const StyleCase kStyles[] = {
-    {"plain", {false, false}},
-    {"knockOut", {true, false}},
-    {"mirrored", {false, true}},
-    {"mirroredKnockOut", {true, true}},
+    {"plain", {false, false, {}}},
+    {"knockOut", {true, false, {}}},
+    {"mirrored", {false, true, {}}},
+    {"mirroredKnockOut", {true, true, {}}},
 };
 
 // Ones are narrower than the other digits, and eights and nines have the most arcs.

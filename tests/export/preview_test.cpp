@@ -55,8 +55,8 @@ void PrintTo(const PreviewCase& c, std::ostream* out) {
 
 const PreviewCase kPreviews[] = {
     {"a4At4", {u"2201234", u"8888888"}, kH0, {}, defaultPaper(), 4},
-    {"a4KnockOutAt3_7", {u"2201234", u"0123456"}, kH0, {true, false}, defaultPaper(), 3.7},
-    {"a5MirroredAt6", {u"9990123"}, 5, {false, true}, parsePaper(u"A5"), 6},
+    {"a4KnockOutAt3_7", {u"2201234", u"0123456"}, kH0, {true, false, {}}, defaultPaper(), 3.7},
+    {"a5MirroredAt6", {u"9990123"}, 5, {false, true, {}}, parsePaper(u"A5"), 6},
     {"oddPaperAt2_5", {u"1111111", u"2220000"}, 8, {}, parsePaper(u"99,5x70"), 2.5},
 };
 

@@ -249,6 +249,42 @@ Paper defaultPaper() {
     return standardPapers().front();
 }
 
+std::optional<Ink> parseInk(std::u16string_view text) {
+    if (text.starts_with(u'#')) {
+        text.remove_prefix(1);
+    }
+    if (text.size() != 6) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 6> digits{};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            digits[i] = static_cast<std::uint8_t>(c - u'0');
+        } else if (c >= u'a' && c <= u'f') {
+            digits[i] = static_cast<std::uint8_t>(c - u'a' + 10);
+        } else if (c >= u'A' && c <= u'F') {
+            digits[i] = static_cast<std::uint8_t>(c - u'A' + 10);
+        } else {
+            return std::nullopt;
+        }
+    }
+    const auto channel = [&](std::size_t i) {
+        return static_cast<std::uint8_t>(digits[i] * 16 + digits[i + 1]);
+    };
+    return Ink{channel(0), channel(2), channel(4)};
+}
+
+std::u16string formatInk(Ink ink) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string text = u"#";
+    for (const std::uint8_t channel : {ink.red, ink.green, ink.blue}) {
+        text += kHex[channel / 16];
+        text += kHex[channel % 16];
+    }
+    return text;
+}
+
 std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,
                             std::size_t pages) {
     std::u16string caption = u"VAGONUM · цифры " + formatMillimetres(size.digitHeight) + u" мм";

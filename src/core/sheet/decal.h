@@ -2,6 +2,8 @@
 
 #include "outline/outline.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,11 +61,34 @@ struct DecalSize {
     double unit() const { return digitHeight / kDigitUnits; }
 };
 
+/// The digits' height of a decal, mm: below the least one the outline collapses into nothing
+/// a printer can make, and above the largest no sheet could hold it. A height made from a scale
+/// is held to the same limits as one typed.
+inline constexpr double kMinDigitHeight = 0.1;
+inline constexpr double kMaxDigitHeight = 100000;
+
+/// The one colour a sheet's decals are printed in.
+struct Ink {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Ink&, const Ink&) = default;
+};
+
+/// "RRGGBB" or "#RRGGBB" in hexadecimal digits of either case ("#8B1A1A", "8b1a1a"). Nothing for
+/// any other text.
+std::optional<Ink> parseInk(std::u16string_view text);
+
+/// The colour as "#RRGGBB" with capital letters.
+std::u16string formatInk(Ink ink);
+
 /// Knock-out: a solid ground over the decal's box with the digits left clear (the inverted
-/// picture). Mirrored: left to right, for transfers applied face down.
+/// picture). Mirrored: left to right, for transfers applied face down. The digits, or for a
+/// knock-out the ground, are in `ink`; the ruler and the texts are always black.
 struct DecalStyle {
     bool knockOut = false;
     bool mirror = false;
+    Ink ink;
 };
 
 /// A sheet's paper, `width` x `height` mm, portrait as given.
@@ -92,7 +117,15 @@ struct SheetOptions {
     double margin = 10;  ///< the blank border decal printers ask for
     double gap = 2;      ///< between decals, and between the decals and the ruler
     bool labels = false; ///< the number in small plain text under each decal
+    int copies = 1;      ///< each number this many times in a row, 1 to `kMaxCopies`
+    /// Places left empty at the start of the first page, for a sheet partly used already.
+    std::size_t skip = 0;
+    bool ruler = true;   ///< the 10 mm and 1 inch bars with their labels at the foot of a page
+    bool caption = true; ///< the line with the digit height, scale and variant
 };
+
+/// At most this many copies of each number.
+inline constexpr int kMaxCopies = 100;
 
 /// One decal on a page: the box of its picture, `width` x `height` mm from (`left`, `top`).
 struct PlacedDecal {

@@ -95,6 +95,7 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
         return readList(request, plan);
     case NumberSource::Random:
     case NumberSource::CountOn:
+    case NumberSource::Series:
         break;
     }
 
@@ -202,6 +203,10 @@ bool readPage(const SheetRequest& request, SheetPlan& plan) {
 }
 
 } // namespace
+
+std::u16string seriesPattern(std::u16string_view, std::u16string_view) {
+    return {};
+}
 
 SheetPlan planSheet(const SheetRequest& request) {
     SheetPlan plan;

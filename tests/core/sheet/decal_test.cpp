@@ -231,19 +231,19 @@ TEST(SheetCaption, SaysTheSizeTheScaleTheVariantAndThePage) {
     };
     const Case kCases[] = {
         {DecalSize::atScale(*parseModelScale(u"H0"), 200),
-         {true, true},
+         {true, true, {}},
          1,
          2,
          u"VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · выворотка, зеркально · лист 1 "
          u"из 2"},
         {DecalSize::direct(5), {}, 1, 1, u"VAGONUM · цифры 5 мм · чёрные цифры · лист 1 из 1"},
         {DecalSize::direct(7.25),
-         {false, true},
+         {false, true, {}},
          2,
          3,
          u"VAGONUM · цифры 7,25 мм · чёрные цифры, зеркально · лист 2 из 3"},
         {DecalSize::atScale(*parseModelScale(u"1:43,5"), 100),
-         {true, false},
+         {true, false, {}},
          10,
          12,
          u"VAGONUM · цифры 2,3 мм (1:43,5, на прототипе 100 мм) · выворотка · лист 10 из 12"},
@@ -495,12 +495,13 @@ TEST(LayOutSheet, KeepsEveryPromiseOverCountsPapersSizesAndLabels) {
     };
     const std::u16string_view kPapers[] = {u"A4", u"A5", u"Letter", u"70x100"};
     const std::size_t kCounts[] = {1, 2, 24, 100, 250};
-    const DecalStyle kStyles[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    const DecalStyle kStyles[] = {
+        {false, false, {}}, {true, false, {}}, {false, true, {}}, {true, true, {}}};
     std::size_t run = 0;
     for (const Sized& sized : kSizes) {
         for (const std::u16string_view paperName : kPapers) {
             for (const std::size_t count : kCounts) {
-                for (const bool labels : {false, true}) {
+                for (const bool labels : {false, true, {}}) {
                     const DecalStyle style = kStyles[run++ % std::size(kStyles)];
                     SheetOptions options;
                     options.paper = parsePaper(paperName);
@@ -640,7 +641,7 @@ TEST(LayOutSheet, FillsPagesRowByRowAsTheAreaAllows) {
 }
 
 TEST(LayOutSheet, OneNumberWithoutAPaperGetsAPageOfItsOwnSize) {
-    for (const bool labels : {false, true}) {
+    for (const bool labels : {false, true, {}}) {
         for (const std::u16string_view number : {u"2201234", u"1111111", u"8888888"}) {
             SheetOptions options;
             options.labels = labels;
@@ -648,7 +649,7 @@ TEST(LayOutSheet, OneNumberWithoutAPaperGetsAPageOfItsOwnSize) {
             for (const double digits : {7.0, 100.0, 2.3}) {
                 const DecalSize size = DecalSize::direct(digits);
                 const SheetLayout layout =
-                    layOutSheet({std::u16string(number)}, size, {true, true}, options);
+                    layOutSheet({std::u16string(number)}, size, {true, true, {}}, options);
                 ASSERT_TRUE(layout.sheet) << shown(number);
                 EXPECT_FALSE(layout.error);
                 ASSERT_EQ(layout.sheet->pages.size(), 1u);
@@ -689,7 +690,7 @@ TEST(LayOutSheet, NamesWhatIsWrongWithTheNumbers) {
 
     constexpr std::u16string_view kBad[] = {u"", u"220-1234", u"22012345", u"22O1234", u"220123"};
     for (const std::u16string_view bad : kBad) {
-        for (const bool paper : {false, true}) {
+        for (const bool paper : {false, true, {}}) {
             SheetOptions options;
             if (paper) {
                 options.paper = defaultPaper();

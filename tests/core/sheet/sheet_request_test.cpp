@@ -75,7 +75,7 @@ TEST(PlanSheet, ReadsSizeAndPage) {
     EXPECT_EQ(plan.options.paper->name, u"A5");
 
     request.byScale = true;
-    request.style = {true, true};
+    request.style = {true, true, {}};
     request.labels = true;
     request.margin = u"5";
     request.gap = u"0";

@@ -167,9 +167,9 @@ TEST(SheetPageSvg, IsThePageAtItsTrueSizeInMillimetres) {
 // The pages of every kind of sheet: one decal, a sheet with labels, every variant.
 std::vector<std::pair<Sheet, std::string>> samples() {
     std::vector<std::pair<Sheet, std::string>> samples;
-    for (const bool knockOut : {false, true}) {
-        for (const bool mirror : {false, true}) {
-            const DecalStyle style{knockOut, mirror};
+    for (const bool knockOut : {false, true, {}}) {
+        for (const bool mirror : {false, true, {}}) {
+            const DecalStyle style{knockOut, mirror, {}};
             SheetOptions single;
             SheetOptions sheet;
             sheet.paper = parsePaper(u"A5");
@@ -525,9 +525,10 @@ TEST(SheetPageSvg, AnIndependentRendererDrawsThePicture) {
         DecalStyle style;
     };
     constexpr Case kCases[] = {
-        {u"2201234", {false, false}}, {u"0123456", {false, false}}, {u"8888888", {false, false}},
-        {u"2201234", {true, false}},  {u"5678901", {false, true}},  {u"5678901", {true, true}},
-        {u"1111111", {true, false}},
+        {u"2201234", {false, false, {}}}, {u"0123456", {false, false, {}}},
+        {u"8888888", {false, false, {}}}, {u"2201234", {true, false, {}}},
+        {u"5678901", {false, true, {}}},  {u"5678901", {true, true, {}}},
+        {u"1111111", {true, false, {}}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(toUtf8(c.number) + (c.style.knockOut ? ", knock-out" : "") +
@@ -583,8 +584,8 @@ TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {
         std::size_t count;
     };
     const Case kCases[] = {
-        {"a narrow card", u"60x90", DecalSize::direct(4), {true, false}, 9},
-        {"A5 at H0", u"A5", h0(), {false, true}, 40},
+        {"a narrow card", u"60x90", DecalSize::direct(4), {true, false, {}}, 9},
+        {"A5 at H0", u"A5", h0(), {false, true, {}}, 40},
     };
     constexpr int kDpi = 254; // 10 pixels to the mm
     constexpr double kPixel = 0.1;
