@@ -124,6 +124,9 @@ struct SheetOptions {
     bool caption = true; ///< the line with the digit height, scale and variant
 };
 
+/// The longest side of a PDF page that common PDF readers open: 200 inches, in mm.
+inline constexpr double kMaxPdfPageSide = 200 * 25.4;
+
 /// At most this many copies of each number.
 inline constexpr int kMaxCopies = 100;
 

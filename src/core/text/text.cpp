@@ -84,6 +84,24 @@ std::u16string_view trimmed(std::u16string_view text) {
     return text;
 }
 
+std::u16string_view pluralForm(std::uint64_t n, std::u16string_view one, std::u16string_view few,
+                               std::u16string_view many) {
+    const std::uint64_t tens = n % 100;
+    if (tens >= 11 && tens <= 14) {
+        return many;
+    }
+    switch (n % 10) {
+    case 1:
+        return one;
+    case 2:
+    case 3:
+    case 4:
+        return few;
+    default:
+        return many;
+    }
+}
+
 std::u16string fromAscii(std::string_view text) {
     return {text.begin(), text.end()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b);
 
 /// The text without the spaces and tabs around it.
 std::u16string_view trimmed(std::u16string_view text);
+
+/// The Russian form of a word after the count `n`: `one` after 1, 21, 101 ("файл"), `few` after
+/// 2 to 4, 22 to 24 ("файла"), `many` after 0, 5 to 20, 111 ("файлов").
+std::u16string_view pluralForm(std::uint64_t n, std::u16string_view one, std::u16string_view few,
+                               std::u16string_view many);
 
 /// The text of ASCII characters, such as the digits `std::to_string` writes.
 std::u16string fromAscii(std::string_view text);

@@ -97,3 +97,18 @@ TEST(Utf8, RoundTripsAndRejectsBrokenBytes) {
 
 } // namespace
 } // namespace vagonum
+
+TEST(PluralForm, FollowsTheLastTwoDigits) {
+    const struct {
+        std::uint64_t n;
+        std::u16string_view form;
+    } kCases[] = {
+        {0, u"файлов"},   {1, u"файл"},     {2, u"файла"},           {4, u"файла"},
+        {5, u"файлов"},   {11, u"файлов"},  {12, u"файлов"},         {14, u"файлов"},
+        {21, u"файл"},    {22, u"файла"},   {101, u"файл"},          {111, u"файлов"},
+        {112, u"файлов"}, {1004, u"файла"}, {UINT64_MAX, u"файлов"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(pluralForm(c.n, u"файл", u"файла", u"файлов"), c.form) << c.n;
+    }
+}
