@@ -95,9 +95,6 @@ TEST(Utf8, RoundTripsAndRejectsBrokenBytes) {
     }
 }
 
-} // namespace
-} // namespace vagonum
-
 TEST(PluralForm, FollowsTheLastTwoDigits) {
     const struct {
         std::uint64_t n;
@@ -112,3 +109,6 @@ TEST(PluralForm, FollowsTheLastTwoDigits) {
         EXPECT_EQ(pluralForm(c.n, u"файл", u"файла", u"файлов"), c.form) << c.n;
     }
 }
+
+} // namespace
+} // namespace vagonum
