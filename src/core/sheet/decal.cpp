@@ -184,6 +184,10 @@ std::optional<ModelScale> parseModelScale(std::u16string_view text) {
     return std::nullopt;
 }
 
+std::u16string scaleLabel(const ModelScale& scale) {
+    return scale.name;
+}
+
 std::optional<double> parseMillimetresOrZero(std::u16string_view text) {
     const std::optional<double> mm = parseDecimal(text);
     if (!mm || *mm > kMaxMillimetres) {

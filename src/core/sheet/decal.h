@@ -34,6 +34,10 @@ std::span<const ModelScale> modelScalePresets();
 /// comma, "1:43.5"). Nothing for any other text.
 std::optional<ModelScale> parseModelScale(std::u16string_view text);
 
+/// How a list of scales shows a scale: its name with its ratio, "H0 (1:87)"; a "1:N" scale as its
+/// name alone. `parseModelScale` reads it back.
+std::u16string scaleLabel(const ModelScale& scale);
+
 /// A positive number of millimetres: digits with at most one decimal point or comma ("2.3",
 /// "2,3", "200"), at most 20 characters and at most 100000. Nothing for any other text, zero
 /// included. The length of the text bounds the smallest scale ratio too, so that no size made
@@ -66,6 +70,11 @@ struct DecalSize {
 /// is held to the same limits as one typed.
 inline constexpr double kMinDigitHeight = 0.1;
 inline constexpr double kMaxDigitHeight = 100000;
+
+/// True for a digit height from `kMinDigitHeight` to `kMaxDigitHeight` mm.
+inline bool digitHeightInRange(double mm) {
+    return mm >= kMinDigitHeight && mm <= kMaxDigitHeight;
+}
 
 /// The one colour a sheet's decals are printed in.
 struct Ink {
