@@ -3,6 +3,8 @@
 #include "text/text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -12,9 +14,34 @@ namespace vagonum {
 
 namespace {
 
-// Appends `value` rounded to `decimals` places, without trailing zeros.
+// Appends `value` rounded to `decimals` places, without trailing zeros: the text of
+// formatDecimal, written straight into the page, since the numbers are most of a writer's work.
 void appendNumber(std::string& out, double value, int decimals = 3) {
-    out += formatDecimal(value, decimals, '.');
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    if (std::fabs(value) >= 1e17 / static_cast<double>(scale)) {
+        out += formatDecimal(value, decimals, '.');
+        return;
+    }
+    long long scaled = std::llround(value * static_cast<double>(scale));
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
+    }
+    std::array<char, 24> whole{};
+    out.append(whole.data(),
+               std::to_chars(whole.data(), whole.data() + whole.size(), scaled / scale).ptr);
+    long long fraction = scaled % scale;
+    if (fraction == 0) {
+        return;
+    }
+    out += '.';
+    for (long long digit = scale / 10; fraction > 0; digit /= 10) {
+        out += static_cast<char>('0' + fraction / digit);
+        fraction %= digit;
+    }
 }
 
 void appendPoint(std::string& out, Point p, int decimals = 3) {
