@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <utility>
 
 namespace vagonum {
 
@@ -420,11 +421,11 @@ private:
     std::vector<Piece> m_pieces;
 };
 
-Outline buildGlyphOutline(int glyph) {
-    return UnionBuilder(glyphShapes(glyph)).build();
-}
-
 } // namespace
+
+Outline unionOfShapes(std::vector<GlyphShape> shapes) {
+    return UnionBuilder(std::move(shapes)).build();
+}
 
 Placement Placement::box(double left, double top, double width, double scale, bool mirror) {
     Placement p;
@@ -455,7 +456,7 @@ const Outline& glyphOutline(int glyph) {
     static const std::array<Outline, kGlyphCount> outlines = [] {
         std::array<Outline, kGlyphCount> all;
         for (int g = 0; g < kGlyphCount; ++g) {
-            all[static_cast<std::size_t>(g)] = buildGlyphOutline(g);
+            all[static_cast<std::size_t>(g)] = unionOfShapes(glyphShapes(g));
         }
         return all;
     }();

@@ -60,6 +60,18 @@ struct Placement {
 /// The edge as `placement` puts it; a mirrored arc runs the other way round.
 Edge placed(const Edge& edge, const Placement& placement);
 
+struct GlyphShape;
+
+/// The exact union of `shapes` (rings and convex polygons, each cut down to its half-planes): the
+/// pieces of their borders between the union and the rest, joined into contours. The union lies
+/// to the right of every edge as one travels along it on the page (y downwards), so outer contours
+/// run clockwise and holes the other way; pieces that continue one segment or one arc are one
+/// edge. Empty for no shapes. Exact for shapes at the glyphs' scale: within 1000 units of the
+/// origin, and with distinct meetings of their borders, and their narrowest parts, far more than a
+/// millionth of a unit apart; beyond that a contour may come out wrong or open. `glyphOutline` is
+/// this union of each glyph's shapes.
+Outline unionOfShapes(std::vector<GlyphShape> shapes);
+
 /// The outline of glyph `glyph` (0 to 9 for the digits, 10 for the dash) in its cell's
 /// coordinates: the exact union of its shapes, with the rings already cut down to their
 /// half-planes, so that no output needs clipping. Filled by the pixel-centre rule at one unit to

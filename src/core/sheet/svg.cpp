@@ -2,6 +2,11 @@
 
 #include "text/text.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -9,15 +14,70 @@ namespace vagonum {
 
 namespace {
 
-// Appends `value` rounded to `decimals` places, without trailing zeros.
+// Appends `value` rounded to `decimals` places, without trailing zeros: the text of
+// formatDecimal, written straight into the page, since the numbers are most of a writer's work.
 void appendNumber(std::string& out, double value, int decimals = 3) {
-    out += formatDecimal(value, decimals, '.');
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    if (std::fabs(value) >= 1e17 / static_cast<double>(scale)) {
+        out += formatDecimal(value, decimals, '.');
+        return;
+    }
+    long long scaled = std::llround(value * static_cast<double>(scale));
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
+    }
+    std::array<char, 24> whole{};
+    out.append(whole.data(),
+               std::to_chars(whole.data(), whole.data() + whole.size(), scaled / scale).ptr);
+    long long fraction = scaled % scale;
+    if (fraction == 0) {
+        return;
+    }
+    out += '.';
+    for (long long digit = scale / 10; fraction > 0; digit /= 10) {
+        out += static_cast<char>('0' + fraction / digit);
+        fraction %= digit;
+    }
 }
 
-void appendPoint(std::string& out, Point p) {
-    appendNumber(out, p.x);
+void appendPoint(std::string& out, Point p, int decimals = 3) {
+    appendNumber(out, p.x, decimals);
     out += ' ';
-    appendNumber(out, p.y);
+    appendNumber(out, p.y, decimals);
+}
+
+// An SVG arc is given by its ends and radius, and a renderer finds its centre from them. At half
+// a turn the chord is the diameter, and a radius rounded a hair longer than half of it makes the
+// small arc of another circle, off by the square root of twice the radius times the rounding. Up
+// to a quarter turn the chord stays well short of the diameter and the rounding moves the centre
+// by about as much as it moves the ends; at a tenth of a micrometre the centre of every written
+// arc then lies within a micrometre of its own, whatever the size of the digits.
+constexpr int kOutlineDecimals = 4;
+
+void appendArc(std::string& out, const Edge& arc) {
+    constexpr double kQuarter = std::numbers::pi / 2;
+    const double sweep = arc.endAngle - arc.startAngle;
+    // The slack keeps a half turn that rounding made a hair longer at two pieces.
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / kQuarter - 1e-9)));
+    // The sweep flag 1 is the way of rising angles; no piece is the large arc.
+    const char* flags = sweep > 0 ? " 0 0 1 " : " 0 0 0 ";
+    for (int k = 1; k <= pieces; ++k) {
+        const double angle = arc.startAngle + sweep * k / pieces;
+        out += 'A';
+        appendNumber(out, arc.radius, kOutlineDecimals);
+        out += ' ';
+        appendNumber(out, arc.radius, kOutlineDecimals);
+        out += flags;
+        appendPoint(out,
+                    k == pieces ? arc.to
+                                : Point{arc.centre.x + arc.radius * std::cos(angle),
+                                        arc.centre.y + arc.radius * std::sin(angle)},
+                    kOutlineDecimals);
+    }
 }
 
 void appendContour(std::string& out, const Contour& contour, const Placement& placement) {
@@ -25,20 +85,14 @@ void appendContour(std::string& out, const Contour& contour, const Placement& pl
         const Edge edge = placed(contour[i], placement);
         if (i == 0) {
             out += 'M';
-            appendPoint(out, edge.from);
+            appendPoint(out, edge.from, kOutlineDecimals);
         }
         if (edge.kind == Edge::Kind::Line) {
             out += 'L';
+            appendPoint(out, edge.to, kOutlineDecimals);
         } else {
-            // No arc sweeps more than half a turn, so the small one of the two is meant; the
-            // sweep flag 1 is the way of rising angles.
-            out += 'A';
-            appendNumber(out, edge.radius);
-            out += ' ';
-            appendNumber(out, edge.radius);
-            out += edge.endAngle > edge.startAngle ? " 0 0 1 " : " 0 0 0 ";
+            appendArc(out, edge);
         }
-        appendPoint(out, edge.to);
     }
     out += 'Z';
 }

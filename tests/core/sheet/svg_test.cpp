@@ -8,6 +8,7 @@
 #include "temp_folder.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -303,6 +304,111 @@ TEST(SheetPageSvg, DrawsEachDecalAsItsOutlineInsideItsBox) {
             EXPECT_EQ(contours, numberOutline(decal.number)->contours.size());
             if (decal.number.find(u'0') != std::u16string::npos) {
                 EXPECT_GT(arcs, 0u) << "the rings are drawn as exact arcs";
+            }
+        }
+    }
+}
+
+// An SVG arc is given by its ends, radius and flags only; a renderer finds its centre from them
+// (scaling the radius up when it is too short for the chord). Every arc written must be found on
+// its edge's own circle, to a thousandth of a millimetre.
+struct WrittenArc {
+    Point centre;
+    double sweep = 0; ///< radians, positive the way of rising angles
+};
+
+WrittenArc arcOf(Point from, Point to, double radius, bool large, bool rising) {
+    const double hx = (from.x - to.x) / 2, hy = (from.y - to.y) / 2;
+    const double half2 = hx * hx + hy * hy;
+    const double r2 = std::max(radius * radius, half2);
+    const double sign = large != rising ? 1 : -1;
+    const double k = sign * std::sqrt((r2 - half2) / half2);
+    const Point centre{k * hy + (from.x + to.x) / 2, -k * hx + (from.y + to.y) / 2};
+    double sweep = std::atan2(to.y - centre.y, to.x - centre.x) -
+                   std::atan2(from.y - centre.y, from.x - centre.x);
+    constexpr double kTurn = 2 * 3.14159265358979323846;
+    while (rising && sweep <= 0) {
+        sweep += kTurn;
+    }
+    while (!rising && sweep >= 0) {
+        sweep -= kTurn;
+    }
+    return {centre, sweep};
+}
+
+double distanceOf(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+TEST(SheetPageSvg, EveryArcLiesOnItsEdgesCircle) {
+    constexpr double kClose = 1e-3; // mm
+    constexpr std::u16string_view kNumbers[] = {u"8909696", u"6080999", u"0868098"};
+    for (const double height : {1.25, 2.3, 7.7, 50.0}) {
+        for (const DecalStyle style : {DecalStyle{false, false, {}}, DecalStyle{true, false, {}},
+                                       DecalStyle{false, true, {}}}) {
+            for (const std::u16string_view number : kNumbers) {
+                SCOPED_TRACE(toUtf8(number) + " at " + std::to_string(height) + " mm" +
+                             (style.knockOut ? ", knock-out" : "") +
+                             (style.mirror ? ", mirrored" : ""));
+                const SheetLayout layout =
+                    layOutSheet({std::u16string(number)}, DecalSize::direct(height), style, {});
+                ASSERT_TRUE(layout.sheet);
+                const std::string svg = sheetPageSvg(*layout.sheet, 0);
+                const std::vector<std::size_t> paths = elements(svg, "path");
+                ASSERT_EQ(paths.size(), 1u);
+                const std::vector<PathCommand> path =
+                    parsePath(attribute(svg, paths[0], "d").value_or(""));
+                const PlacedDecal& decal = layout.sheet->pages[0].decals[0];
+                // The commands of the knock-out's box come first.
+                std::size_t k = style.knockOut ? 5 : 0;
+                const auto take = [&](char command, std::size_t count) -> const PathCommand* {
+                    if (k >= path.size() || path[k].command != command ||
+                        path[k].numbers.size() != count) {
+                        ADD_FAILURE() << "command " << k << " is not " << command;
+                        return nullptr;
+                    }
+                    return &path[k++];
+                };
+                std::size_t arcs = 0;
+                const Outline outline = *numberOutline(number);
+                for (const Contour& contour : outline.contours) {
+                    const PathCommand* move = take('M', 2);
+                    ASSERT_TRUE(move);
+                    Point at{move->numbers[0], move->numbers[1]};
+                    for (const Edge& original : contour) {
+                        const Edge edge = placed(original, decal.placement);
+                        ASSERT_LE(distanceOf(at, edge.from), kClose);
+                        if (edge.kind == Edge::Kind::Line) {
+                            const PathCommand* line = take('L', 2);
+                            ASSERT_TRUE(line);
+                            at = {line->numbers[0], line->numbers[1]};
+                            continue;
+                        }
+                        // One edge may be written as several arcs that together sweep it.
+                        double swept = 0;
+                        do {
+                            const PathCommand* arc = take('A', 7);
+                            ASSERT_TRUE(arc);
+                            const std::vector<double>& n = arc->numbers;
+                            const Point to{n[5], n[6]};
+                            const WrittenArc written = arcOf(at, to, n[0], n[3] != 0, n[4] != 0);
+                            EXPECT_LE(distanceOf(written.centre, edge.centre), kClose)
+                                << "arc " << arcs << " about (" << written.centre.x << ", "
+                                << written.centre.y << ") instead of (" << edge.centre.x << ", "
+                                << edge.centre.y << ")";
+                            ++arcs;
+                            swept += written.sweep;
+                            at = to;
+                        } while (distanceOf(at, edge.to) > kClose);
+                        // Along the circle, in mm: each end and the centre are close, and the
+                        // arcs run the edge's way round.
+                        EXPECT_NEAR(swept * edge.radius,
+                                    (edge.endAngle - edge.startAngle) * edge.radius, 4 * kClose);
+                    }
+                    ASSERT_TRUE(take('Z', 0));
+                }
+                EXPECT_EQ(k, path.size()) << "commands after the outline";
+                EXPECT_GT(arcs, 0u);
             }
         }
     }
