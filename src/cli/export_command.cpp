@@ -120,8 +120,8 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
         text.append(buffer, got);
         if (text.size() > kMaxInputBytes) {
             complain("standard input is too long: more than " + std::to_string(kMaxInputBytes) +
-                     " bytes, which is more than the " + std::to_string(kMaxSheetNumbers) +
-                     " numbers of a sheet hold, one a line");
+                     " bytes (a sheet holds at most " + std::to_string(kMaxSheetNumbers) +
+                     " numbers, one a line)");
             return false;
         }
     }
