@@ -20,6 +20,14 @@ using test::readFile;
 using test::TempFolder;
 using test::writeFile;
 
+// `text` in double quotes.
+std::string inQuotes(const std::string& text) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 FileToSave file(const std::string& path, const std::string& contents) {
     return {path, std::vector<std::uint8_t>(contents.begin(), contents.end())};
 }
@@ -127,7 +135,8 @@ TEST(Cli, QuotesShowInvisibleCharactersAndCutLongArguments) {
         std::string arg;
         std::string shown;
     };
-    const std::string long81(81, 'x');
+    const std::string x79(79, 'x');
+    const std::string x80(80, 'x');
     const Case cases[] = {
         {"220\u00A01234", "\"220\\u00A01234\""}, // no-break space
         {"\uFEFF2201234", "\"\\uFEFF2201234\""}, // byte-order mark
@@ -139,15 +148,15 @@ TEST(Cli, QuotesShowInvisibleCharactersAndCutLongArguments) {
         {"a\U000E0041b", "\"a\\U000E0041b\""}, // a tag character
         {"a\tb\rc", "\"a\\x09b\\x0dc\""},
         {"цистерна 中", "\"цистерна 中\""}, // visible letters stay as they are
-        {std::string(80, 'x'), "\"" + std::string(80, 'x') + "\""},
-        {long81, "\"" + std::string(80, 'x') + "\"…"},
-        {std::string(100, 'x') + "\n", "\"" + std::string(80, 'x') + "\"…"},
+        {x80, inQuotes(x80)},
+        {x80 + "x", inQuotes(x80) + "…"},
+        {x80 + x80 + "\n", inQuotes(x80) + "…"},
         // Characters are counted, not bytes, and an escape is one character.
-        {std::string(79, 'x') + "ёё", "\"" + std::string(79, 'x') + "ё\"…"},
-        {std::string(79, 'x') + "\u00A0\u00A0", "\"" + std::string(79, 'x') + "\\u00A0\"…"},
+        {x79 + "ёё", inQuotes(x79 + "ё") + "…"},
+        {x79 + "\u00A0\u00A0", inQuotes(x79 + "\\u00A0") + "…"},
 #ifndef _WIN32
         // A Windows command line is UTF-16 and cannot carry bytes that are not UTF-8.
-        {std::string(79, 'x') + "\xff\xfe", "\"" + std::string(79, 'x') + "\\xff\"…"},
+        {x79 + "\xff\xfe", inQuotes(x79 + "\\xff") + "…"},
 #endif
     };
     for (const Case& c : cases) {
@@ -162,7 +171,7 @@ TEST(Cli, QuotesShowInvisibleCharactersAndCutLongArguments) {
     const test::CliResult missing = test::runCli({"draw", "2201234", "-o", path});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err,
-              "vagonum-cli: cannot write \"" + path + "\": No such file or directory\n");
+              "vagonum-cli: cannot write " + inQuotes(path) + ": No such file or directory\n");
 }
 
 // Every command has its own help, from "--help" or "-h" anywhere an option may stand; the
