@@ -290,6 +290,17 @@ std::string mm(double mm) {
     return toUtf8(formatMillimetres(mm));
 }
 
+// What goes at the foot of a sheet's pages, as a complaint names it, with its verb.
+std::string foot(const SheetOptions& options) {
+    if (options.ruler && options.caption) {
+        return "the ruler and caption need";
+    }
+    if (options.ruler || options.caption) {
+        return options.ruler ? "the ruler needs" : "the caption needs";
+    }
+    return "the foot of the page needs";
+}
+
 void complainLayout(const SheetError& error, const ExportArgs& args) {
     switch (error.kind) {
     case SheetError::Kind::NoNumbers:
@@ -307,8 +318,11 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
         complain("the paper " +
                  quoted(toUtf8(args.sheet.paper ? args.sheet.paper->name : defaultPaper().name)) +
                  " is too small: its margins leave " + mm(error.areaWidth) + " x " +
-                 mm(error.areaHeight) + " mm, and the ruler and caption need " +
-                 mm(error.needWidth) + " x " + mm(error.needHeight) + " mm");
+                 mm(error.areaHeight) + " mm, and " + foot(args.sheet) + " " + mm(error.needWidth) +
+                 " x " + mm(error.needHeight) + " mm");
+        break;
+    default:
+        complain("the decals cannot be laid out on the page");
         break;
     }
 }
