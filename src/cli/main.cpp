@@ -36,9 +36,10 @@ namespace {
 char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length) {
     const auto lead = static_cast<unsigned char>(text[at]);
     length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    // The lead byte's own bits are those below its marker of ones and a zero.
+    char32_t c = lead & (0x7Fu >> (length == 1 ? 0 : length));
     for (std::size_t k = 1; k < length; ++k) {
-        c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+        c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
     }
     return c;
 }
