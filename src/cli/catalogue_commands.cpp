@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,9 +33,18 @@ std::optional<std::u16string> namedLine(std::string_view arg, std::u16string_vie
     return name;
 }
 
+// True when any argument asks for the command's help: none of these commands has an option, and no
+// name or number of theirs looks like one.
+bool asksForHelp(std::span<const std::string_view> args) {
+    return std::any_of(args.begin(), args.end(), isHelp);
+}
+
 } // namespace
 
 int runTypes(std::span<const std::string_view> args) {
+    if (asksForHelp(args)) {
+        return commandHelp("types");
+    }
     if (!args.empty()) {
         complain("types takes no arguments");
         return usageError();
@@ -93,6 +103,9 @@ std::string suggestion(std::string_view arg, const ListingCommand& command) {
 // Prints what `list` gives for the one argument, which must name a catalogue line `prefix`
 // followed by the argument: an unknown name would start the scans on the wrong line.
 int runListing(std::span<const std::string_view> args, const ListingCommand& command) {
+    if (asksForHelp(args)) {
+        return commandHelp(command.name);
+    }
     if (args.size() != 1) {
         complain(std::string(command.name) + (args.empty() ? " needs a " : " takes one ") +
                  std::string(command.argument));
@@ -121,6 +134,9 @@ int runTemplates(std::span<const std::string_view> args) {
 }
 
 int runDecode(std::span<const std::string_view> args) {
+    if (asksForHelp(args)) {
+        return commandHelp("decode");
+    }
     if (args.empty()) {
         complain("decode needs a NUMBER");
         return usageError();

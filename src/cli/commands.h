@@ -20,13 +20,35 @@ void complain(std::string_view message);
 /// Writes `text` to standard output; false (after saying so) when it could not be written.
 bool write(std::string_view text);
 
-/// An argument as a complaint shows it: in double quotes, with control characters, and every
-/// byte of an argument that is not UTF-8, as \xNN escapes, so that the complaint stays one line.
-std::string quoted(std::string_view arg);
+/// At most this many characters of an argument are quoted in a complaint.
+inline constexpr std::size_t kQuotedLength = 80;
+
+/// An argument as a complaint shows it, so that the complaint stays one line and the quote never
+/// passes for a value it is not: in double quotes, its first `limit` characters (or bytes, for an
+/// argument that is not UTF-8) and "…" after the closing quote when there were more. ASCII
+/// control characters, and every byte of an argument that is not UTF-8, are shown as \xNN; a
+/// character that shows as nothing, looks like a plain space or turns or breaks the line (C1
+/// controls, U+00A0 and the other spaces, U+00AD, the zero-width and direction marks such as
+/// U+200B and U+202E, the line and paragraph separators, variation selectors, U+FEFF, tags) as
+/// \uXXXX, or \UXXXXXXXX above U+FFFF.
+std::string quoted(std::string_view arg, std::size_t limit = kQuotedLength);
+
+/// A file name as a complaint shows it: as `quoted` shows it, but whole, since the user needs
+/// all of it to find the file.
+inline std::string quotedPath(std::string_view path) {
+    return quoted(path, path.size());
+}
 
 /// The seven digits of a NUMBER argument, written as seven digits or with the dash after the
 /// third ("220-1234"); nothing for any other argument, one that is not UTF-8 included.
 std::optional<std::u16string> numberArgument(std::string_view arg);
+
+/// True for "--help" or "-h", which among a command's arguments asks for that command's help.
+bool isHelp(std::string_view arg);
+
+/// Prints the help of the command `name` on standard output: its usage line, its options with
+/// examples, and the exit statuses. Returns kOk, or kWriteFailed when it could not be written.
+int commandHelp(std::string_view name);
 
 /// Prints the usage line on stderr and returns kBadArgument.
 int usageError();

@@ -19,12 +19,17 @@ struct DrawArgs {
     std::optional<std::string_view> number;
     std::optional<std::string_view> output;
     bool invert = false;
+    bool help = false;
 };
 
 std::optional<DrawArgs> parseArgs(std::span<const std::string_view> args) {
     DrawArgs parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        if (isHelp(arg)) {
+            parsed.help = true;
+            return parsed;
+        }
         if (arg == "--invert") {
             parsed.invert = true;
         } else if (arg == "-o") {
@@ -59,6 +64,9 @@ int runDraw(std::span<const std::string_view> args) {
     if (!parsed) {
         return usageError();
     }
+    if (parsed->help) {
+        return commandHelp("draw");
+    }
     const std::optional<std::u16string> number = numberArgument(*parsed->number);
     const std::optional<Raster> picture =
         number ? DrawNumber(*number, parsed->invert) : std::nullopt;
@@ -78,7 +86,7 @@ int runDraw(std::span<const std::string_view> args) {
     const FileToSave file{std::string(*parsed->output), std::move(bmp)};
     std::string failed;
     if (const std::error_code error = saveFiles(std::span(&file, 1), failed)) {
-        complain("cannot write " + quoted(file.path) + ": " + error.message());
+        complain("cannot write " + quotedPath(file.path) + ": " + error.message());
         return kWriteFailed;
     }
     return kOk;

@@ -24,6 +24,7 @@ enum class Format { Svg, Pdf, Png };
 
 constexpr int kMinDpi = 72;
 constexpr int kMaxDpi = 9600;
+constexpr int kDefaultDpi = 1200;
 
 struct ExportArgs {
     std::vector<std::u16string> numbers;
@@ -34,11 +35,23 @@ struct ExportArgs {
     std::optional<double> prototypeHeight;
     DecalStyle style;
     std::optional<Format> format;
-    int dpi = 1200;
     SheetOptions sheet;
     std::optional<double> margin; ///< as given; the sheet's default otherwise
     std::optional<double> gap;
+    std::optional<int> dpi; ///< as given
+    std::optional<int> copies;
+    std::optional<std::size_t> skip;
+    std::optional<Ink> ink;
+    std::optional<std::string_view> heightText; ///< --height as given, for a complaint
+    bool help = false;
 };
+
+// At most this many places are skipped: more than any sheet of numbers holds.
+constexpr std::size_t kMaxSkip = kMaxSheetNumbers;
+
+// Standard input is read up to this many bytes, room for every number of a sheet on a line of
+// its own with spaces around it.
+constexpr std::size_t kMaxInputBytes = std::size_t{kMaxSheetNumbers} * 16;
 
 std::u16string widened(std::string_view arg) {
     return fromUtf8(arg).value_or(std::u16string());
@@ -69,21 +82,32 @@ std::optional<Format> formatOfName(std::string_view path, std::size_t& suffix) {
     return formatNamed(path.substr(dot + 1));
 }
 
-std::optional<int> parseDpi(std::string_view text) {
-    if (text.empty() || text.size() > 5) {
+// Decimal digits only, from `least` to `most`.
+std::optional<std::size_t> wholeNumber(std::string_view text, std::size_t least, std::size_t most) {
+    if (text.empty() || text.size() > 9) {
         return std::nullopt;
     }
-    int dpi = 0;
+    std::size_t value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
-        dpi = dpi * 10 + (c - '0');
+        value = value * 10 + static_cast<std::size_t>(c - '0');
     }
-    if (dpi < kMinDpi || dpi > kMaxDpi) {
+    if (value < least || value > most) {
         return std::nullopt;
     }
-    return dpi;
+    return value;
+}
+
+std::optional<int> parseDpi(std::string_view text) {
+    const std::optional<std::size_t> dpi = wholeNumber(text, kMinDpi, kMaxDpi);
+    return dpi ? std::optional(static_cast<int>(*dpi)) : std::nullopt;
+}
+
+std::optional<int> parseCopies(std::string_view text) {
+    const std::optional<std::size_t> copies = wholeNumber(text, 1, kMaxCopies);
+    return copies ? std::optional(static_cast<int>(*copies)) : std::nullopt;
 }
 
 // Reads the numbers of standard input, one a line; blank lines are passed over. More numbers
@@ -94,9 +118,10 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
         text.append(buffer, got);
-        if (text.size() > kMaxSheetNumbers * 16) {
-            complain("too many numbers on standard input: at most " +
-                     std::to_string(kMaxSheetNumbers));
+        if (text.size() > kMaxInputBytes) {
+            complain("standard input is too long: more than " + std::to_string(kMaxInputBytes) +
+                     " bytes (a sheet holds at most " + std::to_string(kMaxSheetNumbers) +
+                     " numbers, one a line)");
             return false;
         }
     }
@@ -109,6 +134,10 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
                  " of standard input: " + quoted(item));
         return false;
     };
+    // Editors on Windows begin a UTF-8 file with a byte-order mark, which is no part of its text.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
     const std::optional<std::u16string> wide = fromUtf8(text);
     if (!wide) {
         // Name the first line that is not text, with its bytes as they stand.
@@ -128,7 +157,8 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
             return notANumber(listed.line, toUtf8(listed.text));
         }
         if (numbers.size() == kMaxSheetNumbers) {
-            complain("too many numbers: at most " + std::to_string(kMaxSheetNumbers));
+            complain("too many numbers: more than " + std::to_string(kMaxSheetNumbers) +
+                     ", counting those given and the lines of standard input that hold one");
             return false;
         }
         numbers.push_back(*listed.number);
@@ -138,12 +168,15 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
 
 std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     ExportArgs parsed;
-    std::optional<int> dpi;
     const auto mm = [](std::string_view v) { return parseMillimetres(widened(v)); };
     const auto mmOrZero = [](std::string_view v) { return parseMillimetresOrZero(widened(v)); };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         bool ok = true;
+        if (isHelp(arg)) {
+            parsed.help = true;
+            return parsed;
+        }
         if (arg == "--invert" || arg == "--mirror" || arg == "--labels") {
             bool& flag = arg == "--invert"   ? parsed.style.knockOut
                          : arg == "--mirror" ? parsed.style.mirror
@@ -153,10 +186,18 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
                 return std::nullopt;
             }
             flag = true;
+        } else if (arg == "--no-ruler" || arg == "--no-caption") {
+            bool& shown = arg == "--no-ruler" ? parsed.sheet.ruler : parsed.sheet.caption;
+            if (!shown) {
+                complain("option " + std::string(arg) + " given twice");
+                return std::nullopt;
+            }
+            shown = false;
         } else if (arg == "-o") {
             ok = takeValue(args, i, parsed.output, "a file name");
         } else if (arg == "--height") {
             ok = takeValue(args, i, parsed.height, mm, "a length in mm");
+            parsed.heightText = args[i];
         } else if (arg == "--prototype-height") {
             ok = takeValue(args, i, parsed.prototypeHeight, mm, "a length in mm");
         } else if (arg == "--scale") {
@@ -167,7 +208,7 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
         } else if (arg == "--format") {
             ok = takeValue(args, i, parsed.format, formatNamed, "a format (svg, pdf or png)");
         } else if (arg == "--dpi") {
-            ok = takeValue(args, i, dpi, parseDpi,
+            ok = takeValue(args, i, parsed.dpi, parseDpi,
                            "a resolution (" + std::to_string(kMinDpi) + " to " +
                                std::to_string(kMaxDpi) + " dpi)");
         } else if (arg == "--paper") {
@@ -175,6 +216,18 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
                 args, i, parsed.sheet.paper,
                 [](std::string_view v) { return parsePaper(widened(v)); },
                 "a paper (A4, A5, Letter or WxH in mm)");
+        } else if (arg == "--copies") {
+            ok = takeValue(args, i, parsed.copies, parseCopies,
+                           "a number of copies (1 to " + std::to_string(kMaxCopies) + ")");
+        } else if (arg == "--skip") {
+            ok = takeValue(
+                args, i, parsed.skip,
+                [](std::string_view v) { return wholeNumber(v, 0, kMaxSkip); },
+                "a number of places (0 to " + std::to_string(kMaxSkip) + ")");
+        } else if (arg == "--ink") {
+            ok = takeValue(
+                args, i, parsed.ink, [](std::string_view v) { return parseInk(widened(v)); },
+                "a colour (RRGGBB or #RRGGBB in hexadecimal digits)");
         } else if (arg == "--margin") {
             ok = takeValue(args, i, parsed.margin, mmOrZero, "a length in mm");
         } else if (arg == "--gap") {
@@ -225,7 +278,9 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     if (!parsed.height && !parsed.scale) {
         return missing("--scale S with --prototype-height");
     }
-    parsed.dpi = dpi.value_or(parsed.dpi);
+    parsed.sheet.copies = parsed.copies.value_or(parsed.sheet.copies);
+    parsed.sheet.skip = parsed.skip.value_or(parsed.sheet.skip);
+    parsed.style.ink = parsed.ink.value_or(parsed.style.ink);
     parsed.sheet.margin = parsed.margin.value_or(parsed.sheet.margin);
     parsed.sheet.gap = parsed.gap.value_or(parsed.sheet.gap);
     return parsed;
@@ -233,6 +288,17 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
 
 std::string mm(double mm) {
     return toUtf8(formatMillimetres(mm));
+}
+
+// What goes at the foot of a sheet's pages, as a complaint names it, with its verb.
+std::string foot(const SheetOptions& options) {
+    if (options.ruler && options.caption) {
+        return "the ruler and caption need";
+    }
+    if (options.ruler || options.caption) {
+        return options.ruler ? "the ruler needs" : "the caption needs";
+    }
+    return "the foot of the page needs";
 }
 
 void complainLayout(const SheetError& error, const ExportArgs& args) {
@@ -252,10 +318,28 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
         complain("the paper " +
                  quoted(toUtf8(args.sheet.paper ? args.sheet.paper->name : defaultPaper().name)) +
                  " is too small: its margins leave " + mm(error.areaWidth) + " x " +
-                 mm(error.areaHeight) + " mm, and the ruler and caption need " +
-                 mm(error.needWidth) + " x " + mm(error.needHeight) + " mm");
+                 mm(error.areaHeight) + " mm, and " + foot(args.sheet) + " " + mm(error.needWidth) +
+                 " x " + mm(error.needHeight) + " mm");
+        break;
+    default:
+        complain("the decals cannot be laid out on the page");
         break;
     }
+}
+
+// Says that the digits' height is out of range, by what it was made from.
+void complainHeight(const DecalSize& size, const ExportArgs& args) {
+    const std::string range = "from " + mm(kMinDigitHeight) + " to " + mm(kMaxDigitHeight) + " mm";
+    if (!size.scale) {
+        complain("the digits' height must be " + range + ", not " + quoted(*args.heightText) +
+                 " mm");
+        return;
+    }
+    // Below a hundredth of a millimetre the sheet's way of writing lengths shows nothing.
+    const std::string height =
+        size.digitHeight < 0.01 ? "less than " + mm(0.01) : mm(size.digitHeight);
+    complain("the digits at " + toUtf8(size.scale->name) + " of " + mm(size.prototypeHeight) +
+             " mm on the prototype are " + height + " mm high; they must be " + range);
 }
 
 std::vector<std::uint8_t> bytes(const std::string& text) {
@@ -269,6 +353,9 @@ int runExport(std::span<const std::string_view> args) {
     if (!parsed) {
         return kBadArgument;
     }
+    if (parsed->help) {
+        return commandHelp("export");
+    }
     const std::string output(*parsed->output);
     std::size_t suffix = output.size();
     std::optional<Format> format = formatOfName(output, suffix);
@@ -276,7 +363,7 @@ int runExport(std::span<const std::string_view> args) {
         format = parsed->format;
     }
     if (!format) {
-        complain("cannot tell the format of " + quoted(output) +
+        complain("cannot tell the format of " + quotedPath(output) +
                  " by its suffix: name it .svg, .pdf or .png, or give --format");
         return kBadArgument;
     }
@@ -285,19 +372,42 @@ int runExport(std::span<const std::string_view> args) {
                  (format == Format::Pdf ? "PDF" : "PNG") + " files, only SVG (and BMP by draw)");
         return kBadArgument;
     }
-    if (parsed->readInput && !readNumbers(parsed->numbers)) {
+    if (parsed->dpi && format != Format::Png) {
+        complain(std::string("--dpi is for PNG files: ") +
+                 (format == Format::Pdf ? "a PDF" : "an SVG") +
+                 " file is drawn at its true size at any resolution");
         return kBadArgument;
     }
-    const bool ownPage = parsed->numbers.size() == 1 && !parsed->sheet.paper;
-    if (ownPage && (parsed->sheet.labels || parsed->margin || parsed->gap)) {
-        complain("--labels, --margin and --gap are for sheets: one number alone gets a page "
-                 "the size of its decal; add --paper for a sheet");
-        return kBadArgument;
-    }
-
     const DecalSize size = parsed->height
                                ? DecalSize::direct(*parsed->height)
                                : DecalSize::atScale(*parsed->scale, *parsed->prototypeHeight);
+    if (!digitHeightInRange(size.digitHeight)) {
+        complainHeight(size, *parsed);
+        return kBadArgument;
+    }
+    if (parsed->readInput && !readNumbers(parsed->numbers)) {
+        return kBadArgument;
+    }
+    const std::size_t decals =
+        parsed->numbers.size() * static_cast<std::size_t>(parsed->sheet.copies);
+    if (decals > kMaxSheetNumbers) {
+        complain("too many decals: " + std::to_string(parsed->numbers.size()) + " numbers in " +
+                 std::to_string(parsed->sheet.copies) + " copies make " + std::to_string(decals) +
+                 ", and at most " + std::to_string(kMaxSheetNumbers) + " go on one sheet");
+        return kBadArgument;
+    }
+    if (parsed->numbers.size() == 1 && !parsed->sheet.paper) {
+        if (parsed->sheet.copies > 1 || parsed->sheet.skip > 0) {
+            // Several places are a sheet, as several numbers are.
+            parsed->sheet.paper = defaultPaper();
+        } else if (parsed->sheet.labels || parsed->margin || parsed->gap || !parsed->sheet.ruler ||
+                   !parsed->sheet.caption) {
+            complain("--labels, --margin, --gap, --no-ruler and --no-caption are for sheets: one "
+                     "number alone gets a page the size of its decal; add --paper for a sheet");
+            return kBadArgument;
+        }
+    }
+
     const SheetLayout layout = layOutSheet(parsed->numbers, size, parsed->style, parsed->sheet);
     if (!layout.sheet) {
         complainLayout(*layout.error, *parsed);
@@ -305,6 +415,17 @@ int runExport(std::span<const std::string_view> args) {
     }
     const Sheet& sheet = *layout.sheet;
     const std::size_t pages = sheet.pages.size();
+    if (format == Format::Pdf) {
+        for (const Page& page : sheet.pages) {
+            if (page.width > kMaxPdfPageSide || page.height > kMaxPdfPageSide) {
+                complain("the page is " + mm(page.width) + " x " + mm(page.height) +
+                         " mm, larger than the " + mm(kMaxPdfPageSide) +
+                         " mm (200 inches) a side that PDF readers open: write SVG or PNG "
+                         "instead");
+                return kBadArgument;
+            }
+        }
+    }
     const bool toStdout = output == "-";
     if (toStdout && pages > 1 && format != Format::Pdf) {
         complain("the sheet has " + std::to_string(pages) +
@@ -312,6 +433,7 @@ int runExport(std::span<const std::string_view> args) {
         return kBadArgument;
     }
 
+    const int dpi = parsed->dpi.value_or(kDefaultDpi);
     std::unique_ptr<PrintFormats> printFormats;
     if (format != Format::Svg) {
         printFormats = std::make_unique<PrintFormats>();
@@ -326,7 +448,7 @@ int runExport(std::span<const std::string_view> args) {
     if (format == Format::Pdf) {
         std::vector<std::uint8_t> pdf = printFormats->pdf(sheet);
         if (pdf.empty()) {
-            complain("cannot make the PDF document of " + quoted(output));
+            complain("cannot make the PDF document of " + quotedPath(output));
             return kWriteFailed;
         }
         files.push_back({output, std::move(pdf)});
@@ -336,10 +458,9 @@ int runExport(std::span<const std::string_view> args) {
                 files.push_back({pageName(page), bytes(sheetPageSvg(sheet, page))});
                 continue;
             }
-            std::optional<std::vector<std::uint8_t>> png =
-                printFormats->png(sheet, page, parsed->dpi);
+            std::optional<std::vector<std::uint8_t>> png = printFormats->png(sheet, page, dpi);
             if (!png) {
-                complain("the page is too large for a PNG file at " + std::to_string(parsed->dpi) +
+                complain("the page is too large for a PNG file at " + std::to_string(dpi) +
                          " dpi: choose a lower --dpi");
                 return kBadArgument;
             }
@@ -356,7 +477,7 @@ int runExport(std::span<const std::string_view> args) {
     }
     std::string failed;
     if (const std::error_code error = saveFiles(files, failed)) {
-        complain("cannot write " + quoted(failed) + ": " + error.message());
+        complain("cannot write " + quotedPath(failed) + ": " + error.message());
         return kWriteFailed;
     }
     return kOk;

@@ -30,20 +30,61 @@ bool write(std::string_view text) {
     return true;
 }
 
-std::string quoted(std::string_view arg) {
+namespace {
+
+// The code point starting at `at` of valid UTF-8, and how many bytes it takes.
+char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    // The lead byte's own bits are those below its marker of ones and a zero.
+    char32_t c = lead & (0x7Fu >> (length == 1 ? 0 : length));
+    for (std::size_t k = 1; k < length; ++k) {
+        c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3Fu);
+    }
+    return c;
+}
+
+// Characters that show as nothing, look like a plain space, or turn or break the line around
+// them: a quote holding one would pass for a value it is not.
+bool invisible(char32_t c) {
+    return (c >= 0x80 && c <= 0xA0) || c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F ||
+           c == 0x1160 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 ||
+           c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+           (c >= 0xFFF0 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+} // namespace
+
+std::string quoted(std::string_view arg, std::size_t limit) {
     const bool utf8 = fromUtf8(arg).has_value();
     std::string shown = "\"";
-    for (const char c : arg) {
-        const auto byte = static_cast<unsigned char>(c);
+    std::size_t characters = 0;
+    std::size_t at = 0;
+    for (; at < arg.size() && characters < limit; ++characters) {
+        const auto byte = static_cast<unsigned char>(arg[at]);
+        char escape[12];
         if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8)) {
-            char escape[5];
             std::snprintf(escape, sizeof escape, "\\x%02x", byte);
             shown += escape;
-        } else {
-            shown += c;
+            ++at;
+            continue;
         }
+        std::size_t length = 1;
+        const char32_t c = byte < 0x80 ? byte : codePointAt(arg, at, length);
+        if (invisible(c)) {
+            std::snprintf(escape, sizeof escape, c > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                          static_cast<unsigned>(c));
+            shown += escape;
+        } else {
+            shown.append(arg.substr(at, length));
+        }
+        at += length;
     }
     shown += '"';
+    if (at < arg.size()) {
+        shown += "…";
+    }
     return shown;
 }
 
@@ -65,64 +106,113 @@ int usageError() {
 
 namespace {
 
-constexpr const char* kHelp = R"(Commands:
-  draw NUMBER -o FILE [--invert]
+struct Command {
+    std::string_view name;
+    int (*run)(std::span<const std::string_view>);
+    std::string_view usage; ///< the command's own usage line, after "vagonum-cli "
+    std::string_view help;  ///< its part of the help, the first lines its usage again
+};
+
+constexpr Command kCommands[] = {
+    {"draw", runDraw, "draw NUMBER -o FILE [--invert]",
+     R"(  draw NUMBER -o FILE [--invert]
                         write the stencil picture of a 7-digit NUMBER, also written
                         with the dash (220-1234), to FILE as a BMP file (FILE "-" is
                         standard output); --invert draws white digits on black
-  export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM)
-         [--invert] [--mirror] [--format svg|pdf|png] [--dpi N]
+)"},
+    {"export", runExport,
+     "export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM) [OPTION...]",
+     R"(  export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM)
+         [--invert] [--mirror] [--ink RRGGBB] [--format svg|pdf|png] [--dpi N]
          [--paper A4|A5|Letter|WxH] [--margin MM] [--gap MM] [--labels]
+         [--copies N] [--skip K] [--no-ruler] [--no-caption]
                         write print-ready decals of the NUMBERs at their true size:
                         SVG, PDF or a 1-bit PNG, chosen by FILE's suffix or by
                         --format; FILE "-" is standard output. A NUMBER is seven
                         digits, also written with the dash (220-1234); "-" reads
-                        the numbers from standard input, one a line
-    --height MM         the height of the digits on the decal, in millimetres
+                        the numbers from standard input, one a line (at most
+                        100000 numbers, and 1600000 bytes)
+    --height MM         the height of the digits on the decal, in millimetres,
+                        0.1 to 100000
     --scale S           the model scale: 0 (1:43.5), 0m (1:45), H0 (1:87),
                         TT (1:120), N (1:160), Z (1:220) or 1:N
     --prototype-height MM
                         the height of the digits on the real wagon, in
-                        millimetres; the decal's digits are that at the scale
+                        millimetres; the decal's digits are that at the scale,
+                        and must come to 0.1 to 100000 mm as well
     --invert            knock-out: a solid ground with the digits left clear
     --mirror            mirrored left to right, for face-down transfers
+    --ink RRGGBB        the colour of the digits, or of a knock-out's ground, in
+                        hexadecimal (8B1A1A, or "#8B1A1A" in quotes, since a shell
+                        takes what follows a "#" for a comment); default 000000,
+                        black. The ruler and the texts stay black
     --format F          svg, pdf or png, whatever FILE's suffix
-    --dpi N             the resolution of a PNG file (default 1200)
+    --dpi N             the resolution of a PNG file, 72 to 9600 (default 1200);
+                        for PNG only, since SVG and PDF have none
     --paper P           decal sheets of A4, A5, Letter or WxH millimetres, with a
-                        ruler and a caption on every page; several NUMBERs without
+                        ruler and a caption on every page; several decals without
                         --paper go on A4, one NUMBER alone gets a page the size
-                        of its decal. A PDF holds every page; an SVG or PNG of
-                        several pages is written as FILE-1.svg, FILE-2.svg, ...
+                        of its decal. A PDF holds every page (of at most 200
+                        inches a side, as PDF readers open them); an SVG or PNG
+                        of several pages is written as FILE-1.svg, FILE-2.svg, ...
     --margin MM         the blank border of a sheet (default 10)
     --gap MM            the space between decals on a sheet (default 2)
     --labels            the number in small plain text under each decal
+    --copies N          each number N times in a row, 1 to 100 (default 1); one
+                        NUMBER in several copies goes on a sheet, of A4 without
+                        --paper
+    --skip K            leave the first K places of the first page empty, for a
+                        sheet some decals were cut from already; 0 to 100000
+                        (default 0); on a sheet, of A4 without --paper
+    --no-ruler          no 10 mm and 1 inch bars at the foot of a sheet's pages
+    --no-caption        no line with the digits' height and variant on a sheet
+                        --labels, --margin, --gap, --no-ruler and --no-caption
+                        are for sheets: one decal alone needs --paper for them.
+                        At most 100000 decals, copies counted, go on one sheet
                         Examples:
                           vagonum-cli export 220-1234 --height 2.3 -o 2201234.svg
                           vagonum-cli export 2201234 6041235 --scale H0
                             --prototype-height 200 --mirror --dpi 2400 -o pair.png
-  numbers PATTERN [--count N [--seed S | --from NUMBER]]
+                          vagonum-cli export 2201234 --copies 2 --paper A5
+                            --scale H0 --prototype-height 200 --invert
+                            --ink 8B1A1A --skip 4 -o sides.pdf
+)"},
+    {"numbers", runNumbers, "numbers PATTERN [--count N [--seed S | --from NUMBER]]",
+     R"(  numbers PATTERN [--count N [--seed S | --from NUMBER]]
                         list every valid number that fits PATTERN, in increasing
                         order, one a line. PATTERN is seven digits and "?"
                         (220?4?1), or a template of the catalogue as written
                         (220***Т). A number is valid when it fits a template:
                         "*" any digit, "Т" a brake digit 0 to 8, "WW" any
                         two digits
-    --count N           N distinct numbers among them, chosen at random
-    --seed S            the seed of the random choice: the same seed gives the
-                        same numbers
+    --count N           N distinct numbers among them, chosen at random; at
+                        most as many as fit PATTERN
+    --seed S            the seed of the random choice, 0 to 18446744073709551615:
+                        the same seed gives the same numbers
     --from NUMBER       with --count: the first N valid numbers from NUMBER on
                         Examples:
                           vagonum-cli numbers 220***Т --count 5 --seed 1
                           vagonum-cli numbers 220???? --count 24 --seed 7 |
                             vagonum-cli export - --paper A5 --scale H0
                             --prototype-height 200 -o train.pdf
-  types                 list the wagon types
-  chars TYPE            list the characteristics of a wagon type
-  templates CHARACTERISTIC
+)"},
+    {"types", runTypes, "types", R"(  types                 list the wagon types
+)"},
+    {"chars", runChars, "chars TYPE",
+     R"(  chars TYPE            list the characteristics of a wagon type
+)"},
+    {"templates", runTemplates, "templates CHARACTERISTIC",
+     R"(  templates CHARACTERISTIC
                         list the number templates of a characteristic
-  decode NUMBER...      say which wagon type, characteristic and brake equipment
+)"},
+    {"decode", runDecode, "decode NUMBER...",
+     R"(  decode NUMBER...      say which wagon type, characteristic and brake equipment
                         each 7-digit NUMBER (2201234 or 220-1234) stands for
-  --help                show this help
+)"},
+};
+
+constexpr const char* kOtherHelp =
+    R"(  --help                show this help; COMMAND --help shows that command's
   --version             show the version
 
 Examples of the other commands:
@@ -130,22 +220,28 @@ Examples of the other commands:
   vagonum-cli chars цистерна
   vagonum-cli templates "4-осная для кислот"
   vagonum-cli decode 2210010 9912345
-
-Exit status: 0 done, 1 the output could not be written, 2 a bad argument.
 )";
 
-struct Command {
-    std::string_view name;
-    int (*run)(std::span<const std::string_view>);
-};
-
-constexpr Command kCommands[] = {
-    {"draw", runDraw},           {"types", runTypes},   {"chars", runChars},
-    {"templates", runTemplates}, {"decode", runDecode}, {"export", runExport},
-    {"numbers", runNumbers},
-};
+constexpr const char* kExitStatus =
+    "Exit status: 0 done, 1 the output could not be written, 2 a bad argument.\n";
 
 } // namespace
+
+bool isHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+int commandHelp(std::string_view name) {
+    for (const Command& command : kCommands) {
+        if (command.name == name) {
+            const std::string text = "usage: vagonum-cli " + std::string(command.usage) + "\n\n" +
+                                     std::string(command.help) + "\n" + kExitStatus;
+            return write(text) ? kOk : kWriteFailed;
+        }
+    }
+    return kBadArgument;
+}
+
 } // namespace vagonum::cli
 
 int main(int argc, char** argv) {
@@ -156,13 +252,18 @@ int main(int argc, char** argv) {
     if (args.empty()) {
         return usageError();
     }
-    if (args[0] == "--help" || args[0] == "-h") {
-        static_cast<void>(writeText(std::string(kUsage) + "\n\n" + kHelp));
-        return kOk;
+    if (isHelp(args[0])) {
+        std::string text = std::string(kUsage) + "\n\nCommands:\n";
+        for (const Command& command : kCommands) {
+            text += command.help;
+        }
+        text += kOtherHelp;
+        text += '\n';
+        text += kExitStatus;
+        return write(text) ? kOk : kWriteFailed;
     }
     if (args[0] == "--version") {
-        static_cast<void>(writeText("vagonum-cli " VAGONUM_VERSION "\n"));
-        return kOk;
+        return write("vagonum-cli " VAGONUM_VERSION "\n") ? kOk : kWriteFailed;
     }
     for (const Command& command : kCommands) {
         if (args[0] == command.name) {

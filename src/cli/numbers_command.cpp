@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -18,6 +19,7 @@ struct NumbersArgs {
     std::optional<std::string_view> count;
     std::optional<std::string_view> seed;
     std::optional<std::string_view> from;
+    bool help = false;
 };
 
 // Complains and gives nothing when the arguments do not have the command's shape; their
@@ -26,6 +28,10 @@ std::optional<NumbersArgs> parseArgs(std::span<const std::string_view> args) {
     NumbersArgs parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        if (isHelp(arg)) {
+            parsed.help = true;
+            return parsed;
+        }
         std::optional<std::string_view>* value = arg == "--count"  ? &parsed.count
                                                  : arg == "--seed" ? &parsed.seed
                                                  : arg == "--from" ? &parsed.from
@@ -98,8 +104,12 @@ bool writeNumbers(const std::vector<std::uint32_t>& numbers) {
     return write(text);
 }
 
-std::string tooFew(std::uint32_t available, std::string_view pattern) {
-    return "only " + std::to_string(available) +
+// The complaint about a count larger than the numbers there are to choose from, with the most
+// that may be asked for.
+std::string tooMany(std::string_view count, std::uint32_t available, std::string_view pattern) {
+    // A count of digits only is safe to show bare; one of a screen's length is cut short.
+    const std::string shown = count.size() <= 20 ? std::string(count) : quoted(count);
+    return "--count " + shown + " is too large: only " + std::to_string(available) +
            (available == 1 ? " valid number fits " : " valid numbers fit ") + quoted(pattern);
 }
 
@@ -109,6 +119,9 @@ int runNumbers(std::span<const std::string_view> args) {
     const std::optional<NumbersArgs> parsed = parseArgs(args);
     if (!parsed) {
         return usageError();
+    }
+    if (parsed->help) {
+        return commandHelp("numbers");
     }
     const std::optional<std::u16string> patternText = fromUtf8(*parsed->pattern);
     const std::optional<NumberPattern> pattern =
@@ -123,7 +136,14 @@ int runNumbers(std::span<const std::string_view> args) {
         return writeNumbers(valid.list(*pattern)) ? kOk : kWriteFailed;
     }
 
-    const std::optional<std::uint64_t> count = wholeNumber(*parsed->count);
+    std::optional<std::uint64_t> count = wholeNumber(*parsed->count);
+    const bool digits =
+        !parsed->count->empty() && std::all_of(parsed->count->begin(), parsed->count->end(),
+                                               [](char c) { return c >= '0' && c <= '9'; });
+    if (!count && digits) {
+        // Beyond what 64 bits hold, and so beyond every count of numbers there are.
+        count = std::numeric_limits<std::uint64_t>::max();
+    }
     if (!count || *count == 0) {
         complain("--count needs a positive whole number, not " + quoted(*parsed->count));
         return kBadArgument;
@@ -138,8 +158,8 @@ int runNumbers(std::span<const std::string_view> args) {
         const std::optional<std::uint64_t> value = wholeNumber(toUtf8(*start));
         selection = valid.from(*pattern, *count, static_cast<std::uint32_t>(*value));
         if (!selection.numbers) {
-            complain(tooFew(selection.available, *parsed->pattern) + " from " + toUtf8(*start) +
-                     " on");
+            complain(tooMany(*parsed->count, selection.available, *parsed->pattern) + " from " +
+                     toUtf8(*start) + " on");
             return kBadArgument;
         }
     } else {
@@ -157,7 +177,7 @@ int runNumbers(std::span<const std::string_view> args) {
         }
         selection = valid.choose(*pattern, *count, seed);
         if (!selection.numbers) {
-            complain(tooFew(selection.available, *parsed->pattern));
+            complain(tooMany(*parsed->count, selection.available, *parsed->pattern));
             return kBadArgument;
         }
     }

@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +17,122 @@ namespace {
 std::error_code failure(int error) {
     return {error, std::generic_category()};
 }
+
+// The signals that end a program from outside (Ctrl+C, kill, a closed terminal) and would leave
+// the temporary files being written behind.
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A temporary file being written, on the list a signal handler removes them by. Only the main
+// flow changes the list; a node is whole before the list leads to it, and it stays until no
+// handler can reach it any more.
+struct Temporary {
+    std::string path;
+    std::atomic<bool> live{true}; // not yet moved over its target or removed
+    Temporary* next = nullptr;
+};
+
+std::atomic<Temporary*> temporaries{nullptr};
+std::atomic<bool> cleaning{false}; // a handler has begun to walk the list
+
+static_assert(std::atomic<Temporary*>::is_always_lock_free &&
+                  std::atomic<bool>::is_always_lock_free,
+              "the handler may only touch lock-free atomics");
+
+extern "C" void removeTemporaries(int signal) {
+    const int saved = errno;
+    cleaning.store(true);
+    for (Temporary* t = temporaries.load(); t != nullptr; t = t->next) {
+        if (t->live.load()) {
+            unlink(t->path.c_str());
+        }
+    }
+    // The action is the default again (SA_RESETHAND), and the signal stays blocked until the
+    // handler returns: then it ends the program as it would have without the handler.
+    raise(signal);
+    errno = saved;
+}
+
+// Removes the temporary files when one of kCleanedSignals ends the program; a signal the
+// program was started ignoring (as nohup starts it) stays ignored, and one that something else
+// handles stays its.
+void cleanUpOnSignals() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    struct sigaction action {};
+    action.sa_handler = removeTemporaries;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kCleanedSignals) {
+        sigaddset(&action.sa_mask, signal);
+    }
+    for (const int signal : kCleanedSignals) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
+            old.sa_handler == SIG_DFL) {
+            sigaction(signal, &action, nullptr);
+        }
+    }
+}
+
+// Holds kCleanedSignals back in this thread while it lives, so that no file is made or moved
+// without the list saying so, and a set of moves is done whole before a signal ends the program.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kCleanedSignals) {
+            sigaddset(&set, signal);
+        }
+        pthread_sigmask(SIG_BLOCK, &set, &m_old);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_old;
+};
+
+// Puts `path` on the list; called with the signals held.
+Temporary* listTemporary(std::string path) {
+    auto* t = new Temporary;
+    t->path = std::move(path);
+    t->next = temporaries.load();
+    temporaries.store(t);
+    return t;
+}
+
+// Removes a listed temporary file, and it from the list's care.
+void removeTemporary(Temporary* t) {
+    unlink(t->path.c_str());
+    t->live.store(false);
+}
+
+// The list of one save, emptied when the save is done.
+class TemporaryList {
+public:
+    TemporaryList() { cleanUpOnSignals(); }
+    ~TemporaryList() {
+        const SignalsHeld held;
+        Temporary* t = temporaries.exchange(nullptr);
+        // A handler running in another thread may be walking the nodes; the program is ending
+        // then, and they are left to it.
+        if (cleaning.load()) {
+            return;
+        }
+        while (t != nullptr) {
+            Temporary* next = t->next;
+            delete t;
+            t = next;
+        }
+    }
+    TemporaryList(const TemporaryList&) = delete;
+    TemporaryList& operator=(const TemporaryList&) = delete;
+};
 
 // Returns 0 or the errno of the failure.
 int writeAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -156,14 +273,20 @@ int findTarget(const std::string& path, mode_t newMode, Target& target) {
 }
 
 // Writes `bytes` to a new temporary file beside the target and syncs it; on success `temporary`
-// names it, on failure nothing is left.
+// is it, on the list, and on failure nothing is left.
 int writeTemporary(const Target& target, std::span<const std::uint8_t> bytes,
-                   std::string& temporary) {
+                   Temporary*& temporary) {
     const std::string directory = directoryOf(target.file);
     std::string name = (directory == "/" ? "" : directory) + "/.vagonum-cli-XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
+    int fd = -1;
+    Temporary* listed = nullptr;
+    {
+        const SignalsHeld held;
+        fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) {
+            return errno;
+        }
+        listed = listTemporary(std::move(name));
     }
     mode_t mode = target.mode;
     if (target.replaces && (target.owner != geteuid() || target.group != getegid())) {
@@ -188,10 +311,10 @@ int writeTemporary(const Target& target, std::span<const std::uint8_t> bytes,
         error = errno;
     }
     if (error != 0) {
-        unlink(name.c_str());
+        removeTemporary(listed);
         return error;
     }
-    temporary = std::move(name);
+    temporary = listed;
     return 0;
 }
 
@@ -208,11 +331,12 @@ int saveAll(std::span<const FileToSave> files, std::size_t& failed) {
         }
     }
 
-    std::vector<std::string> temporaries(files.size());
+    const TemporaryList list;
+    std::vector<Temporary*> written(files.size(), nullptr);
     const auto fail = [&](std::size_t i, int error) {
-        for (const std::string& temporary : temporaries) {
-            if (!temporary.empty()) {
-                unlink(temporary.c_str());
+        for (Temporary* temporary : written) {
+            if (temporary != nullptr) {
+                removeTemporary(temporary);
             }
         }
         failed = i;
@@ -222,8 +346,7 @@ int saveAll(std::span<const FileToSave> files, std::size_t& failed) {
         if (targets[i].inPlace) {
             continue;
         }
-        if (const int error = writeTemporary(targets[i], files[i].bytes, temporaries[i]);
-            error != 0) {
+        if (const int error = writeTemporary(targets[i], files[i].bytes, written[i]); error != 0) {
             return fail(i, error);
         }
     }
@@ -237,14 +360,18 @@ int saveAll(std::span<const FileToSave> files, std::size_t& failed) {
             return fail(i, error);
         }
     }
+    // The moves take no time worth interrupting, and a signal that comes meanwhile ends the
+    // program only once every file is in its place.
+    const SignalsHeld held;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
-        if (rename(temporaries[i].c_str(), targets[i].file.c_str()) != 0) {
+        if (rename(written[i]->path.c_str(), targets[i].file.c_str()) != 0) {
             return fail(i, errno);
         }
-        temporaries[i].clear();
+        written[i]->live.store(false);
+        written[i] = nullptr;
     }
     return 0;
 }

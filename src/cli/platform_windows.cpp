@@ -7,12 +7,14 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace vagonum::cli {
 
@@ -224,6 +226,52 @@ std::error_code findTarget(const std::string& path, Target& target) {
     return error;
 }
 
+// The temporary files being written, for the console's control handler to remove when Ctrl+C,
+// Ctrl+Break, a closed console window, a log-off or a shutdown ends the program. The handler runs
+// in a thread of its own, so a lock keeps the list whole; the handler keeps the lock to the end,
+// so that no file is made or moved after it has removed the rest.
+SRWLOCK temporariesLock = SRWLOCK_INIT;
+std::vector<std::wstring> temporaries;
+bool closing = false;
+
+BOOL WINAPI removeTemporaries(DWORD) {
+    AcquireSRWLockExclusive(&temporariesLock);
+    closing = true;
+    for (const std::wstring& temporary : temporaries) {
+        // Opened with FILE_SHARE_DELETE, a file still being written goes when the program ends.
+        DeleteFileW(temporary.c_str());
+    }
+    // The system's own handling goes on and ends the program.
+    return FALSE;
+}
+
+class TemporariesHeld {
+public:
+    TemporariesHeld() { AcquireSRWLockExclusive(&temporariesLock); }
+    ~TemporariesHeld() { ReleaseSRWLockExclusive(&temporariesLock); }
+    TemporariesHeld(const TemporariesHeld&) = delete;
+    TemporariesHeld& operator=(const TemporariesHeld&) = delete;
+};
+
+void cleanUpOnClose() {
+    static const bool installed = SetConsoleCtrlHandler(removeTemporaries, TRUE) != 0;
+    static_cast<void>(installed);
+}
+
+// Takes a temporary file off the list; called with the list held.
+void unlist(const std::wstring& temporary) {
+    const auto at = std::find(temporaries.begin(), temporaries.end(), temporary);
+    if (at != temporaries.end()) {
+        temporaries.erase(at);
+    }
+}
+
+void removeTemporary(const std::wstring& temporary) {
+    const TemporariesHeld held;
+    DeleteFileW(temporary.c_str());
+    unlist(temporary);
+}
+
 std::wstring temporaryName(const std::wstring& directory) {
     static std::mt19937_64 random{std::random_device{}() ^ GetCurrentProcessId()};
     wchar_t suffix[17];
@@ -238,18 +286,25 @@ std::error_code writeTemporary(const Target& target, std::span<const std::uint8_
     const std::wstring directory = directoryOf(target.file);
     std::wstring name;
     HANDLE handle = INVALID_HANDLE_VALUE;
-    // CREATE_NEW never opens a file that is there already, whoever made it.
-    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-        name = temporaryName(directory);
-        handle = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, target.attributes,
-                             nullptr);
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
-            GetLastError() != ERROR_ALREADY_EXISTS) {
+    {
+        const TemporariesHeld held;
+        if (closing) {
+            return failure(EINTR);
+        }
+        // CREATE_NEW never opens a file that is there already, whoever made it.
+        for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+            name = temporaryName(directory);
+            handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, target.attributes, nullptr);
+            if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
+                GetLastError() != ERROR_ALREADY_EXISTS) {
+                return lastFailure();
+            }
+        }
+        if (handle == INVALID_HANDLE_VALUE) {
             return lastFailure();
         }
-    }
-    if (handle == INVALID_HANDLE_VALUE) {
-        return lastFailure();
+        temporaries.push_back(name);
     }
     std::error_code error = writeAll(handle, bytes);
     if (!error && !FlushFileBuffers(handle)) {
@@ -259,7 +314,7 @@ std::error_code writeTemporary(const Target& target, std::span<const std::uint8_
         error = lastFailure();
     }
     if (error) {
-        DeleteFileW(name.c_str());
+        removeTemporary(name);
         return error;
     }
     temporary = std::move(name);
@@ -283,6 +338,7 @@ std::error_code writeInPlace(const std::wstring& file, std::span<const std::uint
 
 // Writes the files as saveFiles promises; on a failure `failed` is the index of the file.
 std::error_code saveAll(std::span<const FileToSave> files, std::size_t& failed) {
+    cleanUpOnClose();
     std::vector<Target> targets(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (const std::error_code error = findTarget(files[i].path, targets[i])) {
@@ -291,11 +347,11 @@ std::error_code saveAll(std::span<const FileToSave> files, std::size_t& failed) 
         }
     }
 
-    std::vector<std::wstring> temporaries(files.size());
+    std::vector<std::wstring> written(files.size());
     const auto fail = [&](std::size_t i, std::error_code error) {
-        for (const std::wstring& temporary : temporaries) {
+        for (const std::wstring& temporary : written) {
             if (!temporary.empty()) {
-                DeleteFileW(temporary.c_str());
+                removeTemporary(temporary);
             }
         }
         failed = i;
@@ -305,8 +361,7 @@ std::error_code saveAll(std::span<const FileToSave> files, std::size_t& failed) 
         if (targets[i].inPlace) {
             continue;
         }
-        if (const std::error_code error =
-                writeTemporary(targets[i], files[i].bytes, temporaries[i])) {
+        if (const std::error_code error = writeTemporary(targets[i], files[i].bytes, written[i])) {
             return fail(i, error);
         }
     }
@@ -320,15 +375,21 @@ std::error_code saveAll(std::span<const FileToSave> files, std::size_t& failed) 
             return fail(i, error);
         }
     }
+    // The files are moved as one: a handler that comes meanwhile waits until all are in place.
+    std::optional<TemporariesHeld> held;
+    held.emplace();
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
-        if (!MoveFileExW(temporaries[i].c_str(), targets[i].file.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return fail(i, lastFailure());
+        if (closing || !MoveFileExW(written[i].c_str(), targets[i].file.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            const std::error_code error = closing ? failure(EINTR) : lastFailure();
+            held.reset();
+            return fail(i, error);
         }
-        temporaries[i].clear();
+        unlist(written[i]);
+        written[i].clear();
     }
     return {};
 }

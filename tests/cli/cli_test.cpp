@@ -20,6 +20,14 @@ using test::readFile;
 using test::TempFolder;
 using test::writeFile;
 
+// `text` in double quotes.
+std::string inQuotes(const std::string& text) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 FileToSave file(const std::string& path, const std::string& contents) {
     return {path, std::vector<std::uint8_t>(contents.begin(), contents.end())};
 }
@@ -118,6 +126,99 @@ TEST(Cli, UnknownWordsAreQuotedOnOneLineBeforeTheUsage) {
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(test::isComplaintAndUsage(r.err, c.complaint)) << r.err;
     }
+}
+
+// A quote shows what was given so that it can pass for no other value: invisible characters are
+// escaped, and a long argument is cut short after the closing quote.
+TEST(Cli, QuotesShowInvisibleCharactersAndCutLongArguments) {
+    struct Case {
+        std::string arg;
+        std::string shown;
+    };
+    const std::string x79(79, 'x');
+    const std::string x80(80, 'x');
+    const Case cases[] = {
+        {"220\u00A01234", "\"220\\u00A01234\""}, // no-break space
+        {"\uFEFF2201234", "\"\\uFEFF2201234\""}, // byte-order mark
+        {"22\u200B01234", "\"22\\u200B01234\""}, // zero-width space
+        {"22\u202E01234", "\"22\\u202E01234\""}, // right-to-left override
+        {"22\u2028x", "\"22\\u2028x\""},         // line separator
+        {"a\u0085b", "\"a\\u0085b\""},           // C1 control: next line
+        {"a\u2009b\u3000c", "\"a\\u2009b\\u3000c\""},
+        {"a\U000E0041b", "\"a\\U000E0041b\""}, // a tag character
+        {"a\tb\rc", "\"a\\x09b\\x0dc\""},
+        {"цистерна 中", "\"цистерна 中\""}, // visible letters stay as they are
+        {x80, inQuotes(x80)},
+        {x80 + "x", inQuotes(x80) + "…"},
+        {x80 + x80 + "\n", inQuotes(x80) + "…"},
+        // Characters are counted, not bytes, and an escape is one character.
+        {x79 + "ёё", inQuotes(x79 + "ё") + "…"},
+        {x79 + "\u00A0\u00A0", inQuotes(x79 + "\\u00A0") + "…"},
+#ifndef _WIN32
+        // A Windows command line is UTF-16 and cannot carry bytes that are not UTF-8.
+        {x79 + "\xff\xfe", inQuotes(x79 + "\\xff") + "…"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const test::CliResult r = test::runCli({c.arg});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(test::isComplaintAndUsage(r.err, "unknown command: " + c.shown)) << r.err;
+    }
+    // A file name is shown whole, since the user needs all of it to find the file.
+    const TempFolder folder;
+    const std::string path = folder.in(std::string(120, 'f') + "/a.bmp");
+    const test::CliResult missing = test::runCli({"draw", "2201234", "-o", path});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err,
+              "vagonum-cli: cannot write " + inQuotes(path) + ": No such file or directory\n");
+}
+
+// Every command has its own help, from "--help" or "-h" anywhere an option may stand; the
+// program's help holds every command's.
+TEST(Cli, EveryCommandShowsItsOwnHelp) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string usage;  // the command's usage line, after "usage: vagonum-cli "
+        std::string option; // an option only its help names
+    };
+    const Case cases[] = {
+        {{"draw", "--help"}, "draw NUMBER -o FILE [--invert]", "--invert"},
+        {{"draw", "2201234", "-h"}, "draw NUMBER -o FILE [--invert]", "--invert"},
+        {{"export", "--help"},
+         "export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM) [OPTION...]",
+         "--copies N"},
+        {{"export", "2201234", "--height", "2", "-h"}, "export NUMBER...", "--no-caption"},
+        {{"numbers", "--help"},
+         "numbers PATTERN [--count N [--seed S | --from NUMBER]]",
+         "--from NUMBER"},
+        {{"numbers", "220????", "--count", "3", "--help"}, "numbers PATTERN", "--seed S"},
+        {{"types", "--help"}, "types", "list the wagon types"},
+        {{"chars", "--help"}, "chars TYPE", "characteristics of a wagon type"},
+        {{"templates", "-h"}, "templates CHARACTERISTIC", "number templates"},
+        {{"decode", "2201234", "--help"}, "decode NUMBER...", "brake equipment"},
+    };
+    const test::CliResult all = test::runCli({"--help"});
+    EXPECT_EQ(all.status, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const test::CliResult r = test::runCli(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out.starts_with("usage: vagonum-cli " + c.usage)) << r.out;
+        EXPECT_NE(r.out.find(c.option), std::string::npos) << r.out;
+        EXPECT_TRUE(r.out.ends_with("Exit status: 0 done, 1 the output could not be written, 2 "
+                                    "a bad argument.\n"))
+            << r.out;
+        EXPECT_NE(all.out.find(c.option), std::string::npos) << c.option;
+    }
+    // Only its own: the help of draw names none of export's options.
+    EXPECT_EQ(test::runCli({"draw", "--help"}).out.find("--copies"), std::string::npos);
+    // A value that looks like the option is still a value.
+    const TempFolder folder;
+    const test::CliResult named = test::runCli({"draw", "2201234", "-o", folder.in("--help")});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"--help"});
 }
 
 TEST(Cli, VersionIsTheProjectsVersion) {

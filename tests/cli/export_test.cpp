@@ -4,13 +4,24 @@
 #include "sheet/svg.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace vagonum {
 namespace {
@@ -61,6 +72,24 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
     narrow.margin = 5;
     narrow.gap = 0;
     narrow.labels = true;
+    SheetOptions bare = a5;
+    bare.copies = 3;
+    bare.skip = 5;
+    bare.ruler = false;
+    bare.caption = false;
+    // One number in several copies, or after skipped places, is a sheet of A4.
+    SheetOptions pair;
+    pair.paper = defaultPaper();
+    pair.copies = 2;
+    SheetOptions skipped;
+    skipped.paper = defaultPaper();
+    skipped.skip = 7;
+    SheetOptions many;
+    many.copies = 100;
+    DecalStyle red;
+    red.ink = *parseInk(u"8B1A1A");
+    DecalStyle redKnockOut = red;
+    redKnockOut.knockOut = true;
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> numbers;
@@ -93,6 +122,49 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
          DecalSize::direct(5),
          plain,
          SheetOptions{}},
+        {{"2201234", "6041235", "--height", "5", "--paper", "A5", "--copies", "3", "--skip", "5",
+          "--no-ruler", "--no-caption"},
+         {"2201234", "6041235"},
+         DecalSize::direct(5),
+         plain,
+         bare},
+        {{"2201234", "--height", "5", "--copies", "2"},
+         {"2201234"},
+         DecalSize::direct(5),
+         plain,
+         pair},
+        {{"2201234", "--skip", "7", "--height", "5"},
+         {"2201234"},
+         DecalSize::direct(5),
+         plain,
+         skipped},
+        {{"2201234", "6041235", "--height", "2", "--copies", "100"},
+         {"2201234", "6041235"},
+         DecalSize::direct(2),
+         plain,
+         many},
+        {{"2201234", "--height", "2", "--ink", "8b1a1a"},
+         {"2201234"},
+         DecalSize::direct(2),
+         red,
+         {}},
+        {{"2201234", "--height", "2", "--ink", "#8B1A1A", "--invert"},
+         {"2201234"},
+         DecalSize::direct(2),
+         redKnockOut,
+         {}},
+        // The smallest and the largest digits there are.
+        {{"2201234", "--height", "0.1"}, {"2201234"}, DecalSize::direct(0.1), plain, {}},
+        {{"2201234", "--scale", "1:1000", "--prototype-height", "100"},
+         {"2201234"},
+         DecalSize::atScale(*parseModelScale(u"1:1000"), 100),
+         plain,
+         {}},
+        {{"2201234", "--scale", "1:0.5", "--prototype-height", "50000"},
+         {"2201234"},
+         DecalSize::atScale(*parseModelScale(u"1:0.5"), 50000),
+         plain,
+         {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"export"};
@@ -224,6 +296,16 @@ TEST_F(Export, DashReadsTheNumbersFromStandardInput) {
          "1234\n",
          2, "line 3 of standard input: \"22\\xff1234\""},
         {"\n \n", 2, "standard input held none"},
+        // A byte-order mark, as editors on Windows write one, is no part of the first line.
+        {"\xEF\xBB\xBF"
+         "2201234\r\n 220-1235\t\n\n6041236",
+         0, ""},
+        {"2201234\n\xEF\xBB\xBF"
+         "2201235\n",
+         2, "line 2 of standard input: \"\\uFEFF2201235\""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "2201234\n",
+         2, "line 1 of standard input: \"\\uFEFF2201234\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -240,6 +322,136 @@ TEST_F(Export, DashReadsTheNumbersFromStandardInput) {
             EXPECT_NE(r.err.find(c.complaint), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists(in("out.svg")));
         }
+    }
+}
+
+TEST_F(Export, TheLimitsOfASheetSayWhatTheyCount) {
+    const auto repeated = [](const std::string& line, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) {
+            text += line;
+        }
+        return text;
+    };
+    struct Case {
+        std::string input;
+        std::vector<std::string> extra;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {std::string(1600001, '\n'),
+         {},
+         "standard input is too long: more than 1600000 bytes (a sheet holds at most 100000 "
+         "numbers, one a line)"},
+        {repeated("2201234\n", 100001),
+         {},
+         "too many numbers: more than 100000, counting those given and the lines of standard "
+         "input that hold one"},
+        {repeated("2201234\n", 1001),
+         {"--copies", "100"},
+         "too many decals: 1001 numbers in 100 copies make 100100, and at most 100000 go on one "
+         "sheet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.complaint);
+        writeFile(in("numbers.txt"), c.input);
+        std::vector<std::string> args{"export", "-", "--height", "5", "-o", in("out.svg")};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliResult r = runCli(args, in("numbers.txt"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "vagonum-cli: " + c.complaint + "\n");
+        EXPECT_EQ(entries(), std::vector<std::string>{"numbers.txt"});
+    }
+}
+
+TEST_F(Export, PdfPagesAreNoLargerThanPdfReadersOpen) {
+    if (!kPdfPng) {
+        GTEST_SKIP() << "this build writes no PDF";
+    }
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    // A decal is 347/70 of its digits' height wide: 1024,6 mm digits make one 5079,09 mm wide,
+    // within the 5080 mm of 200 inches, and 1024,9 mm one 5080,58 mm wide.
+    const Case cases[] = {
+        {{"2201234", "--height", "1024.6"}, 0},
+        {{"2201234", "--height", "1024.9"}, 2},
+        {{"2201234", "--scale", "1:1", "--prototype-height", "2000"}, 2},
+        {{"2201234", "6041235", "--height", "5", "--paper", "5080x100"}, 0},
+        {{"2201234", "6041235", "--height", "5", "--paper", "100x5081"}, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"export", "-o", in("big.pdf")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(testing::PrintToString(args));
+        fs::remove(in("big.pdf"));
+        const CliResult r = runCli(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(readFile(in("big.pdf")).substr(0, 5), "%PDF-");
+            continue;
+        }
+        EXPECT_TRUE(isOneLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find("(200 inches) a side that PDF readers open: write SVG or PNG instead"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(entries().empty());
+        // The same decals as SVG are fine.
+        args[2] = in("big.svg");
+        EXPECT_EQ(runCli(args).status, 0);
+        fs::remove(in("big.svg"));
+    }
+    const CliResult dpi =
+        runCli({"export", "2201234", "--height", "2", "--dpi", "600", "-o", in("a.pdf")});
+    EXPECT_EQ(dpi.status, 2);
+    EXPECT_EQ(dpi.err, "vagonum-cli: --dpi is for PNG files: a PDF file is drawn at its true size "
+                       "at any resolution\n");
+}
+
+// 1200 dpi unless asked otherwise, and every resolution from 72 to 9600 dpi, in the pixels and
+// in the resolution the file states.
+TEST_F(Export, PngIsWrittenAtItsResolution) {
+    if (!kPdfPng) {
+        GTEST_SKIP() << "this build writes no PNG";
+    }
+    struct Case {
+        std::string dpi;            // empty for none given
+        std::uint32_t dotsPerMetre; // 0 for a resolution refused
+    };
+    const Case cases[] = {
+        {"", 47244}, {"71", 0}, {"72", 2835}, {"9600", 377953}, {"9601", 0},
+    };
+    const Page page = layOutSheet({u"2201234"}, DecalSize::direct(2), {}, {}).sheet->pages[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        fs::remove(in("a.png"));
+        std::vector<std::string> args{"export", "2201234", "--height", "2", "-o", in("a.png")};
+        if (!c.dpi.empty()) {
+            args.insert(args.end(), {"--dpi", c.dpi});
+        }
+        const CliResult r = runCli(args);
+        if (c.dotsPerMetre == 0) {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err,
+                      "vagonum-cli: option --dpi needs a resolution (72 to 9600 dpi), not \"" +
+                          c.dpi + "\"\n");
+            EXPECT_TRUE(entries().empty());
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.err;
+        const double dpi = c.dpi.empty() ? 1200 : std::stod(c.dpi);
+        const std::string png = readFile(in("a.png"));
+        ASSERT_GT(png.size(), 33u);
+        EXPECT_EQ(bigEndian(png, 16),
+                  static_cast<std::uint32_t>(std::lround(page.width * dpi / 25.4)));
+        EXPECT_EQ(bigEndian(png, 20),
+                  static_cast<std::uint32_t>(std::lround(page.height * dpi / 25.4)));
+        const std::size_t phys = png.find("pHYs");
+        ASSERT_NE(phys, std::string::npos);
+        EXPECT_EQ(bigEndian(png, phys + 4), c.dotsPerMetre);
+        EXPECT_EQ(bigEndian(png, phys + 8), c.dotsPerMetre);
+        EXPECT_EQ(png[phys + 12], 1) << "the unit, the metre";
     }
 }
 
@@ -288,6 +500,36 @@ TEST_F(Export, BadArgumentsAreNamedAndWriteNothing) {
         {{"2201234", "--height", "2", "--margin", "3"}, "--paper"},
         {{"2201234", "--height", "100", "--paper", "A5"}, "larger than"},
         {{"2201234", "--height", "2", "--paper", "30x30"}, "too small"},
+        {{"2201234", "--height", "2", "--copies", "0"}, "copies (1 to 100), not \"0\""},
+        {{"2201234", "--height", "2", "--copies", "101"}, "\"101\""},
+        {{"2201234", "--height", "2", "--copies", "2.5"}, "\"2.5\""},
+        {{"2201234", "--height", "2", "--copies", ""}, "\"\""},
+        {{"2201234", "--height", "2", "--copies", "2", "--copies", "2"}, "twice"},
+        {{"2201234", "--height", "2", "--skip", "-1"}, "places (0 to 100000), not \"-1\""},
+        {{"2201234", "--height", "2", "--skip", "100001"}, "\"100001\""},
+        {{"2201234", "--height", "2", "--skip", "1e3"}, "\"1e3\""},
+        {{"2201234", "--height", "2", "--ink", "12345"}, "a colour (RRGGBB or #RRGGBB"},
+        {{"2201234", "--height", "2", "--ink", "#12345G"}, "\"#12345G\""},
+        {{"2201234", "--height", "2", "--ink", "red"}, "\"red\""},
+        {{"2201234", "--height", "2", "--ink", "##8B1A1A"}, "\"##8B1A1A\""},
+        {{"2201234", "--height", "2", "--ink", "8B1A1A "}, "\"8B1A1A \""},
+        {{"2201234", "--height", "2", "--ink", "\u00A08B1A1A"}, "\"\\u00A08B1A1A\""},
+        {{"2201234", "--height", "2", "--ink"}, "--ink needs a colour"},
+        {{"2201234", "--height", "2", "--no-ruler", "--paper", "A5", "--no-ruler"}, "twice"},
+        {{"2201234", "--height", "2", "--no-ruler"}, "--paper"},
+        {{"2201234", "--height", "2", "--no-caption"}, "--paper"},
+        {{"2201234", "--height", "2", "--dpi", "300"}, "--dpi is for PNG files"},
+        {{"2201234", "6041235", "--height", "2", "--dpi", "1200"}, "--dpi is for PNG files"},
+        // Digits that collapse into nothing, or that no page could hold, typed or made at a
+        // scale.
+        {{"2201234", "--height", "0.09"}, "from 0,1 to 100000 mm, not \"0.09\""},
+        {{"2201234", "--height", "0,001"}, "from 0,1 to 100000 mm, not \"0,001\""},
+        {{"2201234", "--scale", "Z", "--prototype-height", "20"}, "are 0,09 mm high"},
+        {{"2201234", "--scale", "1:100000", "--prototype-height", "1"},
+         "are less than 0,01 mm high; they must be from 0,1 to 100000 mm"},
+        {{"2201234", "--scale", "1:0.0001", "--prototype-height", "100000"},
+         "are 1000000000 mm high"},
+        {{"2201234", "--scale", "1:0.5", "--prototype-height", "50000,01"}, "100000,02 mm"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"export"};
@@ -331,6 +573,121 @@ TEST_F(Export, AFailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
 }
+
+#ifndef _WIN32
+
+// A new file gets the mode the user's umask leaves of 0666, as any program's would.
+TEST_F(Export, NewFilesHonourTheUmask) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+    };
+    const Case commands[] = {
+        {{"draw", "2201234", "-o"}, "a.bmp"},
+        {{"export", "2201234", "--height", "2", "-o"}, "a.svg"},
+    };
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        for (const Case& c : commands) {
+            SCOPED_TRACE(c.file + " with umask " + std::to_string(mask));
+            fs::remove(in(c.file));
+            std::vector<std::string> args = c.args;
+            args.push_back(in(c.file));
+            const CliResult r = test::runCliWithUmask(mask, args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            struct stat status {};
+            ASSERT_EQ(stat(in(c.file).c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask);
+        }
+    }
+}
+
+// Killed while it writes, the program leaves the folder as it was: no temporary file, and every
+// old file as it stood. The second of five pages is a FIFO that nobody reads, so the program stops
+// there with the temporary files of the others written and not yet moved, for as long as it takes
+// the test to see one.
+class ExportKilled : public test::FolderTest {
+protected:
+    void SetUp() override {
+        writeFile(in("train-1.svg"), "old first page");
+        ASSERT_EQ(mkfifo(in("train-2.svg").c_str(), 0600), 0);
+        m_args = {"export", "--height", "20", "--paper", "A5", "-o", in("train.svg")};
+        for (int i = 0; i < 30; ++i) {
+            m_args.push_back("22012" + std::to_string(10 + i));
+        }
+    }
+
+    bool temporaryIsThere() const {
+        const std::vector<std::string> names = entries();
+        return std::any_of(names.begin(), names.end(), [](const std::string& name) {
+            return name.starts_with(".vagonum-cli-");
+        });
+    }
+
+    // Waits for the program to end, for a minute at most; its wait status, or -1 after killing
+    // it when it has not ended by then.
+    static int waitFor(pid_t pid) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return status;
+    }
+
+    // Waits for a temporary file to appear, for a minute at most.
+    bool awaitTemporary(pid_t pid) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!temporaryIsThere()) {
+            if (std::chrono::steady_clock::now() > until || waitpid(pid, nullptr, WNOHANG) != 0) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    std::vector<std::string> m_args;
+};
+
+TEST_F(ExportKilled, BySignalLeavesNoTemporaryFile) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t pid = test::startCli(m_args);
+        ASSERT_TRUE(awaitTemporary(pid));
+        ASSERT_EQ(kill(pid, signal), 0);
+        const int status = waitFor(pid);
+        // Ended by the signal itself, as a program without the clean-up would have been.
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(entries(), (std::vector<std::string>{"train-1.svg", "train-2.svg"}));
+        EXPECT_EQ(readFile(in("train-1.svg")), "old first page");
+        EXPECT_TRUE(fs::is_fifo(in("train-2.svg")));
+    }
+}
+
+// A program started with SIGHUP ignored, as nohup starts it, keeps on when the terminal goes.
+TEST_F(ExportKilled, IgnoredSignalStaysIgnored) {
+    const pid_t pid = test::startCli(m_args, {SIGHUP});
+    ASSERT_TRUE(awaitTemporary(pid));
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    // Reading the FIFO lets the program go on; had the signal ended it, the read would see none.
+    const std::string page = readFile(in("train-2.svg"));
+    const int status = waitFor(pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(page.substr(0, 5), "<?xml");
+    const std::vector<std::string> names = entries();
+    EXPECT_EQ(names, (std::vector<std::string>{"train-1.svg", "train-2.svg", "train-3.svg",
+                                               "train-4.svg", "train-5.svg"}));
+    EXPECT_NE(readFile(in("train-1.svg")), "old first page");
+}
+
+#endif
 
 } // namespace
 } // namespace vagonum

@@ -86,6 +86,28 @@ TEST(Numbers, SeedGivesTheSameChoiceEveryTime) {
     EXPECT_TRUE(largest.out.ends_with('\n')) << largest.out;
 }
 
+// Every bit of the seed counts: a seed cut to 32 bits would give 2^32 the choice of 0, and 2^63
+// that of 0 as well.
+TEST(Numbers, SeedIsTakenWithAllItsSixtyFourBits) {
+    struct Case {
+        std::string seed;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"0", "2202711\n2207421\n2209216\n"},
+        {"1", "2201183\n2207867\n2208433\n"},
+        {"4294967296", "2200284\n2204521\n2207404\n"},
+        {"4294967297", "2200728\n2201241\n2207357\n"},
+        {"9223372036854775808", "2201137\n2202256\n2206918\n"},
+        {"18446744073709551615", "2203334\n2203560\n2206588\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = runCli({"numbers", "220***Т", "--count", "3", "--seed", c.seed});
+        EXPECT_EQ(r.status, 0) << c.seed << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.seed;
+    }
+}
+
 TEST(Numbers, WithoutASeedChoosesDistinctFittingNumbers) {
     const auto r = runCli({"numbers", "220***Т", "--count", "50"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -149,8 +171,13 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
         {{"numbers", "220????", "--count", "2.5"},
          "--count needs a positive whole number, not \"2.5\""},
         {{"numbers", "220????", "--count", ""}, "--count needs a positive whole number, not \"\""},
+        // A count beyond 64 bits is a count too large, not a bad one.
         {{"numbers", "220????", "--count", "18446744073709551616"},
-         "--count needs a positive whole number, not \"18446744073709551616\""},
+         "--count 18446744073709551616 is too large: only 9000 valid numbers fit \"220????\""},
+        {{"numbers", "220***Т", "--count", std::string(100, '9')},
+         "--count \"" + std::string(80, '9') +
+             "\"… is too large: only 9000 valid numbers fit "
+             "\"220***Т\""},
         {{"numbers", "220????", "--count", "1", "--seed", "18446744073709551616"},
          "--seed needs a whole number from 0 to 18446744073709551615, not "
          "\"18446744073709551616\""},
@@ -161,23 +188,25 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
         {{"numbers", "220????", "--count", "1", "--from", "220***Т"},
          "--from needs a 7-digit number, not \"220***Т\""},
         // Too many asked for.
-        {{"numbers", "220***Т", "--count", "9001"}, "only 9000 valid numbers fit \"220***Т\""},
+        {{"numbers", "220***Т", "--count", "9001"},
+         "--count 9001 is too large: only 9000 valid numbers fit \"220***Т\""},
         {{"numbers", "220***Т", "--count", "18446744073709551615", "--seed", "3"},
-         "only 9000 valid numbers fit \"220***Т\""},
-        {{"numbers", "220???9", "--count", "1"}, "only 0 valid numbers fit \"220???9\""},
+         "--count 18446744073709551615 is too large: only 9000 valid numbers fit \"220***Т\""},
+        {{"numbers", "220???9", "--count", "1"},
+         "--count 1 is too large: only 0 valid numbers fit \"220???9\""},
         {{"numbers", "220***Т", "--count", "5", "--from", "2209995"},
-         "only 4 valid numbers fit \"220***Т\" from 2209995 on"},
+         "--count 5 is too large: only 4 valid numbers fit \"220***Т\" from 2209995 on"},
         {{"numbers", "220***Т", "--count", "2", "--from", "220-9998"},
-         "only 1 valid number fits \"220***Т\" from 2209998 on"},
+         "--count 2 is too large: only 1 valid number fits \"220***Т\" from 2209998 on"},
         {{"numbers", "220***Т", "--count", "1", "--from", "9000000"},
-         "only 0 valid numbers fit \"220***Т\" from 9000000 on"},
+         "--count 1 is too large: only 0 valid numbers fit \"220***Т\" from 9000000 on"},
     };
     for (const Case& c : cases) {
         const auto r = runCli(c.args);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_TRUE(isOneLine(r.err)) << r.err;
         EXPECT_TRUE(r.err.starts_with("vagonum-cli: ")) << r.err;
-        EXPECT_NE(r.err.find(c.message + "\n"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.ends_with(c.message + "\n")) << r.err;
         EXPECT_EQ(r.out, "") << c.message;
     }
 }

@@ -18,6 +18,7 @@
 #include <grp.h>
 #include <spawn.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,10 +169,12 @@ inline CliResult runCli(const std::vector<std::string>& args, const std::string&
     return detail::collect(pid, pipes);
 }
 
-/// Runs vagonum-cli as RunCli does, but as the user `user` and the group `group` alone, which
-/// takes root. When the program cannot be started so (no right to switch, or the program out of
-/// that user's reach), the result has exit status 127 and stderr kCannotStartAs.
-inline CliResult runCliAs(uid_t user, gid_t group, const std::vector<std::string>& args) {
+namespace detail {
+
+// Runs vagonum-cli as RunCli does, in a forked child that calls `prepare` first; `prepare` may
+// call only what is safe after a fork, and gives false when the child cannot go on.
+template <typename Prepare>
+CliResult runForked(const std::vector<std::string>& args, Prepare prepare) {
     detail::Argv argv(args);
     detail::Pipes pipes;
     const pid_t pid = fork();
@@ -189,13 +192,74 @@ inline CliResult runCliAs(uid_t user, gid_t group, const std::vector<std::string
         }
         signal(SIGXFSZ, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
-        if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0) {
+        if (!prepare()) {
             detail::failChild();
         }
         execve(argv.pointers[0], argv.pointers.data(), environ);
         detail::failChild();
     }
     return detail::collect(pid, pipes);
+}
+
+} // namespace detail
+
+/// Runs vagonum-cli as RunCli does, but as the user `user` and the group `group` alone, which
+/// takes root. When the program cannot be started so (no right to switch, or the program out of
+/// that user's reach), the result has exit status 127 and stderr kCannotStartAs.
+inline CliResult runCliAs(uid_t user, gid_t group, const std::vector<std::string>& args) {
+    return detail::runForked(args, [user, group] {
+        return setgroups(0, nullptr) == 0 && setgid(group) == 0 && setuid(user) == 0;
+    });
+}
+
+/// Runs vagonum-cli as RunCli does, with the file mode creation mask `mask`.
+inline CliResult runCliWithUmask(mode_t mask, const std::vector<std::string>& args) {
+    return detail::runForked(args, [mask] {
+        umask(mask);
+        return true;
+    });
+}
+
+/// Starts vagonum-cli with `args`, no input and its output thrown away, with SIGINT, SIGTERM and
+/// SIGHUP at their default actions (a shell starts a program in the background with SIGINT
+/// ignored), but those of `ignored` ignored. Gives its process id.
+inline pid_t startCli(const std::vector<std::string>& args, const std::vector<int>& ignored = {}) {
+    detail::Argv argv(args);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE}) {
+        if (std::find(ignored.begin(), ignored.end(), signal) == ignored.end()) {
+            sigaddset(&defaults, signal);
+        }
+    }
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    // Ignored in this process for the start alone: a spawned program keeps what is ignored.
+    std::vector<struct sigaction> before(ignored.size());
+    for (std::size_t i = 0; i < ignored.size(); ++i) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(ignored[i], &ignore, &before[i]);
+    }
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, argv.pointers[0], &actions, &attributes, argv.pointers.data(), environ);
+    for (std::size_t i = 0; i < ignored.size(); ++i) {
+        sigaction(ignored[i], &before[i], nullptr);
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        throw std::runtime_error("cannot start " + argv.copies[0]);
+    }
+    return pid;
 }
 
 #endif

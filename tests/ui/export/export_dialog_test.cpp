@@ -317,11 +317,15 @@ private slots:
         QVERIFY2(control<QLabel>("messageLabel")->text().startsWith(QStringLiteral("Сохранено")),
                  qPrintable(control<QLabel>("messageLabel")->text()));
 
-        const QStringList args =
-            cliArgs() +
-            QStringList{
-                "--height", "9",        "--paper",  "A5",    "--margin", "8",  "--gap",
-                "1,5",      "--labels", "--mirror", "--dpi", "300",      "-o", cli.filePath(name)};
+        QStringList args =
+            cliArgs() + QStringList{"--height", "9",        "--paper", "A5",
+                                    "--margin", "8",        "--gap",   "1,5",
+                                    "--labels", "--mirror", "-o",      cli.filePath(name)};
+        // The command line takes a resolution for PNG alone.
+        if (suffix == QLatin1String("png")) {
+            args << "--dpi"
+                 << "300";
+        }
         QCOMPARE(runProgram(QStringLiteral(VAGONUM_CLI), QStringList{"export"} + args), 0);
         for (const QString& file : files) {
             const QByteArray ours = readAll(out.filePath(file));
