@@ -3,6 +3,7 @@
 #include "export/painting_p.h"
 #include "export/pdf_png.h"
 
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -14,7 +15,12 @@ void setPaper(QPrinter& printer, const Page& page) {
     // Full page first, so that the zero margins of the layout are not raised to the printable
     // area's.
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(page));
+    // A printer of the system's own refuses a new layout while it prints; the pages of a sheet
+    // share their paper, so only a page that truly differs asks for one.
+    const QPageLayout layout = pageLayoutOf(page);
+    if (!printer.pageLayout().isEquivalentTo(layout)) {
+        printer.setPageLayout(layout);
+    }
 }
 
 } // namespace
