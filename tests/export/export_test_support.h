@@ -37,9 +37,19 @@ struct ByName {
 /// Runs a program to its end; its standard output, or nothing when it could not run or failed.
 std::optional<QByteArray> run(const QString& program, const QStringList& arguments);
 
-/// The first page of the PDF file `pdf` as poppler renders it in grey at `dpi`, by way of a file
-/// "page.pgm" in `folder`: nothing when poppler fails, a null image when its page cannot be read.
-std::optional<QImage> renderedPage(const QString& pdf, int dpi, const QString& folder);
+/// Page `page` (from 1) of the PDF file `pdf` as poppler renders it in grey at `dpi`, by way of a
+/// file "page.pgm" in `folder`: nothing when poppler fails, a null image when its page cannot be
+/// read.
+std::optional<QImage> renderedPage(const QString& pdf, int dpi, const QString& folder,
+                                   int page = 1);
+
+/// The same page in colour on a transparent ground, as poppler's cairo renderer draws it: what
+/// the document leaves unpainted has alpha 0. By way of a file "clear.png" in `folder`.
+std::optional<QImage> renderedClearPage(const QString& pdf, int dpi, const QString& folder,
+                                        int page = 1);
+
+/// A region of a raster, for comparing a decal's box of two pages.
+Raster cropped(const Raster& raster, int left, int top, int width, int height);
 
 /// The value of a field of pdfinfo's report ("Title", "Pages"), or nothing without it.
 std::optional<QString> infoField(const QByteArray& info, const char* field);
