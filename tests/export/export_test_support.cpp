@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace vagonum::exporting::test {
@@ -63,6 +64,8 @@ std::optional<QImage> renderedClearPage(const QString& pdf, int dpi, const QStri
     return QImage(dir.filePath(QStringLiteral("clear.png"))).convertToFormat(QImage::Format_ARGB32);
 }
 
+namespace {
+
 Raster cropped(const Raster& raster, int left, int top, int width, int height) {
     Raster part(width, height);
     for (int y = 0; y < height; ++y) {
@@ -75,6 +78,25 @@ Raster cropped(const Raster& raster, int left, int top, int width, int height) {
         }
     }
     return part;
+}
+
+} // namespace
+
+int decalDifferences(const Raster& rendered, const Raster& image, const PlacedDecal& decal,
+                     int dpi) {
+    const double perMm = dpi / 25.4;
+    const int left = static_cast<int>(std::floor(decal.left * perMm)) - 1;
+    const int top = static_cast<int>(std::floor(decal.top * perMm)) - 1;
+    const int width = static_cast<int>(std::ceil(decal.width * perMm)) + 3;
+    const int height = static_cast<int>(std::ceil(decal.height * perMm)) + 3;
+    const Raster want = cropped(image, left, top, width, height);
+    const Raster got = cropped(rendered, left, top, width, height);
+    const int count = differencesOffEdges(want, got);
+    if (count > 0) {
+        ADD_FAILURE() << QString::fromStdU16String(decal.number).toStdString() << ": "
+                      << diff(want, got);
+    }
+    return count;
 }
 
 std::optional<QString> infoField(const QByteArray& info, const char* field) {

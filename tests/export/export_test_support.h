@@ -48,8 +48,11 @@ std::optional<QImage> renderedPage(const QString& pdf, int dpi, const QString& f
 std::optional<QImage> renderedClearPage(const QString& pdf, int dpi, const QString& folder,
                                         int page = 1);
 
-/// A region of a raster, for comparing a decal's box of two pages.
-Raster cropped(const Raster& raster, int left, int top, int width, int height);
+/// The pixels of the decal's box (and a pixel around it) that differ between a rendering of its
+/// page and the page's own image at the same `dpi`, away from the image's edges: a wrong or
+/// missing decal gives thousands, a renderer's antialiasing none.
+int decalDifferences(const Raster& rendered, const Raster& image, const PlacedDecal& decal,
+                     int dpi);
 
 /// The value of a field of pdfinfo's report ("Title", "Pages"), or nothing without it.
 std::optional<QString> infoField(const QByteArray& info, const char* field);

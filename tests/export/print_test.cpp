@@ -3,7 +3,9 @@
 #include "export_test_support.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QRectF>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -75,6 +77,15 @@ TEST_P(Print, GivesTheSheetsPagesAtTrueSize) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         ASSERT_TRUE(printSheet(printer, sheet));
+        // The printer is left as the last page was printed: the whole paper, no margins, the
+        // page's size the paper's.
+        EXPECT_TRUE(printer.fullPage());
+        const QPageLayout layout = printer.pageLayout();
+        EXPECT_TRUE(layout.margins(QPageLayout::Point).isNull());
+        EXPECT_EQ(printer.pageRect(QPrinter::Point), printer.paperRect(QPrinter::Point));
+        const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+        EXPECT_NEAR(paper.width(), sheet.pages.back().width, 0.36);
+        EXPECT_NEAR(paper.height(), sheet.pages.back().height, 0.36);
     }
     const std::size_t pages = sheet.pages.size();
     const std::optional<QByteArray> info =
@@ -91,6 +102,20 @@ TEST_P(Print, GivesTheSheetsPagesAtTrueSize) {
         // Odd sizes are rounded up to whole points.
         EXPECT_NEAR(parts[0].toDouble(), sheet.pages[i].width * kPointsPerMm, 1) << i;
         EXPECT_NEAR(parts[2].toDouble(), sheet.pages[i].height * kPointsPerMm, 1) << i;
+    }
+
+    // Each printed page holds its own page's decals where the page's image has them.
+    for (std::size_t i = 0; i < pages; ++i) {
+        SCOPED_TRACE(i + 1);
+        const std::optional<QImage> page =
+            renderedPage(pdf, kDpi, dir.path(), static_cast<int>(i + 1));
+        ASSERT_TRUE(page);
+        ASSERT_FALSE(page->isNull());
+        const Raster printed = inkOf(*page);
+        const Raster image = inkOf(sheetPageImage(sheet, i, kDpi));
+        for (const PlacedDecal& placed : sheet.pages[i].decals) {
+            EXPECT_EQ(decalDifferences(printed, image, placed, kDpi), 0);
+        }
     }
 
     const std::optional<QImage> image = renderedPage(pdf, kDpi, dir.path());
