@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string_view>
 #include <vector>
 #include <zlib.h>
@@ -127,6 +128,7 @@ std::optional<PageRaster> rasterisePage(const Sheet& sheet, std::size_t index, i
     if (raster.ink.isNull()) {
         return std::nullopt;
     }
+    // A third colour only where black and the ink differ and something is black.
     const bool ownBlack = raster.inkColour != kBlack && !(page.ruler.empty() && page.texts.empty());
     if (ownBlack) {
         raster.black = monoImage(raster.ink.width(), raster.ink.height(), kBlack);
@@ -164,8 +166,8 @@ std::optional<PageRaster> rasterisePage(const Sheet& sheet, std::size_t index, i
     return raster;
 }
 
-// Bit k of a byte (the most significant first) at bits 2k and 2k+1 of a 16-bit number, the same
-// order, so that a row of 1-bit pixels becomes a row of 2-bit ones.
+// Bit k of a byte at bit 2k of a 16-bit number: eight 1-bit pixels spread to eight 2-bit ones in
+// the same order, each pixel's bit the low bit of its pair.
 constexpr std::array<std::uint16_t, 256> kSpread = [] {
     std::array<std::uint16_t, 256> spread{};
     for (unsigned byte = 0; byte < 256; ++byte) {
@@ -345,11 +347,16 @@ std::optional<QByteArray> sheetPagePng(const Sheet& sheet, std::size_t page, int
     if (!raster) {
         return std::nullopt;
     }
-    QByteArray png = pngOf(*raster);
-    if (png.isEmpty()) {
+    try {
+        QByteArray png = pngOf(*raster);
+        if (png.isEmpty()) {
+            return std::nullopt;
+        }
+        return png;
+    } catch (const std::bad_alloc&) {
+        // A file too large to hold is one that cannot be encoded, not a crash.
         return std::nullopt;
     }
-    return png;
 }
 
 } // namespace vagonum::exporting
