@@ -25,6 +25,7 @@ constexpr int kTileWidth = 1024;
 // The deflated image data goes out in chunks of at most this many bytes, so that the whole of it
 // is never held twice.
 constexpr std::size_t kIdatBytes = 1 << 18;
+constexpr std::size_t kBatchBytes = 1 << 16;
 
 constexpr QRgb kClear = qRgba(255, 255, 255, 0);
 constexpr QRgb kBlack = qRgba(0, 0, 0, 255);
@@ -208,10 +209,13 @@ bool appendImageData(QByteArray& png, const PageRaster& raster) {
         return false;
     }
     const int width = raster.ink.width();
+    const int height = raster.ink.height();
     const std::size_t monoBytes = (static_cast<std::size_t>(width) + 7) / 8;
     const std::size_t rowBytes =
         raster.black.isNull() ? monoBytes : (static_cast<std::size_t>(width) + 3) / 4;
-    std::vector<Bytef> row(rowBytes + 1, 0);
+    // Rows go to zlib some tens of kilobytes at a time: a call for each row costs a few per cent.
+    const std::size_t batchRows = std::max<std::size_t>(1, kBatchBytes / (rowBytes + 1));
+    std::vector<Bytef> rows(batchRows * (rowBytes + 1), 0);
     std::vector<Bytef> out(kIdatBytes);
     stream.next_out = out.data();
     stream.avail_out = static_cast<uInt>(out.size());
@@ -224,29 +228,32 @@ bool appendImageData(QByteArray& png, const PageRaster& raster) {
         stream.avail_out = static_cast<uInt>(out.size());
     };
     bool ok = true;
-    for (int y = 0; y <= raster.ink.height() && ok; ++y) {
-        const bool last = y == raster.ink.height();
-        if (!last) {
-            const uchar* ink = raster.ink.constScanLine(y);
+    for (int y = 0; ok;) {
+        const int count = std::min(static_cast<int>(batchRows), height - y);
+        for (int k = 0; k < count; ++k) {
+            Bytef* row = rows.data() + static_cast<std::size_t>(k) * (rowBytes + 1) + 1;
+            const uchar* ink = raster.ink.constScanLine(y + k);
             if (raster.black.isNull()) {
-                std::memcpy(row.data() + 1, ink, monoBytes);
-            } else {
-                // Index 2, black, where the ruler or a text is; else 1, the ink, on a decal.
-                const uchar* black = raster.black.constScanLine(y);
-                for (std::size_t i = 0; i < monoBytes; ++i) {
-                    const auto inkOnly = static_cast<uchar>(ink[i] & ~black[i]);
-                    const unsigned wide =
-                        static_cast<unsigned>(kSpread[black[i]]) << 1 | kSpread[inkOnly];
-                    row[1 + 2 * i] = static_cast<Bytef>(wide >> 8);
-                    if (2 * i + 1 < rowBytes) {
-                        row[2 + 2 * i] = static_cast<Bytef>(wide);
-                    }
+                std::memcpy(row, ink, monoBytes);
+                continue;
+            }
+            // Index 2, black, where the ruler or a text is; else 1, the ink, on a decal.
+            const uchar* black = raster.black.constScanLine(y + k);
+            for (std::size_t i = 0; i < monoBytes; ++i) {
+                const auto inkOnly = static_cast<uchar>(ink[i] & ~black[i]);
+                const unsigned wide =
+                    static_cast<unsigned>(kSpread[black[i]]) << 1 | kSpread[inkOnly];
+                row[2 * i] = static_cast<Bytef>(wide >> 8);
+                if (2 * i + 1 < rowBytes) {
+                    row[2 * i + 1] = static_cast<Bytef>(wide);
                 }
             }
-            stream.next_in = row.data();
-            stream.avail_in = static_cast<uInt>(row.size());
         }
-        // Until the row is taken in, or at the end until the stream is finished.
+        y += count;
+        const bool last = y == height;
+        stream.next_in = rows.data();
+        stream.avail_in = static_cast<uInt>(static_cast<std::size_t>(count) * (rowBytes + 1));
+        // Until the rows are taken in, and with the last ones until the stream is finished.
         for (;;) {
             const int status = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
             if (status == Z_STREAM_END) {
@@ -264,6 +271,9 @@ bool appendImageData(QByteArray& png, const PageRaster& raster) {
                 ok = false;
                 break;
             }
+        }
+        if (last) {
+            break;
         }
     }
     flushOut();
