@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 extern "C" char** environ;
 
@@ -207,6 +208,43 @@ void BM_PngA4Sheet(benchmark::State& state) {
         static_cast<double>(peak) / static_cast<double>(pageBytes(sheet));
 }
 BENCHMARK(BM_PngA4Sheet)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the PNG above: zlib at its default level deflating the same page's raw rows once,
+// each row a filter byte of 0 and its packed pixels, as a PNG's image data holds them unfiltered.
+void BM_ZlibDeflateOfRawRows(benchmark::State& state) {
+    const QImage image = exporting::sheetPageImage(a4Sheet(), 0, kPrintDpi);
+    const std::size_t rowBytes = (static_cast<std::size_t>(image.width()) + 7) / 8;
+    std::vector<Bytef> raw;
+    raw.reserve((rowBytes + 1) * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), image.constScanLine(y), image.constScanLine(y) + rowBytes);
+    }
+    std::vector<Bytef> deflated(compressBound(static_cast<uLong>(raw.size())));
+    uLongf size = 0;
+    for (auto _ : state) {
+        size = static_cast<uLongf>(deflated.size());
+        if (compress2(deflated.data(), &size, raw.data(), static_cast<uLong>(raw.size()),
+                      Z_DEFAULT_COMPRESSION) != Z_OK) {
+            state.SkipWithError("zlib failed");
+            break;
+        }
+        benchmark::DoNotOptimize(deflated.data());
+    }
+    state.counters["raw_bytes"] = static_cast<double>(raw.size());
+    state.counters["deflated_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_ZlibDeflateOfRawRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The page's image alone, without the encoding: what the PNG costs beyond its deflate.
+void BM_PageImageA4Sheet(benchmark::State& state) {
+    const Sheet& sheet = a4Sheet();
+    for (auto _ : state) {
+        QImage image = exporting::sheetPageImage(sheet, 0, kPrintDpi);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_PageImageA4Sheet)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The A4 sheet as the export dialog's live preview redraws it, at about a screen's 4 px to the mm.
 void BM_PreviewA4Sheet(benchmark::State& state) {

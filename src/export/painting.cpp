@@ -48,6 +48,10 @@ void addContour(QPainterPath& path, const Contour& contour, const Placement& pla
 
 } // namespace
 
+QColor inkColour(const Ink& ink) {
+    return QColor(ink.red, ink.green, ink.blue);
+}
+
 QPainterPath decalPath(const PlacedDecal& decal, bool knockOut) {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
@@ -97,10 +101,11 @@ void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
     const Page& page = sheet.pages.at(index);
     painter.save();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(Qt::black));
+    painter.setBrush(QBrush(inkColour(sheet.style.ink)));
     for (const PlacedDecal& decal : page.decals) {
         painter.drawPath(decalPath(decal, sheet.style.knockOut));
     }
+    painter.setBrush(QBrush(Qt::black));
     for (const Bar& bar : page.ruler) {
         painter.drawRect(QRectF(bar.left, bar.top, bar.width, bar.height));
     }

@@ -2,6 +2,7 @@
 
 #include "sheet/decal.h"
 
+#include <QColor>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainterPath>
@@ -12,6 +13,9 @@ class QPainter;
 
 // The pieces of a page that both the vector and the raster writers draw.
 namespace vagonum::exporting {
+
+// The sheet's ink as an opaque colour.
+QColor inkColour(const Ink& ink);
 
 // The decal as an even-odd filled path in page millimetres; with `knockOut`, its box with the
 // digits' contours inside it.

@@ -19,13 +19,15 @@ inline constexpr double kMillimetresPerInch = 25.4;
 
 /// Paints page `page` of the sheet with `painter`, whose transform must map millimetres of the
 /// page (y down from its top-left corner) to the device: the decals as exact even-odd filled paths
-/// (a knock-out decal as its box with the digits cut out, the digits left unpainted), the ruler's
-/// bars and the texts in DejaVu Sans, all solid black, with no outline strokes. The ground is left
-/// as it is. The painter's state is restored on return. `page` must be a page of the sheet, else
-/// std::out_of_range is thrown.
+/// in the sheet's ink, `sheet.style.ink` (a knock-out decal as its box in the ink with the digits
+/// cut out, the digits left unpainted), the ruler's bars and the texts in DejaVu Sans solid black,
+/// with no outline strokes. The ground is left as it is. The painter's state is restored on
+/// return. `page` must be a page of the sheet, else std::out_of_range is thrown.
 void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t page);
 
-/// The whole sheet as one PDF document, a page of the document to each page of the sheet. A page
+/// The whole sheet as one PDF document, a page of the document to each page of the sheet, painted
+/// by `paintSheetPage`: the decals filled in the ink as an RGB colour, the ruler and the texts in
+/// black, and nothing painted elsewhere, so that the digits of a knock-out decal are clear. A page
 /// of A4, A5 or Letter size is that standard paper; any other page is its size rounded up to
 /// whole points (PDF pages are whole points here), with the page's content at the top-left, so
 /// that less than one point of blank is added on the right and at the bottom and nothing is cut.
@@ -33,19 +35,29 @@ void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t page);
 /// the sheet has no pages.
 QByteArray sheetPdf(const Sheet& sheet);
 
-/// Page `page` of the sheet as a 1-bit image at `dpi` dots per inch: round(mm * dpi / 25.4) pixels
-/// each way, colour index 0 transparent white and 1 opaque black, with the resolution stored. The
-/// decals and the ruler are filled by the pixel-centre rule (a pixel is ink when its centre lies in
-/// the figure or on its border), the same rule the screen picture follows, so that at one pixel
-/// to one picture pixel the image equals the picture. A page smaller than a pixel still gets one.
-/// A null image when `dpi` is not positive or too fine for an image to record, or when the image
-/// would hold more than 2^31 pixels or cannot be allocated. `page` must be a page of the sheet,
-/// else std::out_of_range is thrown.
+/// Page `page` of the sheet as an image at `dpi` dots per inch: round(mm * dpi / 25.4) pixels each
+/// way, with the resolution stored, in as few colours as the page has. Colour index 0 is the
+/// ground, transparent white; 1 is the ink, `sheet.style.ink`, opaque, in which the decals (or a
+/// knock-out's ground) are; the ruler and the texts are opaque black. When the ink is black, or
+/// the page has neither ruler nor texts (a decal's own page, or a sheet without them), that makes
+/// two colours and the image is 1-bit (QImage::Format_Mono); otherwise the ruler and the texts get
+/// index 2, black, and the image is 8-bit with a three-colour table (QImage::Format_Indexed8).
+/// The decals and the ruler are filled by the pixel-centre rule (a pixel is marked when its centre
+/// lies in the figure or on its border), the same rule the screen picture follows, so that at one
+/// pixel to one picture pixel the image equals the picture; a text's pixels are those its
+/// antialiased rendering covers at least half. A page smaller than a pixel still gets one. A null
+/// image when `dpi` is not positive or too fine for an image to record, or when the image would
+/// hold more than 2^31 pixels or cannot be allocated. `page` must be a page of the sheet, else
+/// std::out_of_range is thrown.
 QImage sheetPageImage(const Sheet& sheet, std::size_t page, int dpi);
 
-/// `sheetPageImage` as the bytes of a PNG file: bit depth 1 with a two-colour palette whose ground
-/// is transparent, and the resolution in its pHYs chunk. Nothing when the image cannot be made
-/// (see `sheetPageImage`) or encoded.
+/// The pixels of `sheetPageImage` as the bytes of a PNG file with a palette in the image's
+/// colours: bit depth 1 for two colours (transparent white and the ink), bit depth 2 for three
+/// (transparent white, the ink, black), the ground's entry made clear by a tRNS chunk and the
+/// others opaque, and the resolution in its pHYs chunk. The rows are unfiltered and deflated at
+/// zlib's default level; the image is never made 8-bit on the way, so a three-colour page takes
+/// two 1-bit planes of memory. Nothing when the image cannot be made (see `sheetPageImage`) or
+/// encoded.
 std::optional<QByteArray> sheetPagePng(const Sheet& sheet, std::size_t page, int dpi);
 
 } // namespace vagonum::exporting

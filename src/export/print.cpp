@@ -3,6 +3,8 @@
 #include "export/painting_p.h"
 #include "export/pdf_png.h"
 
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -11,10 +13,22 @@ namespace vagonum::exporting {
 namespace {
 
 void setPaper(QPrinter& printer, const Page& page) {
-    // Full page first, so that the zero margins of the layout are not raised to the printable
-    // area's.
+    const QPageLayout layout = pageLayoutOf(page);
+    // Full page first: only on a full page may the margins be zero, below what the printer
+    // reaches. The paper is then set piece by piece, since a whole layout brings a mode of its
+    // own that would take the full page back. A printer of the system's own refuses changes
+    // while it prints; the pages of a sheet share their paper, so only what differs is set.
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(page));
+    const QPageLayout current = printer.pageLayout();
+    if (!current.pageSize().isEquivalentTo(layout.pageSize())) {
+        printer.setPageSize(layout.pageSize());
+    }
+    if (current.orientation() != layout.orientation()) {
+        printer.setPageOrientation(layout.orientation());
+    }
+    if (!current.margins(QPageLayout::Point).isNull()) {
+        printer.setPageMargins(QMarginsF(), QPageLayout::Point);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace vagonum::exporting::test {
@@ -38,16 +39,64 @@ std::optional<QByteArray> run(const QString& program, const QStringList& argumen
     return process.readAllStandardOutput();
 }
 
-std::optional<QImage> renderedPage(const QString& pdf, int dpi, const QString& folder) {
+std::optional<QImage> renderedPage(const QString& pdf, int dpi, const QString& folder, int page) {
     const QDir dir(folder);
     if (!run(QStringLiteral(VAGONUM_PDFTOPPM),
              {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
-              QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-              QStringLiteral("-l"), QStringLiteral("1"), pdf,
+              QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
+              QStringLiteral("-l"), QString::number(page), pdf,
               dir.filePath(QStringLiteral("page"))})) {
         return std::nullopt;
     }
     return QImage(dir.filePath(QStringLiteral("page.pgm")));
+}
+
+std::optional<QImage> renderedClearPage(const QString& pdf, int dpi, const QString& folder,
+                                        int page) {
+    const QDir dir(folder);
+    if (!run(QStringLiteral(VAGONUM_PDFTOCAIRO),
+             {QStringLiteral("-png"), QStringLiteral("-transp"), QStringLiteral("-r"),
+              QString::number(dpi), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+              QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+              dir.filePath(QStringLiteral("clear"))})) {
+        return std::nullopt;
+    }
+    return QImage(dir.filePath(QStringLiteral("clear.png"))).convertToFormat(QImage::Format_ARGB32);
+}
+
+namespace {
+
+Raster cropped(const Raster& raster, int left, int top, int width, int height) {
+    Raster part(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int fromX = left + x;
+            const int fromY = top + y;
+            part.setInk(x, y,
+                        fromX >= 0 && fromY >= 0 && fromX < raster.width() &&
+                            fromY < raster.height() && raster.ink(fromX, fromY));
+        }
+    }
+    return part;
+}
+
+} // namespace
+
+int decalDifferences(const Raster& rendered, const Raster& image, const PlacedDecal& decal,
+                     int dpi) {
+    const double perMm = dpi / 25.4;
+    const int left = static_cast<int>(std::floor(decal.left * perMm)) - 1;
+    const int top = static_cast<int>(std::floor(decal.top * perMm)) - 1;
+    const int width = static_cast<int>(std::ceil(decal.width * perMm)) + 3;
+    const int height = static_cast<int>(std::ceil(decal.height * perMm)) + 3;
+    const Raster want = cropped(image, left, top, width, height);
+    const Raster got = cropped(rendered, left, top, width, height);
+    const int count = differencesOffEdges(want, got);
+    if (count > 0) {
+        ADD_FAILURE() << QString::fromStdU16String(decal.number).toStdString() << ": "
+                      << diff(want, got);
+    }
+    return count;
 }
 
 std::optional<QString> infoField(const QByteArray& info, const char* field) {

@@ -37,9 +37,22 @@ struct ByName {
 /// Runs a program to its end; its standard output, or nothing when it could not run or failed.
 std::optional<QByteArray> run(const QString& program, const QStringList& arguments);
 
-/// The first page of the PDF file `pdf` as poppler renders it in grey at `dpi`, by way of a file
-/// "page.pgm" in `folder`: nothing when poppler fails, a null image when its page cannot be read.
-std::optional<QImage> renderedPage(const QString& pdf, int dpi, const QString& folder);
+/// Page `page` (from 1) of the PDF file `pdf` as poppler renders it in grey at `dpi`, by way of a
+/// file "page.pgm" in `folder`: nothing when poppler fails, a null image when its page cannot be
+/// read.
+std::optional<QImage> renderedPage(const QString& pdf, int dpi, const QString& folder,
+                                   int page = 1);
+
+/// The same page in colour on a transparent ground, as poppler's cairo renderer draws it: what
+/// the document leaves unpainted has alpha 0. By way of a file "clear.png" in `folder`.
+std::optional<QImage> renderedClearPage(const QString& pdf, int dpi, const QString& folder,
+                                        int page = 1);
+
+/// The pixels of the decal's box (and a pixel around it) that differ between a rendering of its
+/// page and the page's own image at the same `dpi`, away from the image's edges: a wrong or
+/// missing decal gives thousands, a renderer's antialiasing none.
+int decalDifferences(const Raster& rendered, const Raster& image, const PlacedDecal& decal,
+                     int dpi);
 
 /// The value of a field of pdfinfo's report ("Title", "Pages"), or nothing without it.
 std::optional<QString> infoField(const QByteArray& info, const char* field);

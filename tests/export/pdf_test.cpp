@@ -1,13 +1,19 @@
 #include "export/pdf_png.h"
+#include "export/print.h"
 #include "export_test_support.h"
 #include "flipped.h"
 #include "picture/number_picture.h"
 
 #include <QFile>
+#include <QPrinter>
+#include <QRectF>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 namespace vagonum::exporting::test {
 namespace {
@@ -142,6 +148,156 @@ TEST(SheetPdf, TextsAreTextInTheDocument) {
 TEST(SheetPdf, AnEmptySheetIsNoDocument) {
     EXPECT_TRUE(sheetPdf(Sheet{}).isEmpty());
 }
+
+// The two ways a sheet becomes a PDF document: the writer, and printing on Qt's PDF printer.
+enum class Route { Writer, Printer };
+
+std::optional<QByteArray> documentOf(const Sheet& sheet, Route route) {
+    if (route == Route::Writer) {
+        return sheetPdf(sheet);
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        return std::nullopt;
+    }
+    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        if (!printSheet(printer, sheet)) {
+            return std::nullopt;
+        }
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// Page `page` of the document drawn on a clear ground.
+std::optional<QImage> clearPage(const QByteArray& pdf, int dpi, int page = 1) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("sheet.pdf")));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+        return std::nullopt;
+    }
+    file.close();
+    return renderedClearPage(file.fileName(), dpi, dir.path(), page);
+}
+
+constexpr Ink kRed{200, 30, 30};
+
+// Whether a pixel at least half covered is the colour, allowing for the renderer's rounding.
+bool isColour(QRgb pixel, const Ink& ink) {
+    return qAlpha(pixel) >= 128 && std::abs(qRed(pixel) - ink.red) <= 4 &&
+           std::abs(qGreen(pixel) - ink.green) <= 4 && std::abs(qBlue(pixel) - ink.blue) <= 4;
+}
+
+struct ClearCase {
+    const char* name;
+    DecalStyle style;
+    Route route;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ClearCase kClearCases[] = {
+    {"writerKnockOutRed", {true, false, kRed}, Route::Writer},
+    {"writerKnockOutBlack", {true, false, {}}, Route::Writer},
+    {"writerPlainRed", {false, false, kRed}, Route::Writer},
+    {"printerKnockOutRed", {true, false, kRed}, Route::Printer},
+    {"printerMirroredKnockOut", {true, true, {}}, Route::Printer},
+    {"printerPlainRed", {false, true, kRed}, Route::Printer},
+};
+
+class PdfGround : public testing::TestWithParam<ClearCase> {};
+
+// What is no ink is left unpainted, a knock-out's digits included, so that the decal paper (or a
+// wagon's paint under a clear decal) shows through; the ink is opaque and in its colour. Off the
+// picture's edges every pixel must be more one than the other (a renderer covers a pixel that an
+// arc passes near its centre only in part).
+TEST_P(PdfGround, LeavesAllButTheInkUnpainted) {
+    const ClearCase& c = GetParam();
+    const char16_t* const number = u"8090123";
+    const std::optional<QByteArray> pdf =
+        documentOf(laidOut({number}, kSeventyPoints, c.style), c.route);
+    ASSERT_TRUE(pdf);
+    const std::optional<QImage> page = clearPage(*pdf, 72);
+    ASSERT_TRUE(page);
+    Raster want = DrawNumber(number, c.style.knockOut).value();
+    if (c.style.mirror) {
+        want = vagonum::test::flipped(want);
+    }
+    ASSERT_EQ(page->size(), QSize(want.width(), want.height()));
+    int painted = 0;
+    int wrongInk = 0;
+    for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+            if (onEdge(want, x, y)) {
+                continue;
+            }
+            const QRgb pixel = page->pixel(x, y);
+            if (want.ink(x, y)) {
+                wrongInk += !isColour(pixel, c.style.ink);
+            } else {
+                painted += qAlpha(pixel) >= 128;
+            }
+        }
+    }
+    EXPECT_EQ(painted, 0) << "pixels painted where the decal has no ink";
+    EXPECT_EQ(wrongInk, 0) << "pixels of the ink not opaque in its colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PdfGround, testing::ValuesIn(kClearCases), ByName());
+
+class PdfInk : public testing::TestWithParam<Route> {};
+
+// On a sheet the decals are in the ink, the ruler and the texts in black.
+TEST_P(PdfInk, IsTheDecalsColourAndTheRestIsBlack) {
+    SheetOptions options;
+    options.paper = Paper{u"A5", 148, 210};
+    options.labels = true;
+    const SheetLayout layout =
+        layOutSheet({u"2201234", u"5557001"}, DecalSize::direct(5), {false, false, kRed}, options);
+    ASSERT_TRUE(layout.sheet);
+    const std::optional<QByteArray> pdf = documentOf(*layout.sheet, GetParam());
+    ASSERT_TRUE(pdf);
+    constexpr int kDpi = 150;
+    const std::optional<QImage> page = clearPage(*pdf, kDpi);
+    ASSERT_TRUE(page);
+    const double perMm = kDpi / 25.4;
+    const std::vector<PlacedDecal>& decals = layout.sheet->pages[0].decals;
+    int onDecals = 0;
+    int elsewhere = 0;
+    int wrong = 0;
+    for (int y = 0; y < page->height(); ++y) {
+        for (int x = 0; x < page->width(); ++x) {
+            const QRgb pixel = page->pixel(x, y);
+            if (qAlpha(pixel) != 255) {
+                continue;
+            }
+            const QPointF centre((x + 0.5) / perMm, (y + 0.5) / perMm);
+            const bool onDecal = std::any_of(decals.begin(), decals.end(), [&](const auto& d) {
+                return QRectF(d.left, d.top, d.width, d.height).contains(centre);
+            });
+            (onDecal ? onDecals : elsewhere) += 1;
+            wrong += !isColour(pixel, onDecal ? kRed : Ink{});
+        }
+    }
+    EXPECT_GT(onDecals, 0);
+    EXPECT_GT(elsewhere, 0) << "no ruler or texts";
+    EXPECT_EQ(wrong, 0);
+}
+
+std::string routeName(const testing::TestParamInfo<Route>& route) {
+    return route.param == Route::Writer ? "writer" : "printer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, PdfInk, testing::Values(Route::Writer, Route::Printer), routeName);
 
 } // namespace
 } // namespace vagonum::exporting::test

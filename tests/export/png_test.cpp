@@ -3,6 +3,12 @@
 #include "flipped.h"
 #include "picture/number_picture.h"
 
+#include <QImageReader>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -106,31 +112,132 @@ TEST(SheetPng, RulerBarsAreTheirLength) {
     }
 }
 
-// The texts of a sheet: each is drawn where the layout put it, at about its size, and nothing
-// else is drawn outside the decals and the bars.
-TEST(SheetPng, TextsStandOnTheirBaselines) {
-    SheetOptions options;
-    options.paper = Paper{u"A5", 148, 210};
-    options.labels = true;
-    const SheetLayout layout =
-        layOutSheet({u"2201234", u"5557001"}, DecalSize::direct(5), {}, options);
-    ASSERT_TRUE(layout.sheet);
-    const Page& page = layout.sheet->pages[0];
-    ASSERT_EQ(page.texts.size(), 5u); // two labels, two ruler labels, the caption
-    constexpr int kDpi = 600;
-    const double perMm = kDpi / 25.4;
-    const Raster ink = inkOf(sheetPageImage(*layout.sheet, 0, kDpi));
-    ASSERT_GT(ink.width(), 0);
+// The PNG file of the page, read back.
+QImage pngPage(const Sheet& sheet, std::size_t page, int dpi) {
+    const std::optional<QByteArray> png = sheetPagePng(sheet, page, dpi);
+    EXPECT_TRUE(png) << "no PNG";
+    // A page at 2400 dpi is past the size Qt reads by default.
+    QImageReader::setAllocationLimit(1024);
+    return png ? QImage::fromData(*png, "PNG") : QImage();
+}
 
-    std::vector<bool> claimed(static_cast<std::size_t>(ink.width() * ink.height()));
-    const auto claim = [&](double left, double top, double right, double bottom) {
-        for (int y = std::max(0, static_cast<int>(top * perMm));
-             y < std::min(ink.height(), static_cast<int>(std::ceil(bottom * perMm))); ++y) {
-            for (int x = std::max(0, static_cast<int>(left * perMm));
-                 x < std::min(ink.width(), static_cast<int>(std::ceil(right * perMm))); ++x) {
-                claimed[static_cast<std::size_t>(y * ink.width() + x)] = true;
+constexpr QRgb kOpaqueBlack = qRgba(0, 0, 0, 255);
+
+// Every pixel of a palette image that is not clear, found a row of bytes at a time, since pages
+// at fine resolutions hold tens of millions of pixels and very few of them are marked.
+std::vector<QPoint> markedPixels(const QImage& image) {
+    std::vector<QPoint> marked;
+    const QList<QRgb> colours = image.colorTable();
+    const bool mono = image.format() == QImage::Format_Mono;
+    EXPECT_TRUE(mono || image.format() == QImage::Format_Indexed8) << image.format();
+    EXPECT_FALSE(colours.empty());
+    if (colours.empty() || qAlpha(colours[0]) != 0) {
+        ADD_FAILURE() << "index 0 is not the clear ground";
+        return marked;
+    }
+    const int bytes = mono ? (image.width() + 7) / 8 : image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int i = 0; i < bytes; ++i) {
+            if (row[i] == 0) {
+                continue;
+            }
+            for (int x = mono ? i * 8 : i; x < std::min(image.width(), mono ? i * 8 + 8 : i + 1);
+                 ++x) {
+                if (qAlpha(image.pixel(x, y)) != 0) {
+                    marked.emplace_back(x, y);
+                }
             }
         }
+    }
+    return marked;
+}
+
+// A box in whole pixels that holds a line of DejaVu Sans: capitals and digits rise 0.73 em,
+// descenders reach 0.24 em, and no character here is wider than an em.
+QRect lineBox(const TextLine& line, double perMm, const QSize& page) {
+    const double reach = line.size * static_cast<double>(line.text.size());
+    const double left = line.centred ? line.x - reach / 2 : line.x - line.size / 10;
+    const double right = line.centred ? line.x + reach / 2 : line.x + reach;
+    const QRect box(QPoint(static_cast<int>(std::floor(left * perMm)),
+                           static_cast<int>(std::floor((line.baseline - 0.8 * line.size) * perMm))),
+                    QPoint(static_cast<int>(std::ceil(right * perMm)),
+                           static_cast<int>(std::ceil((line.baseline + 0.3 * line.size) * perMm))));
+    return box.intersected(QRect(QPoint(0, 0), page));
+}
+
+// The line on a page of its own, painted in one piece antialiased in grey over `box` (pixels of
+// the page), and taken as a pixel of the text where it is at least half covered: the pixels the
+// PNG must give the line, however it draws it.
+std::vector<bool> wholeLine(const Sheet& sheet, const TextLine& line, double perMm,
+                            const QRect& box) {
+    Sheet alone{sheet.size,
+                sheet.style,
+                {Page{sheet.pages[0].width, sheet.pages[0].height, {}, {}, {line}}}};
+    QImage grey(box.size(), QImage::Format_Grayscale8);
+    grey.fill(Qt::white);
+    QPainter painter(&grey);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(-box.left(), -box.top());
+    painter.scale(perMm, perMm);
+    paintSheetPage(painter, alone, 0);
+    painter.end();
+    std::vector<bool> text(static_cast<std::size_t>(box.width() * box.height()));
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            // Grey 255 * (1 - coverage): half covered is 127.5.
+            text[static_cast<std::size_t>(y * box.width() + x)] = grey.constScanLine(y)[x] < 128;
+        }
+    }
+    return text;
+}
+
+struct TextCase {
+    const char* name;
+    int dpi;
+    Ink ink;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Lines wider than a tile of the text drawing at every resolution but the coarsest, and a
+// coloured ink, which puts the texts in a colour of their own, at every other one.
+const TextCase kTextCases[] = {
+    {"dpi300", 300, {}},
+    {"dpi600Red", 600, {200, 30, 30}},
+    {"dpi1200", 1200, {}},
+    {"dpi2400Red", 2400, {200, 30, 30}},
+};
+
+class PngTexts : public testing::TestWithParam<TextCase> {};
+
+// The texts of a sheet: each stands where the layout put it, at about its size, black, with
+// exactly the pixels of the line painted whole; and nothing is drawn outside the decals, the
+// bars and the texts.
+TEST_P(PngTexts, AreTheLinesPaintedWholeOnTheirBaselines) {
+    const TextCase& c = GetParam();
+    SheetOptions options;
+    options.paper = Paper{u"130x70", 130, 70};
+    options.labels = true;
+    const SheetLayout layout =
+        layOutSheet({u"2201234", u"5557001"}, DecalSize::atScale({u"H0", 87}, 200),
+                    {false, false, c.ink}, options);
+    ASSERT_TRUE(layout.sheet);
+    const Sheet& sheet = *layout.sheet;
+    const Page& page = sheet.pages[0];
+    ASSERT_EQ(page.texts.size(), 5u); // two labels, two ruler labels, the caption
+    const double perMm = c.dpi / 25.4;
+    const QImage image = pngPage(sheet, 0, c.dpi);
+    ASSERT_FALSE(image.isNull());
+
+    std::vector<QRect> claimed;
+    const auto claim = [&](double left, double top, double right, double bottom) {
+        claimed.emplace_back(QPoint(static_cast<int>(left * perMm), static_cast<int>(top * perMm)),
+                             QPoint(static_cast<int>(std::ceil(right * perMm)),
+                                    static_cast<int>(std::ceil(bottom * perMm))));
     };
     for (const PlacedDecal& decal : page.decals) {
         claim(decal.left, decal.top, decal.left + decal.width, decal.top + decal.height);
@@ -140,20 +247,24 @@ TEST(SheetPng, TextsStandOnTheirBaselines) {
     }
     for (const TextLine& line : page.texts) {
         SCOPED_TRACE(QString::fromStdU16String(line.text).toStdString());
-        // DejaVu Sans: capitals and digits rise 0.73 em, descenders reach 0.24 em, and no
-        // character here is wider than an em.
-        const double reach = line.size * static_cast<double>(line.text.size());
-        const double left = line.centred ? line.x - reach / 2 : line.x - line.size / 10;
-        const double right = line.centred ? line.x + reach / 2 : line.x + reach;
-        const double top = line.baseline - 0.8 * line.size;
-        const double bottom = line.baseline + 0.3 * line.size;
-        int first = ink.width();
+        const QRect box = lineBox(line, perMm, image.size());
+        ASSERT_FALSE(box.isEmpty());
+        claimed.push_back(box);
+        const std::vector<bool> want = wholeLine(sheet, line, perMm, box);
+        int first = image.width();
         int last = -1;
-        int highest = ink.height();
-        for (int y = static_cast<int>(top * perMm); y < static_cast<int>(bottom * perMm); ++y) {
-            for (int x = std::max(0, static_cast<int>(left * perMm));
-                 x < std::min(ink.width(), static_cast<int>(right * perMm)); ++x) {
-                if (ink.ink(x, y)) {
+        int highest = image.height();
+        int differing = 0;
+        int notBlack = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                const bool text = qAlpha(pixel) != 0;
+                notBlack += text && pixel != kOpaqueBlack;
+                differing +=
+                    text !=
+                    want[static_cast<std::size_t>((y - box.top()) * box.width() + x - box.left())];
+                if (text) {
                     first = std::min(first, x);
                     last = std::max(last, x);
                     highest = std::min(highest, y);
@@ -161,6 +272,8 @@ TEST(SheetPng, TextsStandOnTheirBaselines) {
             }
         }
         ASSERT_GE(last, first) << "no ink";
+        EXPECT_EQ(differing, 0) << "pixels unlike the line painted whole";
+        EXPECT_EQ(notBlack, 0) << "pixels of the text in another colour than black";
         // The tallest characters rise 0.73 em above the baseline.
         EXPECT_NEAR(highest / perMm, line.baseline - 0.73 * line.size, 0.06 * line.size);
         if (line.centred) {
@@ -168,16 +281,113 @@ TEST(SheetPng, TextsStandOnTheirBaselines) {
         } else {
             EXPECT_NEAR(first / perMm, line.x + 0.05 * line.size, 0.1 * line.size);
         }
-        claim(left, top, right, bottom);
     }
     int stray = 0;
-    for (int y = 0; y < ink.height(); ++y) {
-        for (int x = 0; x < ink.width(); ++x) {
-            stray += ink.ink(x, y) && !claimed[static_cast<std::size_t>(y * ink.width() + x)];
-        }
+    for (const QPoint& pixel : markedPixels(image)) {
+        stray += std::none_of(claimed.begin(), claimed.end(),
+                              [&](const QRect& box) { return box.contains(pixel); });
     }
     EXPECT_EQ(stray, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, PngTexts, testing::ValuesIn(kTextCases), ByName());
+
+struct ColourCase {
+    const char* name;
+    DecalStyle style;
+    std::optional<Paper> paper;
+    int bitDepth;
+    const char* palette; // hexadecimal, three bytes to an entry
+};
+
+void PrintTo(const ColourCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr Ink kRed{200, 30, 30};
+
+const ColourCase kColours[] = {
+    {"blackSheet", {false, false, {}}, Paper{u"A5", 148, 210}, 1, "ffffff000000"},
+    // A decal's own page has neither ruler nor texts: the ink alone.
+    {"redOwnPage", {false, false, kRed}, std::nullopt, 1, "ffffffc81e1e"},
+    {"redOwnPageKnockOut", {true, false, kRed}, std::nullopt, 1, "ffffffc81e1e"},
+    {"redSheet", {false, false, kRed}, Paper{u"A5", 148, 210}, 2, "ffffffc81e1e000000"},
+    {"redSheetKnockOut", {true, true, kRed}, Paper{u"A5", 148, 210}, 2, "ffffffc81e1e000000"},
+    // White ink is a colour of its own too, told from the ground by its opacity.
+    {"whiteSheet",
+     {false, false, {255, 255, 255}},
+     Paper{u"A5", 148, 210},
+     2,
+     "ffffffffffff000000"},
+};
+
+class PngColour : public testing::TestWithParam<ColourCase> {};
+
+// The ink changes the decals' colour and nothing else: every pixel marked on the page in black
+// ink is marked in the coloured one, in the ink within a decal's box and black outside it (the
+// ruler and the texts), in a palette of as few colours as that takes; and the image and the file
+// agree.
+TEST_P(PngColour, PutsTheDecalsInTheInkAndTheRestInBlack) {
+    const ColourCase& c = GetParam();
+    SheetOptions options;
+    options.paper = c.paper;
+    options.labels = true;
+    const std::vector<std::u16string> numbers =
+        c.paper ? std::vector<std::u16string>{u"2201234", u"5557001"}
+                : std::vector<std::u16string>{u"2201234"};
+    const SheetLayout coloured = layOutSheet(numbers, DecalSize::direct(5), c.style, options);
+    DecalStyle blackStyle = c.style;
+    blackStyle.ink = {};
+    const SheetLayout black = layOutSheet(numbers, DecalSize::direct(5), blackStyle, options);
+    ASSERT_TRUE(coloured.sheet && black.sheet);
+    constexpr int kDpi = 150;
+    const std::optional<QByteArray> png = sheetPagePng(*coloured.sheet, 0, kDpi);
+    ASSERT_TRUE(png);
+    const std::vector<PngChunk> chunks = pngChunks(*png);
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(chunks.front().data.at(8), c.bitDepth);
+    EXPECT_EQ(chunks.front().data.at(9), 3) << "colour type: palette";
+    const auto chunk = [&](const char* type) {
+        const auto at = std::find_if(chunks.begin(), chunks.end(),
+                                     [&](const PngChunk& ch) { return ch.type == type; });
+        return at == chunks.end() ? QByteArray() : at->data;
+    };
+    EXPECT_EQ(chunk("PLTE").toHex(), QByteArray(c.palette));
+    EXPECT_EQ(chunk("tRNS").toHex(), "00") << "the ground clear, the rest opaque";
+
+    const QImage got = QImage::fromData(*png, "PNG");
+    const QImage image = sheetPageImage(*coloured.sheet, 0, kDpi);
+    const Raster want = inkOf(sheetPageImage(*black.sheet, 0, kDpi));
+    ASSERT_EQ(got.size(), QSize(want.width(), want.height()));
+    ASSERT_EQ(image.size(), got.size());
+    const QRgb ink = qRgba(c.style.ink.red, c.style.ink.green, c.style.ink.blue, 255);
+    const std::vector<PlacedDecal>& decals = coloured.sheet->pages[0].decals;
+    const double perMm = kDpi / 25.4;
+    int wrong = 0;
+    int unlikeImage = 0;
+    int inked = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        for (int x = 0; x < got.width(); ++x) {
+            const QPointF centre((x + 0.5) / perMm, (y + 0.5) / perMm);
+            const bool onDecal = std::any_of(decals.begin(), decals.end(), [&](const auto& d) {
+                return QRectF(d.left, d.top, d.width, d.height).contains(centre);
+            });
+            const QRgb pixel = got.pixel(x, y);
+            if (!want.ink(x, y)) {
+                wrong += qAlpha(pixel) != 0;
+            } else {
+                wrong += pixel != (onDecal ? ink : kOpaqueBlack);
+                inked += onDecal;
+            }
+            unlikeImage += pixel != image.pixel(x, y);
+        }
+    }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(unlikeImage, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inks, PngColour, testing::ValuesIn(kColours), ByName());
 
 } // namespace
 } // namespace vagonum::exporting::test

@@ -1,8 +1,9 @@
 #include "export/pdf_png.h"
 #include "export_test_support.h"
 
+#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -117,6 +118,9 @@ TEST(PageSize, PngIsOneBitWithATransparentGround) {
     }
 }
 
+// Every page of a long sheet is a page of the document, of its size and with its own decals: at
+// 254 dpi a 7 mm digit is one pixel to the picture's pixel, so poppler's rendering of each page
+// matches the page's image decal by decal.
 TEST(PageSize, EveryPageOfTheSheetIsAPageOfThePdf) {
     const Sheet sheet = laidOut(numbers(120), 7, {}, Paper{u"A5", 148, 210});
     ASSERT_GT(sheet.pages.size(), 2u);
@@ -126,15 +130,37 @@ TEST(PageSize, EveryPageOfTheSheetIsAPageOfThePdf) {
     for (const auto& box : boxes) {
         EXPECT_EQ(box, std::make_pair(420.0, 595.0));
     }
-    // poppler reads the document and counts as many pages.
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pdf);
     file.close();
-    const std::optional<QByteArray> info =
-        test::run(QStringLiteral(VAGONUM_PDFINFO), {file.fileName()});
+    // poppler reads the document and counts as many pages.
+    const std::optional<QByteArray> info = test::run(QStringLiteral(VAGONUM_PDFINFO), {path});
     ASSERT_TRUE(info);
     EXPECT_EQ(infoField(*info, "Pages"), QString::number(sheet.pages.size()));
+
+    constexpr int kDpi = 254;
+    std::size_t decals = 0;
+    for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const std::optional<QImage> page =
+            renderedPage(path, kDpi, dir.path(), static_cast<int>(i + 1));
+        ASSERT_TRUE(page);
+        ASSERT_FALSE(page->isNull());
+        const Raster rendered = inkOf(*page);
+        // A5 in whole points is a little larger than in millimetres: the images differ in
+        // size, not in where they put the decals.
+        const Raster image = inkOf(sheetPageImage(sheet, i, kDpi));
+        ASSERT_FALSE(sheet.pages[i].decals.empty());
+        for (const PlacedDecal& decal : sheet.pages[i].decals) {
+            EXPECT_EQ(decalDifferences(rendered, image, decal, kDpi), 0);
+        }
+        decals += sheet.pages[i].decals.size();
+    }
+    EXPECT_EQ(decals, 120u);
 }
 
 // Pages of one document need not be of one size.
