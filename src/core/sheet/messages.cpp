@@ -12,20 +12,8 @@ std::u16string size(double width, double height) {
     return formatMillimetres(width) + u" × " + formatMillimetres(height) + u" мм";
 }
 
-// "номер", "номера" or "номеров", as Russian counts them.
-std::u16string numbersWord(std::uint64_t count) {
-    const std::uint64_t lastTwo = count % 100;
-    const std::uint64_t last = count % 10;
-    if (lastTwo >= 11 && lastTwo <= 14) {
-        return u"номеров";
-    }
-    if (last == 1) {
-        return u"номер";
-    }
-    if (last >= 2 && last <= 4) {
-        return u"номера";
-    }
-    return u"номеров";
+std::u16string count(std::uint64_t n) {
+    return fromAscii(std::to_string(n));
 }
 
 } // namespace
@@ -44,6 +32,30 @@ std::u16string describeSheetError(const SheetError& error) {
         return u"Лист слишком мал: внутри полей остаётся " +
                size(error.areaWidth, error.areaHeight) + u", а линейке и подписи нужно " +
                size(error.needWidth, error.needHeight) + u".";
+    case SheetError::Kind::MarginsTooLarge:
+        return u"Поля по " + formatMillimetres(error.margin) + u" мм не оставляют места на листе " +
+               size(error.needWidth, error.needHeight) + u".";
+    case SheetError::Kind::GapTooLarge:
+        return u"Промежуток " + formatMillimetres(error.gap) +
+               u" мм слишком велик: его оставляют и над линейкой, и наклейке высотой " +
+               formatMillimetres(error.needHeight) +
+               u" мм не остаётся места (от верхнего поля "
+               u"до линейки " +
+               formatMillimetres(error.areaHeight) + u" мм).";
+    case SheetError::Kind::SkipTooLarge: {
+        std::u16string text = u"Пропустить " + count(error.skip) + u" " +
+                              std::u16string(pluralForm(error.skip, u"место", u"места", u"мест")) +
+                              u" нельзя: на первом листе ";
+        if (error.places == 0) {
+            return text + u"не помещается ни одного места для наклейки.";
+        }
+        return text +
+               std::u16string(
+                   pluralForm(error.places, u"помещается", u"помещаются", u"помещаются")) +
+               u" " + count(error.places) + u" " +
+               std::u16string(pluralForm(error.places, u"место", u"места", u"мест")) +
+               u", и хотя бы одно нужно для наклеек.";
+    }
     }
     return {};
 }
@@ -54,9 +66,10 @@ std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t avai
     if (!from.empty()) {
         text += u", начиная с " + dashed(from) + u",";
     }
-    text += available % 10 == 1 && available % 100 != 11 ? u" подходит " : u" подходят ";
-    text += u"только " + fromAscii(std::to_string(available)) + u" " + numbersWord(available) +
-            u", а нужно " + fromAscii(std::to_string(asked)) + u".";
+    text += pluralForm(available, u" подходит ", u" подходят ", u" подходят ");
+    text += u"только " + count(available) + u" " +
+            std::u16string(pluralForm(available, u"номер", u"номера", u"номеров")) + u", а нужно " +
+            count(asked) + u".";
     return text;
 }
 

@@ -118,11 +118,7 @@ TEST(SheetPageSvg, IsThePageAtItsTrueSizeInMillimetres) {
         {"A5", DecalSize::direct(5), 40, u"a5"},
         {"Letter", DecalSize::direct(4.5), 3, u"Letter"},
         {"a card", DecalSize::direct(2), 5, u"99,5x70"},
-        // A scale and a prototype's digits the settings take, for lengths past what a long long
-        // holds in tenths of a micrometre.
-        {"one decal with digits of 10^17 mm",
-         DecalSize::atScale(*parseModelScale(u"1:0.000000000001"), *parseMillimetres(u"100000")), 1,
-         std::nullopt},
+        {"one decal of the largest digits", DecalSize::direct(kMaxDigitHeight), 1, std::nullopt},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
