@@ -122,6 +122,21 @@ std::optional<double> parseDecimal(std::u16string_view text) {
     return whole + fraction;
 }
 
+// The Cyrillic letters that look like Latin ones, as Latin: names of scales and papers are typed
+// on either keyboard ("Н0", "ТТ", "А4", "100х150").
+std::u16string latinLookAlikes(std::u16string_view text) {
+    static constexpr std::u16string_view kCyrillic = u"АаВЕеКкМмНнОоРрСсТтХху";
+    static constexpr std::u16string_view kLatin = u"AaBEeKkMmHhOoPpCcTtXxy";
+    static_assert(kCyrillic.size() == kLatin.size());
+    std::u16string latin(text);
+    for (char16_t& c : latin) {
+        if (const std::size_t at = kCyrillic.find(c); at != std::u16string_view::npos) {
+            c = kLatin[at];
+        }
+    }
+    return latin;
+}
+
 std::u16string variantName(const DecalStyle& style) {
     if (style.knockOut && style.mirror) {
         return u"выворотка, зеркально";
@@ -214,22 +229,52 @@ std::span<const ModelScale> modelScalePresets() {
 }
 
 std::optional<ModelScale> parseModelScale(std::u16string_view text) {
+    const std::u16string latin = latinLookAlikes(text);
     for (const ModelScale& preset : modelScalePresets()) {
-        if (equalsIgnoreCase(text, preset.name)) {
+        if (equalsIgnoreCase(latin, preset.name)) {
             return preset;
         }
     }
-    if (text.starts_with(u"1:")) {
-        const std::optional<double> ratio = parseDecimal(text.substr(2));
-        if (ratio && *ratio > 0 && *ratio <= kMaxMillimetres) {
-            return ModelScale{std::u16string(text), *ratio};
+    // A label of the list, "H0 (1:87)", is its preset when the ratio is the preset's own.
+    if (const std::size_t open = latin.find(u" (");
+        open != std::u16string::npos && latin.ends_with(u')')) {
+        const std::optional<ModelScale> named = parseModelScale(latin.substr(0, open));
+        const std::optional<ModelScale> ratio =
+            parseModelScale(std::u16string_view(latin).substr(open + 2, latin.size() - open - 3));
+        if (named && ratio && !named->name.starts_with(u"1:") && ratio->name.starts_with(u"1:") &&
+            named->ratio == ratio->ratio) {
+            return named;
         }
+        return std::nullopt;
+    }
+    // "1:87", "1/87", "1 : 87": the ratio keeps its digits as typed in the name, after "1:".
+    if (!latin.starts_with(u'1')) {
+        return std::nullopt;
+    }
+    std::u16string_view rest = std::u16string_view(latin).substr(1);
+    const auto skipSpaces = [&rest] {
+        while (rest.starts_with(u' ')) {
+            rest.remove_prefix(1);
+        }
+    };
+    skipSpaces();
+    if (!rest.starts_with(u':') && !rest.starts_with(u'/')) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(1);
+    skipSpaces();
+    const std::optional<double> ratio = parseDecimal(rest);
+    if (ratio && *ratio > 0 && *ratio <= kMaxMillimetres) {
+        return ModelScale{u"1:" + std::u16string(rest), *ratio};
     }
     return std::nullopt;
 }
 
 std::u16string scaleLabel(const ModelScale& scale) {
-    return scale.name;
+    if (scale.name.starts_with(u"1:")) {
+        return scale.name;
+    }
+    return scale.name + u" (1:" + formatMillimetres(scale.ratio) + u")";
 }
 
 std::optional<double> parseMillimetresOrZero(std::u16string_view text) {
@@ -276,17 +321,20 @@ std::span<const Paper> standardPapers() {
 }
 
 std::optional<Paper> parsePaper(std::u16string_view text) {
+    const std::u16string latin = latinLookAlikes(text);
     for (const Paper& paper : standardPapers()) {
-        if (equalsIgnoreCase(text, paper.name)) {
+        if (equalsIgnoreCase(latin, paper.name)) {
             return paper;
         }
     }
-    const std::size_t by = text.find_first_of(u"xX×");
-    if (by == std::u16string_view::npos) {
+    const std::size_t by = latin.find_first_of(u"xX×");
+    if (by == std::u16string::npos) {
         return std::nullopt;
     }
-    const std::optional<double> width = parseMillimetres(text.substr(0, by));
-    const std::optional<double> height = parseMillimetres(text.substr(by + 1));
+    const std::optional<double> width =
+        parseMillimetres(trimmed(std::u16string_view(latin).substr(0, by)));
+    const std::optional<double> height =
+        parseMillimetres(trimmed(std::u16string_view(latin).substr(by + 1)));
     if (!width || !height) {
         return std::nullopt;
     }

@@ -29,12 +29,16 @@ struct ModelScale {
 /// "Z" (1:220), in that order.
 std::span<const ModelScale> modelScalePresets();
 
-/// The presets of `modelScalePresets`, their Latin letters in either case, or "1:N" with N a
-/// positive number up to 100000 written as `parseMillimetres` reads one (decimals with a point or a
-/// comma, "1:43.5"). Nothing for any other text.
+/// The presets of `modelScalePresets`, their letters in either case and as Latin or as the
+/// Cyrillic letters that look the same ("Н0", "тт", "0м"); a label of `scaleLabel` ("H0 (1:87)",
+/// its ratio the preset's own); or "1:N" with N a positive number up to 100000 written as
+/// `parseMillimetres` reads one (decimals with a point or a comma, "1:43.5"), also with "/" for
+/// ":" and spaces around either ("1/87", "1 : 87"); its name is then "1:N" with N as written.
+/// Nothing for any other text, spaces around it included.
 std::optional<ModelScale> parseModelScale(std::u16string_view text);
 
-/// How a list of scales shows a scale: its name with its ratio, "H0 (1:87)"; a "1:N" scale as its
+/// How a list of scales shows a scale: a preset's name with its ratio written as the sheet's
+/// texts write numbers, with a decimal comma ("H0 (1:87)", "0 (1:43,5)"); a "1:N" scale as its
 /// name alone. `parseModelScale` reads it back.
 std::u16string scaleLabel(const ModelScale& scale);
 
@@ -111,8 +115,9 @@ struct Paper {
 /// that order.
 std::span<const Paper> standardPapers();
 
-/// A paper of `standardPapers` by its name in any letter case, or "WxH" in millimetres ("100x150",
-/// "99,5x70"; "x", "X" or "×"). Nothing for any other text.
+/// A paper of `standardPapers` by its name in any letter case, Cyrillic look-alikes of its letters
+/// included ("А4" with a Cyrillic А), or "WxH" in millimetres ("100x150", "99,5x70", "100 x 150";
+/// "x", "X", "×" or the Cyrillic "х", "Х"), named as typed. Nothing for any other text.
 std::optional<Paper> parsePaper(std::u16string_view text);
 
 /// A4, the paper of a sheet when none is given.

@@ -46,6 +46,22 @@ TEST(ParseModelScale, AcceptsThePresetsAndRatios) {
         {u"1:22,5", u"1:22,5", 22.5},
         {u"1:1", u"1:1", 1},
         {u"1:0,5", u"1:0,5", 0.5},
+        // Typed on a Cyrillic keyboard: the letters that look alike.
+        {u"Н0", u"H0", 87},
+        {u"н0", u"H0", 87},
+        {u"ТТ", u"TT", 120},
+        {u"Тт", u"TT", 120},
+        {u"0м", u"0m", 45},
+        // Other ways of writing a ratio.
+        {u"1/87", u"1:87", 87},
+        {u"1 : 87", u"1:87", 87},
+        {u"1 :87", u"1:87", 87},
+        {u"1/ 43,5", u"1:43,5", 43.5},
+        // The list's labels read back.
+        {u"H0 (1:87)", u"H0", 87},
+        {u"0 (1:43,5)", u"0", 43.5},
+        {u"0m (1:45)", u"0m", 45},
+        {u"Н0 (1:87)", u"H0", 87},
     };
     for (const Case& c : kCases) {
         const std::optional<ModelScale> scale = parseModelScale(c.text);
@@ -55,13 +71,45 @@ TEST(ParseModelScale, AcceptsThePresetsAndRatios) {
     }
 }
 
+// A scale's label in the list shows its ratio, with the sheet's decimal comma, and reads back as
+// the scale; a scale written another way has the same caption as the one it is.
+TEST(ScaleLabel, ShowsTheRatioAndReadsBack) {
+    struct Case {
+        std::u16string_view name;
+        std::u16string_view label;
+    };
+    constexpr Case kCases[] = {
+        {u"0", u"0 (1:43,5)"}, {u"0m", u"0m (1:45)"}, {u"H0", u"H0 (1:87)"}, {u"TT", u"TT (1:120)"},
+        {u"N", u"N (1:160)"},  {u"Z", u"Z (1:220)"},  {u"1:87", u"1:87"},    {u"1:22,5", u"1:22,5"},
+    };
+    for (const Case& c : kCases) {
+        const ModelScale scale = *parseModelScale(c.name);
+        EXPECT_EQ(scaleLabel(scale), c.label) << shown(c.label);
+        EXPECT_EQ(parseModelScale(scaleLabel(scale)), scale) << shown(c.label);
+    }
+    for (const ModelScale& preset : modelScalePresets()) {
+        EXPECT_EQ(parseModelScale(scaleLabel(preset)), preset) << shown(preset.name);
+    }
+    const auto caption = [](std::u16string_view scale) {
+        return sheetCaption(DecalSize::atScale(*parseModelScale(scale), 200), {}, 1, 1);
+    };
+    EXPECT_EQ(caption(u"Н0"), caption(u"H0"));
+    EXPECT_EQ(caption(u"H0 (1:87)"), caption(u"H0"));
+    EXPECT_EQ(
+        caption(u"H0"),
+        u"VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · чёрные цифры · лист 1 из 1");
+    EXPECT_EQ(caption(u"1 / 87"), caption(u"1:87"));
+}
+
 TEST(ParseModelScale, RefusesEverythingElse) {
     constexpr std::u16string_view kTexts[] = {
-        u"",      u"H",      u"H00",  u"HO", // the letter O
-        u"Н0",                               // a Cyrillic letter En
-        u"H0 ",   u" H0",    u"1:",   u"1:0", u"1:0,0", u"1:-5",   u"2:87",  u"1:8 7",
-        u"1: 87", u"1 :87",  u"1/87", u":87", u"87",    u"1:87:1", u"1:1e3", u"1:inf",
-        u"1:nan", u"1:8,7,", u"1:.",  u"0mm", u"TTT",   u"1:٨٧", // Arabic-Indic digits
+        u"",        u"H",         u"H00",      u"HO", // the letter O
+        u"НО",                                        // Cyrillic letters En and O
+        u"H0 ",     u" H0",       u"1:",       u"1:0",     u"1:0,0",       u"1:-5",  u"2:87",
+        u"1:8 7",   u"1::87",     u"1:/87",    u"1\\87",   u":87",         u"87",    u"1:87:1",
+        u"1:1e3",   u"1:inf",     u"1:nan",    u"1:8,7,",  u"1:.",         u"0mm",   u"TTT",
+        u"1:٨٧", // Arabic-Indic digits
+        u"1 : 87 ", u"H0 (1:88)", u"H0 (1:87", u"H0 1:87", u"1:87 (1:87)", u"H0 ()", u"H0 (H0)",
     };
     for (const std::u16string_view text : kTexts) {
         EXPECT_FALSE(parseModelScale(text)) << shown(text);
@@ -148,6 +196,11 @@ TEST(ParsePaper, AcceptsTheNamedPapersAndSizes) {
         {u"100×150", u"100×150", 100, 150},
         {u"150x100", u"150x100", 150, 100}, // landscape stays as given
         {u"0.5x0,5", u"0.5x0,5", 0.5, 0.5},
+        {u"А4", u"A4", 210, 297}, // Cyrillic А
+        {u"а5", u"A5", 148, 210},
+        {u"100х150", u"100х150", 100, 150}, // Cyrillic х
+        {u"100Х150", u"100Х150", 100, 150},
+        {u"100 x 150", u"100 x 150", 100, 150},
     };
     for (const Case& c : kCases) {
         const std::optional<Paper> paper = parsePaper(c.text);
@@ -164,9 +217,9 @@ TEST(ParsePaper, AcceptsTheNamedPapersAndSizes) {
 
 TEST(ParsePaper, RefusesEverythingElse) {
     constexpr std::u16string_view kTexts[] = {
-        u"",          u"A3",   u"A4 ",     u"А4", // a Cyrillic letter A
-        u"0x10",      u"10x0", u"x",       u"100x",  u"x150",     u"100x150x2",
-        u"100 x 150", u"-1x5", u"100*150", u"1e3x5", u"100xx150", u"LetterX",
+        u"",         u"A3",      u"A4 ",   u"А3", // a Cyrillic letter A
+        u"0x10",     u"10x0",    u"x",     u"100x",     u"x150",    u"100x150x2", u"100 150",
+        u"-1x5",     u"100*150", u"1e3x5", u"100xx150", u"LetterX", u"100хх150",
         u"100001x5", // past the largest length
     };
     for (const std::u16string_view text : kTexts) {
