@@ -112,14 +112,27 @@ std::optional<NumberPattern> parseNumberPattern(std::u16string_view text, const 
     if (plain.size() == 8 && plain[3] == u'-') {
         plain.erase(3, 1);
     }
-    if (plain.size() == 7 && plain.find_first_not_of(u"0123456789?") == std::u16string::npos) {
+    if (plain.size() == 7) {
         NumberPattern pattern;
-        for (std::size_t i = 0; i < 7; ++i) {
-            pattern.places[i] =
-                plain[i] == u'?' ? kAnyDigit : static_cast<std::uint16_t>(1u << (plain[i] - u'0'));
+        bool read = true;
+        for (std::size_t i = 0; i < 7 && read; ++i) {
+            const char16_t c = plain[i];
+            if (c >= u'0' && c <= u'9') {
+                pattern.places[i] = static_cast<std::uint16_t>(1u << (c - u'0'));
+            } else if (c == u'?' || c == u'*') {
+                // In the brake place too: the valid numbers keep only the brake digits there.
+                pattern.places[i] = kAnyDigit;
+            } else if (isBrakeLetter(c)) {
+                pattern.places[i] = kBrakeDigit;
+            } else {
+                read = false;
+            }
         }
-        return pattern;
+        if (read) {
+            return pattern;
+        }
     }
+    // The other letters of templates ("W") are read only as a template line as it stands.
     for (int i = 0; i < lines.count(); ++i) {
         const std::u16string_view line = lines.line(i);
         if (isTemplateLine(line) && sameTemplate(text, line)) {

@@ -23,11 +23,14 @@ struct NumberPattern {
     friend bool operator==(const NumberPattern&, const NumberPattern&) = default;
 };
 
-/// The pattern a text gives: seven characters of digits and "?" (any digit), also written with
-/// a dash after the third ("220-????"); or a template line of `lines` as it stands there, where
-/// either "T" may be written for the other (Cyrillic U+0422 or Latin), and then the pattern
-/// allows what the template allows ("*" and "W" any digit, "Т" and "T" a brake digit 0 to 8).
-/// Nothing for any other text, a template written with the dash included.
+/// The pattern a text gives: seven characters, also written with a dash after the third
+/// ("220-????"), each a digit (that digit), "?" or "*" (any digit) or "Т" or "T" (Cyrillic U+0422
+/// or Latin: the brake place, a brake digit 0 to 8). A "*" or "?" in the brake place allows any
+/// digit there, and so whatever brake digit makes a valid number: the valid numbers have no 9
+/// there. Template lines read so as well ("220***Т"); a template line of `lines` with other
+/// letters ("99WW**T") is read as it stands there, where either "T" may be written for the
+/// other, and then the pattern allows what the template allows ("W" any digit). Nothing for any
+/// other text.
 std::optional<NumberPattern> parseNumberPattern(std::u16string_view text,
                                                 const Lines& lines = builtInCatalogue());
 

@@ -30,7 +30,7 @@ struct SheetRequest {
     std::u16string current;     ///< the working number, complete or not
     std::u16string templ;       ///< the working number's template line ("220***Т"); may be empty
     bool seriesCountOn = false; ///< for `Series`: counting on from `current` instead of at random
-    std::u16string pattern;     ///< a template line or a pattern of digits and "?" ("220-????")
+    std::u16string pattern;     ///< as `parseNumberPattern` reads it: "220-????", "220***Т"
     std::u16string count;       ///< how many, 1 to `kMaxSheetNumbers`
     std::u16string seed;        ///< 0 to 2^64 - 1
     std::u16string start;       ///< a number, with or without the dash; empty for the first one

@@ -106,6 +106,14 @@ TEST(ParseNumberPattern, TakesDigitsAndQuestionMarksOrATemplateOfTheCatalogue) {
         {u"20****Т", {"2", "0", kAny, kAny, kAny, kAny, kBrake}},
         {u"99WW**T", {"9", "9", kAny, kAny, kAny, kAny, kBrake}},
         {u"99WW**Т", {"9", "9", kAny, kAny, kAny, kAny, kBrake}}, // Cyrillic Т
+        // "*" and "?" in every place, the brake letter in any place, the dash with any of them.
+        {u"220*4?1", {"2", "2", "0", kAny, "4", kAny, "1"}},
+        {u"*******", {kAny, kAny, kAny, kAny, kAny, kAny, kAny}},
+        {u"220-***Т", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"220???Т", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"220***0", {"2", "2", "0", kAny, kAny, kAny, "0"}},
+        {u"22****Т", {"2", "2", kAny, kAny, kAny, kAny, kBrake}},
+        {u"Т22????", {kBrake, "2", "2", kAny, kAny, kAny, kAny}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseNumberPattern(c.text), allowing(c.allowed)) << toUtf8(c.text);
@@ -123,12 +131,10 @@ TEST(ParseNumberPattern, RefusesAnyOtherText) {
         u"220--????",  //
         u"-220????",   //
         u"220 ????",   //
-        u"220*4?1",    // "*" is for templates
-        u"220***0",    // a template shape that is no line of the catalogue
-        u"22****Т",    //
         u"220***т",    // lower case
         u"99ww**t",    //
-        u"220-***Т",   // a template with the dash
+        u"99WW**Ш",    // a template's letters elsewhere
+        u"99-WW**T",   // "W" only in the template line as it stands
         u"220***Т ",   //
         u"２２０????", // fullwidth digits
         u"//крытый",   // other kinds of line
@@ -144,10 +150,13 @@ TEST(ParseNumberPattern, ReadsTheTemplatesOfTheLinesItIsGiven) {
     const Lines lines{kLines};
     EXPECT_TRUE(parseNumberPattern(u"12***Т*", lines).has_value());
     EXPECT_TRUE(parseNumberPattern(u"12***T*", lines).has_value());
-    EXPECT_EQ(parseNumberPattern(u"220***Т", lines), std::nullopt);
+    // Letters other than "Т" only as a template line of the lines given.
+    constexpr std::u16string_view kOwn[] = {u"//t", u"*c", u"12WW**T"};
+    EXPECT_TRUE(parseNumberPattern(u"12WW**T", Lines{kOwn}).has_value());
+    EXPECT_EQ(parseNumberPattern(u"99WW**T", Lines{kOwn}), std::nullopt);
     // A characteristic line is no template, whatever it looks like.
-    constexpr std::u16string_view kStarred[] = {u"*2***Т*"};
-    EXPECT_EQ(parseNumberPattern(u"*2***Т*", Lines{kStarred}), std::nullopt);
+    constexpr std::u16string_view kStarred[] = {u"*2W**Т*"};
+    EXPECT_EQ(parseNumberPattern(u"*2W**Т*", Lines{kStarred}), std::nullopt);
 }
 
 TEST(ValidNumbers, CountsMatchWhatTheTemplatesGive) {
