@@ -45,18 +45,30 @@ std::vector<std::u16string> formatted(const std::vector<std::uint32_t>& numbers)
 
 bool readList(const SheetRequest& request, SheetPlan& plan) {
     std::optional<ListedNumber> firstBad;
-    std::size_t bad = 0;
+    std::size_t bad = 0; // lines with a text that is no number
+    std::size_t lastBadLine = 0;
+    // A line holding several numbers is marked once, as wrong when any of them is.
+    const auto mark = [&plan](std::size_t line, bool error) {
+        if (!plan.marks.empty() && plan.marks.back().line == line) {
+            plan.marks.back().error = plan.marks.back().error || error;
+        } else {
+            plan.marks.push_back({line, error});
+        }
+    };
     for (ListedNumber& listed : readNumberList(request.list)) {
         if (!listed.number) {
-            plan.marks.push_back({listed.line, true});
+            if (listed.line != lastBadLine) {
+                ++bad;
+                lastBadLine = listed.line;
+            }
+            mark(listed.line, true);
             if (!firstBad) {
                 firstBad = listed;
             }
-            ++bad;
             continue;
         }
         if (!isValidNumber(*listed.number)) {
-            plan.marks.push_back({listed.line, false});
+            mark(listed.line, false);
         }
         plan.numbers.push_back(std::move(*listed.number));
     }

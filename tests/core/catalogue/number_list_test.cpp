@@ -450,5 +450,61 @@ TEST(ReadNumberList, KeepsEveryLineInPlaceAndMarksWhatIsNoNumber) {
     EXPECT_TRUE(readNumberList(u"\n \n\t\r\n").empty());
 }
 
+// Several numbers on a line, a number written with a space, and what Notepad puts before the first
+// line: each text keeps its line, and reads as a number or stands as no number.
+TEST(ReadNumberList, SplitsAndJoinsNumbersOnALine) {
+    struct Want {
+        std::size_t line;
+        std::u16string_view text;
+        std::optional<std::u16string_view> number;
+    };
+    struct Case {
+        std::u16string_view text;
+        std::vector<Want> want;
+    };
+    const std::nullopt_t none = std::nullopt;
+    const Case kCases[] = {
+        {u"555 1234", {{1, u"555 1234", u"5551234"}}},
+        {u"555\t 1234", {{1, u"555\t 1234", u"5551234"}}},
+        {u"555\u00A01234", {{1, u"555\u00A01234", u"5551234"}}}, // a no-break space, as pasted
+        {u"220 - 1234", {{1, u"220 - 1234", u"2201234"}}},
+        {u"12 34 56 7", {{1, u"12 34 56 7", u"1234567"}}},
+        {u"5551234 2201234", {{1, u"5551234", u"5551234"}, {1, u"2201234", u"2201234"}}},
+        {u"555 1234 220 1234", {{1, u"555 1234", u"5551234"}, {1, u"220 1234", u"2201234"}}},
+        {u"5551234,2201234;220-1235",
+         {{1, u"5551234", u"5551234"}, {1, u"2201234", u"2201234"}, {1, u"220-1235", u"2201235"}}},
+        {u"5551234 , 555 1235 ;", {{1, u"5551234", u"5551234"}, {1, u"555 1235", u"5551235"}}},
+        {u",,5551234,,", {{1, u"5551234", u"5551234"}}},
+        // Groups that go past seven digits are not joined.
+        {u"555 12345", {{1, u"555", none}, {1, u"12345", none}}},
+        {u"555 1234567", {{1, u"555", none}, {1, u"1234567", u"1234567"}}},
+        {u"555 12 абв", {{1, u"555 12", none}, {1, u"абв", none}}},
+        {u"абв 5551234", {{1, u"абв", none}, {1, u"5551234", u"5551234"}}},
+        {u"555,1234", {{1, u"555", none}, {1, u"1234", none}}}, // a comma always separates
+        // A byte-order mark before the first line is passed over; anywhere else it is text.
+        {u"\uFEFF2201234\n5551234", {{1, u"2201234", u"2201234"}, {2, u"5551234", u"5551234"}}},
+        {u"\uFEFF\n2201234", {{2, u"2201234", u"2201234"}}},
+        {u"2201234\n\uFEFF5551234", {{1, u"2201234", u"2201234"}, {2, u"\uFEFF5551234", none}}},
+        {u"1\n\n555 1234, 2201234\r\n220-1235",
+         {{1, u"1", none},
+          {3, u"555 1234", u"5551234"},
+          {3, u"2201234", u"2201234"},
+          {4, u"220-1235", u"2201235"}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(toUtf8(c.text));
+        const std::vector<ListedNumber> listed = readNumberList(c.text);
+        ASSERT_EQ(listed.size(), c.want.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].line, c.want[i].line) << i;
+            EXPECT_EQ(listed[i].text, c.want[i].text) << i;
+            EXPECT_EQ(listed[i].number.has_value(), c.want[i].number.has_value()) << i;
+            if (listed[i].number && c.want[i].number) {
+                EXPECT_EQ(*listed[i].number, *c.want[i].number) << i;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace vagonum

@@ -65,6 +65,16 @@ TEST(PlanSheet, ChoosesNumbersEachWay) {
     ASSERT_EQ(listed.marks.size(), 1u);
     EXPECT_EQ(listed.marks[0].line, 4u);
     EXPECT_FALSE(listed.marks[0].error);
+
+    // Several numbers on a line, one with a space; the line is marked once.
+    request.list = u"\uFEFF555 1234, 9999999 9999998\n2201234";
+    const SheetPlan several = planSheet(request);
+    ASSERT_TRUE(several.sheet) << toUtf8(several.error);
+    EXPECT_EQ(several.numbers,
+              (std::vector<std::u16string>{u"5551234", u"9999999", u"9999998", u"2201234"}));
+    ASSERT_EQ(several.marks.size(), 1u);
+    EXPECT_EQ(several.marks[0].line, 1u);
+    EXPECT_FALSE(several.marks[0].error);
 }
 
 TEST(PlanSheet, ReadsSizeAndPage) {
@@ -122,6 +132,12 @@ TEST(PlanSheet, NamesTheFirstWrongSetting) {
          RequestField::Count,
          u"Шаблону 220***Т, начиная с 220-9998, подходит только 1 номер, а нужно 10."},
         {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u"2201234\nабв\n12\n"; },
+         RequestField::List,
+         u"Строка 2 списка — не 7-значный номер: «абв». Таких строк в списке: 2."},
+        // A line of several texts that are no numbers counts once.
+        {[](SheetRequest& r) {
+             r.source = NumberSource::List, r.list = u"2201234\nабв где, 12\n2201235 13";
+         },
          RequestField::List,
          u"Строка 2 списка — не 7-значный номер: «абв». Таких строк в списке: 2."},
         {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u" \n"; },
