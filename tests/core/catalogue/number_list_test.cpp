@@ -329,10 +329,27 @@ TEST(ValidNumbersChoose, SameSeedSameNumbersOtherSeedOthers) {
     EXPECT_NE(valid().choose(pattern, 100, 8).numbers, first.numbers);
     EXPECT_NE(valid().choose(pattern, 100, 0).numbers, first.numbers);
     EXPECT_NE(valid().choose(pattern, 100, UINT64_MAX).numbers, first.numbers);
-    // Fixed for good: the choice must not change with the compiler, the platform or a
-    // rewrite, or a seed noted down would no longer give its numbers.
-    EXPECT_EQ(valid().choose(patternOf(u"220***Т"), 5, 1).numbers,
-              (Numbers{2202493, 2203795, 2205617, 2206925, 2208623}));
+}
+
+// Fixed for good: the choice must not change with the compiler, the platform or a rewrite, or a
+// seed noted down would no longer give its numbers. The seeds reach every bit of the 64: a seed
+// cut to its low 32 bits would give the choice of 0 for 2^32 and of 1 for 2^32 + 1.
+TEST(ValidNumbersChoose, TheChoiceOfASeedIsFixedForEveryBitOfIt) {
+    struct Case {
+        std::uint64_t seed;
+        Numbers numbers;
+    };
+    const Case kCases[] = {
+        {0, {2200327, 2202353, 2203447, 2205274, 2207920}},
+        {1, {2202493, 2203795, 2205617, 2206925, 2208623}},
+        {std::uint64_t{1} << 32, {2200810, 2204807, 2205886, 2206664, 2209755}},
+        {(std::uint64_t{1} << 32) + 1, {2203123, 2204046, 2207222, 2207487, 2207978}},
+        {std::uint64_t{1} << 63, {2200723, 2201975, 2203114, 2203575, 2206892}},
+        {UINT64_MAX, {2201680, 2204006, 2204221, 2208412, 2209620}},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(valid().choose(patternOf(u"220***Т"), 5, c.seed).numbers, c.numbers) << c.seed;
+    }
 }
 
 TEST(ValidNumbersChoose, EveryNumberIsAsLikely) {
