@@ -464,6 +464,8 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     if (insideWidth < footWidth || insideHeight < foot) {
         SheetError error;
         error.kind = SheetError::Kind::PageTooSmall;
+        error.ruler = options.ruler;
+        error.caption = options.caption;
         error.needWidth = footWidth;
         error.needHeight = foot;
         error.areaWidth = insideWidth;

@@ -132,7 +132,8 @@ struct SheetOptions {
     double gap = 2;      ///< between decals, and between the decals and the ruler
     bool labels = false; ///< the number in small plain text under each decal
     int copies = 1;      ///< each number this many times in a row, 1 to `kMaxCopies`
-    /// Places left empty at the start of the first page, for a sheet partly used already.
+    /// Places (see `skippedPlace`) left empty at the start of the first page, for a sheet partly
+    /// used already.
     std::size_t skip = 0;
     bool ruler = true;   ///< the 10 mm and 1 inch bars with their labels at the foot of a page
     bool caption = true; ///< the line with the digit height, scale and variant
@@ -217,6 +218,8 @@ struct SheetError {
     double gap = 0;
     std::size_t skip = 0;
     std::size_t places = 0;
+    bool ruler = false;   ///< for `PageTooSmall`: the foot holds the ruler
+    bool caption = false; ///< for `PageTooSmall`: the foot holds the caption
 };
 
 struct SheetLayout {

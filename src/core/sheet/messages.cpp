@@ -28,10 +28,17 @@ std::u16string describeSheetError(const SheetError& error) {
         return u"Наклейка номера " + dashed(error.number) + u" (" +
                size(error.needWidth, error.needHeight) + u") больше места для наклеек на листе (" +
                size(error.areaWidth, error.areaHeight) + u").";
-    case SheetError::Kind::PageTooSmall:
-        return u"Лист слишком мал: внутри полей остаётся " +
-               size(error.areaWidth, error.areaHeight) + u", а линейке и подписи нужно " +
+    case SheetError::Kind::PageTooSmall: {
+        const std::u16string inside =
+            u"Лист слишком мал: внутри полей остаётся " + size(error.areaWidth, error.areaHeight);
+        if (!error.ruler) {
+            // The caption shrinks to any width; only its height is wanted.
+            return inside + u", а подписи нужно " + formatMillimetres(error.needHeight) +
+                   u" мм по высоте.";
+        }
+        return inside + (error.caption ? u", а линейке и подписи нужно " : u", а линейке нужно ") +
                size(error.needWidth, error.needHeight) + u".";
+    }
     case SheetError::Kind::MarginsTooLarge:
         return u"Поля по " + formatMillimetres(error.margin) + u" мм не оставляют места на листе " +
                size(error.needWidth, error.needHeight) + u".";

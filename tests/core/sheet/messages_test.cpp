@@ -15,6 +15,7 @@ TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
         std::u16string_view text;
         double margin = 0, gap = 0;
         std::size_t skip = 0, places = 0;
+        bool ruler = false, caption = false;
     };
     const Case cases[] = {
         {Kind::NoNumbers, u"", 0, 0, 0, 0, u"Нет ни одного номера для печати."},
@@ -24,7 +25,14 @@ TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
          u"170,5 мм)."},
         {Kind::PageTooSmall, u"", 39.4, 9.5, 10, 10,
          u"Лист слишком мал: внутри полей остаётся 10 × 10 мм, а линейке и подписи нужно 39,4 × "
-         u"9,5 мм."},
+         u"9,5 мм.",
+         10, 2, 0, 0, true, true},
+        {Kind::PageTooSmall, u"", 39.4, 6.1, 30, 5,
+         u"Лист слишком мал: внутри полей остаётся 30 × 5 мм, а линейке нужно 39,4 × 6,1 мм.", 10,
+         2, 0, 0, true, false},
+        {Kind::PageTooSmall, u"", 0, 3.9, 30, 3,
+         u"Лист слишком мал: внутри полей остаётся 30 × 3 мм, а подписи нужно 3,9 мм по высоте.",
+         10, 2, 0, 0, false, true},
         {Kind::MarginsTooLarge, u"", 210, 297, 0, 0,
          u"Поля по 105 мм не оставляют места на листе 210 × 297 мм.", 105},
         {Kind::GapTooLarge, u"2201234", 26.8, 5.86, 128, 180.5,
@@ -59,6 +67,8 @@ TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
         error.gap = c.gap;
         error.skip = c.skip;
         error.places = c.places;
+        error.ruler = c.ruler;
+        error.caption = c.caption;
         EXPECT_EQ(describeSheetError(error), c.text) << toUtf8(c.text);
     }
 }
