@@ -395,8 +395,9 @@ void addWarnings(const SheetRequest& request, SheetPlan& plan) {
         const double height = std::round(page.height * request.dpi / 25.4);
         if (width * height > static_cast<double>(kMaxPngPixels)) {
             plan.warnings.push_back(
-                u"Лист в PNG " + at + u" вышел бы " + formatMillimetres(width) + u" × " +
-                formatMillimetres(height) +
+                u"Лист в PNG " + at + u" вышел бы " +
+                fromAscii(std::to_string(static_cast<long long>(width))) + u" × " +
+                fromAscii(std::to_string(static_cast<long long>(height))) +
                 u" точек, больше, чем можно записать: возьмите разрешение меньше или сохраните "
                 u"SVG или PDF.");
             break;

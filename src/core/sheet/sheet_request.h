@@ -19,8 +19,10 @@ enum class NumberSource {
     Random,  ///< `count` valid numbers of `pattern`, chosen by `seed`
     CountOn, ///< the first `count` valid numbers of `pattern` from `start` on
     List,    ///< the numbers of `list`, one a line
-    /// `count` numbers of the working number's series: every digit of `current` kept but its
-    /// serial places, chosen by `seed` or, with `seriesCountOn`, counting on from `current`
+    /// `count` numbers of the working number's series (`seriesPattern` of `current` and `templ`,
+    /// or without `templ` of the first template of the catalogue `current` fits): every digit of
+    /// `current` kept but its serial places, chosen by `seed` or, with `seriesCountOn`, counting
+    /// on from `current`, which comes first
     Series,
 };
 
