@@ -536,30 +536,37 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     }
 
     if (options.skip > 0) {
-        // The skipped places and one more must fit the first page: a sheet whose first page
-        // is all used up would come out with that page blank.
+        // The places and one more for a decal must fit the first page: a sheet whose first page
+        // is all used up would come out with that page blank. The rows and the places of a row
+        // are counted by the same sums as the decals' flow, not by division, so that the places
+        // end exactly where the decals would; a row at a time, so that any count is quick.
         const SkippedPlace skipped = skippedPlace(size, options.labels);
-        for (std::size_t i = 0; i <= options.skip; ++i) {
-            const double atX = x;
-            const double atY = y;
-            const bool atRowEmpty = rowEmpty;
-            if (skipped.width > areaWidth || !advance(skipped.width)) {
-                SheetError error;
-                error.kind = SheetError::Kind::SkipTooLarge;
-                error.needWidth = skipped.width;
-                error.needHeight = skipped.height;
-                error.areaWidth = areaWidth;
-                error.areaHeight = areaHeight;
-                error.places = skipped.width > areaWidth ? 0 : i;
-                return fail(std::move(error));
-            }
-            if (i == options.skip) {
-                // The first decal, never wider than a place, starts where it fits.
-                x = atX;
-                y = atY;
-                rowEmpty = atRowEmpty;
-                break;
-            }
+        std::size_t perRow = 0;
+        for (double at = areaLeft; skipped.width <= areaWidth &&
+                                   (perRow == 0 || at + skipped.width <= areaLeft + areaWidth);
+             at += skipped.width + options.gap) {
+            ++perRow;
+        }
+        std::size_t rows = 0;
+        for (double at = areaTop; perRow > 0 && at + cellHeight <= areaBottom;
+             at += cellHeight + options.gap) {
+            ++rows;
+        }
+        const std::size_t places = perRow * rows;
+        if (options.skip >= places) {
+            SheetError error;
+            error.kind = SheetError::Kind::SkipTooLarge;
+            error.needWidth = skipped.width;
+            error.needHeight = skipped.height;
+            error.areaWidth = areaWidth;
+            error.areaHeight = areaHeight;
+            error.places = places;
+            return fail(std::move(error));
+        }
+        for (std::size_t row = 0; row < options.skip / perRow; ++row) {
+            y += cellHeight + options.gap;
+        }
+        for (std::size_t place = 0; place < options.skip % perRow; ++place) {
             x += skipped.width + options.gap;
             rowEmpty = false;
         }

@@ -1061,7 +1061,8 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
     ASSERT_TRUE(last.sheet);
     EXPECT_EQ(last.sheet->pages.front().decals.size(), 1u) << "the last place of the first page";
     options.skip = places;
-    for (const std::size_t skip : {places, places + 1, std::size_t{1000000}}) {
+    for (const std::size_t skip :
+         {places, places + 1, std::size_t{1000000}, std::numeric_limits<std::size_t>::max()}) {
         options.skip = skip;
         const SheetLayout layout = layOutSheet({u"2201234", u"2201234"}, size, {}, options);
         ASSERT_TRUE(layout.error) << skip;
