@@ -266,6 +266,12 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
                  "decal " +
                  mm(error.needHeight) + " mm high");
         break;
+    case SheetError::Kind::NoRoomAboveFoot:
+        complain("the paper " +
+                 quoted(toUtf8(args.sheet.paper ? args.sheet.paper->name : defaultPaper().name)) +
+                 " is too small: its margins leave " + mm(error.areaWidth) + " x " +
+                 mm(error.areaHeight) + " mm, and the ruler and caption leave no room for a decal");
+        break;
     case SheetError::Kind::SkipTooLarge:
         complain("cannot skip " + std::to_string(error.skip) + " places: the first page holds " +
                  std::to_string(error.places) + ", and at least one is needed for decals");

@@ -491,12 +491,18 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
         // The decal fits the room above the foot but for the gap kept there: the gap is what
         // to change, not the decal.
         const bool gap = foot > 0 && cellWidth <= areaWidth && cellHeight <= aboveFoot - 1.0;
-        error.kind = gap ? SheetError::Kind::GapTooLarge : SheetError::Kind::DecalTooLarge;
+        // Nothing at all is left above the foot: the page is too small, not the decal.
+        const bool noRoom = foot > 0 && !gap && aboveFoot - 1.0 <= 0;
+        error.kind = gap      ? SheetError::Kind::GapTooLarge
+                     : noRoom ? SheetError::Kind::NoRoomAboveFoot
+                              : SheetError::Kind::DecalTooLarge;
         error.number = number;
         error.needWidth = cellWidth;
         error.needHeight = cellHeight;
         error.areaWidth = areaWidth;
-        error.areaHeight = gap ? aboveFoot : areaHeight;
+        error.areaHeight = gap ? aboveFoot : noRoom ? insideHeight : areaHeight;
+        error.ruler = options.ruler;
+        error.caption = options.caption;
         return fail(std::move(error));
     };
     const auto newPage = [&] {

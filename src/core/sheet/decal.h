@@ -207,6 +207,9 @@ struct SheetError {
         GapTooLarge,
         /// `skip` places do not fit the first page, which holds `places` of them
         SkipTooLarge,
+        /// the foot fits inside the margins (`areaWidth` x `areaHeight`) but leaves no room above
+        /// it for the decal (`needWidth` x `needHeight`), whatever the gap
+        NoRoomAboveFoot,
     };
     Kind kind = Kind::NoNumbers;
     std::u16string number;
@@ -218,8 +221,8 @@ struct SheetError {
     double gap = 0;
     std::size_t skip = 0;
     std::size_t places = 0;
-    bool ruler = false;   ///< for `PageTooSmall`: the foot holds the ruler
-    bool caption = false; ///< for `PageTooSmall`: the foot holds the caption
+    bool ruler = false;   ///< for `PageTooSmall` and `NoRoomAboveFoot`: the foot holds the ruler
+    bool caption = false; ///< for `PageTooSmall` and `NoRoomAboveFoot`: and the caption
 };
 
 struct SheetLayout {

@@ -39,6 +39,14 @@ std::u16string describeSheetError(const SheetError& error) {
         return inside + (error.caption ? u", а линейке и подписи нужно " : u", а линейке нужно ") +
                size(error.needWidth, error.needHeight) + u".";
     }
+    case SheetError::Kind::NoRoomAboveFoot:
+        return u"Лист слишком мал: внутри полей остаётся " +
+               size(error.areaWidth, error.areaHeight) + u", и над " +
+               (error.ruler && error.caption ? u"линейкой и подписью"
+                : error.ruler                ? u"линейкой"
+                                             : u"подписью") +
+               u" не остаётся места для наклейки номера " + dashed(error.number) + u" (" +
+               size(error.needWidth, error.needHeight) + u").";
     case SheetError::Kind::MarginsTooLarge:
         return u"Поля по " + formatMillimetres(error.margin) + u" мм не оставляют места на листе " +
                size(error.needWidth, error.needHeight) + u".";

@@ -349,6 +349,7 @@ bool checkTogether(const SheetRequest& request, SheetPlan& plan) {
 RequestField fieldOf(const SheetError& error) {
     switch (error.kind) {
     case SheetError::Kind::PageTooSmall:
+    case SheetError::Kind::NoRoomAboveFoot:
         return RequestField::Paper;
     case SheetError::Kind::MarginsTooLarge:
         return RequestField::Margin;

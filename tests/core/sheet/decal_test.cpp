@@ -907,6 +907,36 @@ TEST(LayOutSheet, APageTooSmallForTheFootOrItsMarginsIsAnError) {
             EXPECT_DOUBLE_EQ(e.areaHeight, options.paper->height - 2 * c.margin);
         }
     }
+    // The foot fits, but leaves less than the least gap above it: the page is what is too small.
+    struct NoRoom {
+        std::u16string_view paper;
+        bool ruler, caption;
+    };
+    constexpr NoRoom kNoRoom[] = {
+        {u"100x30", true, true},  // 10 mm inside, 9.5 of foot
+        {u"100x27", true, false}, // 7 inside, 6.1 of ruler
+        {u"100x24", false, true}, // 4 inside, 3.9 of caption
+    };
+    for (const NoRoom& c : kNoRoom) {
+        SCOPED_TRACE(shown(c.paper));
+        SheetOptions options;
+        options.paper = parsePaper(c.paper);
+        options.ruler = c.ruler;
+        options.caption = c.caption;
+        const DecalSize size = DecalSize::direct(0.5);
+        const SheetLayout layout = layOutSheet({u"1111111", u"2201234"}, size, {}, options);
+        ASSERT_TRUE(layout.error);
+        EXPECT_EQ(layout.error->kind, SheetError::Kind::NoRoomAboveFoot);
+        EXPECT_EQ(layout.error->number, u"1111111");
+        EXPECT_DOUBLE_EQ(layout.error->needWidth, numberWidth(u"1111111") * size.unit());
+        EXPECT_DOUBLE_EQ(layout.error->needHeight, Raster::kHeight * size.unit());
+        EXPECT_DOUBLE_EQ(layout.error->areaWidth, 80);
+        EXPECT_DOUBLE_EQ(layout.error->areaHeight, options.paper->height - 20);
+        // Three millimetres more leave room for the gap of 2 mm and the decal.
+        options.paper->height += 3;
+        EXPECT_TRUE(layOutSheet({u"1111111", u"2201234"}, size, {}, options).sheet);
+    }
+
     // Without the ruler a narrow strip of paper takes decals.
     SheetOptions strip;
     strip.paper = parsePaper(u"30x40");
