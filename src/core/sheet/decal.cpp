@@ -159,26 +159,26 @@ PlacedDecal place(std::u16string_view number, double left, double top, const Dec
     return decal;
 }
 
-// The ruler and the caption, as asked, at the foot of the area inside the margins.
+// The ruler and the caption, as asked, at the foot of the area inside the margins; the caption is
+// the page's last text.
 void addFoot(Page& page, double margin, bool ruler, const std::u16string* caption) {
     const double left = margin;
     const double width = page.width - 2 * margin;
     const double bottomBaseline = page.height - margin - kDescent * kCaptionSize;
+    if (ruler) {
+        const double labelBaseline = caption ? bottomBaseline - kCaptionPitch : bottomBaseline;
+        const double barTop = labelBaseline - kDigitAscent * kRulerSize - 0.8 - kBarHeight;
+        page.ruler.push_back({left, barTop, 10, kBarHeight});
+        page.ruler.push_back({left + 10 + kBarGap, barTop, 25.4, kBarHeight});
+        page.texts.push_back({u"10 мм", left, labelBaseline, kRulerSize, false});
+        page.texts.push_back(
+            {u"1 дюйм = 25,4 мм", left + 10 + kBarGap, labelBaseline, kRulerSize, false});
+    }
     if (caption) {
         const double size =
             std::min(kCaptionSize, kCaptionSize * width / textWidth(*caption, kCaptionSize));
         page.texts.push_back({*caption, left, bottomBaseline, size, false});
     }
-    if (!ruler) {
-        return;
-    }
-    const double labelBaseline = caption ? bottomBaseline - kCaptionPitch : bottomBaseline;
-    const double barTop = labelBaseline - kDigitAscent * kRulerSize - 0.8 - kBarHeight;
-    page.ruler.push_back({left, barTop, 10, kBarHeight});
-    page.ruler.push_back({left + 10 + kBarGap, barTop, 25.4, kBarHeight});
-    page.texts.push_back({u"10 мм", left, labelBaseline, kRulerSize, false});
-    page.texts.push_back(
-        {u"1 дюйм = 25,4 мм", left + 10 + kBarGap, labelBaseline, kRulerSize, false});
 }
 
 double footHeight(const SheetOptions& options) {

@@ -51,7 +51,7 @@ struct SheetRequest {
     std::u16string gap;
     bool labels = false;
     std::u16string copies = u"1";    ///< each number this many times, 1 to `kMaxCopies`
-    std::u16string skip = u"0";      ///< places left empty on the first page
+    std::u16string skip = u"0";      ///< places left empty on the first page, 0 to 100000
     std::u16string ink = u"#000000"; ///< the printing colour, "RRGGBB" with or without "#"
     bool ruler = true;
     bool caption = true;
