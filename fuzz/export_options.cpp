@@ -5,6 +5,7 @@
 #include "outline/outline.h"
 #include "sheet/decal.h"
 #include "sheet/messages.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,30 +77,149 @@ bool latinEqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-void checkScale(std::u16string_view text) {
-    const std::optional<ModelScale> scale = parseModelScale(text);
-    struct Preset {
-        std::u16string_view name;
-        double ratio;
-    };
-    constexpr Preset kPresets[] = {{u"0", 43.5}, {u"0m", 45}, {u"H0", 87},
-                                   {u"TT", 120}, {u"N", 160}, {u"Z", 220}};
-    for (const Preset& preset : kPresets) {
-        if (latinEqualIgnoringCase(text, preset.name)) {
-            fuzz::expect(scale && scale->name == preset.name && scale->ratio == preset.ratio,
-                         "a preset scale", text);
-            return;
+// The Cyrillic letters typed for the Latin ones they look like.
+std::u16string asLatin(std::u16string_view text) {
+    std::u16string latin;
+    for (const char16_t c : text) {
+        switch (c) {
+        case u'Н':
+            latin += u'H';
+            break;
+        case u'н':
+            latin += u'h';
+            break;
+        case u'Т':
+            latin += u'T';
+            break;
+        case u'т':
+            latin += u't';
+            break;
+        case u'М':
+            latin += u'M';
+            break;
+        case u'м':
+            latin += u'm';
+            break;
+        case u'А':
+            latin += u'A';
+            break;
+        case u'а':
+            latin += u'a';
+            break;
+        case u'Х':
+            latin += u'X';
+            break;
+        case u'х':
+            latin += u'x';
+            break;
+        case u'В':
+            latin += u'B';
+            break;
+        case u'Е':
+            latin += u'E';
+            break;
+        case u'е':
+            latin += u'e';
+            break;
+        case u'К':
+            latin += u'K';
+            break;
+        case u'к':
+            latin += u'k';
+            break;
+        case u'О':
+            latin += u'O';
+            break;
+        case u'о':
+            latin += u'o';
+            break;
+        case u'Р':
+            latin += u'P';
+            break;
+        case u'р':
+            latin += u'p';
+            break;
+        case u'С':
+            latin += u'C';
+            break;
+        case u'с':
+            latin += u'c';
+            break;
+        case u'у':
+            latin += u'y';
+            break;
+        default:
+            latin += c;
         }
     }
-    std::optional<double> ratio;
-    if (text.starts_with(u"1:")) {
-        ratio = decimal(text.substr(2));
+    return latin;
+}
+
+struct Preset {
+    std::u16string_view name;
+    double ratio;
+};
+constexpr Preset kPresets[] = {{u"0", 43.5}, {u"0m", 45}, {u"H0", 87},
+                               {u"TT", 120}, {u"N", 160}, {u"Z", 220}};
+
+const Preset* presetNamed(std::u16string_view text) {
+    for (const Preset& preset : kPresets) {
+        if (latinEqualIgnoringCase(asLatin(text), preset.name)) {
+            return &preset;
+        }
     }
+    return nullptr;
+}
+
+// "1", spaces, ":" or "/", spaces, a ratio: the digits of the ratio as written.
+std::optional<std::u16string> ratioText(std::u16string_view text) {
+    if (!text.starts_with(u'1')) {
+        return std::nullopt;
+    }
+    std::size_t at = 1;
+    while (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    if (at == text.size() || (text[at] != u':' && text[at] != u'/')) {
+        return std::nullopt;
+    }
+    ++at;
+    while (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    return std::u16string(text.substr(at));
+}
+
+void checkScale(std::u16string_view text) {
+    const std::optional<ModelScale> scale = parseModelScale(text);
+    if (const Preset* preset = presetNamed(text)) {
+        fuzz::expect(scale && scale->name == preset->name && scale->ratio == preset->ratio,
+                     "a preset scale", text);
+        return;
+    }
+    // A label of the list: a preset and its own ratio in brackets.
+    const std::u16string latin = asLatin(text);
+    if (const std::size_t open = latin.find(u" (");
+        open != std::u16string::npos && latin.ends_with(u')')) {
+        const Preset* preset = presetNamed(std::u16string_view(latin).substr(0, open));
+        const std::optional<std::u16string> digits =
+            ratioText(std::u16string_view(latin).substr(open + 2, latin.size() - open - 3));
+        const std::optional<double> ratio = digits ? decimal(*digits) : std::nullopt;
+        if (preset && ratio && *ratio == preset->ratio) {
+            fuzz::expect(scale && scale->name == preset->name, "a label of the list", text);
+        } else {
+            fuzz::expect(!scale, "no other label is a scale", text);
+        }
+        return;
+    }
+    const std::optional<std::u16string> digits = ratioText(latin);
+    const std::optional<double> ratio = digits ? decimal(*digits) : std::nullopt;
     if (!ratio || *ratio <= 0 || *ratio > 100000) {
         fuzz::expect(!scale, "no other text is a scale", text);
         return;
     }
-    fuzz::expect(scale && scale->name == text && near(scale->ratio, *ratio), "a scale 1:N", text);
+    fuzz::expect(scale && scale->name == u"1:" + *digits && near(scale->ratio, *ratio),
+                 "a scale 1:N", text);
 }
 
 void checkPaper(std::u16string_view text) {
@@ -111,19 +231,19 @@ void checkPaper(std::u16string_view text) {
     };
     constexpr Named kNamed[] = {{u"A4", 210, 297}, {u"A5", 148, 210}, {u"Letter", 215.9, 279.4}};
     for (const Named& named : kNamed) {
-        if (latinEqualIgnoringCase(text, named.name)) {
+        if (latinEqualIgnoringCase(asLatin(text), named.name)) {
             fuzz::expect(paper && paper->name == named.name && paper->width == named.width &&
                              paper->height == named.height,
                          "a named paper", text);
             return;
         }
     }
-    const std::size_t by = text.find_first_of(u"xX\u00D7");
+    const std::size_t by = text.find_first_of(u"xX\u00D7\u0445\u0425");
     std::optional<double> width;
     std::optional<double> height;
     if (by != std::u16string_view::npos) {
-        width = millimetres(text.substr(0, by), false);
-        height = millimetres(text.substr(by + 1), false);
+        width = millimetres(trimmed(text.substr(0, by)), false);
+        height = millimetres(trimmed(text.substr(by + 1)), false);
     }
     if (!width || !height) {
         fuzz::expect(!paper, "no other text is a paper", text);
@@ -181,14 +301,16 @@ void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& siz
         (!options.paper ||
          (isLength(options.paper->width, false) && isLength(options.paper->height, false)));
     fuzz::expect(lengths || !fromTexts, "the sizes the texts give are lengths");
+    // Digit heights outside the range are refused before a layout, and by the layout too.
+    const bool inRange = lengths && digitHeightInRange(size.digitHeight);
     std::optional<SheetLayout> laidOut;
     try {
         laidOut = layOutSheet(numbers, size, style, options);
     } catch (const std::invalid_argument&) {
-        fuzz::expect(!lengths, "only sizes that are no lengths are refused");
+        fuzz::expect(!inRange, "only sizes that are no lengths or out of range are refused");
         return;
     }
-    fuzz::expect(lengths, "sizes that are no lengths are refused");
+    fuzz::expect(inRange, "sizes that are no lengths or out of range are refused");
     const SheetLayout& layout = *laidOut;
     fuzz::expect(layout.sheet.has_value() != layout.error.has_value(), "a sheet or an error");
     if (layout.error) {
@@ -208,8 +330,13 @@ void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& siz
         fuzz::expect(error.kind != SheetError::Kind::NoNumbers &&
                          error.kind != SheetError::Kind::BadNumber,
                      "good numbers are no bad ones");
-        fuzz::expect(error.needWidth > error.areaWidth || error.needHeight > error.areaHeight,
-                     "an error only for what does not fit");
+        // A gap, a skip or a foot that leaves no room names sizes that fit on their own.
+        if (error.kind == SheetError::Kind::DecalTooLarge ||
+            error.kind == SheetError::Kind::PageTooSmall ||
+            error.kind == SheetError::Kind::MarginsTooLarge) {
+            fuzz::expect(error.needWidth > error.areaWidth || error.needHeight > error.areaHeight,
+                         "an error only for what does not fit");
+        }
         for (const double v :
              {error.needWidth, error.needHeight, error.areaWidth, error.areaHeight}) {
             fuzz::expect(finite(v) && v >= 0, "an error's sizes are lengths");

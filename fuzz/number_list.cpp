@@ -1,6 +1,8 @@
-// A list of numbers as typed or piped in: every line that is not blank, in order, with its line
-// number counted from 1, its text without the spaces and tabs around it, and its seven digits
-// when it is a number (written plain or with the dash after the third digit).
+// A list of numbers as typed or piped in: every number or text in its place, in order, with its
+// line number counted from 1, its text without the blanks around it, and its seven digits when it
+// is a number (written plain or with the dash after the third digit), against a reading of the
+// list character by character: groups between blanks, commas and semicolons, blank-separated
+// groups of digits joined while they hold fewer than seven.
 #include "catalogue/number_list.h"
 
 #include "fuzz_support.h"
@@ -21,41 +23,97 @@ std::optional<std::u16string> asNumber(std::u16string_view text) {
 }
 
 bool blank(char16_t c) {
-    return c == u' ' || c == u'\t';
+    return c == u' ' || c == u'\t' || c == u'\u00A0';
 }
 
+bool numeric(std::u16string_view group, std::size_t& digits) {
+    digits = 0;
+    for (const char16_t c : group) {
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c != u'-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A group of characters between blanks, and whether a comma or semicolon came before it.
+struct Group {
+    std::u16string text;
+    std::u16string blanksBefore;
+    bool separated = true;
+};
+
 std::vector<ListedNumber> expectedList(std::u16string_view text) {
+    if (!text.empty() && text[0] == u'\uFEFF') {
+        text.remove_prefix(1);
+    }
     std::vector<ListedNumber> listed;
     std::size_t line = 0;
-    std::u16string current;
-    const auto finish = [&] {
-        ++line;
-        std::size_t begin = 0;
-        std::size_t end = current.size();
-        while (begin < end && blank(current[begin])) {
-            ++begin;
+    std::vector<Group> groups;
+    Group current;
+    std::u16string blanks;
+    const auto endGroup = [&] {
+        if (!current.text.empty()) {
+            current.blanksBefore = blanks;
+            groups.push_back(current);
+            current = Group{};
+            current.separated = false;
         }
-        while (end > begin && blank(current[end - 1])) {
-            --end;
-        }
-        if (begin < end) {
-            const std::u16string item = current.substr(begin, end - begin);
-            listed.push_back({line, item, asNumber(item)});
-        }
-        current.clear();
+        blanks.clear();
     };
+    const auto finish = [&] {
+        endGroup();
+        ++line;
+        for (std::size_t i = 0; i < groups.size();) {
+            std::u16string shown = groups[i].text;
+            std::u16string plain = groups[i].text;
+            std::size_t digits = 0;
+            std::size_t next = i + 1;
+            if (numeric(groups[i].text, digits)) {
+                std::size_t more = 0;
+                while (digits < 7 && next < groups.size() && !groups[next].separated &&
+                       numeric(groups[next].text, more) && digits + more <= 7) {
+                    shown += groups[next].blanksBefore + groups[next].text;
+                    plain += groups[next].text;
+                    digits += more;
+                    ++next;
+                }
+            }
+            listed.push_back({line, shown, asNumber(plain)});
+            i = next;
+        }
+        groups.clear();
+        current = Group{};
+        blanks.clear();
+    };
+    bool pending = false; // characters since the last line end
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
                 ++i;
             }
             finish();
+            pending = false;
+            continue;
+        }
+        pending = true;
+        if (c == u',' || c == u';') {
+            endGroup();
+            current.separated = true;
+        } else if (blank(c)) {
+            if (!current.text.empty()) {
+                endGroup();
+            }
+            blanks += c;
         } else {
-            current += text[i];
+            current.text += c;
         }
     }
     // A last line needs no line end; a line end at the very end starts no line.
-    if (!current.empty()) {
+    if (pending) {
         finish();
     }
     return listed;
@@ -69,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string text = in.byte() % 4 == 0 ? in.rest() : in.characters();
     const std::vector<ListedNumber> listed = readNumberList(text);
     const std::vector<ListedNumber> expected = expectedList(text);
-    fuzz::expect(listed.size() == expected.size(), "one entry for every line not blank", text);
+    fuzz::expect(listed.size() == expected.size(), "one entry for every text", text);
     for (std::size_t i = 0; i < listed.size(); ++i) {
         fuzz::expect(listed[i].line == expected[i].line, "the line numbers", text);
         fuzz::expect(listed[i].text == expected[i].text, "the text without blanks around", text);

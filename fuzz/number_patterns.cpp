@@ -49,13 +49,14 @@ std::optional<NumberPattern> expectedPattern(std::u16string_view text, const Lin
         plain.erase(3, 1);
     }
     if (plain.size() == 7 && std::all_of(plain.begin(), plain.end(), [](char16_t c) {
-            return c == u'?' || (c >= u'0' && c <= u'9');
+            return c == u'?' || c == u'*' || brakeLetter(c) || (c >= u'0' && c <= u'9');
         })) {
         NumberPattern pattern;
         for (std::size_t i = 0; i < 7; ++i) {
-            pattern.places[i] = plain[i] == u'?'
-                                    ? std::uint16_t{0x3FF}
-                                    : static_cast<std::uint16_t>(1u << (plain[i] - u'0'));
+            const char16_t c = plain[i];
+            pattern.places[i] = c == u'?' || c == u'*' ? std::uint16_t{0x3FF}
+                                : brakeLetter(c)       ? std::uint16_t{0x1FF}
+                                                 : static_cast<std::uint16_t>(1u << (c - u'0'));
         }
         return pattern;
     }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t mode = in.byte();
     request.source = static_cast<NumberSource>(mode % 4);
     request.byScale = (mode & 4) != 0;
-    request.style = {(mode & 8) != 0, (mode & 16) != 0};
+    request.style = {(mode & 8) != 0, (mode & 16) != 0, {}};
     request.labels = (mode & 32) != 0;
     request.current = in.shortText(9);
     request.pattern = in.shortText(10);
@@ -27,23 +27,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.margin = in.shortText(6);
     request.gap = in.shortText(6);
     request.list = in.shortText(200);
+    // The later settings, read after the first ones so that the older seeds still mean what they
+    // did; an empty text keeps a setting's default.
+    const std::uint8_t more = in.byte();
+    if ((more & 1) != 0) {
+        request.source = NumberSource::Series;
+    }
+    request.seriesCountOn = (more & 2) != 0;
+    request.ruler = (more & 4) == 0;
+    request.caption = (more & 8) == 0;
+    request.templ = in.shortText(8);
+    for (std::u16string* text : {&request.copies, &request.skip, &request.ink}) {
+        if (std::u16string read = in.shortText(8); !read.empty()) {
+            *text = std::move(read);
+        }
+    }
+    request.dpi = static_cast<int>(in.word() % 20000) - 10;
 
     const SheetPlan plan = planSheet(request);
     fuzz::expect(plan.sheet.has_value() == plan.error.empty(), "a sheet or a sentence");
     fuzz::expect(plan.sheet.has_value() == (plan.errorField == RequestField::None),
                  "a wrong setting is named exactly when there is no sheet");
+    fuzz::expect(plan.warnings.empty() || plan.size.has_value(), "warnings only of a size");
     if (!plan.sheet) {
         return 0;
     }
     fuzz::expect(!plan.numbers.empty() && plan.size.has_value(), "a sheet of numbers at a size");
+    fuzz::expect(plan.options.copies >= 1 && plan.options.copies <= kMaxCopies, "copies in range");
+    const auto copies = static_cast<std::size_t>(plan.options.copies);
     std::size_t next = 0;
     for (const Page& page : plan.sheet->pages) {
         for (const PlacedDecal& decal : page.decals) {
-            fuzz::expect(next < plan.numbers.size() && decal.number == plan.numbers[next++] &&
+            const std::size_t number = next++ / copies;
+            fuzz::expect(number < plan.numbers.size() && decal.number == plan.numbers[number] &&
                              isSevenDigits(decal.number),
-                         "the sheet holds the numbers chosen, in order", decal.number);
+                         "the sheet holds the numbers chosen, in order, each copies times",
+                         decal.number);
         }
+        fuzz::expect(page.ruler.empty() || plan.options.ruler, "no ruler unless asked");
     }
-    fuzz::expect(next == plan.numbers.size(), "a decal for every number chosen");
+    fuzz::expect(next == plan.numbers.size() * copies, "a decal for every copy of every number");
+    fuzz::expect(digitHeightInRange(plan.sheet->size.digitHeight), "a digit height in range");
     return 0;
 }

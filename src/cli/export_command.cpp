@@ -324,6 +324,27 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
     default:
         complain("the decals cannot be laid out on the page");
         break;
+    case SheetError::Kind::MarginsTooLarge:
+        complain("the page is too small for its margins: margins of " + mm(error.margin) +
+                 " mm leave nothing of " + mm(error.needWidth) + " x " + mm(error.needHeight) +
+                 " mm");
+        break;
+    case SheetError::Kind::GapTooLarge:
+        complain("the gap of " + mm(error.gap) +
+                 " mm is too large: it is kept above the ruler too and leaves no room for a "
+                 "decal " +
+                 mm(error.needHeight) + " mm high");
+        break;
+    case SheetError::Kind::NoRoomAboveFoot:
+        complain("the paper " +
+                 quoted(toUtf8(args.sheet.paper ? args.sheet.paper->name : defaultPaper().name)) +
+                 " is too small: its margins leave " + mm(error.areaWidth) + " x " +
+                 mm(error.areaHeight) + " mm, and the ruler and caption leave no room for a decal");
+        break;
+    case SheetError::Kind::SkipTooLarge:
+        complain("cannot skip " + std::to_string(error.skip) + " places: the first page holds " +
+                 std::to_string(error.places) + ", and at least one is needed for decals");
+        break;
     }
 }
 

@@ -153,8 +153,8 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
     const Case cases[] = {
         {{"numbers", "22"}, "\"22\""},
         {{"numbers", "220?4?"}, "\"220?4?\""},
-        {{"numbers", "22****Т"}, "\"22****Т\""},
-        {{"numbers", "220-***Т"}, "\"220-***Т\""},
+        {{"numbers", "22****Ж"}, "\"22****Ж\""},
+        {{"numbers", "220-***т"}, "\"220-***т\""},
         {{"numbers", "220\n????"}, "\"220\\x0a????\""},
 #ifndef _WIN32
         // A Windows command line is UTF-16 and cannot carry bytes that are not UTF-8.

@@ -180,8 +180,10 @@ TEST(PageSize, RefusesAnImageItCannotMake) {
     const Sheet decal = laidOut({u"2201234"}, 7, {});
     EXPECT_FALSE(sheetPagePng(decal, 0, 0));
     EXPECT_FALSE(sheetPagePng(decal, 0, -72));
-    // A few pixels, but more dots per metre than an image can record.
-    const Sheet speck = laidOut({u"2201234"}, 1e-6, {});
+    // A few pixels, but more dots per metre than an image can record: a page of a micrometre,
+    // which no layout makes (digits below 0.1 mm are refused), so built by hand.
+    Sheet speck = decal;
+    speck.pages[0] = Page{1e-6, 1e-6, {}, {}, {}};
     EXPECT_FALSE(sheetPagePng(speck, 0, std::numeric_limits<int>::max()));
     // Smaller than a pixel is still an image, of one pixel.
     EXPECT_EQ(sheetPageImage(speck, 0, 72).size(), QSize(1, 1));

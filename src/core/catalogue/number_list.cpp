@@ -112,14 +112,27 @@ std::optional<NumberPattern> parseNumberPattern(std::u16string_view text, const 
     if (plain.size() == 8 && plain[3] == u'-') {
         plain.erase(3, 1);
     }
-    if (plain.size() == 7 && plain.find_first_not_of(u"0123456789?") == std::u16string::npos) {
+    if (plain.size() == 7) {
         NumberPattern pattern;
-        for (std::size_t i = 0; i < 7; ++i) {
-            pattern.places[i] =
-                plain[i] == u'?' ? kAnyDigit : static_cast<std::uint16_t>(1u << (plain[i] - u'0'));
+        bool read = true;
+        for (std::size_t i = 0; i < 7 && read; ++i) {
+            const char16_t c = plain[i];
+            if (c >= u'0' && c <= u'9') {
+                pattern.places[i] = static_cast<std::uint16_t>(1u << (c - u'0'));
+            } else if (c == u'?' || c == u'*') {
+                // In the brake place too: the valid numbers keep only the brake digits there.
+                pattern.places[i] = kAnyDigit;
+            } else if (isBrakeLetter(c)) {
+                pattern.places[i] = kBrakeDigit;
+            } else {
+                read = false;
+            }
         }
-        return pattern;
+        if (read) {
+            return pattern;
+        }
     }
+    // The other letters of templates ("W") are read only as a template line as it stands.
     for (int i = 0; i < lines.count(); ++i) {
         const std::u16string_view line = lines.line(i);
         if (isTemplateLine(line) && sameTemplate(text, line)) {
@@ -378,7 +391,79 @@ bool isValidNumber(std::u16string_view number) {
     return builtInValidNumbers().contains(numberValue(number));
 }
 
+namespace {
+
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\u00A0';
+}
+
+bool isSeparator(char16_t c) {
+    return c == u',' || c == u';';
+}
+
+// A group of characters between blanks that may be part of a number, and the digits it holds.
+std::optional<std::size_t> digitsOfGroup(std::u16string_view group) {
+    std::size_t digits = 0;
+    for (const char16_t c : group) {
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c != u'-') {
+            return std::nullopt;
+        }
+    }
+    return digits;
+}
+
+// The numbers of one item between separators: its groups between blanks, joined left to right
+// while they hold fewer than seven digits and the next group fits in the seven.
+void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumber>& listed) {
+    struct Group {
+        std::size_t begin, end;
+    };
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < item.size();) {
+        if (isBlank(item[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t begin = i;
+        while (i < item.size() && !isBlank(item[i])) {
+            ++i;
+        }
+        groups.push_back({begin, i});
+    }
+    const auto text = [&](std::size_t g) {
+        return item.substr(groups[g].begin, groups[g].end - groups[g].begin);
+    };
+    for (std::size_t first = 0; first < groups.size();) {
+        std::size_t last = first;
+        std::u16string joined(text(first));
+        if (std::optional<std::size_t> digits = digitsOfGroup(joined)) {
+            while (*digits < 7 && last + 1 < groups.size()) {
+                const std::optional<std::size_t> next = digitsOfGroup(text(last + 1));
+                if (!next || *digits + *next > 7) {
+                    break;
+                }
+                ++last;
+                *digits += *next;
+                joined += text(last);
+            }
+        }
+        listed.push_back({line,
+                          std::u16string(item.substr(groups[first].begin,
+                                                     groups[last].end - groups[first].begin)),
+                          wagonNumber(joined)});
+        first = last + 1;
+    }
+}
+
+} // namespace
+
 std::vector<ListedNumber> readNumberList(std::u16string_view text) {
+    // Notepad begins a UTF-8 file with a byte-order mark, which is no part of the first line.
+    if (text.starts_with(u'\uFEFF')) {
+        text.remove_prefix(1);
+    }
     std::vector<ListedNumber> listed;
     std::size_t line = 0;
     std::size_t start = 0;
@@ -387,16 +472,20 @@ std::vector<ListedNumber> readNumberList(std::u16string_view text) {
         if (end == std::u16string_view::npos) {
             end = text.size();
         }
-        const std::u16string_view item = trimmed(text.substr(start, end - start));
+        const std::u16string_view content = text.substr(start, end - start);
         ++line;
         start = end + 1;
         if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') {
             ++start;
         }
-        if (item.empty()) {
-            continue;
+        for (std::size_t from = 0; from <= content.size();) {
+            std::size_t to = from;
+            while (to < content.size() && !isSeparator(content[to])) {
+                ++to;
+            }
+            readItem(content.substr(from, to - from), line, listed);
+            from = to + 1;
         }
-        listed.push_back({line, std::u16string(item), wagonNumber(item)});
     }
     return listed;
 }

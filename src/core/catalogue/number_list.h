@@ -23,11 +23,14 @@ struct NumberPattern {
     friend bool operator==(const NumberPattern&, const NumberPattern&) = default;
 };
 
-/// The pattern a text gives: seven characters of digits and "?" (any digit), also written with
-/// a dash after the third ("220-????"); or a template line of `lines` as it stands there, where
-/// either "T" may be written for the other (Cyrillic U+0422 or Latin), and then the pattern
-/// allows what the template allows ("*" and "W" any digit, "Т" and "T" a brake digit 0 to 8).
-/// Nothing for any other text, a template written with the dash included.
+/// The pattern a text gives: seven characters, also written with a dash after the third
+/// ("220-????"), each a digit (that digit), "?" or "*" (any digit) or "Т" or "T" (Cyrillic U+0422
+/// or Latin: the brake place, a brake digit 0 to 8). A "*" or "?" in the brake place allows any
+/// digit there, and so whatever brake digit makes a valid number: the valid numbers have no 9
+/// there. Template lines read so as well ("220***Т"); a template line of `lines` with other
+/// letters ("99WW**T") is read as it stands there, where either "T" may be written for the
+/// other, and then the pattern allows what the template allows ("W" any digit). Nothing for any
+/// other text.
 std::optional<NumberPattern> parseNumberPattern(std::u16string_view text,
                                                 const Lines& lines = builtInCatalogue());
 
@@ -104,17 +107,24 @@ private:
 /// The valid numbers of the built-in catalogue.
 const ValidNumbers& builtInValidNumbers();
 
-/// One line of a list of numbers typed or pasted by the user.
+/// One number of a list typed or pasted by the user, or a text in its place that is none.
 struct ListedNumber {
     std::size_t line = 0; ///< counted from 1
-    std::u16string text;  ///< as typed, without the spaces around it
-    /// The seven digits, when the line is a number (also written with the dash, "220-1234").
+    /// As typed, without the blanks around it; the blanks inside a number joined from groups stay.
+    std::u16string text;
+    /// The seven digits, when the text is a number (also written with the dash, "220-1234").
     std::optional<std::u16string> number;
 };
 
-/// Every line of `text` that is not blank, in order, each read as one number; a line that is no
-/// number keeps its place with no `number`, so that it can be marked where it stands. Lines end
-/// in "\n", "\r\n" or "\r"; spaces and tabs around a number are passed over.
+/// The numbers of `text`, in order, each with its line, so that one that is no number can be
+/// marked where it stands. Lines end in "\n", "\r\n" or "\r"; a byte-order mark (U+FEFF) at the
+/// start is passed over. On a line, commas and semicolons separate numbers, and so do blanks
+/// (spaces, tabs, no-break spaces) between groups that are each a number already. Groups of digits
+/// and dashes between blanks are joined, left to right, while they hold fewer than seven digits and
+/// the next group adds no more than seven in all: "555 1234" and "220 - 1234" are one number each,
+/// "5551234 2201234" two, "555 12345" two texts that are no numbers ("555" and "12345"). Any other
+/// text between separators and blanks stands as it is, a text with no number; empty items
+/// ("1234567,,") are passed over.
 std::vector<ListedNumber> readNumberList(std::u16string_view text);
 
 /// True when `number` is seven digits that fit a template of the built-in catalogue.

@@ -26,7 +26,13 @@ constexpr double kRulerSize = 2.2;   // the bars' labels
 constexpr double kCaptionSize = 2.2; // largest; a narrow page gets a smaller one
 constexpr double kBarHeight = 2;
 constexpr double kBarGap = 4; // between the 10 mm bar and the inch bar
+// The foot above the bottom margin: the caption's line at the bottom, the ruler's labels and bars
+// above it, with a little room over the bars.
 constexpr double kFootHeight = 9.5;
+constexpr double kRulerFootHeight = 6.1;
+constexpr double kCaptionFootHeight = 3.9;
+constexpr double kCaptionPitch = kFootHeight - kRulerFootHeight; // the caption under the ruler
+constexpr double kRulerWidth = 10 + kBarGap + 25.4;
 
 // DejaVu Sans: the digits' height above the baseline and the depth below it, in ems.
 constexpr double kDigitAscent = 0.729;
@@ -116,6 +122,21 @@ std::optional<double> parseDecimal(std::u16string_view text) {
     return whole + fraction;
 }
 
+// The Cyrillic letters that look like Latin ones, as Latin: names of scales and papers are typed
+// on either keyboard ("Н0", "ТТ", "А4", "100х150").
+std::u16string latinLookAlikes(std::u16string_view text) {
+    static constexpr std::u16string_view kCyrillic = u"АаВЕеКкМмНнОоРрСсТтХху";
+    static constexpr std::u16string_view kLatin = u"AaBEeKkMmHhOoPpCcTtXxy";
+    static_assert(kCyrillic.size() == kLatin.size());
+    std::u16string latin(text);
+    for (char16_t& c : latin) {
+        if (const std::size_t at = kCyrillic.find(c); at != std::u16string_view::npos) {
+            c = kLatin[at];
+        }
+    }
+    return latin;
+}
+
 std::u16string variantName(const DecalStyle& style) {
     if (style.knockOut && style.mirror) {
         return u"выворотка, зеркально";
@@ -138,21 +159,59 @@ PlacedDecal place(std::u16string_view number, double left, double top, const Dec
     return decal;
 }
 
-// The ruler and the caption at the foot of the area inside the margins.
-void addFoot(Page& page, double margin, const std::u16string& caption) {
+// The ruler and the caption, as asked, at the foot of the area inside the margins; the caption is
+// the page's last text.
+void addFoot(Page& page, double margin, bool ruler, const std::u16string* caption) {
     const double left = margin;
     const double width = page.width - 2 * margin;
-    const double captionBaseline = page.height - margin - kDescent * kCaptionSize;
-    const double labelBaseline = captionBaseline - kCaptionSize - 1.2;
-    const double barTop = labelBaseline - kDigitAscent * kRulerSize - 0.8 - kBarHeight;
-    page.ruler.push_back({left, barTop, 10, kBarHeight});
-    page.ruler.push_back({left + 10 + kBarGap, barTop, 25.4, kBarHeight});
-    page.texts.push_back({u"10 мм", left, labelBaseline, kRulerSize, false});
-    page.texts.push_back(
-        {u"1 дюйм = 25,4 мм", left + 10 + kBarGap, labelBaseline, kRulerSize, false});
-    const double size =
-        std::min(kCaptionSize, kCaptionSize * width / textWidth(caption, kCaptionSize));
-    page.texts.push_back({caption, left, captionBaseline, size, false});
+    const double bottomBaseline = page.height - margin - kDescent * kCaptionSize;
+    if (ruler) {
+        const double labelBaseline = caption ? bottomBaseline - kCaptionPitch : bottomBaseline;
+        const double barTop = labelBaseline - kDigitAscent * kRulerSize - 0.8 - kBarHeight;
+        page.ruler.push_back({left, barTop, 10, kBarHeight});
+        page.ruler.push_back({left + 10 + kBarGap, barTop, 25.4, kBarHeight});
+        page.texts.push_back({u"10 мм", left, labelBaseline, kRulerSize, false});
+        page.texts.push_back(
+            {u"1 дюйм = 25,4 мм", left + 10 + kBarGap, labelBaseline, kRulerSize, false});
+    }
+    if (caption) {
+        const double size =
+            std::min(kCaptionSize, kCaptionSize * width / textWidth(*caption, kCaptionSize));
+        page.texts.push_back({*caption, left, bottomBaseline, size, false});
+    }
+}
+
+double footHeight(const SheetOptions& options) {
+    if (options.ruler && options.caption) {
+        return kFootHeight;
+    }
+    if (options.ruler) {
+        return kRulerFootHeight;
+    }
+    return options.caption ? kCaptionFootHeight : 0;
+}
+
+// A label's size: its digits as high as a decal's at most.
+double labelSize(const DecalSize& size) {
+    return std::min(kLabelSize, size.digitHeight / kDigitAscent);
+}
+
+// The gap above a label shrinks with it.
+double labelGap(const DecalSize& size) {
+    return kLabelGap * labelSize(size) / kLabelSize;
+}
+
+double labelRoom(const DecalSize& size, bool labels) {
+    return labels ? labelGap(size) + labelSize(size) : 0;
+}
+
+// The widest 7-digit number: the digits' glyphs differ in width, the dash is in every number.
+int widestNumberWidth() {
+    int widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        widest = std::max(widest, numberWidth(std::u16string(7, digit)));
+    }
+    return widest;
 }
 
 } // namespace
@@ -170,22 +229,52 @@ std::span<const ModelScale> modelScalePresets() {
 }
 
 std::optional<ModelScale> parseModelScale(std::u16string_view text) {
+    const std::u16string latin = latinLookAlikes(text);
     for (const ModelScale& preset : modelScalePresets()) {
-        if (equalsIgnoreCase(text, preset.name)) {
+        if (equalsIgnoreCase(latin, preset.name)) {
             return preset;
         }
     }
-    if (text.starts_with(u"1:")) {
-        const std::optional<double> ratio = parseDecimal(text.substr(2));
-        if (ratio && *ratio > 0 && *ratio <= kMaxMillimetres) {
-            return ModelScale{std::u16string(text), *ratio};
+    // A label of the list, "H0 (1:87)", is its preset when the ratio is the preset's own.
+    if (const std::size_t open = latin.find(u" (");
+        open != std::u16string::npos && latin.ends_with(u')')) {
+        const std::optional<ModelScale> named = parseModelScale(latin.substr(0, open));
+        const std::optional<ModelScale> ratio =
+            parseModelScale(std::u16string_view(latin).substr(open + 2, latin.size() - open - 3));
+        if (named && ratio && !named->name.starts_with(u"1:") && ratio->name.starts_with(u"1:") &&
+            named->ratio == ratio->ratio) {
+            return named;
         }
+        return std::nullopt;
+    }
+    // "1:87", "1/87", "1 : 87": the ratio keeps its digits as typed in the name, after "1:".
+    if (!latin.starts_with(u'1')) {
+        return std::nullopt;
+    }
+    std::u16string_view rest = std::u16string_view(latin).substr(1);
+    const auto skipSpaces = [&rest] {
+        while (rest.starts_with(u' ')) {
+            rest.remove_prefix(1);
+        }
+    };
+    skipSpaces();
+    if (!rest.starts_with(u':') && !rest.starts_with(u'/')) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(1);
+    skipSpaces();
+    const std::optional<double> ratio = parseDecimal(rest);
+    if (ratio && *ratio > 0 && *ratio <= kMaxMillimetres) {
+        return ModelScale{u"1:" + std::u16string(rest), *ratio};
     }
     return std::nullopt;
 }
 
 std::u16string scaleLabel(const ModelScale& scale) {
-    return scale.name;
+    if (scale.name.starts_with(u"1:")) {
+        return scale.name;
+    }
+    return scale.name + u" (1:" + formatMillimetres(scale.ratio) + u")";
 }
 
 std::optional<double> parseMillimetresOrZero(std::u16string_view text) {
@@ -232,17 +321,20 @@ std::span<const Paper> standardPapers() {
 }
 
 std::optional<Paper> parsePaper(std::u16string_view text) {
+    const std::u16string latin = latinLookAlikes(text);
     for (const Paper& paper : standardPapers()) {
-        if (equalsIgnoreCase(text, paper.name)) {
+        if (equalsIgnoreCase(latin, paper.name)) {
             return paper;
         }
     }
-    const std::size_t by = text.find_first_of(u"xX×");
-    if (by == std::u16string_view::npos) {
+    const std::size_t by = latin.find_first_of(u"xX×");
+    if (by == std::u16string::npos) {
         return std::nullopt;
     }
-    const std::optional<double> width = parseMillimetres(text.substr(0, by));
-    const std::optional<double> height = parseMillimetres(text.substr(by + 1));
+    const std::optional<double> width =
+        parseMillimetres(trimmed(std::u16string_view(latin).substr(0, by)));
+    const std::optional<double> height =
+        parseMillimetres(trimmed(std::u16string_view(latin).substr(by + 1)));
     if (!width || !height) {
         return std::nullopt;
     }
@@ -305,6 +397,13 @@ std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std:
     return caption;
 }
 
+SkippedPlace skippedPlace(const DecalSize& size, bool labels) {
+    const double decalWidth = widestNumberWidth() * size.unit();
+    const double width =
+        std::max(decalWidth, labels ? textWidth(u"000-0000", labelSize(size)) : 0.0);
+    return {width, Raster::kHeight * size.unit() + labelRoom(size, labels)};
+}
+
 SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                         const DecalStyle& style, const SheetOptions& options) {
     // No text the parsers accept gives such sizes. Laid out, a NaN would put decals nowhere and
@@ -312,12 +411,14 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     const auto length = [](double mm, bool zero) {
         return std::isfinite(mm) && (zero ? mm >= 0 : mm > 0);
     };
-    if (!length(size.digitHeight, false) || !length(size.unit(), false) ||
-        !std::isfinite(numberWidth(u"0000000") * size.unit()) || !length(options.margin, true) ||
-        !length(options.gap, true) ||
+    if (!std::isfinite(size.digitHeight) || !digitHeightInRange(size.digitHeight) ||
+        !length(options.margin, true) || !length(options.gap, true) ||
         (options.paper &&
          (!length(options.paper->width, false) || !length(options.paper->height, false)))) {
         throw std::invalid_argument("layOutSheet: a size that is not a length");
+    }
+    if (options.copies < 1 || options.copies > kMaxCopies) {
+        throw std::invalid_argument("layOutSheet: copies outside 1 to kMaxCopies");
     }
     SheetLayout layout;
     if (numbers.empty()) {
@@ -326,12 +427,15 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     }
     for (const std::u16string& number : numbers) {
         if (!isSevenDigits(number)) {
-            layout.error = SheetError{SheetError::Kind::BadNumber, number};
+            SheetError error;
+            error.kind = SheetError::Kind::BadNumber;
+            error.number = number;
+            layout.error = std::move(error);
             return layout;
         }
     }
     Sheet sheet{size, style, {}};
-    if (numbers.size() == 1 && !options.paper) {
+    if (numbers.size() == 1 && options.copies == 1 && !options.paper) {
         const PlacedDecal decal = place(numbers.front(), 0, 0, size, style);
         sheet.pages.push_back({decal.width, decal.height, {decal}, {}, {}});
         layout.sheet = std::move(sheet);
@@ -339,25 +443,68 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     }
 
     const Paper paper = options.paper.value_or(defaultPaper());
+    const auto fail = [&](SheetError error) {
+        error.margin = options.margin;
+        error.gap = options.gap;
+        error.skip = options.skip;
+        layout.error = std::move(error);
+        return layout;
+    };
+    const double insideWidth = paper.width - 2 * options.margin;
+    const double insideHeight = paper.height - 2 * options.margin;
+    if (insideWidth <= 0 || insideHeight <= 0) {
+        SheetError error;
+        error.kind = SheetError::Kind::MarginsTooLarge;
+        error.needWidth = paper.width;
+        error.needHeight = paper.height;
+        return fail(std::move(error));
+    }
+    const double foot = footHeight(options);
+    const double footWidth = options.ruler ? kRulerWidth : 0;
+    if (insideWidth < footWidth || insideHeight < foot) {
+        SheetError error;
+        error.kind = SheetError::Kind::PageTooSmall;
+        error.ruler = options.ruler;
+        error.caption = options.caption;
+        error.needWidth = footWidth;
+        error.needHeight = foot;
+        error.areaWidth = insideWidth;
+        error.areaHeight = insideHeight;
+        return fail(std::move(error));
+    }
     const double areaLeft = options.margin;
     const double areaTop = options.margin;
-    const double areaWidth = paper.width - 2 * options.margin;
-    const double footTop = paper.height - options.margin - kFootHeight;
-    const double areaBottom = footTop - std::max(options.gap, 1.0);
-    const double rulerWidth = 10 + kBarGap + 25.4;
-    if (areaWidth < rulerWidth || footTop < options.margin) {
-        layout.error = SheetError{SheetError::Kind::PageTooSmall,
-                                  {},
-                                  rulerWidth,
-                                  kFootHeight,
-                                  std::max(areaWidth, 0.0),
-                                  std::max(paper.height - 2 * options.margin, 0.0)};
-        return layout;
-    }
+    const double areaWidth = insideWidth;
+    // The decals keep the gap above the foot, and at least a millimetre, so that a knock-out's
+    // ground never touches the bars even at gap 0.
+    const double aboveFoot = foot > 0 ? insideHeight - foot : insideHeight;
+    const double areaBottom =
+        areaTop + (foot > 0 ? aboveFoot - std::max(options.gap, 1.0) : insideHeight);
+    const double areaHeight = std::max(areaBottom - areaTop, 0.0);
 
     const double decalHeight = Raster::kHeight * size.unit();
-    const double labelHeight = options.labels ? kLabelGap + kLabelSize : 0;
+    const double labelHeight = labelRoom(size, options.labels);
+    const double label = labelSize(size);
     const double cellHeight = decalHeight + labelHeight;
+    const auto tooLarge = [&](const std::u16string& number, double cellWidth) {
+        SheetError error;
+        // The decal fits the room above the foot but for the gap kept there: the gap is what
+        // to change, not the decal.
+        const bool gap = foot > 0 && cellWidth <= areaWidth && cellHeight <= aboveFoot - 1.0;
+        // Nothing at all is left above the foot: the page is too small, not the decal.
+        const bool noRoom = foot > 0 && !gap && aboveFoot - 1.0 <= 0;
+        error.kind = gap      ? SheetError::Kind::GapTooLarge
+                     : noRoom ? SheetError::Kind::NoRoomAboveFoot
+                              : SheetError::Kind::DecalTooLarge;
+        error.number = number;
+        error.needWidth = cellWidth;
+        error.needHeight = cellHeight;
+        error.areaWidth = areaWidth;
+        error.areaHeight = gap ? aboveFoot : noRoom ? insideHeight : areaHeight;
+        error.ruler = options.ruler;
+        error.caption = options.caption;
+        return fail(std::move(error));
+    };
     const auto newPage = [&] {
         Page page;
         page.width = paper.width;
@@ -368,41 +515,93 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     double x = areaLeft;
     double y = areaTop;
     bool rowEmpty = true;
-    for (const std::u16string& number : numbers) {
-        const double decalWidth = numberWidth(number) * size.unit();
-        const std::u16string label = dashed(number);
-        const double cellWidth =
-            std::max(decalWidth, options.labels ? textWidth(label, kLabelSize) : 0.0);
-        if (cellWidth > areaWidth || areaTop + cellHeight > areaBottom) {
-            layout.error = SheetError{
-                SheetError::Kind::DecalTooLarge,    number, cellWidth, cellHeight, areaWidth,
-                std::max(areaBottom - areaTop, 0.0)};
-            return layout;
-        }
+    // Moves on to where a cell `cellWidth` wide goes; false when it goes on a new page.
+    const auto advance = [&](double cellWidth) {
         if (!rowEmpty && x + cellWidth > areaLeft + areaWidth) {
             x = areaLeft;
             y += cellHeight + options.gap;
             rowEmpty = true;
         }
         if (y + cellHeight > areaBottom) {
-            newPage();
             x = areaLeft;
             y = areaTop;
+            return false;
         }
-        Page& page = sheet.pages.back();
-        const double left = x + (cellWidth - decalWidth) / 2;
-        page.decals.push_back(place(number, left, y, size, style));
-        if (options.labels) {
-            page.texts.push_back({label, x + cellWidth / 2,
-                                  y + decalHeight + kLabelGap + kDigitAscent * kLabelSize,
-                                  kLabelSize, true});
+        return true;
+    };
+
+    const auto cellWidthOf = [&](const std::u16string& number) {
+        const double decalWidth = numberWidth(number) * size.unit();
+        return std::max(decalWidth, options.labels ? textWidth(dashed(number), label) : 0.0);
+    };
+    for (const std::u16string& number : numbers) {
+        const double cellWidth = cellWidthOf(number);
+        if (cellWidth > areaWidth || areaTop + cellHeight > areaBottom) {
+            return tooLarge(number, cellWidth);
         }
-        x += cellWidth + options.gap;
-        rowEmpty = false;
+    }
+
+    if (options.skip > 0) {
+        // The places and one more for a decal must fit the first page: a sheet whose first page
+        // is all used up would come out with that page blank. The rows and the places of a row
+        // are counted by the same sums as the decals' flow, not by division, so that the places
+        // end exactly where the decals would; a row at a time, so that any count is quick.
+        const SkippedPlace skipped = skippedPlace(size, options.labels);
+        std::size_t perRow = 0;
+        for (double at = areaLeft; skipped.width <= areaWidth &&
+                                   (perRow == 0 || at + skipped.width <= areaLeft + areaWidth);
+             at += skipped.width + options.gap) {
+            ++perRow;
+        }
+        std::size_t rows = 0;
+        for (double at = areaTop; perRow > 0 && at + cellHeight <= areaBottom;
+             at += cellHeight + options.gap) {
+            ++rows;
+        }
+        const std::size_t places = perRow * rows;
+        if (options.skip >= places) {
+            SheetError error;
+            error.kind = SheetError::Kind::SkipTooLarge;
+            error.needWidth = skipped.width;
+            error.needHeight = skipped.height;
+            error.areaWidth = areaWidth;
+            error.areaHeight = areaHeight;
+            error.places = places;
+            return fail(std::move(error));
+        }
+        for (std::size_t row = 0; row < options.skip / perRow; ++row) {
+            y += cellHeight + options.gap;
+        }
+        for (std::size_t place = 0; place < options.skip % perRow; ++place) {
+            x += skipped.width + options.gap;
+            rowEmpty = false;
+        }
+    }
+
+    for (const std::u16string& number : numbers) {
+        const double decalWidth = numberWidth(number) * size.unit();
+        const double cellWidth = cellWidthOf(number);
+        const std::u16string text = dashed(number);
+        for (int copy = 0; copy < options.copies; ++copy) {
+            if (!advance(cellWidth)) {
+                newPage();
+            }
+            Page& page = sheet.pages.back();
+            const double left = x + (cellWidth - decalWidth) / 2;
+            page.decals.push_back(place(number, left, y, size, style));
+            if (options.labels) {
+                page.texts.push_back({text, x + cellWidth / 2,
+                                      y + decalHeight + labelGap(size) + kDigitAscent * label,
+                                      label, true});
+            }
+            x += cellWidth + options.gap;
+            rowEmpty = false;
+        }
     }
     for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
-        addFoot(sheet.pages[i], options.margin,
-                sheetCaption(size, style, i + 1, sheet.pages.size()));
+        const std::u16string caption = sheetCaption(size, style, i + 1, sheet.pages.size());
+        addFoot(sheet.pages[i], options.margin, options.ruler,
+                options.caption ? &caption : nullptr);
     }
     layout.sheet = std::move(sheet);
     return layout;

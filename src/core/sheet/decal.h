@@ -29,12 +29,16 @@ struct ModelScale {
 /// "Z" (1:220), in that order.
 std::span<const ModelScale> modelScalePresets();
 
-/// The presets of `modelScalePresets`, their Latin letters in either case, or "1:N" with N a
-/// positive number up to 100000 written as `parseMillimetres` reads one (decimals with a point or a
-/// comma, "1:43.5"). Nothing for any other text.
+/// The presets of `modelScalePresets`, their letters in either case and as Latin or as the
+/// Cyrillic letters that look the same ("Н0", "тт", "0м"); a label of `scaleLabel` ("H0 (1:87)",
+/// its ratio the preset's own); or "1:N" with N a positive number up to 100000 written as
+/// `parseMillimetres` reads one (decimals with a point or a comma, "1:43.5"), also with "/" for
+/// ":" and spaces around either ("1/87", "1 : 87"); its name is then "1:N" with N as written.
+/// Nothing for any other text, spaces around it included.
 std::optional<ModelScale> parseModelScale(std::u16string_view text);
 
-/// How a list of scales shows a scale: its name with its ratio, "H0 (1:87)"; a "1:N" scale as its
+/// How a list of scales shows a scale: a preset's name with its ratio written as the sheet's
+/// texts write numbers, with a decimal comma ("H0 (1:87)", "0 (1:43,5)"); a "1:N" scale as its
 /// name alone. `parseModelScale` reads it back.
 std::u16string scaleLabel(const ModelScale& scale);
 
@@ -111,8 +115,9 @@ struct Paper {
 /// that order.
 std::span<const Paper> standardPapers();
 
-/// A paper of `standardPapers` by its name in any letter case, or "WxH" in millimetres ("100x150",
-/// "99,5x70"; "x", "X" or "×"). Nothing for any other text.
+/// A paper of `standardPapers` by its name in any letter case, Cyrillic look-alikes of its letters
+/// included ("А4" with a Cyrillic А), or "WxH" in millimetres ("100x150", "99,5x70", "100 x 150";
+/// "x", "X", "×" or the Cyrillic "х", "Х"), named as typed. Nothing for any other text.
 std::optional<Paper> parsePaper(std::u16string_view text);
 
 /// A4, the paper of a sheet when none is given.
@@ -127,7 +132,8 @@ struct SheetOptions {
     double gap = 2;      ///< between decals, and between the decals and the ruler
     bool labels = false; ///< the number in small plain text under each decal
     int copies = 1;      ///< each number this many times in a row, 1 to `kMaxCopies`
-    /// Places left empty at the start of the first page, for a sheet partly used already.
+    /// Places (see `skippedPlace`) left empty at the start of the first page, for a sheet partly
+    /// used already.
     std::size_t skip = 0;
     bool ruler = true;   ///< the 10 mm and 1 inch bars with their labels at the foot of a page
     bool caption = true; ///< the line with the digit height, scale and variant
@@ -191,7 +197,19 @@ struct SheetError {
         NoNumbers,     ///< an empty list
         BadNumber,     ///< `number` is not seven digits
         DecalTooLarge, ///< the decal (`needWidth` x `needHeight`) exceeds the area for decals
-        PageTooSmall,  ///< the ruler and caption (`needWidth` x `needHeight`) do not fit the page
+        /// the ruler and caption (`needWidth` x `needHeight`) do not fit inside the margins
+        /// (`areaWidth` x `areaHeight`)
+        PageTooSmall,
+        /// the margins (`margin` each) leave nothing of the paper (`needWidth` x `needHeight`)
+        MarginsTooLarge,
+        /// the decal (`needWidth` x `needHeight`) would fit between the top margin and the foot
+        /// of the page (`areaWidth` x `areaHeight`) but for the `gap` kept above the ruler
+        GapTooLarge,
+        /// `skip` places do not fit the first page, which holds `places` of them
+        SkipTooLarge,
+        /// the foot fits inside the margins (`areaWidth` x `areaHeight`) but leaves no room above
+        /// it for the decal (`needWidth` x `needHeight`), whatever the gap
+        NoRoomAboveFoot,
     };
     Kind kind = Kind::NoNumbers;
     std::u16string number;
@@ -199,6 +217,12 @@ struct SheetError {
     double needHeight = 0;
     double areaWidth = 0;
     double areaHeight = 0;
+    double margin = 0;
+    double gap = 0;
+    std::size_t skip = 0;
+    std::size_t places = 0;
+    bool ruler = false;   ///< for `PageTooSmall` and `NoRoomAboveFoot`: the foot holds the ruler
+    bool caption = false; ///< for `PageTooSmall` and `NoRoomAboveFoot`: and the caption
 };
 
 struct SheetLayout {
@@ -206,15 +230,32 @@ struct SheetLayout {
     std::optional<SheetError> error;
 };
 
-/// Lays out one decal of each number, in the order given: in rows from the top-left of the area
-/// inside the margins, as many pages as needed, the ruler and a one-line caption (digit height,
-/// scale, variant, page) at the foot of every page of a sheet. A single number without a paper
-/// gets a page exactly the size of its decal, with nothing else on it. Decals never overlap each
+/// The place a skipped decal takes on the first page: a cell as wide as the widest 7-digit number
+/// (with its label, when there are labels) and as high as every decal's cell, `width` x `height`
+/// mm, laid out with the same gap. Skipped places flow in rows as decals do, and each is at least
+/// as wide as any decal, so K places reach at least as far along the rows as the first K decals of
+/// an earlier print of the same size and paper did, whatever their numbers.
+struct SkippedPlace {
+    double width = 0;
+    double height = 0;
+};
+SkippedPlace skippedPlace(const DecalSize& size, bool labels);
+
+/// Lays out `options.copies` decals of each number, in the order given (the copies of a number in
+/// a row): in rows from the top-left of the area inside the margins, after `options.skip` empty
+/// places (see `skippedPlace`) on the first page, as many pages as needed, with the ruler and a
+/// one-line caption (digit height, scale, variant, page) at the foot of every page of a sheet as
+/// `options.ruler` and `options.caption` ask. The foot takes 9.5 mm above the bottom margin with
+/// both, 6.1 with the ruler alone, 3.9 with the caption alone, nothing with neither; the decals
+/// keep the gap, and at least 1 mm, above a foot. A label's digits are 1.3 mm high, never higher
+/// than the decal's. A single decal (one number, one copy) without a paper gets a page exactly the
+/// size of its decal, with nothing else on it and no places skipped. Decals never overlap each
 /// other, the ruler or the texts, and never cross the margins; a decal larger than the area is an
-/// error, never a clipped decal. Throws `std::invalid_argument` for sizes that are no lengths,
-/// which no parser gives: a digit height that is not finite and above 0 (or so small or so large
-/// that the decal's box is not), a margin or gap that is not finite and at least 0, a paper side
-/// that is not finite and above 0.
+/// error, never a clipped decal, as are margins that leave no paper, a gap that leaves no room
+/// above the foot and more skipped places than the first page holds. Throws
+/// `std::invalid_argument` for what no parser gives: a digit height that is not finite or outside
+/// `kMinDigitHeight` to `kMaxDigitHeight`, a margin or gap that is not finite and at least 0, a
+/// paper side that is not finite and above 0, copies outside 1 to `kMaxCopies`.
 SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                         const DecalStyle& style, const SheetOptions& options);
 

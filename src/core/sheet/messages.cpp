@@ -12,20 +12,8 @@ std::u16string size(double width, double height) {
     return formatMillimetres(width) + u" × " + formatMillimetres(height) + u" мм";
 }
 
-// "номер", "номера" or "номеров", as Russian counts them.
-std::u16string numbersWord(std::uint64_t count) {
-    const std::uint64_t lastTwo = count % 100;
-    const std::uint64_t last = count % 10;
-    if (lastTwo >= 11 && lastTwo <= 14) {
-        return u"номеров";
-    }
-    if (last == 1) {
-        return u"номер";
-    }
-    if (last >= 2 && last <= 4) {
-        return u"номера";
-    }
-    return u"номеров";
+std::u16string count(std::uint64_t n) {
+    return fromAscii(std::to_string(n));
 }
 
 } // namespace
@@ -40,10 +28,49 @@ std::u16string describeSheetError(const SheetError& error) {
         return u"Наклейка номера " + dashed(error.number) + u" (" +
                size(error.needWidth, error.needHeight) + u") больше места для наклеек на листе (" +
                size(error.areaWidth, error.areaHeight) + u").";
-    case SheetError::Kind::PageTooSmall:
-        return u"Лист слишком мал: внутри полей остаётся " +
-               size(error.areaWidth, error.areaHeight) + u", а линейке и подписи нужно " +
+    case SheetError::Kind::PageTooSmall: {
+        const std::u16string inside =
+            u"Лист слишком мал: внутри полей остаётся " + size(error.areaWidth, error.areaHeight);
+        if (!error.ruler) {
+            // The caption shrinks to any width; only its height is wanted.
+            return inside + u", а подписи нужно " + formatMillimetres(error.needHeight) +
+                   u" мм по высоте.";
+        }
+        return inside + (error.caption ? u", а линейке и подписи нужно " : u", а линейке нужно ") +
                size(error.needWidth, error.needHeight) + u".";
+    }
+    case SheetError::Kind::NoRoomAboveFoot:
+        return u"Лист слишком мал: внутри полей остаётся " +
+               size(error.areaWidth, error.areaHeight) + u", и над " +
+               (error.ruler && error.caption ? u"линейкой и подписью"
+                : error.ruler                ? u"линейкой"
+                                             : u"подписью") +
+               u" не остаётся места для наклейки номера " + dashed(error.number) + u" (" +
+               size(error.needWidth, error.needHeight) + u").";
+    case SheetError::Kind::MarginsTooLarge:
+        return u"Поля по " + formatMillimetres(error.margin) + u" мм не оставляют места на листе " +
+               size(error.needWidth, error.needHeight) + u".";
+    case SheetError::Kind::GapTooLarge:
+        return u"Промежуток " + formatMillimetres(error.gap) +
+               u" мм слишком велик: его оставляют и над линейкой, и наклейке высотой " +
+               formatMillimetres(error.needHeight) +
+               u" мм не остаётся места (от верхнего поля "
+               u"до линейки " +
+               formatMillimetres(error.areaHeight) + u" мм).";
+    case SheetError::Kind::SkipTooLarge: {
+        std::u16string text = u"Пропустить " + count(error.skip) + u" " +
+                              std::u16string(pluralForm(error.skip, u"место", u"места", u"мест")) +
+                              u" нельзя: на первом листе ";
+        if (error.places == 0) {
+            return text + u"не помещается ни одного места для наклейки.";
+        }
+        return text +
+               std::u16string(
+                   pluralForm(error.places, u"помещается", u"помещаются", u"помещаются")) +
+               u" " + count(error.places) + u" " +
+               std::u16string(pluralForm(error.places, u"место", u"места", u"мест")) +
+               u", и хотя бы одно нужно для наклеек.";
+    }
     }
     return {};
 }
@@ -54,9 +81,10 @@ std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t avai
     if (!from.empty()) {
         text += u", начиная с " + dashed(from) + u",";
     }
-    text += available % 10 == 1 && available % 100 != 11 ? u" подходит " : u" подходят ";
-    text += u"только " + fromAscii(std::to_string(available)) + u" " + numbersWord(available) +
-            u", а нужно " + fromAscii(std::to_string(asked)) + u".";
+    text += pluralForm(available, u" подходит ", u" подходят ", u" подходят ");
+    text += u"только " + count(available) + u" " +
+            std::u16string(pluralForm(available, u"номер", u"номера", u"номеров")) + u", а нужно " +
+            count(asked) + u".";
     return text;
 }
 

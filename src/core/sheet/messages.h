@@ -10,11 +10,13 @@
 namespace vagonum {
 
 /// Why the numbers cannot be laid out, with the sizes that do not fit: "Наклейка номера 220-1234
-/// (120,5 × 28,4 мм) больше места для наклеек на листе (128 × 170,5 мм)."
+/// (120,5 × 28,4 мм) больше места для наклеек на листе (128 × 170,5 мм)." Counts take the
+/// Russian plural form of their word ("помещаются 2 места", "40 мест").
 std::u16string describeSheetError(const SheetError& error);
 
 /// More numbers asked for than a pattern has: "Шаблону 220***Т подходят только 9000 номеров, а
-/// нужно 10000." With `from`, the count is of those from that number on.
+/// нужно 10000.", "подходит только 1 номер". With `from`, the count is of those from that number
+/// on.
 std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t available,
                                  std::uint64_t asked, std::u16string_view from = {});
 

@@ -4,6 +4,7 @@
 #include "sheet/messages.h"
 #include "text/text.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -44,18 +45,30 @@ std::vector<std::u16string> formatted(const std::vector<std::uint32_t>& numbers)
 
 bool readList(const SheetRequest& request, SheetPlan& plan) {
     std::optional<ListedNumber> firstBad;
-    std::size_t bad = 0;
+    std::size_t bad = 0; // lines with a text that is no number
+    std::size_t lastBadLine = 0;
+    // A line holding several numbers is marked once, as wrong when any of them is.
+    const auto mark = [&plan](std::size_t line, bool error) {
+        if (!plan.marks.empty() && plan.marks.back().line == line) {
+            plan.marks.back().error = plan.marks.back().error || error;
+        } else {
+            plan.marks.push_back({line, error});
+        }
+    };
     for (ListedNumber& listed : readNumberList(request.list)) {
         if (!listed.number) {
-            plan.marks.push_back({listed.line, true});
+            if (listed.line != lastBadLine) {
+                ++bad;
+                lastBadLine = listed.line;
+            }
+            mark(listed.line, true);
             if (!firstBad) {
                 firstBad = listed;
             }
-            ++bad;
             continue;
         }
         if (!isValidNumber(*listed.number)) {
-            plan.marks.push_back({listed.line, false});
+            mark(listed.line, false);
         }
         plan.numbers.push_back(std::move(*listed.number));
     }
@@ -69,7 +82,7 @@ bool readList(const SheetRequest& request, SheetPlan& plan) {
         return fail(plan, RequestField::List, std::move(error));
     }
     if (plan.numbers.empty()) {
-        return fail(plan, RequestField::List, u"Список пуст: впишите номера, по одному в строке.");
+        return fail(plan, RequestField::List, u"Список пуст: впишите номера, например 220-1234.");
     }
     if (plan.numbers.size() > kMaxSheetNumbers) {
         plan.numbers.clear();
@@ -80,14 +93,48 @@ bool readList(const SheetRequest& request, SheetPlan& plan) {
     return true;
 }
 
+// A number fits a template line when each digit is the one the line has or one its letter
+// allows: "*" and "W" any digit, "Т" and "T" a brake digit, 0 to 8.
+bool fitsTemplate(std::u16string_view number, std::u16string_view templ) {
+    if (!isSevenDigits(number) || templ.size() != 7) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 7; ++i) {
+        const char16_t t = templ[i];
+        const char16_t d = number[i];
+        const bool fits =
+            t == u'*' || t == u'W' || ((t == u'Т' || t == u'T') && d != u'9') || t == d;
+        if (!fits) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The series of the working number, from its own template or, when that is not given, from the
+// first template of the catalogue it fits.
+std::u16string seriesOf(const SheetRequest& request) {
+    std::u16string pattern = seriesPattern(request.current, trimmed(request.templ));
+    const Lines& lines = builtInCatalogue();
+    for (int i = 0; pattern.empty() && i < lines.count(); ++i) {
+        const std::u16string_view line = lines.line(i);
+        if (!isTypeLine(line) && !isCharLine(line)) {
+            pattern = seriesPattern(request.current, line);
+        }
+    }
+    return pattern;
+}
+
+std::u16string incomplete(std::u16string_view number) {
+    return u"Номер " + dashed(number) +
+           u" ещё не набран до конца: наберите его в главном окне или выберите другие номера.";
+}
+
 bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
     switch (request.source) {
     case NumberSource::Current:
         if (!isSevenDigits(request.current)) {
-            return fail(plan, RequestField::Current,
-                        u"Номер " + dashed(request.current) +
-                            u" ещё не набран до конца: наберите его в главном окне или выберите "
-                            u"другие номера.");
+            return fail(plan, RequestField::Current, incomplete(request.current));
         }
         plan.numbers = {request.current};
         return true;
@@ -99,13 +146,24 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
         break;
     }
 
-    const std::u16string_view patternText = trimmed(request.pattern);
+    std::u16string patternText(trimmed(request.pattern));
+    if (request.source == NumberSource::Series) {
+        if (!isSevenDigits(request.current)) {
+            return fail(plan, RequestField::Current, incomplete(request.current));
+        }
+        patternText = seriesOf(request);
+        if (patternText.empty()) {
+            return fail(plan, RequestField::Current,
+                        u"Номер " + dashed(request.current) +
+                            u" не подходит ни к одному шаблону: серии у него нет.");
+        }
+    }
     const std::optional<NumberPattern> pattern = parseNumberPattern(patternText);
     if (!pattern) {
         return fail(plan, RequestField::Pattern,
-                    u"«" + std::u16string(patternText) +
-                        u"» — не шаблон: нужны семь цифр или знаков «?» (220-\?\?\?\?) или строка "
-                        u"шаблона (220***Т).");
+                    u"«" + patternText +
+                        u"» — не шаблон: нужны семь цифр или знаков «?» и «*» (220-\?\?\?\?), «Т» "
+                        u"на месте тормоза, или строка шаблона (220***Т).");
     }
     const std::optional<std::uint64_t> count = wholeNumber(trimmed(request.count));
     if (!count || *count == 0 || *count > kMaxSheetNumbers) {
@@ -115,7 +173,9 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
     }
     NumberSelection selection;
     std::u16string from;
-    if (request.source == NumberSource::Random) {
+    const bool random = request.source == NumberSource::Random ||
+                        (request.source == NumberSource::Series && !request.seriesCountOn);
+    if (random) {
         const std::optional<std::uint64_t> seed = wholeNumber(trimmed(request.seed));
         if (!seed) {
             return fail(plan, RequestField::Seed,
@@ -123,6 +183,9 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                         u"18446744073709551615.");
         }
         selection = builtInValidNumbers().choose(*pattern, *count, *seed);
+    } else if (request.source == NumberSource::Series) {
+        from = request.current;
+        selection = builtInValidNumbers().from(*pattern, *count, numberValue(from));
     } else {
         const std::u16string_view startText = trimmed(request.start);
         std::uint32_t start = 0;
@@ -148,9 +211,9 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
 bool readSize(const SheetRequest& request, SheetPlan& plan) {
     if (!request.byScale) {
         const std::optional<double> height = parseMillimetres(trimmed(request.height));
-        if (!height) {
+        if (!height || !digitHeightInRange(*height)) {
             return fail(plan, RequestField::Height,
-                        u"Высота цифр: нужно положительное число миллиметров, например 2,3.");
+                        u"Высота цифр: нужно число миллиметров от 0,1 до 100000, например 2,3.");
         }
         plan.size = DecalSize::direct(*height);
         return true;
@@ -165,18 +228,27 @@ bool readSize(const SheetRequest& request, SheetPlan& plan) {
         return fail(plan, RequestField::PrototypeHeight,
                     u"Высота цифр на вагоне: нужно положительное число миллиметров, например 200.");
     }
-    plan.size = DecalSize::atScale(*scale, *prototype);
+    const DecalSize size = DecalSize::atScale(*scale, *prototype);
+    if (!digitHeightInRange(size.digitHeight)) {
+        // The scale is picked from a list far more often than typed, so the height on the wagon
+        // is what is marked; the sentence names both.
+        return fail(
+            plan, RequestField::PrototypeHeight,
+            u"Высота цифр на вагоне " + formatMillimetres(*prototype) + u" мм в масштабе " +
+                scaleLabel(*scale) + u" даёт цифры " +
+                (size.digitHeight < kMinDigitHeight ? u"меньше 0,1 мм" : u"больше 100000 мм") +
+                u": нужно от 0,1 до 100000 мм.");
+    }
+    plan.size = size;
     return true;
 }
 
 bool readPage(const SheetRequest& request, SheetPlan& plan) {
     const std::u16string_view paperText = trimmed(request.paper);
+    plan.options.labels = request.labels;
+    plan.options.ruler = request.ruler;
+    plan.options.caption = request.caption;
     if (paperText.empty()) {
-        if (plan.numbers.size() > 1) {
-            return fail(plan, RequestField::Paper,
-                        u"На лист по размеру наклейки помещается один номер: для нескольких "
-                        u"выберите бумагу.");
-        }
         return true;
     }
     const std::optional<Paper> paper = parsePaper(paperText);
@@ -184,42 +256,215 @@ bool readPage(const SheetRequest& request, SheetPlan& plan) {
         return fail(plan, RequestField::Paper,
                     u"Размер листа: нужны ширина и высота в миллиметрах, например 100x150.");
     }
+    plan.options.paper = *paper;
     const std::optional<double> margin = parseMillimetresOrZero(trimmed(request.margin));
     if (!margin) {
         return fail(plan, RequestField::Margin,
                     u"Поля: нужно число миллиметров, 0 или больше, например 10.");
     }
+    plan.options.margin = *margin;
     const std::optional<double> gap = parseMillimetresOrZero(trimmed(request.gap));
     if (!gap) {
         return fail(plan, RequestField::Gap,
                     u"Промежуток между наклейками: нужно число миллиметров, 0 или больше, "
                     u"например 2.");
     }
-    plan.options.paper = *paper;
-    plan.options.margin = *margin;
     plan.options.gap = *gap;
-    plan.options.labels = request.labels;
     return true;
+}
+
+bool readCopies(const SheetRequest& request, SheetPlan& plan) {
+    const std::optional<std::uint64_t> copies = wholeNumber(trimmed(request.copies));
+    if (!copies || *copies < 1 || *copies > static_cast<std::uint64_t>(kMaxCopies)) {
+        return fail(plan, RequestField::Copies,
+                    u"Копий каждого номера: нужно целое число от 1 до " +
+                        fromAscii(std::to_string(kMaxCopies)) + u".");
+    }
+    plan.options.copies = static_cast<int>(*copies);
+    return true;
+}
+
+bool readSkip(const SheetRequest& request, SheetPlan& plan) {
+    const std::optional<std::uint64_t> skip = wholeNumber(trimmed(request.skip));
+    if (!skip || *skip > kMaxSheetNumbers) {
+        return fail(plan, RequestField::Skip,
+                    u"Пропустить мест: нужно целое число от 0 до " +
+                        fromAscii(std::to_string(kMaxSheetNumbers)) + u".");
+    }
+    plan.options.skip = static_cast<std::size_t>(*skip);
+    return true;
+}
+
+bool readInk(const SheetRequest& request, SheetPlan& plan) {
+    const std::u16string_view text = trimmed(request.ink);
+    const std::optional<Ink> ink = parseInk(text);
+    if (!ink) {
+        return fail(plan, RequestField::Ink,
+                    u"Цвет печати «" + std::u16string(text) +
+                        u"»: нужен цвет в виде RRGGBB, например 8B1A1A.");
+    }
+    plan.style.ink = *ink;
+    return true;
+}
+
+// What the settings ask of the page that no single setting shows wrong.
+bool checkTogether(const SheetRequest& request, SheetPlan& plan) {
+    const std::uint64_t decals =
+        plan.numbers.size() * static_cast<std::uint64_t>(plan.options.copies);
+    if (decals > kMaxSheetNumbers) {
+        return fail(
+            plan, RequestField::Copies,
+            fromAscii(std::to_string(plan.options.copies)) + u" " +
+                std::u16string(pluralForm(static_cast<std::uint64_t>(plan.options.copies), u"копия",
+                                          u"копии", u"копий")) +
+                u" " + fromAscii(std::to_string(plan.numbers.size())) + u" " +
+                std::u16string(pluralForm(plan.numbers.size(), u"номера", u"номеров", u"номеров")) +
+                u" — больше " + fromAscii(std::to_string(kMaxSheetNumbers)) +
+                u" наклеек: столько на одни листы не печатается.");
+    }
+    if (plan.options.paper) {
+        return true;
+    }
+    // The own page of a decal is chosen instead of a paper, and the paper's field is then
+    // closed: what asks for more than one decal is the setting named.
+    if (plan.numbers.size() > 1) {
+        return fail(plan,
+                    request.source == NumberSource::List ? RequestField::List : RequestField::Count,
+                    u"На лист по размеру наклейки помещается один номер: для нескольких "
+                    u"выберите бумагу.");
+    }
+    if (plan.options.copies > 1) {
+        return fail(plan, RequestField::Copies,
+                    u"На лист по размеру наклейки помещается одна наклейка: для нескольких копий "
+                    u"выберите бумагу.");
+    }
+    if (plan.options.skip > 0) {
+        return fail(plan, RequestField::Skip,
+                    u"На листе по размеру наклейки пропускать нечего: места пропускают на листе "
+                    u"бумаги.");
+    }
+    return true;
+}
+
+RequestField fieldOf(const SheetError& error) {
+    switch (error.kind) {
+    case SheetError::Kind::PageTooSmall:
+    case SheetError::Kind::NoRoomAboveFoot:
+        return RequestField::Paper;
+    case SheetError::Kind::MarginsTooLarge:
+        return RequestField::Margin;
+    case SheetError::Kind::GapTooLarge:
+        return RequestField::Gap;
+    case SheetError::Kind::SkipTooLarge:
+        return RequestField::Skip;
+    case SheetError::Kind::NoNumbers:
+    case SheetError::Kind::BadNumber:
+    case SheetError::Kind::DecalTooLarge:
+        break;
+    }
+    return RequestField::Layout;
+}
+
+// The thinnest stroke of the digits, in picture units: the top bar of the "7" (rows 6 to 14).
+// The diagonals of the "6" and "9" come next at 8.05 units across, the rest are 8.5 and more.
+constexpr double kThinnestStroke = 8;
+
+void addWarnings(const SheetRequest& request, SheetPlan& plan) {
+    const double stroke = kThinnestStroke * plan.size->unit();
+    if (stroke < 0.05) {
+        plan.warnings.push_back(u"Штрихи цифр тоньше 0,05 мм (" + formatMillimetres(stroke) +
+                                u" мм): такие не всякий принтер пропечатает.");
+    }
+    if (request.dpi <= 0) {
+        return;
+    }
+    const std::u16string dpi = fromAscii(std::to_string(request.dpi));
+    const std::u16string at = u"при " + dpi + u" " +
+                              std::u16string(pluralForm(static_cast<std::uint64_t>(request.dpi),
+                                                        u"точке", u"точках", u"точках")) +
+                              u" на дюйм";
+    if (stroke * request.dpi / 25.4 < 2) {
+        plan.warnings.push_back(u"В PNG " + at +
+                                u" штрихи цифр уже двух точек: они выйдут неровными; возьмите "
+                                u"разрешение больше или цифры крупнее.");
+    }
+    if (!plan.sheet) {
+        return;
+    }
+    for (const Page& page : plan.sheet->pages) {
+        const double width = std::round(page.width * request.dpi / 25.4);
+        const double height = std::round(page.height * request.dpi / 25.4);
+        if (width * height > static_cast<double>(kMaxPngPixels)) {
+            plan.warnings.push_back(
+                u"Лист в PNG " + at + u" вышел бы " +
+                fromAscii(std::to_string(static_cast<long long>(width))) + u" × " +
+                fromAscii(std::to_string(static_cast<long long>(height))) +
+                u" точек, больше, чем можно записать: возьмите разрешение меньше или сохраните "
+                u"SVG или PDF.");
+            break;
+        }
+    }
 }
 
 } // namespace
 
-std::u16string seriesPattern(std::u16string_view, std::u16string_view) {
-    return {};
+std::u16string seriesPattern(std::u16string_view number, std::u16string_view templ) {
+    if (!fitsTemplate(number, templ)) {
+        return {};
+    }
+    // The serial is typed into the last three places before the brake digit, or under the
+    // transporter into the last two, after the axle count.
+    const bool transporter = templ.starts_with(u"99WW");
+    std::u16string pattern(number);
+    for (std::size_t i = transporter ? 4 : 3; i < 6; ++i) {
+        pattern[i] = u'?';
+    }
+    return pattern;
 }
 
 SheetPlan planSheet(const SheetRequest& request) {
     SheetPlan plan;
-    if (!chooseNumbers(request, plan) || !readSize(request, plan) || !readPage(request, plan)) {
-        return plan;
+    plan.style = request.style;
+    plan.style.ink = Ink{};
+    // Every setting is read whatever the others hold, so that what is right is known (the size
+    // is shown beside a wrong page); the first fault in the dialog's order is the one named.
+    bool right = chooseNumbers(request, plan);
+    const auto read = [&](bool (*reader)(const SheetRequest&, SheetPlan&)) {
+        SheetPlan own;
+        own.options = plan.options;
+        own.style = plan.style;
+        const bool ok = reader(request, own);
+        plan.options = own.options;
+        if (own.size) {
+            plan.size = own.size;
+        }
+        plan.style = own.style;
+        if (!ok && right) {
+            plan.error = std::move(own.error);
+            plan.errorField = own.errorField;
+        }
+        right = right && ok;
+    };
+    read(readSize);
+    read(readPage);
+    read(readCopies);
+    read(readSkip);
+    read(readInk);
+    if (right) {
+        right = checkTogether(request, plan);
     }
-    SheetLayout layout = layOutSheet(plan.numbers, *plan.size, request.style, plan.options);
-    if (!layout.sheet) {
-        plan.errorField = RequestField::Layout;
-        plan.error = describeSheetError(*layout.error);
-        return plan;
+    if (right) {
+        SheetLayout layout = layOutSheet(plan.numbers, *plan.size, plan.style, plan.options);
+        if (layout.sheet) {
+            plan.sheet = std::move(layout.sheet);
+        } else {
+            plan.errorField = fieldOf(*layout.error);
+            plan.error = describeSheetError(*layout.error);
+        }
     }
-    plan.sheet = std::move(layout.sheet);
+    if (plan.size) {
+        addWarnings(request, plan);
+    }
     return plan;
 }
 

@@ -19,8 +19,10 @@ enum class NumberSource {
     Random,  ///< `count` valid numbers of `pattern`, chosen by `seed`
     CountOn, ///< the first `count` valid numbers of `pattern` from `start` on
     List,    ///< the numbers of `list`, one a line
-    /// `count` numbers of the working number's series: every digit of `current` kept but its
-    /// serial places, chosen by `seed` or, with `seriesCountOn`, counting on from `current`
+    /// `count` numbers of the working number's series (`seriesPattern` of `current` and `templ`,
+    /// or without `templ` of the first template of the catalogue `current` fits): every digit of
+    /// `current` kept but its serial places, chosen by `seed` or, with `seriesCountOn`, counting
+    /// on from `current`, which comes first
     Series,
 };
 
@@ -30,33 +32,38 @@ struct SheetRequest {
     std::u16string current;     ///< the working number, complete or not
     std::u16string templ;       ///< the working number's template line ("220***Т"); may be empty
     bool seriesCountOn = false; ///< for `Series`: counting on from `current` instead of at random
-    std::u16string pattern;     ///< a template line or a pattern of digits and "?" ("220-????")
+    std::u16string pattern;     ///< as `parseNumberPattern` reads it: "220-????", "220***Т"
     std::u16string count;       ///< how many, 1 to `kMaxSheetNumbers`
     std::u16string seed;        ///< 0 to 2^64 - 1
     std::u16string start;       ///< a number, with or without the dash; empty for the first one
-    std::u16string list;        ///< one number a line; blank lines are passed over
+    /// Numbers as `readNumberList` reads them: a line or more each, or several on a line.
+    std::u16string list;
 
     bool byScale = false;           ///< the size as a scale and the prototype's digit height
     std::u16string height;          ///< the decal's digit height, mm, without a scale
     std::u16string scale;           ///< "H0", "1:87", …
     std::u16string prototypeHeight; ///< mm, with a scale
 
-    DecalStyle style;
+    DecalStyle style; ///< knock-out and mirror; the ink is read from `ink`, not from here
     /// "A4", "A5", "Letter" or "WxH" in mm; empty for a page the size of the one decal.
     std::u16string paper;
     std::u16string margin;
     std::u16string gap;
     bool labels = false;
     std::u16string copies = u"1";    ///< each number this many times, 1 to `kMaxCopies`
-    std::u16string skip = u"0";      ///< places left empty on the first page
+    std::u16string skip = u"0";      ///< places left empty on the first page, 0 to 100000
     std::u16string ink = u"#000000"; ///< the printing colour, "RRGGBB" with or without "#"
     bool ruler = true;
     bool caption = true;
     int dpi = 1200; ///< the PNG resolution, for the warnings about thin strokes and large images
 };
 
-/// At most this many numbers go on one sheet (a thousand A4 pages of H0 decals).
+/// At most this many numbers go on one sheet (a thousand A4 pages of H0 decals), and at most this
+/// many decals with their copies.
 inline constexpr std::uint32_t kMaxSheetNumbers = 100000;
+
+/// The most pixels a PNG page may have, as the export library writes it: 2^31.
+inline constexpr std::uint64_t kMaxPngPixels = std::uint64_t{1} << 31;
 
 /// The setting the first fault is in.
 enum class RequestField {
@@ -91,15 +98,22 @@ struct SheetPlan {
     std::vector<std::u16string> numbers;
     /// For a list: its lines that are no number, and the numbers that fit no template.
     std::vector<ListMark> marks;
+    /// The decals' size, when the size settings are right, whatever the others hold.
     std::optional<DecalSize> size;
+    /// What was read of the page, copies and skipped places; a setting that is wrong keeps its
+    /// default.
     SheetOptions options;
+    /// The variant and the ink read.
+    DecalStyle style;
     /// The sheet, when every setting is right and the decals fit.
     std::optional<Sheet> sheet;
     /// Why there is no sheet, in a sentence; empty with a sheet.
     std::u16string error;
     RequestField errorField = RequestField::None;
-    /// What may not come out as wanted though the sheet can be made (strokes too thin to print,
-    /// a PNG too large to write), one sentence each.
+    /// What may not come out as wanted though the sheet can be made, one sentence each: strokes
+    /// of the digits under 0.05 mm, or under 2 dots at `SheetRequest::dpi` (whenever the size is
+    /// known); a page whose PNG at that resolution would have more than `kMaxPngPixels` (with a
+    /// sheet).
     std::vector<std::u16string> warnings;
 };
 
@@ -108,11 +122,21 @@ struct SheetPlan {
 /// and the axle count stay. Empty when `number` is not seven digits that fit `templ`.
 std::u16string seriesPattern(std::u16string_view number, std::u16string_view templ);
 
-/// Reads every setting and lays the sheet out. The numbers are chosen as the command line's
-/// `numbers` command chooses them, and the sheet is laid out by `layOutSheet` with what was read,
-/// so that the command line's `export` with the same values makes the same sheet. A list's lines
-/// that are no number are an error, the first of them named; a 7-digit number that fits no
-/// template is marked but printed. Without a paper, more than one number is an error.
+/// Reads every setting and lays the sheet out. Each setting is read on its own, so that `size`,
+/// `options` and `style` hold whatever is right even when another setting is not; the first fault
+/// (the numbers' settings first, then the size, the page, the copies, the skip, the ink, what they
+/// ask together, and last the layout) is the one named, and `errorField` is the setting it is
+/// about. The numbers are chosen as the command line's `numbers` command chooses them, and the
+/// sheet is laid out by `layOutSheet` with what was read, so that the command line's `export` with
+/// the same values makes the same sheet. A list's lines that are no number are an error, the first
+/// of them named; a 7-digit number that fits no template is marked but printed. Digit heights,
+/// typed or made from a scale, are held to `kMinDigitHeight` to `kMaxDigitHeight`. Without a
+/// paper (a page the size of the decal, where the paper's field is closed) more than one number is
+/// an error of the count or the list, more than one copy an error of the copies, and places to
+/// skip an error of the skip. More than `kMaxSheetNumbers` decals with the copies is an error of
+/// the copies. Of the layout's errors, a page too small for the foot is the paper's, margins that
+/// leave no paper the margin's, a gap that leaves no room the gap's, too many places to skip the
+/// skip's, and a decal too large for the page `Layout`.
 SheetPlan planSheet(const SheetRequest& request);
 
 } // namespace vagonum

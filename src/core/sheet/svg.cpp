@@ -143,8 +143,12 @@ std::string sheetPageSvg(const Sheet& sheet, std::size_t index) {
     out += ' ';
     appendNumber(out, page.height, 4);
     out += "\">\n";
+    // The decals are in the sheet's ink; the ruler and the texts stay black to be read.
+    const std::string ink = toUtf8(formatInk(sheet.style.ink));
     for (const PlacedDecal& decal : page.decals) {
-        out += "<path fill=\"#000000\" fill-rule=\"evenodd\" d=\"";
+        out += "<path fill=\"";
+        out += ink;
+        out += "\" fill-rule=\"evenodd\" d=\"";
         if (sheet.style.knockOut) {
             appendRectangle(out, decal.left, decal.top, decal.width, decal.height);
         }

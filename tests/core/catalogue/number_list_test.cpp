@@ -106,6 +106,14 @@ TEST(ParseNumberPattern, TakesDigitsAndQuestionMarksOrATemplateOfTheCatalogue) {
         {u"20****Т", {"2", "0", kAny, kAny, kAny, kAny, kBrake}},
         {u"99WW**T", {"9", "9", kAny, kAny, kAny, kAny, kBrake}},
         {u"99WW**Т", {"9", "9", kAny, kAny, kAny, kAny, kBrake}}, // Cyrillic Т
+        // "*" and "?" in every place, the brake letter in any place, the dash with any of them.
+        {u"220*4?1", {"2", "2", "0", kAny, "4", kAny, "1"}},
+        {u"*******", {kAny, kAny, kAny, kAny, kAny, kAny, kAny}},
+        {u"220-***Т", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"220???Т", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"220***0", {"2", "2", "0", kAny, kAny, kAny, "0"}},
+        {u"22****Т", {"2", "2", kAny, kAny, kAny, kAny, kBrake}},
+        {u"Т22????", {kBrake, "2", "2", kAny, kAny, kAny, kAny}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseNumberPattern(c.text), allowing(c.allowed)) << toUtf8(c.text);
@@ -123,12 +131,10 @@ TEST(ParseNumberPattern, RefusesAnyOtherText) {
         u"220--????",  //
         u"-220????",   //
         u"220 ????",   //
-        u"220*4?1",    // "*" is for templates
-        u"220***0",    // a template shape that is no line of the catalogue
-        u"22****Т",    //
         u"220***т",    // lower case
         u"99ww**t",    //
-        u"220-***Т",   // a template with the dash
+        u"99WW**Ш",    // a template's letters elsewhere
+        u"99-WW**T",   // "W" only in the template line as it stands
         u"220***Т ",   //
         u"２２０????", // fullwidth digits
         u"//крытый",   // other kinds of line
@@ -144,10 +150,13 @@ TEST(ParseNumberPattern, ReadsTheTemplatesOfTheLinesItIsGiven) {
     const Lines lines{kLines};
     EXPECT_TRUE(parseNumberPattern(u"12***Т*", lines).has_value());
     EXPECT_TRUE(parseNumberPattern(u"12***T*", lines).has_value());
-    EXPECT_EQ(parseNumberPattern(u"220***Т", lines), std::nullopt);
+    // Letters other than "Т" only as a template line of the lines given.
+    constexpr std::u16string_view kOwn[] = {u"//t", u"*c", u"12WW**T"};
+    EXPECT_TRUE(parseNumberPattern(u"12WW**T", Lines{kOwn}).has_value());
+    EXPECT_EQ(parseNumberPattern(u"99WW**T", Lines{kOwn}), std::nullopt);
     // A characteristic line is no template, whatever it looks like.
-    constexpr std::u16string_view kStarred[] = {u"*2***Т*"};
-    EXPECT_EQ(parseNumberPattern(u"*2***Т*", Lines{kStarred}), std::nullopt);
+    constexpr std::u16string_view kStarred[] = {u"*2W**Т*"};
+    EXPECT_EQ(parseNumberPattern(u"*2W**Т*", Lines{kStarred}), std::nullopt);
 }
 
 TEST(ValidNumbers, CountsMatchWhatTheTemplatesGive) {
@@ -320,10 +329,27 @@ TEST(ValidNumbersChoose, SameSeedSameNumbersOtherSeedOthers) {
     EXPECT_NE(valid().choose(pattern, 100, 8).numbers, first.numbers);
     EXPECT_NE(valid().choose(pattern, 100, 0).numbers, first.numbers);
     EXPECT_NE(valid().choose(pattern, 100, UINT64_MAX).numbers, first.numbers);
-    // Fixed for good: the choice must not change with the compiler, the platform or a
-    // rewrite, or a seed noted down would no longer give its numbers.
-    EXPECT_EQ(valid().choose(patternOf(u"220***Т"), 5, 1).numbers,
-              (Numbers{2202493, 2203795, 2205617, 2206925, 2208623}));
+}
+
+// Fixed for good: the choice must not change with the compiler, the platform or a rewrite, or a
+// seed noted down would no longer give its numbers. The seeds reach every bit of the 64: a seed
+// cut to its low 32 bits would give the choice of 0 for 2^32 and of 1 for 2^32 + 1.
+TEST(ValidNumbersChoose, TheChoiceOfASeedIsFixedForEveryBitOfIt) {
+    struct Case {
+        std::uint64_t seed;
+        Numbers numbers;
+    };
+    const Case kCases[] = {
+        {0, {2200327, 2202353, 2203447, 2205274, 2207920}},
+        {1, {2202493, 2203795, 2205617, 2206925, 2208623}},
+        {std::uint64_t{1} << 32, {2200810, 2204807, 2205886, 2206664, 2209755}},
+        {(std::uint64_t{1} << 32) + 1, {2203123, 2204046, 2207222, 2207487, 2207978}},
+        {std::uint64_t{1} << 63, {2200723, 2201975, 2203114, 2203575, 2206892}},
+        {UINT64_MAX, {2201680, 2204006, 2204221, 2208412, 2209620}},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(valid().choose(patternOf(u"220***Т"), 5, c.seed).numbers, c.numbers) << c.seed;
+    }
 }
 
 TEST(ValidNumbersChoose, EveryNumberIsAsLikely) {
@@ -439,6 +465,62 @@ TEST(ReadNumberList, KeepsEveryLineInPlaceAndMarksWhatIsNoNumber) {
     }
     EXPECT_TRUE(readNumberList(u"").empty());
     EXPECT_TRUE(readNumberList(u"\n \n\t\r\n").empty());
+}
+
+// Several numbers on a line, a number written with a space, and what Notepad puts before the first
+// line: each text keeps its line, and reads as a number or stands as no number.
+TEST(ReadNumberList, SplitsAndJoinsNumbersOnALine) {
+    struct Want {
+        std::size_t line;
+        std::u16string_view text;
+        std::optional<std::u16string_view> number;
+    };
+    struct Case {
+        std::u16string_view text;
+        std::vector<Want> want;
+    };
+    const std::nullopt_t none = std::nullopt;
+    const Case kCases[] = {
+        {u"555 1234", {{1, u"555 1234", u"5551234"}}},
+        {u"555\t 1234", {{1, u"555\t 1234", u"5551234"}}},
+        {u"555\u00A01234", {{1, u"555\u00A01234", u"5551234"}}}, // a no-break space, as pasted
+        {u"220 - 1234", {{1, u"220 - 1234", u"2201234"}}},
+        {u"12 34 56 7", {{1, u"12 34 56 7", u"1234567"}}},
+        {u"5551234 2201234", {{1, u"5551234", u"5551234"}, {1, u"2201234", u"2201234"}}},
+        {u"555 1234 220 1234", {{1, u"555 1234", u"5551234"}, {1, u"220 1234", u"2201234"}}},
+        {u"5551234,2201234;220-1235",
+         {{1, u"5551234", u"5551234"}, {1, u"2201234", u"2201234"}, {1, u"220-1235", u"2201235"}}},
+        {u"5551234 , 555 1235 ;", {{1, u"5551234", u"5551234"}, {1, u"555 1235", u"5551235"}}},
+        {u",,5551234,,", {{1, u"5551234", u"5551234"}}},
+        // Groups that go past seven digits are not joined.
+        {u"555 12345", {{1, u"555", none}, {1, u"12345", none}}},
+        {u"555 1234567", {{1, u"555", none}, {1, u"1234567", u"1234567"}}},
+        {u"555 12 абв", {{1, u"555 12", none}, {1, u"абв", none}}},
+        {u"абв 5551234", {{1, u"абв", none}, {1, u"5551234", u"5551234"}}},
+        {u"555,1234", {{1, u"555", none}, {1, u"1234", none}}}, // a comma always separates
+        // A byte-order mark before the first line is passed over; anywhere else it is text.
+        {u"\uFEFF2201234\n5551234", {{1, u"2201234", u"2201234"}, {2, u"5551234", u"5551234"}}},
+        {u"\uFEFF\n2201234", {{2, u"2201234", u"2201234"}}},
+        {u"2201234\n\uFEFF5551234", {{1, u"2201234", u"2201234"}, {2, u"\uFEFF5551234", none}}},
+        {u"1\n\n555 1234, 2201234\r\n220-1235",
+         {{1, u"1", none},
+          {3, u"555 1234", u"5551234"},
+          {3, u"2201234", u"2201234"},
+          {4, u"220-1235", u"2201235"}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(toUtf8(c.text));
+        const std::vector<ListedNumber> listed = readNumberList(c.text);
+        ASSERT_EQ(listed.size(), c.want.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].line, c.want[i].line) << i;
+            EXPECT_EQ(listed[i].text, c.want[i].text) << i;
+            EXPECT_EQ(listed[i].number.has_value(), c.want[i].number.has_value()) << i;
+            if (listed[i].number && c.want[i].number) {
+                EXPECT_EQ(*listed[i].number, *c.want[i].number) << i;
+            }
+        }
+    }
 }
 
 } // namespace

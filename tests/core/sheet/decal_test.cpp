@@ -46,6 +46,22 @@ TEST(ParseModelScale, AcceptsThePresetsAndRatios) {
         {u"1:22,5", u"1:22,5", 22.5},
         {u"1:1", u"1:1", 1},
         {u"1:0,5", u"1:0,5", 0.5},
+        // Typed on a Cyrillic keyboard: the letters that look alike.
+        {u"Н0", u"H0", 87},
+        {u"н0", u"H0", 87},
+        {u"ТТ", u"TT", 120},
+        {u"Тт", u"TT", 120},
+        {u"0м", u"0m", 45},
+        // Other ways of writing a ratio.
+        {u"1/87", u"1:87", 87},
+        {u"1 : 87", u"1:87", 87},
+        {u"1 :87", u"1:87", 87},
+        {u"1/ 43,5", u"1:43,5", 43.5},
+        // The list's labels read back.
+        {u"H0 (1:87)", u"H0", 87},
+        {u"0 (1:43,5)", u"0", 43.5},
+        {u"0m (1:45)", u"0m", 45},
+        {u"Н0 (1:87)", u"H0", 87},
     };
     for (const Case& c : kCases) {
         const std::optional<ModelScale> scale = parseModelScale(c.text);
@@ -55,13 +71,45 @@ TEST(ParseModelScale, AcceptsThePresetsAndRatios) {
     }
 }
 
+// A scale's label in the list shows its ratio, with the sheet's decimal comma, and reads back as
+// the scale; a scale written another way has the same caption as the one it is.
+TEST(ScaleLabel, ShowsTheRatioAndReadsBack) {
+    struct Case {
+        std::u16string_view name;
+        std::u16string_view label;
+    };
+    constexpr Case kCases[] = {
+        {u"0", u"0 (1:43,5)"}, {u"0m", u"0m (1:45)"}, {u"H0", u"H0 (1:87)"}, {u"TT", u"TT (1:120)"},
+        {u"N", u"N (1:160)"},  {u"Z", u"Z (1:220)"},  {u"1:87", u"1:87"},    {u"1:22,5", u"1:22,5"},
+    };
+    for (const Case& c : kCases) {
+        const ModelScale scale = *parseModelScale(c.name);
+        EXPECT_EQ(scaleLabel(scale), c.label) << shown(c.label);
+        EXPECT_EQ(parseModelScale(scaleLabel(scale)), scale) << shown(c.label);
+    }
+    for (const ModelScale& preset : modelScalePresets()) {
+        EXPECT_EQ(parseModelScale(scaleLabel(preset)), preset) << shown(preset.name);
+    }
+    const auto caption = [](std::u16string_view scale) {
+        return sheetCaption(DecalSize::atScale(*parseModelScale(scale), 200), {}, 1, 1);
+    };
+    EXPECT_EQ(caption(u"Н0"), caption(u"H0"));
+    EXPECT_EQ(caption(u"H0 (1:87)"), caption(u"H0"));
+    EXPECT_EQ(
+        caption(u"H0"),
+        u"VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · чёрные цифры · лист 1 из 1");
+    EXPECT_EQ(caption(u"1 / 87"), caption(u"1:87"));
+}
+
 TEST(ParseModelScale, RefusesEverythingElse) {
     constexpr std::u16string_view kTexts[] = {
-        u"",      u"H",      u"H00",  u"HO", // the letter O
-        u"Н0",                               // a Cyrillic letter En
-        u"H0 ",   u" H0",    u"1:",   u"1:0", u"1:0,0", u"1:-5",   u"2:87",  u"1:8 7",
-        u"1: 87", u"1 :87",  u"1/87", u":87", u"87",    u"1:87:1", u"1:1e3", u"1:inf",
-        u"1:nan", u"1:8,7,", u"1:.",  u"0mm", u"TTT",   u"1:٨٧", // Arabic-Indic digits
+        u"",        u"H",         u"H00",      u"HO", // the letter O
+        u"НО",                                        // Cyrillic letters En and O
+        u"H0 ",     u" H0",       u"1:",       u"1:0",     u"1:0,0",       u"1:-5",  u"2:87",
+        u"1:8 7",   u"1::87",     u"1:/87",    u"1\\87",   u":87",         u"87",    u"1:87:1",
+        u"1:1e3",   u"1:inf",     u"1:nan",    u"1:8,7,",  u"1:.",         u"0mm",   u"TTT",
+        u"1:٨٧", // Arabic-Indic digits
+        u"1 : 87 ", u"H0 (1:88)", u"H0 (1:87", u"H0 1:87", u"1:87 (1:87)", u"H0 ()", u"H0 (H0)",
     };
     for (const std::u16string_view text : kTexts) {
         EXPECT_FALSE(parseModelScale(text)) << shown(text);
@@ -148,6 +196,11 @@ TEST(ParsePaper, AcceptsTheNamedPapersAndSizes) {
         {u"100×150", u"100×150", 100, 150},
         {u"150x100", u"150x100", 150, 100}, // landscape stays as given
         {u"0.5x0,5", u"0.5x0,5", 0.5, 0.5},
+        {u"А4", u"A4", 210, 297}, // Cyrillic А
+        {u"а5", u"A5", 148, 210},
+        {u"100х150", u"100х150", 100, 150}, // Cyrillic х
+        {u"100Х150", u"100Х150", 100, 150},
+        {u"100 x 150", u"100 x 150", 100, 150},
     };
     for (const Case& c : kCases) {
         const std::optional<Paper> paper = parsePaper(c.text);
@@ -164,9 +217,9 @@ TEST(ParsePaper, AcceptsTheNamedPapersAndSizes) {
 
 TEST(ParsePaper, RefusesEverythingElse) {
     constexpr std::u16string_view kTexts[] = {
-        u"",          u"A3",   u"A4 ",     u"А4", // a Cyrillic letter A
-        u"0x10",      u"10x0", u"x",       u"100x",  u"x150",     u"100x150x2",
-        u"100 x 150", u"-1x5", u"100*150", u"1e3x5", u"100xx150", u"LetterX",
+        u"",         u"A3",      u"A4 ",   u"А3", // a Cyrillic letter A
+        u"0x10",     u"10x0",    u"x",     u"100x",     u"x150",    u"100x150x2", u"100 150",
+        u"-1x5",     u"100*150", u"1e3x5", u"100xx150", u"LetterX", u"100хх150",
         u"100001x5", // past the largest length
     };
     for (const std::u16string_view text : kTexts) {
@@ -343,18 +396,26 @@ std::vector<std::u16string> mixedNumbers(std::size_t count) {
     return numbers;
 }
 
-// The area for decals as the layout states it: the one it names when a decal is too large.
+// The area for decals, derived by hand: inside the margins, above the foot of the page (9.5 mm for
+// the ruler and caption, 6.1 for the ruler alone, 3.9 for the caption alone) and the gap kept over
+// it, at least 1 mm; with neither ruler nor caption, everything inside the margins.
 struct Area {
     double width, height;
 };
 
 Area areaFor(const Paper& paper, const SheetOptions& options) {
-    SheetOptions probe = options;
-    probe.paper = paper;
-    const SheetLayout layout =
-        layOutSheet({u"2201234", u"2201234"}, DecalSize::direct(1e5), {}, probe);
-    EXPECT_TRUE(layout.error && layout.error->kind == SheetError::Kind::DecalTooLarge);
-    return layout.error ? Area{layout.error->areaWidth, layout.error->areaHeight} : Area{0, 0};
+    const double foot = options.ruler ? (options.caption ? 9.5 : 6.1) : (options.caption ? 3.9 : 0);
+    const double above = foot > 0 ? foot + std::max(options.gap, 1.0) : 0;
+    return {paper.width - 2 * options.margin, paper.height - 2 * options.margin - above};
+}
+
+// Each number `copies` times in a row.
+std::vector<std::u16string> withCopies(const std::vector<std::u16string>& numbers, int copies) {
+    std::vector<std::u16string> out;
+    for (const std::u16string& number : numbers) {
+        out.insert(out.end(), static_cast<std::size_t>(copies), number);
+    }
+    return out;
 }
 
 // Everything the layout promises of a sheet of pages.
@@ -368,6 +429,7 @@ void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
     EXPECT_DOUBLE_EQ(sheet.size.digitHeight, size.digitHeight);
     EXPECT_EQ(sheet.style.knockOut, style.knockOut);
     EXPECT_EQ(sheet.style.mirror, style.mirror);
+    EXPECT_EQ(sheet.style.ink, style.ink);
 
     std::vector<std::u16string> laidOut;
     for (std::size_t p = 0; p < pages; ++p) {
@@ -378,6 +440,12 @@ void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
         const Box area{options.margin, options.margin, paper.width - options.margin,
                        paper.height - options.margin};
         EXPECT_FALSE(page.decals.empty());
+        // A label's digits are never taller than the decal's.
+        for (const TextLine& text : page.texts) {
+            if (text.centred) {
+                EXPECT_LE(0.729 * text.size, size.digitHeight + 1e-9) << shown(text.text);
+            }
+        }
 
         std::vector<Box> decals;
         for (std::size_t i = 0; i < page.decals.size(); ++i) {
@@ -414,7 +482,7 @@ void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
             }
         }
 
-        ASSERT_EQ(page.ruler.size(), 2u);
+        ASSERT_EQ(page.ruler.size(), options.ruler ? 2u : 0u);
         std::vector<double> barWidths;
         std::vector<Box> bars;
         for (const Bar& bar : page.ruler) {
@@ -428,14 +496,16 @@ void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
             }
         }
         std::sort(barWidths.begin(), barWidths.end());
-        EXPECT_DOUBLE_EQ(barWidths[0], 10);
-        EXPECT_DOUBLE_EQ(barWidths[1], 25.4);
-        EXPECT_FALSE(overlap(bars[0], bars[1]));
+        if (options.ruler) {
+            EXPECT_DOUBLE_EQ(barWidths[0], 10);
+            EXPECT_DOUBLE_EQ(barWidths[1], 25.4);
+            EXPECT_FALSE(overlap(bars[0], bars[1]));
+        }
 
         const std::u16string caption = sheetCaption(size, style, p + 1, pages);
         EXPECT_EQ(std::count_if(page.texts.begin(), page.texts.end(),
                                 [&](const TextLine& t) { return t.text == caption; }),
-                  1)
+                  options.caption ? 1 : 0)
             << shown(caption);
         std::vector<const TextLine*> labels;
         for (const TextLine& text : page.texts) {
@@ -462,7 +532,8 @@ void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
             }
         }
         // One label per decal, centred under it; the ruler's two labels and the caption besides.
-        EXPECT_EQ(page.texts.size(), 3 + labels.size());
+        EXPECT_EQ(page.texts.size(),
+                  (options.ruler ? 2u : 0u) + (options.caption ? 1u : 0u) + labels.size());
         EXPECT_EQ(labels.size(), options.labels ? page.decals.size() : 0);
         if (options.labels) {
             for (const PlacedDecal& d : page.decals) {
@@ -479,7 +550,7 @@ void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
             }
         }
     }
-    EXPECT_EQ(laidOut, numbers);
+    EXPECT_EQ(laidOut, withCopies(numbers, options.copies));
 }
 
 struct Sized {
@@ -547,32 +618,69 @@ TEST(LayOutSheet, SeveralNumbersWithoutAPaperGoOnA4) {
     EXPECT_EQ(layout.sheet->pages.front().height, 297);
 }
 
-// The area the layout names lies inside the margins and above the ruler, with a gap to spare.
-TEST(LayOutSheet, TheAreaForDecalsLiesAboveTheRuler) {
+// The area for decals, its height worked out by hand for each case: the tallest decal that fits
+// it is laid out, one a hair taller is not, and the area lies above the ruler with the gap, and at
+// least 1 mm, to spare.
+TEST(LayOutSheet, TheAreaForDecalsLiesAboveTheFoot) {
     struct Case {
         std::u16string_view paper;
         double margin, gap;
+        bool ruler, caption;
+        double width, height;
     };
     constexpr Case kCases[] = {
-        {u"A4", 10, 2}, {u"A5", 10, 2}, {u"Letter", 5, 0.5}, {u"70x100", 12.5, 3}, {u"A4", 0, 0},
+        {u"A5", 10, 0, true, true, 128, 179.5}, // 210 - 2 * 10 - 9.5 - 1, the floor
+        {u"A5", 10, 2, true, true, 128, 178.5}, // 210 - 2 * 10 - 9.5 - 2
+        {u"A4", 0, 0, true, true, 210, 286.5},  // 297 - 9.5 - 1
+        {u"A4", 10, 2, true, true, 190, 265.5},
+        {u"Letter", 5, 0.5, true, true, 205.9, 258.9},
+        {u"70x100", 12.5, 3, true, true, 45, 62.5},
+        {u"A5", 10, 2, true, false, 128, 181.9}, // the ruler alone: 6.1 mm
+        {u"A5", 10, 2, false, true, 128, 184.1}, // the caption alone: 3.9 mm
+        {u"A5", 10, 0, false, true, 128, 185.1},
+        {u"A5", 10, 2, false, false, 128, 190}, // no foot, and no gap kept above it
+        {u"A5", 10, 0, false, false, 128, 190},
+        {u"40x30", 0, 0, false, false, 40, 30},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(shown(c.paper) + " margin " + std::to_string(c.margin));
+        SCOPED_TRACE(shown(c.paper) + " margin " + std::to_string(c.margin) + " gap " +
+                     std::to_string(c.gap) + (c.ruler ? " ruler" : "") +
+                     (c.caption ? " caption" : ""));
         SheetOptions options;
         options.paper = parsePaper(c.paper);
         options.margin = c.margin;
         options.gap = c.gap;
-        const Area area = areaFor(*options.paper, options);
-        EXPECT_DOUBLE_EQ(area.width, options.paper->width - 2 * c.margin);
-        const SheetLayout layout =
-            layOutSheet({u"2201234", u"2201234"}, DecalSize::direct(2), {}, options);
-        ASSERT_TRUE(layout.sheet);
-        const Page& page = layout.sheet->pages.front();
-        ASSERT_EQ(page.ruler.size(), 2u);
-        for (const Bar& bar : page.ruler) {
-            EXPECT_LE(c.margin + area.height + c.gap, bar.top + kEps);
-        }
-        EXPECT_GT(area.height, 0);
+        options.ruler = c.ruler;
+        options.caption = c.caption;
+        // Ten rows of decals exactly fill the height; a hair taller, and the tenth row goes on
+        // the next page.
+        constexpr int kRows = 10;
+        const double height = (c.height - (kRows - 1) * c.gap) / kRows;
+        const double digits = height / Raster::kHeight * kDigitUnits;
+        const std::vector<std::u16string> numbers(200, u"2201234");
+        const auto lowestOnFirstPage = [&](double scale) {
+            const SheetLayout layout =
+                layOutSheet(numbers, DecalSize::direct(digits * scale), {}, options);
+            EXPECT_TRUE(layout.sheet);
+            double lowest = 0;
+            if (layout.sheet) {
+                for (const PlacedDecal& d : layout.sheet->pages.front().decals) {
+                    lowest = std::max(lowest, d.top + d.height);
+                }
+                for (const Bar& bar : layout.sheet->pages.front().ruler) {
+                    EXPECT_LE(c.margin + c.height + std::max(c.gap, 1.0), bar.top + kEps);
+                }
+            }
+            return lowest;
+        };
+        EXPECT_NEAR(lowestOnFirstPage(1 - 1e-9), c.margin + c.height, 1e-6);
+        EXPECT_NEAR(lowestOnFirstPage(1 + 1e-9), c.margin + c.height - height - c.gap, 1e-6);
+        const SheetLayout tall =
+            layOutSheet(numbers, DecalSize::direct(kMaxDigitHeight), {}, options);
+        ASSERT_TRUE(tall.error);
+        EXPECT_EQ(tall.error->kind, SheetError::Kind::DecalTooLarge);
+        EXPECT_NEAR(tall.error->areaWidth, c.width, 1e-9);
+        EXPECT_NEAR(tall.error->areaHeight, c.height, 1e-9);
     }
 }
 
@@ -757,30 +865,264 @@ TEST(LayOutSheet, ADecalLargerThanTheAreaIsAnErrorWithTheSizes) {
     EXPECT_DOUBLE_EQ(layout.error->areaWidth, 128);
 }
 
-TEST(LayOutSheet, APageTooSmallForTheRulerIsAnError) {
+// The foot must fit inside the margins, and the margins must leave some paper: each is named
+// with what it needs.
+TEST(LayOutSheet, APageTooSmallForTheFootOrItsMarginsIsAnError) {
+    using Kind = SheetError::Kind;
     struct Case {
         std::u16string_view paper;
         double margin;
+        bool ruler, caption;
+        Kind kind;
+        double needWidth, needHeight; // the foot's, or for the margins the paper's
     };
     constexpr Case kCases[] = {
-        {u"30x30", 10}, {u"50x200", 10}, {u"100x25", 10}, {u"A4", 150}, {u"A4", 105},
+        {u"30x30", 10, true, true, Kind::PageTooSmall, 39.4, 9.5},
+        {u"50x200", 10, true, true, Kind::PageTooSmall, 39.4, 9.5},
+        {u"100x25", 10, true, true, Kind::PageTooSmall, 39.4, 9.5},
+        {u"100x25", 10, true, false, Kind::PageTooSmall, 39.4, 6.1},
+        {u"100x23", 10, false, true, Kind::PageTooSmall, 0, 3.9},
+        {u"A4", 150, true, true, Kind::MarginsTooLarge, 210, 297},
+        {u"A4", 105, true, true, Kind::MarginsTooLarge, 210, 297},
+        {u"A4", 148.5, false, false, Kind::MarginsTooLarge, 210, 297},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(shown(c.paper) + " margin " + std::to_string(c.margin));
         SheetOptions options;
         options.paper = parsePaper(c.paper);
         options.margin = c.margin;
-        // Even one tiny decal: the ruler and caption go on every page of a sheet.
+        options.ruler = c.ruler;
+        options.caption = c.caption;
+        // Even one tiny decal: the foot goes on every page of a sheet.
         const SheetLayout layout = layOutSheet({u"1111111"}, DecalSize::direct(0.5), {}, options);
         EXPECT_FALSE(layout.sheet);
         ASSERT_TRUE(layout.error);
-        EXPECT_EQ(layout.error->kind, SheetError::Kind::PageTooSmall);
+        EXPECT_EQ(layout.error->kind, c.kind);
         const SheetError& e = *layout.error;
-        EXPECT_GE(e.needWidth, 10 + 25.4);
-        EXPECT_GT(e.needHeight, 0);
-        EXPECT_GE(e.areaWidth, 0);
-        EXPECT_GE(e.areaHeight, 0);
-        EXPECT_TRUE(e.needWidth > e.areaWidth || e.needHeight > e.areaHeight);
+        EXPECT_DOUBLE_EQ(e.needWidth, c.needWidth);
+        EXPECT_DOUBLE_EQ(e.needHeight, c.needHeight);
+        EXPECT_DOUBLE_EQ(e.margin, c.margin);
+        if (c.kind == Kind::PageTooSmall) {
+            EXPECT_DOUBLE_EQ(e.areaWidth, options.paper->width - 2 * c.margin);
+            EXPECT_DOUBLE_EQ(e.areaHeight, options.paper->height - 2 * c.margin);
+        }
+    }
+    // The foot fits, but leaves less than the least gap above it: the page is what is too small.
+    struct NoRoom {
+        std::u16string_view paper;
+        bool ruler, caption;
+    };
+    constexpr NoRoom kNoRoom[] = {
+        {u"100x30", true, true},  // 10 mm inside, 9.5 of foot
+        {u"100x27", true, false}, // 7 inside, 6.1 of ruler
+        {u"100x24", false, true}, // 4 inside, 3.9 of caption
+    };
+    for (const NoRoom& c : kNoRoom) {
+        SCOPED_TRACE(shown(c.paper));
+        SheetOptions options;
+        options.paper = parsePaper(c.paper);
+        options.ruler = c.ruler;
+        options.caption = c.caption;
+        const DecalSize size = DecalSize::direct(0.5);
+        const SheetLayout layout = layOutSheet({u"1111111", u"2201234"}, size, {}, options);
+        ASSERT_TRUE(layout.error);
+        EXPECT_EQ(layout.error->kind, SheetError::Kind::NoRoomAboveFoot);
+        EXPECT_EQ(layout.error->number, u"1111111");
+        EXPECT_DOUBLE_EQ(layout.error->needWidth, numberWidth(u"1111111") * size.unit());
+        EXPECT_DOUBLE_EQ(layout.error->needHeight, Raster::kHeight * size.unit());
+        EXPECT_DOUBLE_EQ(layout.error->areaWidth, 80);
+        EXPECT_DOUBLE_EQ(layout.error->areaHeight, options.paper->height - 20);
+        // Three millimetres more leave room for the gap of 2 mm and the decal.
+        options.paper->height += 3;
+        EXPECT_TRUE(layOutSheet({u"1111111", u"2201234"}, size, {}, options).sheet);
+    }
+
+    // Without the ruler a narrow strip of paper takes decals.
+    SheetOptions strip;
+    strip.paper = parsePaper(u"30x40");
+    strip.margin = 2;
+    strip.ruler = false;
+    const SheetLayout layout =
+        layOutSheet({u"1111111", u"2201234"}, DecalSize::direct(1.2), {}, strip);
+    ASSERT_TRUE(layout.sheet);
+    expectSoundSheet(*layout.sheet, {u"1111111", u"2201234"}, DecalSize::direct(1.2), {}, strip);
+}
+
+// A gap too large to leave room above the foot is named as the gap; a decal too large even with
+// the least gap is named as the decal.
+TEST(LayOutSheet, AGapThatLeavesNoRoomIsNamedAsTheGap) {
+    struct Case {
+        double gap, digits;
+        bool ruler, caption;
+        std::optional<SheetError::Kind> kind; // nothing for a sheet
+    };
+    using Kind = SheetError::Kind;
+    const Case kCases[] = {
+        {176, 5, true, true, Kind::GapTooLarge},
+        {178, 5, true, true, Kind::GapTooLarge}, // 180.5 mm above the foot, 5.86 mm of decal
+        {174, 5, true, true, std::nullopt},
+        {185, 5, false, true, Kind::GapTooLarge}, // 186.1 mm above the caption
+        {1000, 5, false, false, std::nullopt},    // no foot: the gap is only between decals
+        {150, 100, true, true, Kind::DecalTooLarge},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("gap " + std::to_string(c.gap) + " digits " + std::to_string(c.digits));
+        SheetOptions options;
+        options.paper = parsePaper(u"A5");
+        options.gap = c.gap;
+        options.ruler = c.ruler;
+        options.caption = c.caption;
+        const std::vector<std::u16string> numbers{u"2201234", u"1111111"};
+        const SheetLayout layout = layOutSheet(numbers, DecalSize::direct(c.digits), {}, options);
+        if (!c.kind) {
+            ASSERT_TRUE(layout.sheet);
+            expectSoundSheet(*layout.sheet, numbers, DecalSize::direct(c.digits), {}, options);
+            continue;
+        }
+        ASSERT_TRUE(layout.error);
+        EXPECT_EQ(layout.error->kind, *c.kind);
+        EXPECT_DOUBLE_EQ(layout.error->gap, c.gap);
+        EXPECT_NEAR(layout.error->needHeight, Raster::kHeight * c.digits / 70, 1e-9);
+    }
+}
+
+// Each number comes as many times as asked, in a row, and the copies fill pages as any decals.
+TEST(LayOutSheet, LaysOutTheCopiesOfEachNumberInARow) {
+    struct Case {
+        std::vector<std::u16string> numbers;
+        int copies;
+        std::optional<std::u16string_view> paper;
+        bool labels;
+    };
+    const Case kCases[] = {
+        {{u"2201234", u"1111111"}, 1, u"A5", false},
+        {{u"2201234", u"1111111"}, 2, u"A5", true},
+        {{u"2201234"}, 3, u"A4", false},
+        {{u"2201234"}, 2, std::nullopt, false}, // two decals: a sheet on A4
+        {mixedNumbers(5), kMaxCopies, u"A4", true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.numbers.size()) + " numbers, " + std::to_string(c.copies) +
+                     " copies");
+        SheetOptions options;
+        if (c.paper) {
+            options.paper = parsePaper(*c.paper);
+        }
+        options.copies = c.copies;
+        options.labels = c.labels;
+        const DecalSize size = DecalSize::direct(3);
+        const SheetLayout layout = layOutSheet(c.numbers, size, {}, options);
+        ASSERT_TRUE(layout.sheet);
+        expectSoundSheet(*layout.sheet, c.numbers, size, {}, options);
+    }
+    for (const int copies : {0, -1, kMaxCopies + 1}) {
+        SheetOptions options;
+        options.copies = copies;
+        EXPECT_THROW(layOutSheet({u"2201234"}, DecalSize::direct(3), {}, options),
+                     std::invalid_argument)
+            << copies;
+    }
+}
+
+// How many places of the widest decal the first page holds, worked out by hand.
+std::size_t placesOnAPage(const DecalSize& size, const SheetOptions& options) {
+    int widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        widest = std::max(widest, numberWidth(std::u16string(7, digit)));
+    }
+    const double width = widest * size.unit();
+    const double height = Raster::kHeight * size.unit();
+    const Area area = areaFor(*options.paper, options);
+    const auto perRow = std::floor((area.width + options.gap) / (width + options.gap));
+    const auto rows = std::floor((area.height + options.gap) / (height + options.gap));
+    return static_cast<std::size_t>(perRow * rows);
+}
+
+// The places skipped on the first page cover every decal an earlier print of the same size and
+// paper put there, whatever its numbers, so a sheet partly cut can go through the printer again.
+TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> before; // the earlier print, of which `skip` are cut off
+        std::size_t skip;
+        bool labels;
+    };
+    const std::vector<std::u16string> narrow(60, u"1111111");
+    const Case kCases[] = {
+        {"one place", mixedNumbers(10), 1, false},
+        {"a row and more of narrow decals", narrow, 25, false},
+        {"mixed widths, with labels", mixedNumbers(60), 33, true},
+        {"wide decals", std::vector<std::u16string>(60, u"8888888"), 17, false},
+    };
+    const DecalSize size = DecalSize::direct(5);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetOptions options;
+        options.paper = parsePaper(u"A5");
+        options.labels = c.labels;
+        const SheetLayout before = layOutSheet(c.before, size, {}, options);
+        ASSERT_TRUE(before.sheet);
+        ASSERT_GE(before.sheet->pages.front().decals.size(), c.skip);
+        options.skip = c.skip;
+        const std::vector<std::u16string> numbers = mixedNumbers(200);
+        const SheetLayout after = layOutSheet(numbers, size, {}, options);
+        ASSERT_TRUE(after.sheet);
+        expectSoundSheet(*after.sheet, numbers, size, {}, options);
+        const Page& first = after.sheet->pages.front();
+        for (std::size_t i = 0; i < c.skip; ++i) {
+            const PlacedDecal& cut = before.sheet->pages.front().decals[i];
+            // The label under a cut decal was cut off with it.
+            const Box box{cut.left, cut.top, cut.left + cut.width,
+                          cut.top + cut.height + (c.labels ? 2.3 : 0)};
+            for (const PlacedDecal& d : first.decals) {
+                EXPECT_FALSE(overlap(box, boxOf(d)))
+                    << shown(d.number) << " at " << shownBox(boxOf(d)) << " on " << shownBox(box);
+            }
+        }
+    }
+
+    // The places and one more for a decal must fit the first page.
+    SheetOptions options;
+    options.paper = parsePaper(u"A5");
+    const std::size_t places = placesOnAPage(size, options);
+    ASSERT_GT(places, 1u);
+    options.skip = places - 1;
+    const SheetLayout last = layOutSheet({u"2201234", u"2201234"}, size, {}, options);
+    ASSERT_TRUE(last.sheet);
+    EXPECT_EQ(last.sheet->pages.front().decals.size(), 1u) << "the last place of the first page";
+    options.skip = places;
+    for (const std::size_t skip :
+         {places, places + 1, std::size_t{1000000}, std::numeric_limits<std::size_t>::max()}) {
+        options.skip = skip;
+        const SheetLayout layout = layOutSheet({u"2201234", u"2201234"}, size, {}, options);
+        ASSERT_TRUE(layout.error) << skip;
+        EXPECT_EQ(layout.error->kind, SheetError::Kind::SkipTooLarge);
+        EXPECT_EQ(layout.error->skip, skip);
+        EXPECT_EQ(layout.error->places, places);
+    }
+    // One decal without a paper has a page of its own, with no places.
+    SheetOptions own;
+    own.skip = 3;
+    const SheetLayout alone = layOutSheet({u"2201234"}, size, {}, own);
+    ASSERT_TRUE(alone.sheet);
+    EXPECT_EQ(alone.sheet->pages.front().decals.front().left, 0);
+}
+
+// A label is small plain text, and under small digits smaller still.
+TEST(LayOutSheet, LabelsAreNeverTallerThanTheDigits) {
+    for (const double digits : {0.1, 0.5, 1.0, 1.31, 2.3, 20.0}) {
+        SheetOptions options;
+        options.paper = parsePaper(u"A5");
+        options.labels = true;
+        const std::vector<std::u16string> numbers{u"2201234", u"1111111"};
+        const SheetLayout layout = layOutSheet(numbers, DecalSize::direct(digits), {}, options);
+        ASSERT_TRUE(layout.sheet);
+        expectSoundSheet(*layout.sheet, numbers, DecalSize::direct(digits), {}, options);
+        for (const TextLine& text : layout.sheet->pages.front().texts) {
+            if (text.centred) {
+                EXPECT_NEAR(text.size, std::min(1.8, digits / 0.729), 1e-9) << digits;
+            }
+        }
     }
 }
 
@@ -801,6 +1143,8 @@ TEST(LayOutSheet, RefusesSizesThatAreNoLengths) {
         {"negative digits", -5, 10, 2, 210},
         {"digits whose box is infinite", 1e308, 10, 2, 210},
         {"digits whose box is nothing", 1e-323, 10, 2, 210},
+        {"digits below the least", 0.099, 10, 2, 210},
+        {"digits above the largest", 100000.5, 10, 2, 210},
         {"NaN margin", 5, nan, 2, 210},
         {"negative margin", 5, -1, 2, 210},
         {"infinite gap", 5, 10, inf, 210},

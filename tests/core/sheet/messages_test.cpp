@@ -13,6 +13,9 @@ TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
         std::u16string_view number;
         double needWidth, needHeight, areaWidth, areaHeight;
         std::u16string_view text;
+        double margin = 0, gap = 0;
+        std::size_t skip = 0, places = 0;
+        bool ruler = false, caption = false;
     };
     const Case cases[] = {
         {Kind::NoNumbers, u"", 0, 0, 0, 0, u"Нет ни одного номера для печати."},
@@ -22,7 +25,43 @@ TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
          u"170,5 мм)."},
         {Kind::PageTooSmall, u"", 39.4, 9.5, 10, 10,
          u"Лист слишком мал: внутри полей остаётся 10 × 10 мм, а линейке и подписи нужно 39,4 × "
-         u"9,5 мм."},
+         u"9,5 мм.",
+         10, 2, 0, 0, true, true},
+        {Kind::PageTooSmall, u"", 39.4, 6.1, 30, 5,
+         u"Лист слишком мал: внутри полей остаётся 30 × 5 мм, а линейке нужно 39,4 × 6,1 мм.", 10,
+         2, 0, 0, true, false},
+        {Kind::PageTooSmall, u"", 0, 3.9, 30, 3,
+         u"Лист слишком мал: внутри полей остаётся 30 × 3 мм, а подписи нужно 3,9 мм по высоте.",
+         10, 2, 0, 0, false, true},
+        {Kind::NoRoomAboveFoot, u"2201234", 24.79, 2.69, 80, 10,
+         u"Лист слишком мал: внутри полей остаётся 80 × 10 мм, и над линейкой и подписью не "
+         u"остаётся места для наклейки номера 220-1234 (24,79 × 2,69 мм).",
+         10, 2, 0, 0, true, true},
+        {Kind::NoRoomAboveFoot, u"2201234", 24.79, 2.69, 80, 4,
+         u"Лист слишком мал: внутри полей остаётся 80 × 4 мм, и над подписью не остаётся места "
+         u"для наклейки номера 220-1234 (24,79 × 2,69 мм).",
+         10, 2, 0, 0, false, true},
+        {Kind::MarginsTooLarge, u"", 210, 297, 0, 0,
+         u"Поля по 105 мм не оставляют места на листе 210 × 297 мм.", 105},
+        {Kind::GapTooLarge, u"2201234", 26.8, 5.86, 128, 180.5,
+         u"Промежуток 176 мм слишком велик: его оставляют и над линейкой, и наклейке высотой 5,86 "
+         u"мм не остаётся места (от верхнего поля до линейки 180,5 мм).",
+         10, 176},
+        {Kind::SkipTooLarge, u"", 32.5, 5.86, 128, 178.5,
+         u"Пропустить 40 мест нельзя: на первом листе помещаются 40 мест, и хотя бы одно нужно для "
+         u"наклеек.",
+         10, 2, 40, 40},
+        {Kind::SkipTooLarge, u"", 32.5, 5.86, 128, 178.5,
+         u"Пропустить 2 места нельзя: на первом листе помещается 1 место, и хотя бы одно нужно для "
+         u"наклеек.",
+         10, 2, 2, 1},
+        {Kind::SkipTooLarge, u"", 32.5, 5.86, 128, 178.5,
+         u"Пропустить 21 место нельзя: на первом листе помещаются 3 места, и хотя бы одно нужно "
+         u"для наклеек.",
+         10, 2, 21, 3},
+        {Kind::SkipTooLarge, u"", 300, 5.86, 128, 178.5,
+         u"Пропустить 1 место нельзя: на первом листе не помещается ни одного места для наклейки.",
+         10, 2, 1, 0},
     };
     for (const Case& c : cases) {
         SheetError error;
@@ -32,6 +71,12 @@ TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
         error.needHeight = c.needHeight;
         error.areaWidth = c.areaWidth;
         error.areaHeight = c.areaHeight;
+        error.margin = c.margin;
+        error.gap = c.gap;
+        error.skip = c.skip;
+        error.places = c.places;
+        error.ruler = c.ruler;
+        error.caption = c.caption;
         EXPECT_EQ(describeSheetError(error), c.text) << toUtf8(c.text);
     }
 }

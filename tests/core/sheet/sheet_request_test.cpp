@@ -65,6 +65,16 @@ TEST(PlanSheet, ChoosesNumbersEachWay) {
     ASSERT_EQ(listed.marks.size(), 1u);
     EXPECT_EQ(listed.marks[0].line, 4u);
     EXPECT_FALSE(listed.marks[0].error);
+
+    // Several numbers on a line, one with a space; the line is marked once.
+    request.list = u"\uFEFF555 1234, 9999999 9999998\n2201234";
+    const SheetPlan several = planSheet(request);
+    ASSERT_TRUE(several.sheet) << toUtf8(several.error);
+    EXPECT_EQ(several.numbers,
+              (std::vector<std::u16string>{u"5551234", u"9999999", u"9999998", u"2201234"}));
+    ASSERT_EQ(several.marks.size(), 1u);
+    EXPECT_EQ(several.marks[0].line, 1u);
+    EXPECT_FALSE(several.marks[0].error);
 }
 
 TEST(PlanSheet, ReadsSizeAndPage) {
@@ -124,18 +134,67 @@ TEST(PlanSheet, NamesTheFirstWrongSetting) {
         {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u"2201234\nабв\n12\n"; },
          RequestField::List,
          u"Строка 2 списка — не 7-значный номер: «абв». Таких строк в списке: 2."},
+        // A line of several texts that are no numbers counts once.
+        {[](SheetRequest& r) {
+             r.source = NumberSource::List, r.list = u"2201234\nабв где, 12\n2201235 13";
+         },
+         RequestField::List,
+         u"Строка 2 списка — не 7-значный номер: «абв». Таких строк в списке: 2."},
         {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u" \n"; },
-         RequestField::List, u"Список пуст: впишите номера, по одному в строке."},
+         RequestField::List, u"Список пуст: впишите номера, например 220-1234."},
         {[](SheetRequest& r) { r.height = u"-1"; }, RequestField::Height, u""},
+        {[](SheetRequest& r) { r.height = u"0,09"; }, RequestField::Height,
+         u"Высота цифр: нужно число миллиметров от 0,1 до 100000, например 2,3."},
+        {[](SheetRequest& r) {
+             r.byScale = true, r.scale = u"1:0.0001", r.prototypeHeight = u"100000";
+         },
+         RequestField::PrototypeHeight,
+         u"Высота цифр на вагоне 100000 мм в масштабе 1:0.0001 даёт цифры больше 100000 мм: нужно "
+         u"от 0,1 до 100000 мм."},
+        {[](SheetRequest& r) { r.byScale = true, r.scale = u"Z", r.prototypeHeight = u"21"; },
+         RequestField::PrototypeHeight, u""},
         {[](SheetRequest& r) { r.byScale = true, r.scale = u"HO"; }, RequestField::Scale, u""},
         {[](SheetRequest& r) { r.byScale = true, r.prototypeHeight = u""; },
          RequestField::PrototypeHeight, u""},
         {[](SheetRequest& r) { r.paper = u"A3"; }, RequestField::Paper, u""},
+        // Without a paper the paper's field is closed: what asks for more decals is named.
         {[](SheetRequest& r) { r.source = NumberSource::Random, r.paper = u""; },
-         RequestField::Paper,
+         RequestField::Count,
          u"На лист по размеру наклейки помещается один номер: для нескольких выберите бумагу."},
+        {[](SheetRequest& r) {
+             r.source = NumberSource::List, r.list = u"2201234 2201235", r.paper = u"";
+         },
+         RequestField::List, u""},
+        {[](SheetRequest& r) { r.copies = u"2", r.paper = u""; }, RequestField::Copies,
+         u"На лист по размеру наклейки помещается одна наклейка: для нескольких копий выберите "
+         u"бумагу."},
+        {[](SheetRequest& r) { r.skip = u"3", r.paper = u""; }, RequestField::Skip, u""},
         {[](SheetRequest& r) { r.margin = u"x"; }, RequestField::Margin, u""},
         {[](SheetRequest& r) { r.gap = u"-2"; }, RequestField::Gap, u""},
+        {[](SheetRequest& r) { r.copies = u"0"; }, RequestField::Copies,
+         u"Копий каждого номера: нужно целое число от 1 до 100."},
+        {[](SheetRequest& r) { r.copies = u"101"; }, RequestField::Copies, u""},
+        {[](SheetRequest& r) { r.copies = u"два"; }, RequestField::Copies, u""},
+        {[](SheetRequest& r) {
+             r.source = NumberSource::Random, r.pattern = u"2??????", r.count = u"50001",
+             r.copies = u"2";
+         },
+         RequestField::Copies,
+         u"2 копии 50001 номера — больше 100000 наклеек: столько на одни листы не печатается."},
+        {[](SheetRequest& r) { r.skip = u"-1"; }, RequestField::Skip,
+         u"Пропустить мест: нужно целое число от 0 до 100000."},
+        {[](SheetRequest& r) { r.skip = u"100001"; }, RequestField::Skip, u""},
+        {[](SheetRequest& r) { r.ink = u"8B1A1"; }, RequestField::Ink,
+         u"Цвет печати «8B1A1»: нужен цвет в виде RRGGBB, например 8B1A1A."},
+        {[](SheetRequest& r) { r.ink = u"красный"; }, RequestField::Ink, u""},
+        // The layout's faults, each named as the setting it is about.
+        {[](SheetRequest& r) { r.gap = u"179"; }, RequestField::Gap,
+         u"Промежуток 179 мм слишком велик: его оставляют и над линейкой, и наклейке высотой 2,69 "
+         u"мм не остаётся места (от верхнего поля до линейки 180,5 мм)."},
+        {[](SheetRequest& r) { r.margin = u"74"; }, RequestField::Margin,
+         u"Поля по 74 мм не оставляют места на листе 148 × 210 мм."},
+        {[](SheetRequest& r) { r.paper = u"30x30"; }, RequestField::Paper, u""},
+        {[](SheetRequest& r) { r.skip = u"100000"; }, RequestField::Skip, u""},
         {[](SheetRequest& r) { r.height = u"50"; }, RequestField::Layout,
          u"Наклейка номера 220-1234 (247,86 × 58,57 мм) больше места для наклеек на листе (128 × "
          u"178,5 мм)."},
@@ -150,6 +209,229 @@ TEST(PlanSheet, NamesTheFirstWrongSetting) {
         EXPECT_FALSE(plan.error.empty());
         if (!c.error.empty()) {
             EXPECT_EQ(plan.error, c.error);
+        }
+    }
+}
+
+// The serial places become "?", every other digit stays: the brake digit, the third digit and the
+// transporter's axle count.
+TEST(SeriesPattern, KeepsEveryDigitButTheSerial) {
+    struct Case {
+        std::u16string_view number, templ, pattern;
+    };
+    constexpr Case kCases[] = {
+        {u"2201234", u"220***Т", u"220???4"},
+        {u"2201234", u"220***T", u"220???4"}, // the Latin letter
+        {u"2051238", u"20****Т", u"205???8"}, // the third digit picked stays
+        {u"9912345", u"99WW**T", u"9912??5"}, // the axle count stays
+        {u"2201239", u"220***Т", u""},        // 9 is no brake digit
+        {u"2211234", u"220***Т", u""},
+        {u"220123", u"220***Т", u""},
+        {u"220***Т", u"220***Т", u""},
+        {u"2201234", u"", u""},
+        {u"2201234", u"220***", u""},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(seriesPattern(c.number, c.templ), c.pattern)
+            << toUtf8(c.number) << " of " << toUtf8(c.templ);
+    }
+}
+
+// The series chooses as a pattern of the current number's series would, at random or counting on
+// from the current number; without its template the catalogue's is taken.
+TEST(PlanSheet, ChoosesNumbersOfTheCurrentWagonsSeries) {
+    const ValidNumbers& valid = builtInValidNumbers();
+    struct Case {
+        std::u16string_view current, templ, pattern;
+    };
+    constexpr Case kCases[] = {
+        {u"2201234", u"220***Т", u"220???4"}, {u"2201234", u"", u"220???4"},
+        {u"2051238", u"20****Т", u"205???8"}, {u"9912345", u"99WW**T", u"9912??5"},
+        {u"9912345", u"", u"9912??5"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(toUtf8(c.current) + " of " + toUtf8(c.templ));
+        SheetRequest request = goodRequest();
+        request.source = NumberSource::Series;
+        request.current = c.current;
+        request.templ = c.templ;
+        request.pattern = u"ignored";
+        request.count = u"5";
+        const NumberPattern pattern = *parseNumberPattern(c.pattern);
+        SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formatted(*valid.choose(pattern, 5, 7).numbers));
+        request.seriesCountOn = true;
+        request.seed = u"not read";
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formatted(*valid.from(pattern, 5, numberValue(c.current)).numbers));
+        EXPECT_EQ(plan.numbers.front(), c.current);
+    }
+
+    struct Fault {
+        std::u16string_view current;
+        std::u16string_view count;
+        bool countOn;
+        RequestField field;
+        std::u16string_view error;
+    };
+    constexpr Fault kFaults[] = {
+        {u"220***Т", u"5", false, RequestField::Current,
+         u"Номер 220-***Т ещё не набран до конца: наберите его в главном окне или выберите "
+         u"другие номера."},
+        {u"2201239", u"5", false, RequestField::Current,
+         u"Номер 220-1239 не подходит ни к одному шаблону: серии у него нет."},
+        {u"9912345", u"101", false, RequestField::Count,
+         u"Шаблону 9912??5 подходят только 100 номеров, а нужно 101."},
+        {u"9912995", u"2", true, RequestField::Count,
+         u"Шаблону 9912??5, начиная с 991-2995, подходит только 1 номер, а нужно 2."},
+    };
+    for (const Fault& f : kFaults) {
+        SheetRequest request = goodRequest();
+        request.source = NumberSource::Series;
+        request.current = f.current;
+        request.templ = u"";
+        request.count = f.count;
+        request.seriesCountOn = f.countOn;
+        const SheetPlan plan = planSheet(request);
+        EXPECT_FALSE(plan.sheet);
+        EXPECT_EQ(plan.errorField, f.field) << toUtf8(plan.error);
+        EXPECT_EQ(plan.error, f.error) << toUtf8(plan.error);
+    }
+}
+
+// What the new settings ask for reaches the layout.
+TEST(PlanSheet, ReadsCopiesSkipInkRulerAndCaption) {
+    SheetRequest request = goodRequest();
+    request.copies = u" 3 ";
+    request.skip = u"2";
+    request.ink = u" 8b1a1a ";
+    request.ruler = false;
+    request.caption = false;
+    request.style = {true, false, {0x12, 0x34, 0x56}}; // its ink is not the setting
+    const SheetPlan plan = planSheet(request);
+    ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+    EXPECT_EQ(plan.options.copies, 3);
+    EXPECT_EQ(plan.options.skip, 2u);
+    EXPECT_FALSE(plan.options.ruler);
+    EXPECT_FALSE(plan.options.caption);
+    EXPECT_EQ(plan.sheet->style.ink, (Ink{0x8B, 0x1A, 0x1A}));
+    EXPECT_TRUE(plan.sheet->style.knockOut);
+    const Page& page = plan.sheet->pages.front();
+    EXPECT_EQ(page.decals.size(), 3u);
+    EXPECT_TRUE(page.ruler.empty());
+    EXPECT_TRUE(page.texts.empty());
+    // Two places skipped: the first copy is not at the top-left corner.
+    EXPECT_GT(page.decals.front().left, 10);
+    EXPECT_EQ(planSheet(goodRequest()).sheet->style.ink, Ink{}) << "black unless asked";
+}
+
+// Each setting is read whatever the others hold: the size is known beside a wrong page, and the
+// page beside a wrong size.
+TEST(PlanSheet, ReadsEachSettingOnItsOwn) {
+    SheetRequest request = goodRequest();
+    request.paper = u"A3";
+    request.copies = u"4";
+    SheetPlan plan = planSheet(request);
+    EXPECT_EQ(plan.errorField, RequestField::Paper);
+    ASSERT_TRUE(plan.size);
+    EXPECT_DOUBLE_EQ(plan.size->digitHeight, 2.3);
+    EXPECT_EQ(plan.options.copies, 4);
+
+    request = goodRequest();
+    request.source = NumberSource::Random;
+    request.count = u"0";
+    request.byScale = true;
+    request.gap = u"x";
+    plan = planSheet(request);
+    EXPECT_EQ(plan.errorField, RequestField::Count) << "the first fault is named";
+    ASSERT_TRUE(plan.size);
+    EXPECT_NEAR(plan.size->digitHeight, 200.0 / 87, 1e-12);
+    EXPECT_EQ(plan.options.paper->name, u"A5");
+    EXPECT_EQ(plan.options.margin, 10);
+
+    request = goodRequest();
+    request.height = u"0";
+    request.margin = u"3";
+    plan = planSheet(request);
+    EXPECT_EQ(plan.errorField, RequestField::Height);
+    EXPECT_FALSE(plan.size);
+    EXPECT_EQ(plan.options.margin, 3);
+    EXPECT_TRUE(plan.warnings.empty());
+}
+
+// Warnings go with the sheet, or with the size when something else is wrong.
+TEST(PlanSheet, WarnsOfThinStrokesAndPngPagesTooLarge) {
+    struct Case {
+        const char* name;
+        std::u16string_view height;
+        std::u16string_view paper;
+        int dpi;
+        std::vector<std::u16string_view> warnings;
+    };
+    const Case kCases[] = {
+        {"H0 at 1200 dpi", u"2,3", u"A5", 1200, {}},
+        {"0.44 mm, just thick enough", u"0,44", u"A5", 1200, {}},
+        {"0.43 mm",
+         u"0,43",
+         u"A5",
+         1200,
+         {u"Штрихи цифр тоньше 0,05 мм (0,05 мм): такие не всякий принтер пропечатает."}},
+        {"0.1 mm",
+         u"0,1",
+         u"A5",
+         1200,
+         {u"Штрихи цифр тоньше 0,05 мм (0,01 мм): такие не всякий принтер пропечатает.",
+          u"В PNG при 1200 точках на дюйм штрихи цифр уже двух точек: они выйдут неровными; "
+          u"возьмите разрешение больше или цифры крупнее."}},
+        // 8 / 70 of 1.2 mm is 0.137 mm: 1.62 dots at 300 dpi, 2.02 at 371.
+        {"1.2 mm at 300 dpi",
+         u"1,2",
+         u"A5",
+         300,
+         {u"В PNG при 300 точках на дюйм штрихи цифр уже двух точек: они выйдут неровными; "
+          u"возьмите разрешение больше или цифры крупнее."}},
+        {"1.2 mm at 371 dpi", u"1,2", u"A5", 371, {}},
+        {"1.2 mm at 1 dpi",
+         u"1,2",
+         u"A5",
+         1,
+         {u"В PNG при 1 точке на дюйм штрихи цифр уже двух точек: они выйдут неровными; "
+          u"возьмите разрешение больше или цифры крупнее."}},
+        // 5000 mm at 1200 dpi is 236220 dots a side; at 235 dpi 46260, 2.14 * 10^9 in all.
+        {"a 5 m page at 1200 dpi",
+         u"2,3",
+         u"5000x5000",
+         1200,
+         {u"Лист в PNG при 1200 точках на дюйм вышел бы 236220 × 236220 точек, больше, чем можно "
+          u"записать: возьмите разрешение меньше или сохраните SVG или PDF."}},
+        {"a 5 m page at 235 dpi", u"2,3", u"5000x5000", 235, {}},
+        {"a 5 m page at 236 dpi",
+         u"2,3",
+         u"5000x5000",
+         236,
+         {u"Лист в PNG при 236 точках на дюйм вышел бы 46457 × 46457 точек, больше, чем можно "
+          u"записать: возьмите разрешение меньше или сохраните SVG или PDF."}},
+        {"thin strokes beside a wrong paper",
+         u"0,2",
+         u"A3",
+         1200,
+         {u"Штрихи цифр тоньше 0,05 мм (0,02 мм): такие не всякий принтер пропечатает.",
+          u"В PNG при 1200 точках на дюйм штрихи цифр уже двух точек: они выйдут неровными; "
+          u"возьмите разрешение больше или цифры крупнее."}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetRequest request = goodRequest();
+        request.height = c.height;
+        request.paper = c.paper;
+        request.dpi = c.dpi;
+        const SheetPlan plan = planSheet(request);
+        EXPECT_EQ(plan.sheet.has_value(), c.paper != u"A3") << toUtf8(plan.error);
+        ASSERT_EQ(plan.warnings.size(), c.warnings.size());
+        for (std::size_t i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_EQ(plan.warnings[i], c.warnings[i]) << toUtf8(plan.warnings[i]);
         }
     }
 }

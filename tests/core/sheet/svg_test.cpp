@@ -119,11 +119,7 @@ TEST(SheetPageSvg, IsThePageAtItsTrueSizeInMillimetres) {
         {"A5", DecalSize::direct(5), 40, u"a5"},
         {"Letter", DecalSize::direct(4.5), 3, u"Letter"},
         {"a card", DecalSize::direct(2), 5, u"99,5x70"},
-        // A scale and a prototype's digits the settings take, for lengths past what a long long
-        // holds in tenths of a micrometre.
-        {"one decal with digits of 10^17 mm",
-         DecalSize::atScale(*parseModelScale(u"1:0.000000000001"), *parseMillimetres(u"100000")), 1,
-         std::nullopt},
+        {"one decal of the largest digits", DecalSize::direct(kMaxDigitHeight), 1, std::nullopt},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +166,11 @@ std::vector<std::pair<Sheet, std::string>> samples() {
     std::vector<std::pair<Sheet, std::string>> samples;
     for (const bool knockOut : {false, true, {}}) {
         for (const bool mirror : {false, true, {}}) {
-            const DecalStyle style{knockOut, mirror, {}};
+            // Inks of every kind: black, one of each channel's extremes, a body colour.
+            const Ink ink = knockOut ? Ink{0x8B, 0x1A, 0x1A}
+                            : mirror ? Ink{0x00, 0xFF, 0x7F}
+                                     : Ink{};
+            const DecalStyle style{knockOut, mirror, ink};
             SheetOptions single;
             SheetOptions sheet;
             sheet.paper = parsePaper(u"A5");
@@ -202,10 +202,13 @@ TEST(SheetPageSvg, HasFilledPathsAndPlainTextsOnly) {
         const Page& page = sheet.pages[0];
         const std::vector<std::size_t> paths = elements(svg, "path");
         std::size_t decalPaths = 0;
+        // The decals, or a knock-out's ground, in the ink; the ruler and the texts in black.
         for (const std::size_t at : paths) {
-            EXPECT_EQ(attribute(svg, at, "fill"), "#000000");
             if (attribute(svg, at, "fill-rule") == "evenodd") {
+                EXPECT_EQ(attribute(svg, at, "fill"), toUtf8(formatInk(sheet.style.ink)));
                 ++decalPaths;
+            } else {
+                EXPECT_EQ(attribute(svg, at, "fill"), "#000000");
             }
         }
         EXPECT_EQ(decalPaths, page.decals.size());
@@ -215,6 +218,7 @@ TEST(SheetPageSvg, HasFilledPathsAndPlainTextsOnly) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const TextLine& line = page.texts[i];
             EXPECT_EQ(attribute(svg, texts[i], "font-family"), "DejaVu Sans");
+            EXPECT_EQ(attribute(svg, texts[i], "fill"), "#000000");
             EXPECT_EQ(attribute(svg, texts[i], "text-anchor"),
                       line.centred ? std::optional<std::string>("middle") : std::nullopt);
             const std::optional<double> size =
