@@ -134,10 +134,6 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
                  " of standard input: " + quoted(item));
         return false;
     };
-    // Editors on Windows begin a UTF-8 file with a byte-order mark, which is no part of its text.
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.erase(0, 3);
-    }
     const std::optional<std::u16string> wide = fromUtf8(text);
     if (!wide) {
         // Name the first line that is not text, with its bytes as they stand.
@@ -152,6 +148,7 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
         }
         return notANumber(line, text);
     }
+    // The list reader passes over the byte-order mark that editors on Windows begin a file with.
     for (const ListedNumber& listed : readNumberList(*wide)) {
         if (!listed.number) {
             return notANumber(listed.line, toUtf8(listed.text));
