@@ -1,9 +1,11 @@
 #include "../dialogs/dialog_checks.h"
 #include "../file_contents.h"
 #include "catalogue/number_list.h"
+#include "export/preview.h"
 #include "export_dialog.h"
 #include "file_size_limit.h"
 #include "main_window.h"
+#include "sheet/decal.h"
 #include "sheet_preview.h"
 #include "text/text.h"
 
@@ -20,14 +22,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QToolTip>
+#include <functional>
+#include <set>
 
 namespace vagonum::ui {
 namespace {
@@ -43,12 +51,15 @@ struct SaveScript {
     QString name;                 // answered to the name question; empty cancels
     bool replace = true;          // answered to the replace question
     QStringList replaceQuestions; // the names each replace question listed
+    QStringList offered;          // the name each name question offered
+    std::optional<QColor> colour; // answered to the colour question; nothing cancels
 };
 
 class ScriptedPrompts : public ExportPrompts {
 public:
     explicit ScriptedPrompts(SaveScript& script) : m_script(script) {}
-    std::optional<QString> askFileName(QWidget*, const QString&) override {
+    std::optional<QString> askFileName(QWidget*, const QString& suggested) override {
+        m_script.offered.append(suggested);
         if (m_script.name.isEmpty()) {
             return std::nullopt;
         }
@@ -58,6 +69,7 @@ public:
         m_script.replaceQuestions.append(names.join(QLatin1Char('|')));
         return m_script.replace;
     }
+    std::optional<QColor> askColour(QWidget*, const QColor&) override { return m_script.colour; }
 
 private:
     SaveScript& m_script;
@@ -134,6 +146,7 @@ private:
     // A sheet of ten random numbers of the first template, 3 mm digits on A5 with labels.
     void chooseTenOnA5() {
         control<QRadioButton>("randomRadio")->setChecked(true);
+        setText("patternEdit", QString::fromStdU16String(std::u16string(kTemplate)));
         setText("countEdit", QStringLiteral("10"));
         setText("seedEdit", QStringLiteral("42"));
         control<QRadioButton>("heightRadio")->setChecked(true);
@@ -144,12 +157,58 @@ private:
         setText("gapEdit", QStringLiteral("1,5"));
         control<QCheckBox>("labelsCheck")->setChecked(true);
     }
+    // The working number and template after typing "123": the first template's number.
+    static constexpr std::u16string_view kNumber = u"2001230";
+    static constexpr std::u16string_view kTemplate = u"20****Т";
+    bool marked(QWidget* field) const {
+        return field->palette().color(QPalette::Base) == QColor(0xff, 0xdd, 0xdd);
+    }
+    // Moves the list's text cursor to the start of line `line` (from 1), with the list focused.
+    void putCursorOnLine(int line) {
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setFocus();
+        QTextCursor cursor(list->document()->findBlockByNumber(line - 1));
+        list->setTextCursor(cursor);
+    }
     QStringList cliArgs() {
         QStringList args;
         for (const std::u16string& number : dialog().plan().numbers) {
             args << qs(number);
         }
         return args;
+    }
+
+    // The preview shows the page a fresh preview shows of the sheet the core lays out for the
+    // settings; and each setting reaches that sheet.
+    void checkPreviewShowsThePlan(const char* after) {
+        auto* preview = control<SheetPreview>("preview");
+        QVERIFY2(dialog().plan().sheet, after);
+        SheetPreview fresh;
+        fresh.resize(preview->size());
+        fresh.showSheet(*dialog().plan().sheet);
+        const QImage shown = preview->pageImage();
+        QVERIFY2(!shown.isNull(), after);
+        QVERIFY2(shown == fresh.pageImage(), after);
+    }
+    using SheetCheck = std::function<bool(const Sheet&)>;
+    struct SettingChange {
+        const char* what;
+        std::function<void()> change;
+        SheetCheck check;
+    };
+    void runChanges(const std::vector<SettingChange>& changes) {
+        QImage last = control<SheetPreview>("preview")->pageImage();
+        for (const SettingChange& change : changes) {
+            change.change();
+            QVERIFY2(dialog().plan().sheet && change.check(*dialog().plan().sheet), change.what);
+            checkPreviewShowsThePlan(change.what);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            const QImage now = control<SheetPreview>("preview")->pageImage();
+            QVERIFY2(now != last, change.what);
+            last = now;
+        }
     }
 
 private slots:
@@ -180,12 +239,109 @@ private slots:
         openWith(QString());
         QVERIFY(control<QRadioButton>("randomRadio")->isChecked());
         QVERIFY(!control<QRadioButton>("currentRadio")->isEnabled());
+        QVERIFY(!control<QRadioButton>("seriesRadio")->isEnabled());
+        QVERIFY(!control<QPushButton>("addCurrentButton")->isEnabled());
         QCOMPARE(control<QLineEdit>("patternEdit")->text(), QStringLiteral("20****Т"));
         dialog().reject();
 
+        // A complete number: more numbers of this wagon, its series, by default; the other
+        // patterns start from the series too.
         openWith(QStringLiteral("123"));
-        QVERIFY(control<QRadioButton>("currentRadio")->isChecked());
+        QCOMPARE(control<QRadioButton>("currentRadio")->text(),
+                 QStringLiteral("&Текущий номер: 200-1230"));
+        const QString series = qs(dashed(seriesPattern(kNumber, kTemplate)));
+        QCOMPARE(series, QStringLiteral("200-???0"));
+        QVERIFY(control<QRadioButton>("seriesRadio")->isChecked());
+        QCOMPARE(control<QRadioButton>("seriesRadio")->text(),
+                 QStringLiteral("Серия &этого вагона: ") + series);
+        QCOMPARE(control<QLineEdit>("patternEdit")->text(), series);
+        QCOMPARE(control<QLabel>("patternHelp")->text(),
+                 QStringLiteral("0–9 — эта цифра, * или ? — любая, Т — цифра тормоза"));
+        control<QRadioButton>("currentRadio")->setChecked(true);
         QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"2001230"});
+    }
+
+    // The dialog is no modal one: the main window is used beside it, and the dialog's current
+    // number is the one its picture shows, a typed number drawn included.
+    void followsTheMainWindow() {
+        openWith(QStringLiteral("123"));
+        QVERIFY(!dialog().isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        control<QRadioButton>("currentRadio")->setChecked(true);
+        auto* own = m_window->findChild<QLineEdit*>(QStringLiteral("eOwn"));
+        QTest::keyClicks(own, QStringLiteral("\b4"));
+        QCOMPARE(own->text(), QStringLiteral("124"));
+        QCOMPARE(control<QRadioButton>("currentRadio")->text(),
+                 QStringLiteral("&Текущий номер: 200-1240"));
+        QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"2001240"});
+        const QString followed = control<QLineEdit>("patternEdit")->text();
+
+        // A number typed into the number dialog and drawn is the one the picture shows.
+        auto* numberDialog = m_window->findChild<QDialog*>(QStringLiteral("frmInNum"));
+        QVERIFY(numberDialog != nullptr);
+        dialogtest::whenModal<QDialog>([numberDialog](QDialog&) {
+            QTest::keyClicks(numberDialog->findChild<QLineEdit*>(QStringLiteral("eInn")),
+                             QStringLiteral("5551234"));
+            numberDialog->close();
+        });
+        m_window->findChild<QAction*>(QStringLiteral("N7"))->trigger();
+        QCOMPARE(control<QRadioButton>("currentRadio")->text(),
+                 QStringLiteral("&Текущий номер: 555-1234"));
+        QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"5551234"});
+
+        // Opening it again from the menu keeps what the user chose.
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(control<QRadioButton>("currentRadio")->isChecked());
+
+        // The pattern the dialog filled in followed the series; one the user typed stays.
+        QCOMPARE(followed, QStringLiteral("200-???0"));
+        setText("patternEdit", QStringLiteral("22*****"));
+        QTest::keyClicks(own, QStringLiteral("\b5"));
+        QCOMPARE(control<QLineEdit>("patternEdit")->text(), QStringLiteral("22*****"));
+    }
+
+    void addsTheCurrentNumberToTheList() {
+        openWith(QStringLiteral("123"));
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234"));
+        control<QRadioButton>("seriesRadio")->setChecked(true);
+        QTest::mouseClick(control<QPushButton>("addCurrentButton"), Qt::LeftButton);
+        QCOMPARE(list->toPlainText(), QStringLiteral("220-1234\n200-1230"));
+        QVERIFY(control<QRadioButton>("listRadio")->isChecked());
+        QCOMPARE(dialog().plan().numbers, (std::vector<std::u16string>{u"2201234", u"2001230"}));
+        auto* own = m_window->findChild<QLineEdit*>(QStringLiteral("eOwn"));
+        QTest::keyClicks(own, QStringLiteral("\b9"));
+        QTest::mouseClick(control<QPushButton>("addCurrentButton"), Qt::LeftButton);
+        QCOMPARE(list->toPlainText(), QStringLiteral("220-1234\n200-1230\n200-1290"));
+        // An empty list gets no blank line before the number.
+        list->clear();
+        QTest::mouseClick(control<QPushButton>("addCurrentButton"), Qt::LeftButton);
+        QCOMPARE(list->toPlainText(), QStringLiteral("200-1290"));
+    }
+
+    // On the first opening of a run the knock-out follows the main window's colours; later
+    // the user's choice stays.
+    void knockOutFollowsTheInvertedPictureOnFirstOpening() {
+        m_window->invertColours();
+        openWith(QStringLiteral("123"));
+        auto* knockOut = control<QCheckBox>("knockOutCheck");
+        QVERIFY(knockOut->isChecked());
+        QVERIFY(dialog().plan().sheet->style.knockOut);
+        knockOut->setChecked(false);
+        dialog().reject();
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!knockOut->isChecked());
+        dialog().reject();
+
+        // A new run with the colours plain starts plain, whatever the last run kept.
+        knockOut->setChecked(true);
+        dialog().reject();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        dialog().setPrompts(std::make_unique<ScriptedPrompts>(m_script));
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!control<QCheckBox>("knockOutCheck")->isChecked());
     }
 
     void choosesNumbersEachWay() {
@@ -198,6 +354,7 @@ private slots:
             }
             return out;
         };
+        setText("patternEdit", QStringLiteral("20****Т"));
         setText("countEdit", QStringLiteral("5"));
         setText("seedEdit", QStringLiteral("2024"));
         control<QRadioButton>("randomRadio")->setChecked(true);
@@ -227,6 +384,49 @@ private slots:
         QCOMPARE(control<QPlainTextEdit>("listEdit")->extraSelections().size(), 1);
     }
 
+    // The series keeps every digit of the current number but its serial places, at random by
+    // the seed or counting on from the number itself.
+    void choosesTheSeriesOfTheCurrentNumber() {
+        openWith(QStringLiteral("123"));
+        const std::u16string series = seriesPattern(kNumber, kTemplate);
+        QCOMPARE(series.size(), std::size_t{7});
+        const auto inSeries = [&series](const std::u16string& number) {
+            for (std::size_t i = 0; i < 7; ++i) {
+                if (series[i] != u'?' && series[i] != number[i]) {
+                    return false;
+                }
+            }
+            return isValidNumber(number);
+        };
+        QVERIFY(control<QRadioButton>("seriesRadio")->isChecked());
+        setText("countEdit", QStringLiteral("6"));
+        // The seed typed keeps the series and picks its random way.
+        control<QRadioButton>("seriesCountOnRadio")->setChecked(true);
+        auto* seed = control<QLineEdit>("seedEdit");
+        seed->selectAll();
+        QTest::keyClicks(seed, QStringLiteral("77"));
+        QVERIFY(control<QRadioButton>("seriesRadio")->isChecked());
+        QVERIFY(control<QRadioButton>("seriesRandomRadio")->isChecked());
+        const std::vector<std::u16string> random = dialog().plan().numbers;
+        QCOMPARE(random.size(), std::size_t{6});
+        QVERIFY(std::all_of(random.begin(), random.end(), inSeries));
+        setText("seedEdit", QStringLiteral("78"));
+        QVERIFY(dialog().plan().numbers != random);
+        setText("seedEdit", QStringLiteral("77"));
+        QCOMPARE(dialog().plan().numbers, random);
+
+        // Picking the way of the series chooses the series.
+        control<QRadioButton>("listRadio")->setChecked(true);
+        control<QRadioButton>("seriesCountOnRadio")->setChecked(true);
+        QVERIFY(control<QRadioButton>("seriesRadio")->isChecked());
+        const std::vector<std::u16string> counted = dialog().plan().numbers;
+        QCOMPARE(counted.size(), std::size_t{6});
+        QCOMPARE(counted.front(), std::u16string(kNumber));
+        QVERIFY(std::is_sorted(counted.begin(), counted.end()));
+        QVERIFY(std::all_of(counted.begin(), counted.end(), inSeries));
+        QCOMPARE(std::set<std::u16string>(counted.begin(), counted.end()).size(), std::size_t{6});
+    }
+
     void showsTheSizeAsTyped() {
         openWith(QStringLiteral("123"));
         control<QRadioButton>("scaleRadio")->setChecked(true);
@@ -245,27 +445,71 @@ private slots:
     void previewFollowsEverySetting() {
         openWith(QStringLiteral("123"));
         chooseTenOnA5();
-        auto* preview = control<SheetPreview>("preview");
-        QImage last = preview->pageImage();
-        QVERIFY(!last.isNull());
-        const std::function<void()> changes[] = {
-            [&] { control<QCheckBox>("mirrorCheck")->setChecked(true); },
-            [&] { control<QCheckBox>("knockOutCheck")->setChecked(true); },
-            [&] { setText("heightEdit", QStringLiteral("4")); },
-            [&] { setText("marginEdit", QStringLiteral("15")); },
-            [&] { control<QCheckBox>("labelsCheck")->setChecked(false); },
-            [&] { setText("seedEdit", QStringLiteral("43")); },
+        checkPreviewShowsThePlan("opening");
+        const Page* first = &dialog().plan().sheet->pages.front();
+        const std::size_t texts = first->texts.size();
+        const auto numbersOf = [](const Sheet& sheet) {
+            std::vector<std::u16string> numbers;
+            for (const PlacedDecal& decal : sheet.pages.front().decals) {
+                numbers.push_back(decal.number);
+            }
+            return numbers;
         };
-        for (const auto& change : changes) {
-            change();
-            const QImage now = preview->pageImage();
-            QVERIFY(!now.isNull());
-            QVERIFY(now != last);
-            last = now;
+        const NumberPattern pattern = *parseNumberPattern(kTemplate);
+        const std::vector<SettingChange> changes = {
+            {"mirror", [&] { control<QCheckBox>("mirrorCheck")->setChecked(true); },
+             [](const Sheet& sheet) { return sheet.style.mirror; }},
+            {"knock-out", [&] { control<QCheckBox>("knockOutCheck")->setChecked(true); },
+             [](const Sheet& sheet) { return sheet.style.knockOut; }},
+            {"height", [&] { setText("heightEdit", QStringLiteral("4")); },
+             [](const Sheet& sheet) { return sheet.size.digitHeight == 4; }},
+            {"scale",
+             [&] {
+                 control<QRadioButton>("scaleRadio")->setChecked(true);
+                 control<QComboBox>("scaleCombo")->setCurrentIndex(1);
+                 setText("prototypeEdit", QStringLiteral("180"));
+             },
+             [](const Sheet& sheet) {
+                 return sheet.size.scale == modelScalePresets()[1] &&
+                        sheet.size.prototypeHeight == 180;
+             }},
+            {"margin", [&] { setText("marginEdit", QStringLiteral("15")); },
+             [](const Sheet& sheet) {
+                 const PlacedDecal& decal = sheet.pages.front().decals.front();
+                 return decal.left == 15 && decal.top == 15;
+             }},
+            {"gap", [&] { setText("gapEdit", QStringLiteral("4")); },
+             [](const Sheet& sheet) {
+                 const std::vector<PlacedDecal>& decals = sheet.pages.front().decals;
+                 return decals[1].top == decals[0].top &&
+                        std::abs(decals[1].left - decals[0].left - decals[0].width - 4) < 1e-9;
+             }},
+            {"labels", [&] { control<QCheckBox>("labelsCheck")->setChecked(false); },
+             [texts](const Sheet& sheet) { return sheet.pages.front().texts.size() < texts; }},
+            {"paper",
+             [&] {
+                 auto* paper = control<QComboBox>("paperCombo");
+                 paper->setCurrentIndex(paper->findData(QStringLiteral("Letter")));
+             },
+             [](const Sheet& sheet) { return sheet.pages.front().width == 215.9; }},
+            {"seed", [&] { setText("seedEdit", QStringLiteral("43")); },
+             [&](const Sheet& sheet) {
+                 const NumberSelection selection = builtInValidNumbers().choose(pattern, 10, 43);
+                 std::vector<std::u16string> chosen;
+                 for (const std::uint32_t number : *selection.numbers) {
+                     chosen.push_back(formatNumber(number));
+                 }
+                 return numbersOf(sheet) == chosen;
+             }},
+        };
+        runChanges(changes);
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        QVERIFY(control<QLabel>("pagesLabel")->text().startsWith(QStringLiteral("Наклеек: 10")));
 
         // Impossible settings show why in place of the page, and nothing can be saved.
+        auto* preview = control<SheetPreview>("preview");
+        control<QRadioButton>("heightRadio")->setChecked(true);
         setText("heightEdit", QStringLiteral("80"));
         QVERIFY(preview->pageImage().isNull());
         QVERIFY(preview->reason().startsWith(QStringLiteral("Наклейка номера")));
@@ -276,8 +520,59 @@ private slots:
         QVERIFY(preview->reason().startsWith(QStringLiteral("Шаблону 20****Т подходят только")));
         setText("countEdit", QStringLiteral("10"));
         setText("heightEdit", QStringLiteral("4"));
-        QVERIFY(!preview->pageImage().isNull());
+        checkPreviewShowsThePlan("settings right again");
         QVERIFY(control<QPushButton>("saveButton")->isEnabled());
+    }
+
+    // Copies, skipped places, the colour, the ruler and the caption reach the sheet and its
+    // preview.
+    void sheetTakesCopiesSkipInkRulerAndCaption() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        const Page first = dialog().plan().sheet->pages.front();
+        QVERIFY(!first.ruler.empty());
+        const std::vector<SettingChange> changes = {
+            {"copies", [&] { control<QSpinBox>("copiesSpin")->setValue(2); },
+             [](const Sheet& sheet) {
+                 const std::vector<PlacedDecal>& decals = sheet.pages.front().decals;
+                 return decals.size() == 20 && decals[0].number == decals[1].number &&
+                        decals[1].number != decals[2].number;
+             }},
+            {"skip", [&] { control<QSpinBox>("skipSpin")->setValue(3); },
+             [&first](const Sheet& sheet) {
+                 const PlacedDecal& decal = sheet.pages.front().decals.front();
+                 return decal.left != first.decals.front().left ||
+                        decal.top != first.decals.front().top;
+             }},
+            {"ink", [&] { setText("inkEdit", QStringLiteral("#8B1A1A")); },
+             [](const Sheet& sheet) {
+                 return sheet.style.ink == Ink{0x8b, 0x1a, 0x1a};
+             }},
+            {"ruler", [&] { control<QCheckBox>("rulerCheck")->setChecked(false); },
+             [](const Sheet& sheet) { return sheet.pages.front().ruler.empty(); }},
+            {"caption", [&] { control<QCheckBox>("captionCheck")->setChecked(false); },
+             [&first](const Sheet& sheet) {
+                 return sheet.pages.front().texts.size() < first.texts.size();
+             }},
+        };
+        runChanges(changes);
+    }
+
+    void choosesTheColour() {
+        openWith(QStringLiteral("123"));
+        auto* ink = control<QLineEdit>("inkEdit");
+        QCOMPARE(ink->text(), QStringLiteral("#000000"));
+        m_script.colour = QColor(0x12, 0x34, 0xab);
+        QTest::mouseClick(control<QPushButton>("inkButton"), Qt::LeftButton);
+        QCOMPARE(ink->text(), QStringLiteral("#1234AB"));
+        // The button shows the colour chosen.
+        const QImage swatch =
+            control<QPushButton>("inkButton")->icon().pixmap(QSize(16, 16)).toImage();
+        QCOMPARE(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2),
+                 QColor(0x12, 0x34, 0xab));
+        m_script.colour.reset();
+        QTest::mouseClick(control<QPushButton>("inkButton"), Qt::LeftButton);
+        QCOMPARE(ink->text(), QStringLiteral("#1234AB"));
     }
 
     // The files are those the command line writes for the same values: byte for byte, and the
@@ -299,7 +594,7 @@ private slots:
         control<QCheckBox>("mirrorCheck")->setChecked(true);
         control<QSpinBox>("dpiSpin")->setValue(300);
         const int pages = static_cast<int>(dialog().plan().sheet->pages.size());
-        QVERIFY(pages > 1);
+        QCOMPARE(pages, 2);
         // A PDF holds every page; every other format takes a file for each.
         QStringList files{name};
         if (suffix != QLatin1String("pdf")) {
@@ -314,7 +609,11 @@ private slots:
         QVERIFY(QDir().mkpath(out.path()) && QDir().mkpath(cli.path()));
         m_script.name = out.filePath(name);
         QTest::mouseClick(control<QPushButton>("saveButton"), Qt::LeftButton);
-        QVERIFY2(control<QLabel>("messageLabel")->text().startsWith(QStringLiteral("Сохранено")),
+        // "Сохранено: …" for one file, "Сохранены 2 файла: …" for two.
+        const QString saved = files.size() == 1
+                                  ? QStringLiteral("Сохранено: ")
+                                  : QStringLiteral("Сохранены %1 файла: ").arg(files.size());
+        QVERIFY2(control<QLabel>("messageLabel")->text().startsWith(saved),
                  qPrintable(control<QLabel>("messageLabel")->text()));
 
         const QStringList args =
@@ -338,6 +637,58 @@ private slots:
                 QVERIFY2(a == b, qPrintable(QStringLiteral("page %1").arg(page)));
             }
         }
+    }
+
+    // The first name offered is in a folder that is there: the last file's while its folder
+    // is, else the documents folder if there is one, else the home folder.
+    void offersAFolderThatIsThere_data() {
+        QTest::addColumn<bool>("documents");
+        QTest::addColumn<QString>("lastFolder"); // "" for no file saved yet
+        QTest::addColumn<bool>("lastFolderThere");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("first save, no documents folder")
+            << false << "" << false << "home/2001230.pdf";
+        QTest::newRow("first save") << true << "" << false << "home/Documents/2001230.pdf";
+        QTest::newRow("last folder") << true << "home/decals" << true << "home/decals/old.svg";
+        QTest::newRow("last folder gone")
+            << true << "home/decals" << false << "home/Documents/old.svg";
+        QTest::newRow("last folder gone, no documents folder")
+            << false << "home/decals" << false << "home/old.svg";
+    }
+    void offersAFolderThatIsThere() {
+        QFETCH(bool, documents);
+        QFETCH(QString, lastFolder);
+        QFETCH(bool, lastFolderThere);
+        QFETCH(QString, offered);
+        const QTemporaryDir root;
+        const QDir base(root.path());
+        QVERIFY(base.mkpath(QStringLiteral("home/config")));
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", base.filePath(QStringLiteral("home")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", base.filePath(QStringLiteral("home/config")).toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", home);
+            qputenv("XDG_CONFIG_HOME", config);
+        });
+        if (documents) {
+            QVERIFY(base.mkpath(QStringLiteral("home/Documents")));
+        }
+        if (!lastFolder.isEmpty()) {
+            QVERIFY(base.mkpath(lastFolder));
+            openWith(QStringLiteral("123"));
+            control<QRadioButton>("currentRadio")->setChecked(true);
+            QVERIFY(dialog().saveAs(base.filePath(lastFolder + QStringLiteral("/old.svg"))));
+            if (!lastFolderThere) {
+                QVERIFY(QDir(base.filePath(lastFolder)).removeRecursively());
+            }
+            dialog().reject();
+        }
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("currentRadio")->setChecked(true);
+        dialog().save();
+        QCOMPARE(m_script.offered.size(), 1);
+        QCOMPARE(m_script.offered.front(), base.filePath(offered));
     }
 
     void asksBeforeReplacingAndKeepsTheOldFileOnFailure() {
