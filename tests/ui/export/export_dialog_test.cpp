@@ -160,12 +160,13 @@ private:
     // The working number and template after typing "123": the first template's number.
     static constexpr std::u16string_view kNumber = u"2001230";
     static constexpr std::u16string_view kTemplate = u"20****Т";
-    bool marked(QWidget* field) const {
+    bool isMarked(QWidget* field) const {
         return field->palette().color(QPalette::Base) == QColor(0xff, 0xdd, 0xdd);
     }
     // Moves the list's text cursor to the start of line `line` (from 1), with the list focused.
     void putCursorOnLine(int line) {
         auto* list = control<QPlainTextEdit>("listEdit");
+        QApplication::setActiveWindow(&dialog());
         list->setFocus();
         QTextCursor cursor(list->document()->findBlockByNumber(line - 1));
         list->setTextCursor(cursor);
@@ -575,6 +576,230 @@ private slots:
         QCOMPARE(ink->text(), QStringLiteral("#1234AB"));
     }
 
+    // The field marked is the one the fault is in, and the size line keeps the size while
+    // another setting is wrong.
+    void marksTheFieldTheFaultIsIn_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");   // typed into `field`; "" for no typing
+        QTest::addColumn<QString>("paper");  // the paper list's choice
+        QTest::addColumn<QString>("marked"); // the field marked
+        QTest::addColumn<bool>("sized");     // the size line shows the size
+        QTest::newRow("count") << "countEdit"
+                               << "0"
+                               << "A5"
+                               << "countEdit" << true;
+        QTest::newRow("seed") << "seedEdit"
+                              << "x"
+                              << "A5"
+                              << "seedEdit" << true;
+        QTest::newRow("pattern") << "patternEdit"
+                                 << "abc"
+                                 << "A5"
+                                 << "patternEdit" << true;
+        QTest::newRow("height") << "heightEdit"
+                                << "0"
+                                << "A5"
+                                << "heightEdit" << false;
+        QTest::newRow("margin") << "marginEdit"
+                                << "x"
+                                << "A5"
+                                << "marginEdit" << true;
+        QTest::newRow("gap") << "gapEdit"
+                             << "-1"
+                             << "A5"
+                             << "gapEdit" << true;
+        QTest::newRow("custom paper") << "paperEdit"
+                                      << "abc"
+                                      << "custom"
+                                      << "paperEdit" << true;
+        // Ten numbers cannot go on the one decal's page: the choice of paper is marked, not the
+        // paper's own field, which is not in use.
+        QTest::newRow("own page") << ""
+                                  << ""
+                                  << "own"
+                                  << "paperCombo" << true;
+        QTest::newRow("ink") << "inkEdit"
+                             << "#12"
+                             << "A5"
+                             << "inkEdit" << true;
+    }
+    void marksTheFieldTheFaultIsIn() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, paper);
+        QFETCH(QString, marked);
+        QFETCH(bool, sized);
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        auto* papers = control<QComboBox>("paperCombo");
+        papers->setCurrentIndex(papers->findData(paper));
+        if (!field.isEmpty()) {
+            setText(field.toLatin1().constData(), text);
+        }
+        QVERIFY(!dialog().plan().sheet);
+        const char* fields[] = {"patternEdit", "countEdit",  "seedEdit",     "startEdit",
+                                "heightEdit",  "scaleCombo", "inkEdit",      "paperCombo",
+                                "paperEdit",   "marginEdit", "gapEdit",      "copiesSpin",
+                                "skipSpin",    "listEdit",   "prototypeEdit"};
+        for (const char* name : fields) {
+            auto* widget = control<QWidget>(name);
+            QVERIFY2(isMarked(widget) == (marked == QLatin1String(name)), name);
+        }
+        QVERIFY(control<QWidget>(marked.toLatin1().constData())->isEnabled());
+        const QString size = control<QLabel>("sizeLabel")->text();
+        QVERIFY2(size.startsWith(sized ? QStringLiteral("Высота цифр: 3 мм")
+                                       : QStringLiteral("Высота цифр: —")),
+                 qPrintable(size));
+    }
+
+    // Counts are told in their Russian forms.
+    void countsInRussianPluralForms_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1") << "1"
+                           << "1 наклейка на 1 листе";
+        QTest::newRow("2") << "2"
+                           << "2 наклейки на 1 листе";
+        QTest::newRow("5") << "5"
+                           << "5 наклеек на 1 листе";
+        QTest::newRow("11") << "11"
+                            << "11 наклеек на 1 листе";
+        QTest::newRow("21") << "21"
+                            << "21 наклейка на 1 листе";
+        QTest::newRow("22") << "22"
+                            << "22 наклейки на 1 листе";
+        QTest::newRow("161") << "161"
+                             << "161 наклейка на 2 листах (показан первый)";
+    }
+    void countsInRussianPluralForms() {
+        QFETCH(QString, count);
+        QFETCH(QString, shown);
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        setText("heightEdit", QStringLiteral("2"));
+        setText("countEdit", count);
+        control<QCheckBox>("labelsCheck")->setChecked(false);
+        // Room for some 140 on a page.
+        setText("heightEdit", QStringLiteral("4,2"));
+        QCOMPARE(control<QLabel>("pagesLabel")->text(), shown);
+    }
+
+    void savesManyFilesInPluralForms() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        // Seven decals of 20 mm digits to a page.
+        setText("heightEdit", QStringLiteral("20"));
+        control<QCheckBox>("labelsCheck")->setChecked(false);
+        setText("countEdit", QStringLiteral("33"));
+        QCOMPARE(dialog().plan().sheet->pages.size(), std::size_t{5});
+        QVERIFY(control<QLabel>("pagesLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("33 наклейки на 5 листах")));
+        const QDir out(path(QStringLiteral("five")));
+        QVERIFY(QDir().mkpath(out.path()));
+        QVERIFY(dialog().saveAs(out.filePath(QStringLiteral("five.svg"))));
+        QCOMPARE(out.entryList(QDir::Files).size(), 5);
+        QVERIFY2(control<QLabel>("messageLabel")
+                     ->text()
+                     .startsWith(QStringLiteral("Сохранено 5 файлов: ")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
+    }
+
+    // A marked line of the list tells what is wrong with it, as its tool tip and in the
+    // message line while the text cursor is on it.
+    void tellsWhatIsWrongWithALine() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234\nабв\n9999999"));
+        const QString planned = qs(dialog().plan().error);
+        auto* message = control<QLabel>("messageLabel");
+        putCursorOnLine(2);
+        QCOMPARE(message->text(), QStringLiteral("Строка 2 списка: «абв» — не 7-значный номер."));
+        putCursorOnLine(3);
+        QCOMPARE(message->text(), QStringLiteral("Строка 3 списка: «9999999» — номер, которого нет "
+                                                 "ни в одном шаблоне; он будет напечатан."));
+        putCursorOnLine(1);
+        QCOMPARE(message->text(), planned);
+
+        const auto tipAt = [list](int line) {
+            const QTextBlock block = list->document()->findBlockByNumber(line - 1);
+            QTextCursor cursor(block);
+            const QPoint where = list->cursorRect(cursor).center() + QPoint(4, 0);
+            QHelpEvent help(QEvent::ToolTip, where, list->viewport()->mapToGlobal(where));
+            QApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(1), QString());
+        QCOMPARE(tipAt(2), QStringLiteral("Строка 2 списка: «абв» — не 7-значный номер."));
+        QVERIFY(tipAt(3).startsWith(QStringLiteral("Строка 3 списка: «9999999»")));
+    }
+
+    // Several numbers a line, a number with a space and a byte-order mark: the marks stand on
+    // the lines they are about.
+    void marksTheLinesOfAListOfManyNumbersALine() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("\uFEFF220-1234, 555 1234\n\nабв; 220-1235\n9999999 "
+                                          "2201236"));
+        QList<int> lines;
+        for (const QTextEdit::ExtraSelection& mark : list->extraSelections()) {
+            lines.append(mark.cursor.blockNumber() + 1);
+        }
+        QCOMPARE(lines, (QList<int>{3, 4}));
+        list->setPlainText(QStringLiteral("220-1234, 555 1234\n\n9999999 2201236"));
+        QCOMPARE(dialog().plan().numbers,
+                 (std::vector<std::u16string>{u"2201234", u"5551234", u"9999999", u"2201236"}));
+        lines.clear();
+        for (const QTextEdit::ExtraSelection& mark : list->extraSelections()) {
+            lines.append(mark.cursor.blockNumber() + 1);
+        }
+        QCOMPARE(lines, (QList<int>{3}));
+    }
+
+    // The list shows each scale with its ratio and reads it back; a scale typed still counts.
+    void listsScalesWithTheirRatios() {
+        openWith(QStringLiteral("123"));
+        auto* scales = control<QComboBox>("scaleCombo");
+        QCOMPARE(scales->count(), static_cast<int>(modelScalePresets().size()));
+        QCOMPARE(scales->itemText(2), QStringLiteral("H0 (1:87)"));
+        for (int i = 0; i < scales->count(); ++i) {
+            const ModelScale& preset = modelScalePresets()[static_cast<std::size_t>(i)];
+            QCOMPARE(scales->itemText(i), qs(scaleLabel(preset)));
+            scales->setCurrentIndex(i);
+            QCOMPARE(dialog().plan().size->scale, preset);
+        }
+        scales->setCurrentText(QStringLiteral("1:64"));
+        QCOMPARE(dialog().plan().size->scale->ratio, 64.0);
+    }
+
+    // Thin strokes and a PNG too large are told of, and the sheet can still be saved.
+    void warnsWithoutRefusing() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        auto* dpi = control<QSpinBox>("dpiSpin");
+        auto* message = control<QLabel>("messageLabel");
+        dpi->setValue(1200);
+        QVERIFY(dialog().plan().warnings.empty());
+        QCOMPARE(message->text(), QString());
+        // At 72 dpi a stroke of 3 mm digits is less than 2 dots.
+        dpi->setValue(72);
+        QVERIFY(!dialog().plan().warnings.empty());
+        QVERIFY(dialog().plan().sheet);
+        QVERIFY(control<QPushButton>("saveButton")->isEnabled());
+        QCOMPARE(message->text(), qs(dialog().plan().warnings.front()));
+        // A5 at 9600 dpi is 56 000 × 79 000 pixels.
+        dpi->setValue(9600);
+        QVERIFY(!dialog().plan().warnings.empty());
+        QVERIFY(message->text().contains(QStringLiteral("PNG")));
+        dpi->setValue(1200);
+        // 0,2 mm digits have strokes under 0,05 mm.
+        setText("heightEdit", QStringLiteral("0,2"));
+        QVERIFY(dialog().plan().sheet);
+        QVERIFY(!dialog().plan().warnings.empty());
+    }
+
     // The files are those the command line writes for the same values: byte for byte, and the
     // PDF page for page, since it records when it was made.
     void savesWhatTheCommandLineExports_data() {
@@ -767,6 +992,13 @@ private slots:
         chooseTenOnA5();
         control<QCheckBox>("knockOutCheck")->setChecked(true);
         control<QSpinBox>("dpiSpin")->setValue(600);
+        control<QSpinBox>("copiesSpin")->setValue(3);
+        control<QSpinBox>("skipSpin")->setValue(4);
+        setText("inkEdit", QStringLiteral("#8B1A1A"));
+        control<QCheckBox>("rulerCheck")->setChecked(false);
+        control<QCheckBox>("captionCheck")->setChecked(false);
+        control<QRadioButton>("seriesCountOnRadio")->setChecked(true);
+        control<QComboBox>("scaleCombo")->setCurrentIndex(3);
         dialog().reject();
 
         m_window = std::make_unique<MainWindow>();
@@ -779,6 +1011,32 @@ private slots:
         QVERIFY(control<QCheckBox>("labelsCheck")->isChecked());
         QVERIFY(control<QCheckBox>("knockOutCheck")->isChecked());
         QCOMPARE(control<QSpinBox>("dpiSpin")->value(), 600);
+        QCOMPARE(control<QSpinBox>("copiesSpin")->value(), 3);
+        QCOMPARE(control<QSpinBox>("skipSpin")->value(), 4);
+        QCOMPARE(control<QLineEdit>("inkEdit")->text(), QStringLiteral("#8B1A1A"));
+        QVERIFY(!control<QCheckBox>("rulerCheck")->isChecked());
+        QVERIFY(!control<QCheckBox>("captionCheck")->isChecked());
+        QVERIFY(control<QRadioButton>("seriesCountOnRadio")->isChecked());
+        QCOMPARE(control<QComboBox>("scaleCombo")->currentIndex(), 3);
+
+        // A scale kept by its name alone, as earlier versions kept it, is the list's entry.
+        QSettings settings(QSettings::UserScope, QStringLiteral("VAGONUM"),
+                           QStringLiteral("VAGONUM"));
+        settings.setValue(QStringLiteral("export/scale"), QStringLiteral("H0"));
+        settings.sync();
+        m_window = std::make_unique<MainWindow>();
+        QCOMPARE(control<QComboBox>("scaleCombo")->currentIndex(), 2);
+    }
+
+    // A first run rules and captions its sheets and prints one copy of each number in black.
+    void startsWithTheUsualSheet() {
+        openWith(QStringLiteral("123"));
+        QVERIFY(control<QCheckBox>("rulerCheck")->isChecked());
+        QVERIFY(control<QCheckBox>("captionCheck")->isChecked());
+        QCOMPARE(control<QSpinBox>("copiesSpin")->value(), 1);
+        QCOMPARE(control<QSpinBox>("skipSpin")->value(), 0);
+        QCOMPARE(control<QSpinBox>("copiesSpin")->maximum(), 100);
+        QCOMPARE(control<QLineEdit>("inkEdit")->text(), QStringLiteral("#000000"));
     }
 
     // Every control is reached by Tab, and no two mnemonics share a letter.
@@ -800,23 +1058,88 @@ private slots:
                 letters.insert(letter);
             }
         }
-        QSet<QString> reached;
-        control<QRadioButton>("randomRadio")->setChecked(true);
-        QApplication::setActiveWindow(&dialog());
-        control<QRadioButton>("randomRadio")->setFocus();
-        QCOMPARE(QApplication::focusWidget(), control<QRadioButton>("randomRadio"));
-        for (int i = 0; i < 60; ++i) {
-            if (QWidget* focused = QApplication::focusWidget()) {
-                reached.insert(focused->objectName());
+    }
+
+    // Tab goes through every setting in reading order, then the buttons, and round again;
+    // Enter presses the button that has the focus, and no other.
+    void tabGoesThroughEverySettingInOrder() {
+        openWith(QStringLiteral("123"));
+        auto* paper = control<QComboBox>("paperCombo");
+        paper->setCurrentIndex(paper->findData(QStringLiteral("custom")));
+        const char* order[] = {
+            "currentRadio",     "seriesRadio",  "seriesRandomRadio", "seriesCountOnRadio",
+            "randomRadio",      "countOnRadio", "startEdit",         "patternEdit",
+            "countEdit",        "seedEdit",     "newSeedButton",     "listRadio",
+            "addCurrentButton", "listEdit",     "heightRadio",       "heightEdit",
+            "scaleRadio",       "scaleCombo",   "prototypeEdit",     "knockOutCheck",
+            "mirrorCheck",      "inkEdit",      "inkButton",         "paperCombo",
+            "paperEdit",        "marginEdit",   "gapEdit",           "labelsCheck",
+            "copiesSpin",       "skipSpin",     "rulerCheck",        "captionCheck",
+            "dpiSpin",          "saveButton",   "printButton",       "previewButton",
+            "closeButton"};
+        // A group of radio buttons is one stop (the arrows move within it), so the buttons
+        // are checked by group; every other control is reached in its place.
+        QStringList expected;
+        for (const char* name : order) {
+            auto* widget = control<QWidget>(name);
+            if (widget->isEnabled() && qobject_cast<QRadioButton*>(widget) == nullptr) {
+                expected << QString::fromLatin1(name);
             }
+        }
+        const auto focusedName = [] {
+            QWidget* focused = QApplication::focusWidget();
+            // The edit inside a spin box or a list that is typed into stands for its control.
+            while (focused != nullptr && focused->objectName().startsWith(QLatin1String("qt_"))) {
+                focused = focused->parentWidget();
+            }
+            return focused == nullptr ? QString() : focused->objectName();
+        };
+        QApplication::setActiveWindow(&dialog());
+        control<QWidget>("startEdit")->setFocus(Qt::TabFocusReason);
+        QStringList reached{focusedName()};
+        QSet<QString> radios;
+        for (int i = 0; i < 100 && (reached.size() == 1 || reached.back() != reached.front());
+             ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QString name = focusedName();
+            if (qobject_cast<QRadioButton*>(QApplication::focusWidget()) != nullptr) {
+                radios.insert(name);
+            } else {
+                reached << name;
+            }
         }
-        for (const char* name :
-             {"patternEdit", "countEdit", "listEdit", "heightEdit", "scaleCombo", "prototypeEdit",
-              "knockOutCheck", "mirrorCheck", "paperCombo", "marginEdit", "gapEdit", "labelsCheck",
-              "dpiSpin", "saveButton", "printButton", "previewButton", "closeButton"}) {
-            QVERIFY2(reached.contains(QString::fromLatin1(name)), name);
+        // The start field is the first control that is no radio button; round again, Tab
+        // comes back to it.
+        expected << expected.front();
+        QCOMPARE(reached, expected);
+        const QStringList groups[] = {
+            {"currentRadio", "seriesRadio", "randomRadio", "countOnRadio", "listRadio"},
+            {"heightRadio", "scaleRadio"}};
+        for (const QStringList& group : groups) {
+            QVERIFY2(std::any_of(group.begin(), group.end(),
+                                 [&radios](const QString& name) { return radios.contains(name); }),
+                     qPrintable(group.join(QLatin1Char(' '))));
         }
+
+        auto* seed = control<QLineEdit>("seedEdit");
+        const QString before = seed->text();
+        control<QPushButton>("newSeedButton")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(seed->text() != before);
+        control<QPushButton>("addCurrentButton")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(control<QPlainTextEdit>("listEdit")
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("200-1230")));
+        setText("paperEdit", QStringLiteral("100x150"));
+        QVERIFY(dialog().plan().sheet);
+        control<QLineEdit>("countEdit")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_script.offered.size(), 0);
+        control<QPushButton>("saveButton")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_script.offered.size(), 1);
+        QVERIFY(dialog().isVisible());
     }
 
     void textsFit_data() { dialogtest::FaceForTest::addRows(); }
@@ -832,6 +1155,55 @@ private slots:
         dialogtest::checkTextsFit(dialog());
         QVERIFY(dialog().frameGeometry().height() <=
                 dialog().screen()->availableGeometry().height());
+    }
+
+    // As opened, the dialog lies on the screen with its preview and buttons in view, and
+    // every setting can be scrolled into view whole.
+    void fitsTheScreen() {
+        openWith(QStringLiteral("123"));
+        auto* paper = control<QComboBox>("paperCombo");
+        paper->setCurrentIndex(paper->findData(QStringLiteral("custom")));
+        QCoreApplication::processEvents();
+        const QRect screen = dialog().screen()->availableGeometry();
+        QVERIFY2(screen.contains(dialog().frameGeometry()),
+                 qPrintable(QStringLiteral("%1×%2 on %3×%4")
+                                .arg(dialog().frameGeometry().width())
+                                .arg(dialog().frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        const QRect inside = dialog().rect();
+        for (const char* name : {"saveButton", "printButton", "previewButton", "closeButton",
+                                 "preview", "messageLabel"}) {
+            auto* widget = control<QWidget>(name);
+            QVERIFY2(widget->isVisible(), name);
+            QVERIFY2(inside.contains(QRect(widget->mapTo(&dialog(), QPoint(0, 0)), widget->size())),
+                     name);
+        }
+        QVERIFY(control<QWidget>("preview")->height() >= 160);
+        auto* area = dialog().findChild<QScrollArea*>(QStringLiteral("settingsArea"));
+        QWidget* view = area->viewport();
+        for (QWidget* setting : area->widget()->findChildren<QWidget*>()) {
+            if (!setting->isVisibleTo(&dialog()) || setting->objectName().isEmpty() ||
+                setting->objectName().startsWith(QLatin1String("qt_")) ||
+                setting->parentWidget() == area->widget()) {
+                continue;
+            }
+            // Scrolled so that its bottom is in view; the scroll area's own scrolling shows
+            // only an edit's cursor.
+            const int top = setting->mapTo(area->widget(), QPoint(0, 0)).y();
+            area->verticalScrollBar()->setValue(
+                std::max(0, top + setting->height() - view->height()));
+            const QRect where(setting->mapTo(view, QPoint(0, 0)), setting->size());
+            QVERIFY2(view->rect().contains(where),
+                     qPrintable(setting->objectName() + QStringLiteral(" %1,%2 %3x%4 in %5x%6")
+                                                            .arg(where.x())
+                                                            .arg(where.y())
+                                                            .arg(where.width())
+                                                            .arg(where.height())
+                                                            .arg(view->width())
+                                                            .arg(view->height())));
+        }
+        dialogtest::checkTextsFit(dialog());
     }
 };
 
