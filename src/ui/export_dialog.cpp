@@ -175,6 +175,42 @@ void markField(QWidget& field, bool wrong) {
     field.setPalette(palette);
 }
 
+// The list is planned from its plain text, in which a line separator inside a paragraph (as
+// text pasted from some pages holds) ends a line too; the document counts paragraphs. These
+// turn one count into the other.
+
+// The line (from 1) where `cursor` stands.
+int lineOf(const QTextCursor& cursor) {
+    int line = 1;
+    const QTextBlock here = cursor.block();
+    for (QTextBlock block = cursor.document()->begin(); block.isValid() && block != here;
+         block = block.next()) {
+        line += 1 + static_cast<int>(block.text().count(QChar::LineSeparator));
+    }
+    return line +
+           static_cast<int>(here.text().left(cursor.positionInBlock()).count(QChar::LineSeparator));
+}
+
+// A cursor at the start of line `line` (from 1) and the line's text; a null cursor past the end.
+std::pair<QTextCursor, QString> lineAt(QTextDocument& document, int line) {
+    int first = 1;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QStringList parts = block.text().split(QChar::LineSeparator);
+        if (line < first + parts.size()) {
+            const int part = line - first;
+            int offset = 0;
+            for (int k = 0; k < part; ++k) {
+                offset += static_cast<int>(parts[k].size()) + 1;
+            }
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + offset);
+            return {cursor, parts[part]};
+        }
+        first += static_cast<int>(parts.size());
+    }
+    return {};
+}
+
 } // namespace
 
 ExportDialog::ExportDialog(QWidget* owner)
@@ -192,7 +228,13 @@ ExportDialog::ExportDialog(QWidget* owner)
     replan();
 }
 
-ExportDialog::~ExportDialog() = default;
+ExportDialog::~ExportDialog() {
+    // The main window may close while the dialog is open beside it; its settings are kept then
+    // as when it is closed itself.
+    if (isVisible()) {
+        storeSettings();
+    }
+}
 
 void ExportDialog::setPrompts(std::unique_ptr<ExportPrompts> prompts) {
     m_prompts = std::move(prompts);
@@ -673,7 +715,7 @@ bool ExportDialog::eventFilter(QObject* watched, QEvent* event) {
         const QRect line = m_ui.listEdit->cursorRect(under);
         const bool onLine = help->pos().y() >= line.top() && help->pos().y() <= line.bottom();
         bool error = false;
-        const QString trouble = onLine ? lineTrouble(under.blockNumber() + 1, &error) : QString();
+        const QString trouble = onLine ? lineTrouble(lineOf(under), &error) : QString();
         if (trouble.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
@@ -901,12 +943,12 @@ void ExportDialog::markList() {
     QList<QTextEdit::ExtraSelection> marks;
     QTextDocument* document = m_ui.listEdit->document();
     for (const ListMark& mark : m_plan.marks) {
-        const QTextBlock block = document->findBlockByNumber(static_cast<int>(mark.line) - 1);
-        if (!block.isValid()) {
+        QTextCursor cursor = lineAt(*document, static_cast<int>(mark.line)).first;
+        if (cursor.isNull()) {
             continue;
         }
         QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(block);
+        selection.cursor = cursor;
         selection.format.setBackground(mark.error ? QColor(0xff, 0xcc, 0xcc)
                                                   : QColor(0xff, 0xf0, 0xb0));
         selection.format.setProperty(QTextFormat::FullWidthSelection, true);
@@ -992,7 +1034,7 @@ QString ExportDialog::lineTrouble(int line, bool* error) const {
         return {};
     }
     *error = mark->error;
-    QString text = m_ui.listEdit->document()->findBlockByNumber(line - 1).text().trimmed();
+    QString text = lineAt(*m_ui.listEdit->document(), line).second.trimmed();
     constexpr int kQuoted = 40;
     if (text.size() > kQuoted) {
         text = text.left(kQuoted) + QStringLiteral("…");
@@ -1008,7 +1050,7 @@ QString ExportDialog::lineTrouble(int line, bool* error) const {
 void ExportDialog::showStatus() {
     if (m_ui.listEdit->hasFocus()) {
         bool error = false;
-        const QString trouble = lineTrouble(m_ui.listEdit->textCursor().blockNumber() + 1, &error);
+        const QString trouble = lineTrouble(lineOf(m_ui.listEdit->textCursor()), &error);
         if (!trouble.isEmpty()) {
             showMessage(trouble, error ? Tone::Error : Tone::Warning);
             return;

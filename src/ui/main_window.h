@@ -82,7 +82,8 @@ public slots:
     void decodeTypedNumber();
     /// Asks for a number and draws it; anything but seven digits is dropped without a word.
     void drawTypedNumber();
-    /// Opens the print and export dialog for the working number and its template.
+    /// Opens the print and export dialog, or brings it to the front, for the number the picture
+    /// shows and the working number's template; it follows them while it is open.
     void showExportDialog();
 
 protected:

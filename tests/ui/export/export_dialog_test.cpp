@@ -758,6 +758,32 @@ private slots:
         QCOMPARE(lines, (QList<int>{3}));
     }
 
+    // A line separator inside a paragraph, as text pasted from some pages holds, ends a line of
+    // the list: the marks and the message line count it so.
+    void countsALineSeparatorAsALineEnd() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234\u2028абв\n9999999"));
+        QCOMPARE(list->document()->blockCount(), 2);
+        const QList<QTextEdit::ExtraSelection> marks = list->extraSelections();
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0].cursor.blockNumber(), 0);
+        QCOMPARE(marks[0].cursor.positionInBlock(), 9);
+        QCOMPARE(marks[1].cursor.blockNumber(), 1);
+        QApplication::setActiveWindow(&dialog());
+        list->setFocus();
+        QTextCursor cursor(list->document()->findBlockByNumber(1));
+        list->setTextCursor(cursor);
+        QVERIFY(control<QLabel>("messageLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("Строка 3 списка: «9999999»")));
+        cursor.setPosition(10);
+        list->setTextCursor(cursor);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Строка 2 списка: «абв» — не 7-значный номер."));
+    }
+
     // The list shows each scale with its ratio and reads it back; a scale typed still counts.
     void listsScalesWithTheirRatios() {
         openWith(QStringLiteral("123"));
@@ -1026,6 +1052,14 @@ private slots:
         settings.sync();
         m_window = std::make_unique<MainWindow>();
         QCOMPARE(control<QComboBox>("scaleCombo")->currentIndex(), 2);
+    }
+
+    // The main window closed with the dialog still open beside it keeps the dialog's settings.
+    void keepsItsSettingsWhenTheMainWindowCloses() {
+        openWith(QStringLiteral("123"));
+        control<QSpinBox>("copiesSpin")->setValue(2);
+        m_window = std::make_unique<MainWindow>();
+        QCOMPARE(control<QSpinBox>("copiesSpin")->value(), 2);
     }
 
     // A first run rules and captions its sheets and prints one copy of each number in black.
