@@ -806,24 +806,32 @@ private slots:
         chooseTenOnA5();
         auto* dpi = control<QSpinBox>("dpiSpin");
         auto* message = control<QLabel>("messageLabel");
+        const auto shown = [this] {
+            QStringList warnings;
+            for (const std::u16string& warning : dialog().plan().warnings) {
+                warnings << qs(warning);
+            }
+            return warnings.join(QLatin1Char(' '));
+        };
         dpi->setValue(1200);
         QVERIFY(dialog().plan().warnings.empty());
         QCOMPARE(message->text(), QString());
-        // At 72 dpi a stroke of 3 mm digits is less than 2 dots.
-        dpi->setValue(72);
-        QVERIFY(!dialog().plan().warnings.empty());
-        QVERIFY(dialog().plan().sheet);
-        QVERIFY(control<QPushButton>("saveButton")->isEnabled());
-        QCOMPARE(message->text(), qs(dialog().plan().warnings.front()));
-        // A5 at 9600 dpi is 56 000 × 79 000 pixels.
-        dpi->setValue(9600);
-        QVERIFY(!dialog().plan().warnings.empty());
-        QVERIFY(message->text().contains(QStringLiteral("PNG")));
+        // At 72 dpi a stroke of 3 mm digits is less than 2 dots; A5 at 9600 dpi is some
+        // 56 000 × 79 000 pixels.
+        for (const int value : {72, 9600}) {
+            dpi->setValue(value);
+            QVERIFY2(!dialog().plan().warnings.empty(), qPrintable(QString::number(value)));
+            QVERIFY(dialog().plan().sheet);
+            QVERIFY(control<QPushButton>("saveButton")->isEnabled());
+            QCOMPARE(message->text(), shown());
+        }
         dpi->setValue(1200);
+        QCOMPARE(message->text(), QString());
         // 0,2 mm digits have strokes under 0,05 mm.
         setText("heightEdit", QStringLiteral("0,2"));
         QVERIFY(dialog().plan().sheet);
         QVERIFY(!dialog().plan().warnings.empty());
+        QCOMPARE(message->text(), shown());
     }
 
     // The files are those the command line writes for the same values: byte for byte, and the
