@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -18,9 +19,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -37,9 +43,13 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTextBlock>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace vagonum::ui {
@@ -48,6 +58,8 @@ namespace {
 
 constexpr int kMinDpi = 72;
 constexpr int kMaxDpi = 9600;
+// More places than any page of decals a printer takes holds.
+constexpr int kMaxSkip = 9999;
 // The paper list's entries that are not paper names.
 const QString kCustomPaper = QStringLiteral("custom");
 const QString kOwnPage = QStringLiteral("own");
@@ -60,6 +72,12 @@ QLabel* buddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
 
 QSettings userSettings() {
     return QSettings(QSettings::UserScope, QStringLiteral("VAGONUM"), QStringLiteral("VAGONUM"));
+}
+
+// The Russian form of a word after the count `n`.
+QString plural(std::uint64_t n, std::u16string_view one, std::u16string_view few,
+               std::u16string_view many) {
+    return toQString(pluralForm(n, one, few, many));
 }
 
 QString randomSeedText() {
@@ -135,15 +153,62 @@ public:
                                      QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     }
+
+    std::optional<QColor> askColour(QWidget* owner, const QColor& initial) override {
+        const QColor colour = QColorDialog::getColor(initial, owner, QStringLiteral("Цвет печати"));
+        if (!colour.isValid()) {
+            return std::nullopt;
+        }
+        return colour;
+    }
 };
 
-// Marks a field whose text is wrong by its ground colour, or takes the mark away.
+// Marks a field whose text is wrong by its ground colour, or takes the mark away. A list that
+// is not edited is drawn as a button is.
 void markField(QWidget& field, bool wrong) {
     QPalette palette = field.parentWidget() ? field.parentWidget()->palette() : field.palette();
     if (wrong) {
-        palette.setColor(QPalette::Base, QColor(0xff, 0xdd, 0xdd));
+        const QColor mark(0xff, 0xdd, 0xdd);
+        palette.setColor(QPalette::Base, mark);
+        palette.setColor(QPalette::Button, mark);
     }
     field.setPalette(palette);
+}
+
+// The list is planned from its plain text, in which a line separator inside a paragraph (as
+// text pasted from some pages holds) ends a line too; the document counts paragraphs. These
+// turn one count into the other.
+
+// The line (from 1) where `cursor` stands.
+int lineOf(const QTextCursor& cursor) {
+    int line = 1;
+    const QTextBlock here = cursor.block();
+    for (QTextBlock block = cursor.document()->begin(); block.isValid() && block != here;
+         block = block.next()) {
+        line += 1 + static_cast<int>(block.text().count(QChar::LineSeparator));
+    }
+    return line +
+           static_cast<int>(here.text().left(cursor.positionInBlock()).count(QChar::LineSeparator));
+}
+
+// A cursor at the start of line `line` (from 1) and the line's text; a null cursor past the end.
+std::pair<QTextCursor, QString> lineAt(QTextDocument& document, int line) {
+    int first = 1;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QStringList parts = block.text().split(QChar::LineSeparator);
+        if (line < first + parts.size()) {
+            const int part = line - first;
+            int offset = 0;
+            for (int k = 0; k < part; ++k) {
+                offset += static_cast<int>(parts[k].size()) + 1;
+            }
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + offset);
+            return {cursor, parts[part]};
+        }
+        first += static_cast<int>(parts.size());
+    }
+    return {};
 }
 
 } // namespace
@@ -154,7 +219,8 @@ ExportDialog::ExportDialog(QWidget* owner)
       m_prompts(std::make_unique<QtExportPrompts>()) {
     setObjectName(QStringLiteral("exportDialog"));
     setWindowTitle(QStringLiteral("Печать и экспорт наклеек"));
-    setWindowModality(Qt::WindowModal);
+    // The main window stays in use beside the dialog: its number is the dialog's current one.
+    setWindowModality(Qt::NonModal);
     buildControls();
     layOut();
     restoreSettings();
@@ -162,7 +228,13 @@ ExportDialog::ExportDialog(QWidget* owner)
     replan();
 }
 
-ExportDialog::~ExportDialog() = default;
+ExportDialog::~ExportDialog() {
+    // The main window may close while the dialog is open beside it; its settings are kept then
+    // as when it is closed itself.
+    if (isVisible()) {
+        storeSettings();
+    }
+}
 
 void ExportDialog::setPrompts(std::unique_ptr<ExportPrompts> prompts) {
     m_prompts = std::move(prompts);
@@ -170,31 +242,50 @@ void ExportDialog::setPrompts(std::unique_ptr<ExportPrompts> prompts) {
 
 void ExportDialog::buildControls() {
     m_ui.currentRadio = make<QRadioButton>(this, "currentRadio");
+    m_ui.seriesRadio = make<QRadioButton>(this, "seriesRadio");
+    m_ui.seriesRadio->setToolTip(QStringLiteral(
+        "Номера этого же вагона: все цифры текущего номера, кроме порядковых, остаются"));
+    m_ui.seriesRandomRadio = make<QRadioButton>(this, "seriesRandomRadio");
+    m_ui.seriesRandomRadio->setText(QStringLiteral("случайные, по зерну"));
+    m_ui.seriesCountOnRadio = make<QRadioButton>(this, "seriesCountOnRadio");
+    m_ui.seriesCountOnRadio->setText(QStringLiteral("подряд от текущего номера"));
+    m_ui.seriesGroup = new QButtonGroup(this);
+    m_ui.seriesGroup->addButton(m_ui.seriesRandomRadio, 0);
+    m_ui.seriesGroup->addButton(m_ui.seriesCountOnRadio, 1);
     m_ui.randomRadio = make<QRadioButton>(this, "randomRadio");
     m_ui.randomRadio->setText(QStringLiteral("С&лучайные номера шаблона"));
     m_ui.countOnRadio = make<QRadioButton>(this, "countOnRadio");
-    m_ui.countOnRadio->setText(QStringLiteral("Номера шаблона по&дряд, начиная с"));
+    m_ui.countOnRadio->setText(QStringLiteral("Номера &шаблона подряд, начиная с"));
     m_ui.listRadio = make<QRadioButton>(this, "listRadio");
-    m_ui.listRadio->setText(QStringLiteral("Сп&исок номеров, по одному в строке:"));
+    m_ui.listRadio->setText(QStringLiteral("С&писок номеров, по одному в строке:"));
     m_ui.sourceGroup = new QButtonGroup(this);
     m_ui.sourceGroup->addButton(m_ui.currentRadio, static_cast<int>(NumberSource::Current));
+    m_ui.sourceGroup->addButton(m_ui.seriesRadio, static_cast<int>(NumberSource::Series));
     m_ui.sourceGroup->addButton(m_ui.randomRadio, static_cast<int>(NumberSource::Random));
     m_ui.sourceGroup->addButton(m_ui.countOnRadio, static_cast<int>(NumberSource::CountOn));
     m_ui.sourceGroup->addButton(m_ui.listRadio, static_cast<int>(NumberSource::List));
 
     m_ui.patternEdit = make<QLineEdit>(this, "patternEdit");
     m_ui.patternEdit->setPlaceholderText(QStringLiteral("220***Т или 220-????"));
+    m_ui.patternHelp = make<QLabel>(this, "patternHelp");
+    m_ui.patternHelp->setTextFormat(Qt::PlainText);
+    m_ui.patternHelp->setText(
+        QStringLiteral("0–9 — эта цифра, * или ? — любая, Т — цифра тормоза"));
     m_ui.countEdit = make<QLineEdit>(this, "countEdit");
     m_ui.seedEdit = make<QLineEdit>(this, "seedEdit");
     m_ui.seedEdit->setToolTip(QStringLiteral("Одно и то же зерно всегда даёт одни и те же номера"));
     m_ui.newSeedButton = make<QPushButton>(this, "newSeedButton");
-    m_ui.newSeedButton->setText(QStringLiteral("&Новое"));
-    m_ui.newSeedButton->setAutoDefault(false);
+    m_ui.newSeedButton->setText(QStringLiteral("Новое"));
+    m_ui.newSeedButton->setToolTip(QStringLiteral("Другое случайное зерно"));
     m_ui.startEdit = make<QLineEdit>(this, "startEdit");
     m_ui.startEdit->setPlaceholderText(QStringLiteral("первого"));
     m_ui.listEdit = make<QPlainTextEdit>(this, "listEdit");
     m_ui.listEdit->setTabChangesFocus(true);
     m_ui.listEdit->setPlaceholderText(QStringLiteral("220-1234\n220-1235"));
+    m_ui.addCurrentButton = make<QPushButton>(this, "addCurrentButton");
+    m_ui.addCurrentButton->setText(QStringLiteral("&Добавить в список"));
+    m_ui.addCurrentButton->setToolTip(
+        QStringLiteral("Дописывает в конец списка номер, который показывает главное окно"));
 
     m_ui.heightRadio = make<QRadioButton>(this, "heightRadio");
     m_ui.heightRadio->setText(QStringLiteral("&Высота цифр, мм:"));
@@ -203,21 +294,27 @@ void ExportDialog::buildControls() {
     m_ui.heightEdit = make<QLineEdit>(this, "heightEdit");
     m_ui.scaleCombo = make<QComboBox>(this, "scaleCombo");
     m_ui.scaleCombo->setEditable(true);
-    QStringList scales;
+    QStringList names;
     for (const ModelScale& scale : modelScalePresets()) {
-        scales.append(toQString(scale.name));
+        m_ui.scaleCombo->addItem(toQString(scaleLabel(scale)));
+        names.append(toQString(scale.name));
     }
-    m_ui.scaleCombo->addItems(scales);
-    m_ui.scaleCombo->setToolTip(scales.join(QStringLiteral(", ")) + QStringLiteral(" или 1:N"));
+    m_ui.scaleCombo->setToolTip(names.join(QStringLiteral(", ")) + QStringLiteral(" или 1:N"));
     m_ui.scaleCombo->setInsertPolicy(QComboBox::NoInsert);
     m_ui.prototypeEdit = make<QLineEdit>(this, "prototypeEdit");
     m_ui.sizeLabel = make<QLabel>(this, "sizeLabel");
     m_ui.sizeLabel->setTextFormat(Qt::PlainText);
 
     m_ui.knockOutCheck = make<QCheckBox>(this, "knockOutCheck");
-    m_ui.knockOutCheck->setText(QStringLiteral("Выво&ротка: цифры прозрачные на чёрном"));
+    m_ui.knockOutCheck->setText(QStringLiteral("Выворотка: ци&фры прозрачные на фоне"));
     m_ui.mirrorCheck = make<QCheckBox>(this, "mirrorCheck");
     m_ui.mirrorCheck->setText(QStringLiteral("Зер&кально"));
+    m_ui.inkEdit = make<QLineEdit>(this, "inkEdit");
+    m_ui.inkEdit->setPlaceholderText(QStringLiteral("#RRGGBB"));
+    m_ui.inkEdit->setToolTip(QStringLiteral(
+        "Цвет цифр, у выворотки — цвет фона, как #RRGGBB; линейка и подписи остаются чёрными"));
+    m_ui.inkButton = make<QPushButton>(this, "inkButton");
+    m_ui.inkButton->setText(QStringLiteral("Выбрать…"));
 
     m_ui.paperCombo = make<QComboBox>(this, "paperCombo");
     for (const Paper& paper : standardPapers()) {
@@ -236,6 +333,19 @@ void ExportDialog::buildControls() {
     m_ui.gapEdit = make<QLineEdit>(this, "gapEdit");
     m_ui.labelsCheck = make<QCheckBox>(this, "labelsCheck");
     m_ui.labelsCheck->setText(QStringLiteral("Номера подписью под накле&йками"));
+    m_ui.copiesSpin = make<QSpinBox>(this, "copiesSpin");
+    m_ui.copiesSpin->setRange(1, kMaxCopies);
+    m_ui.copiesSpin->setToolTip(
+        QStringLiteral("Каждый номер столько раз подряд: на обе стороны вагона и про запас"));
+    m_ui.skipSpin = make<QSpinBox>(this, "skipSpin");
+    m_ui.skipSpin->setRange(0, kMaxSkip);
+    m_ui.skipSpin->setToolTip(QStringLiteral(
+        "Столько первых мест первого листа остаются пустыми: для листа, с которого часть "
+        "наклеек уже вырезана"));
+    m_ui.rulerCheck = make<QCheckBox>(this, "rulerCheck");
+    m_ui.rulerCheck->setText(QStringLiteral("Л&инейка 10 мм и 1 дюйм"));
+    m_ui.captionCheck = make<QCheckBox>(this, "captionCheck");
+    m_ui.captionCheck->setText(QStringLiteral("Строка с в&ысотой цифр и номером листа"));
     m_ui.dpiSpin = make<QSpinBox>(this, "dpiSpin");
     m_ui.dpiSpin->setRange(kMinDpi, kMaxDpi);
     m_ui.dpiSpin->setSingleStep(100);
@@ -257,8 +367,9 @@ void ExportDialog::buildControls() {
     m_ui.previewButton->setText(QStringLiteral("Просмотр пе&чати…"));
     m_ui.closeButton = make<QPushButton>(this, "closeButton");
     m_ui.closeButton->setText(QStringLiteral("Закрыть"));
-    for (QPushButton* button :
-         {m_ui.saveButton, m_ui.printButton, m_ui.previewButton, m_ui.closeButton}) {
+    // No button is pressed by Enter in a field; Enter on a button presses that one
+    // (keyPressEvent).
+    for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
     }
 }
@@ -267,25 +378,34 @@ void ExportDialog::layOut() {
     auto* what = make<QGroupBox>(this, "whatBox");
     what->setTitle(QStringLiteral("Что печатать"));
     auto* whatRows = new QGridLayout(what);
+    const int indent = 24;
     whatRows->addWidget(m_ui.currentRadio, 0, 0, 1, 4);
-    whatRows->addWidget(m_ui.randomRadio, 1, 0, 1, 4);
-    whatRows->addWidget(m_ui.countOnRadio, 2, 0, 1, 2);
-    whatRows->addWidget(m_ui.startEdit, 2, 2, 1, 2);
+    whatRows->addWidget(m_ui.seriesRadio, 1, 0, 1, 4);
+    auto* seriesWays = new QHBoxLayout;
+    seriesWays->setContentsMargins(indent, 0, 0, 0);
+    seriesWays->addWidget(m_ui.seriesRandomRadio);
+    seriesWays->addWidget(m_ui.seriesCountOnRadio);
+    seriesWays->addStretch(1);
+    whatRows->addLayout(seriesWays, 2, 0, 1, 4);
+    whatRows->addWidget(m_ui.randomRadio, 3, 0, 1, 4);
+    whatRows->addWidget(m_ui.countOnRadio, 4, 0, 1, 2);
+    whatRows->addWidget(m_ui.startEdit, 4, 2, 1, 2);
     auto* templateLabel = buddyLabel(what, QStringLiteral("Ша&блон:"), m_ui.patternEdit);
     auto* countLabel = buddyLabel(what, QStringLiteral("Ск&олько:"), m_ui.countEdit);
     auto* seedLabel = buddyLabel(what, QStringLiteral("&Зерно:"), m_ui.seedEdit);
-    const int indent = 24;
     templateLabel->setIndent(indent);
     seedLabel->setIndent(indent);
-    whatRows->addWidget(templateLabel, 3, 0);
-    whatRows->addWidget(m_ui.patternEdit, 3, 1);
-    whatRows->addWidget(countLabel, 3, 2);
-    whatRows->addWidget(m_ui.countEdit, 3, 3);
-    whatRows->addWidget(seedLabel, 4, 0);
-    whatRows->addWidget(m_ui.seedEdit, 4, 1, 1, 2);
-    whatRows->addWidget(m_ui.newSeedButton, 4, 3);
-    whatRows->addWidget(m_ui.listRadio, 5, 0, 1, 4);
-    whatRows->addWidget(m_ui.listEdit, 6, 0, 1, 4);
+    whatRows->addWidget(templateLabel, 5, 0);
+    whatRows->addWidget(m_ui.patternEdit, 5, 1);
+    whatRows->addWidget(countLabel, 5, 2);
+    whatRows->addWidget(m_ui.countEdit, 5, 3);
+    whatRows->addWidget(m_ui.patternHelp, 6, 1, 1, 3);
+    whatRows->addWidget(seedLabel, 7, 0);
+    whatRows->addWidget(m_ui.seedEdit, 7, 1, 1, 2);
+    whatRows->addWidget(m_ui.newSeedButton, 7, 3);
+    whatRows->addWidget(m_ui.listRadio, 8, 0, 1, 3);
+    whatRows->addWidget(m_ui.addCurrentButton, 8, 3);
+    whatRows->addWidget(m_ui.listEdit, 9, 0, 1, 4);
     whatRows->setColumnStretch(1, 1);
     m_ui.listEdit->setMinimumHeight(m_ui.listEdit->fontMetrics().lineSpacing() * 4 + 12);
 
@@ -306,26 +426,39 @@ void ExportDialog::layOut() {
 
     auto* variantBox = make<QGroupBox>(this, "variantBox");
     variantBox->setTitle(QStringLiteral("Вид"));
-    auto* variantRows = new QHBoxLayout(variantBox);
-    variantRows->addWidget(m_ui.knockOutCheck);
-    variantRows->addWidget(m_ui.mirrorCheck);
-    variantRows->addStretch(1);
+    auto* variantRows = new QGridLayout(variantBox);
+    variantRows->addWidget(m_ui.knockOutCheck, 0, 0, 1, 3);
+    variantRows->addWidget(m_ui.mirrorCheck, 0, 3);
+    variantRows->addWidget(buddyLabel(variantBox, QStringLiteral("&Цвет печати:"), m_ui.inkEdit), 1,
+                           0);
+    variantRows->addWidget(m_ui.inkEdit, 1, 1);
+    variantRows->addWidget(m_ui.inkButton, 1, 2);
+    variantRows->setColumnStretch(1, 1);
+    variantRows->setColumnStretch(3, 1);
 
     auto* pageBox = make<QGroupBox>(this, "pageBox");
     pageBox->setTitle(QStringLiteral("Лист"));
     auto* pageRows = new QGridLayout(pageBox);
-    pageRows->addWidget(buddyLabel(pageBox, QStringLiteral("Б&умага:"), m_ui.paperCombo), 0, 0);
+    pageRows->addWidget(buddyLabel(pageBox, QStringLiteral("Бума&га:"), m_ui.paperCombo), 0, 0);
     pageRows->addWidget(m_ui.paperCombo, 0, 1, 1, 2);
     pageRows->addWidget(m_ui.paperEdit, 0, 3);
-    pageRows->addWidget(buddyLabel(pageBox, QStringLiteral("&Поля, мм:"), m_ui.marginEdit), 1, 0);
+    pageRows->addWidget(buddyLabel(pageBox, QStringLiteral("Пол&я, мм:"), m_ui.marginEdit), 1, 0);
     pageRows->addWidget(m_ui.marginEdit, 1, 1);
     pageRows->addWidget(buddyLabel(pageBox, QStringLiteral("Проме&жуток, мм:"), m_ui.gapEdit), 1,
                         2);
     pageRows->addWidget(m_ui.gapEdit, 1, 3);
     pageRows->addWidget(m_ui.labelsCheck, 2, 0, 1, 4);
-    pageRows->addWidget(buddyLabel(pageBox, QStringLiteral("Разре&шение PNG:"), m_ui.dpiSpin), 3,
+    pageRows->addWidget(
+        buddyLabel(pageBox, QStringLiteral("Копий каждого &номера:"), m_ui.copiesSpin), 3, 0);
+    pageRows->addWidget(m_ui.copiesSpin, 3, 1);
+    pageRows->addWidget(buddyLabel(pageBox, QStringLiteral("Проп&устить мест:"), m_ui.skipSpin), 3,
+                        2);
+    pageRows->addWidget(m_ui.skipSpin, 3, 3);
+    pageRows->addWidget(m_ui.rulerCheck, 4, 0, 1, 4);
+    pageRows->addWidget(m_ui.captionCheck, 5, 0, 1, 4);
+    pageRows->addWidget(buddyLabel(pageBox, QStringLiteral("&Разрешение PNG:"), m_ui.dpiSpin), 6,
                         0);
-    pageRows->addWidget(m_ui.dpiSpin, 3, 1);
+    pageRows->addWidget(m_ui.dpiSpin, 6, 1);
     pageRows->setColumnStretch(1, 1);
     pageRows->setColumnStretch(3, 1);
 
@@ -355,27 +488,33 @@ void ExportDialog::layOut() {
     columns->addWidget(m_settingsArea, 0);
     columns->addLayout(previewColumn, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->addButton(m_ui.saveButton, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_ui.printButton, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_ui.previewButton, QDialogButtonBox::ActionRole);
-    buttons->addButton(m_ui.closeButton, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // A row of plain buttons: a button box would order their focus among themselves again
+    // whenever it lays them out, and Tab would then never leave them.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ui.saveButton);
+    buttons->addWidget(m_ui.printButton);
+    buttons->addWidget(m_ui.previewButton);
+    buttons->addSpacing(12);
+    buttons->addWidget(m_ui.closeButton);
+    connect(m_ui.closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* rows = new QVBoxLayout(this);
     rows->addLayout(columns, 1);
-    rows->addWidget(buttons);
+    rows->addLayout(buttons);
 
     // Tab goes down the settings as they read, then to the buttons.
     QWidget* order[] = {
-        m_ui.currentRadio, m_ui.randomRadio,   m_ui.countOnRadio,  m_ui.startEdit,
-        m_ui.patternEdit,  m_ui.countEdit,     m_ui.seedEdit,      m_ui.newSeedButton,
-        m_ui.listRadio,    m_ui.listEdit,      m_ui.heightRadio,   m_ui.heightEdit,
-        m_ui.scaleRadio,   m_ui.scaleCombo,    m_ui.prototypeEdit, m_ui.knockOutCheck,
-        m_ui.mirrorCheck,  m_ui.paperCombo,    m_ui.paperEdit,     m_ui.marginEdit,
-        m_ui.gapEdit,      m_ui.labelsCheck,   m_ui.dpiSpin,       m_ui.saveButton,
-        m_ui.printButton,  m_ui.previewButton, m_ui.closeButton};
+        m_ui.currentRadio,     m_ui.seriesRadio,  m_ui.seriesRandomRadio, m_ui.seriesCountOnRadio,
+        m_ui.randomRadio,      m_ui.countOnRadio, m_ui.startEdit,         m_ui.patternEdit,
+        m_ui.countEdit,        m_ui.seedEdit,     m_ui.newSeedButton,     m_ui.listRadio,
+        m_ui.addCurrentButton, m_ui.listEdit,     m_ui.heightRadio,       m_ui.heightEdit,
+        m_ui.scaleRadio,       m_ui.scaleCombo,   m_ui.prototypeEdit,     m_ui.knockOutCheck,
+        m_ui.mirrorCheck,      m_ui.inkEdit,      m_ui.inkButton,         m_ui.paperCombo,
+        m_ui.paperEdit,        m_ui.marginEdit,   m_ui.gapEdit,           m_ui.labelsCheck,
+        m_ui.copiesSpin,       m_ui.skipSpin,     m_ui.rulerCheck,        m_ui.captionCheck,
+        m_ui.dpiSpin,          m_ui.saveButton,   m_ui.printButton,       m_ui.previewButton,
+        m_ui.closeButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -388,42 +527,65 @@ void ExportDialog::connectEvents() {
             replan();
         }
     });
+    connect(m_ui.seriesGroup, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (!on) {
+            return;
+        }
+        // Picking how the series is chosen chooses the series.
+        if (m_ui.seriesRadio->isEnabled() && !m_ui.seriesRadio->isChecked()) {
+            m_ui.seriesRadio->setChecked(true);
+        } else {
+            replan();
+        }
+    });
     for (QLineEdit* edit :
          {m_ui.patternEdit, m_ui.countEdit, m_ui.seedEdit, m_ui.startEdit, m_ui.heightEdit,
-          m_ui.prototypeEdit, m_ui.paperEdit, m_ui.marginEdit, m_ui.gapEdit}) {
+          m_ui.prototypeEdit, m_ui.paperEdit, m_ui.marginEdit, m_ui.gapEdit, m_ui.inkEdit}) {
         connect(edit, &QLineEdit::textChanged, this, changed);
     }
+    connect(m_ui.inkEdit, &QLineEdit::textChanged, this, &ExportDialog::showInk);
     connect(m_ui.listEdit, &QPlainTextEdit::textChanged, this, changed);
     connect(m_ui.scaleCombo, &QComboBox::currentTextChanged, this, changed);
     connect(m_ui.paperCombo, &QComboBox::currentIndexChanged, this, changed);
+    for (QSpinBox* spin : {m_ui.copiesSpin, m_ui.skipSpin}) {
+        connect(spin, &QSpinBox::valueChanged, this, changed);
+    }
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_ui.heightRadio),
                                     static_cast<QAbstractButton*>(m_ui.knockOutCheck),
                                     static_cast<QAbstractButton*>(m_ui.mirrorCheck),
-                                    static_cast<QAbstractButton*>(m_ui.labelsCheck)}) {
+                                    static_cast<QAbstractButton*>(m_ui.labelsCheck),
+                                    static_cast<QAbstractButton*>(m_ui.rulerCheck),
+                                    static_cast<QAbstractButton*>(m_ui.captionCheck)}) {
         connect(button, &QAbstractButton::toggled, this, changed);
     }
     // The resolution is the PNG's alone: the sheet and its preview stay as they are. The size
-    // shown changes, and a message the last save left goes, as after any other setting.
-    connect(m_ui.dpiSpin, &QSpinBox::valueChanged, this, [this] {
-        showSize();
-        if (m_plan.sheet) {
-            showMessage(QString(), false);
-        }
-    });
+    // and the warnings about it change, and a message the last save left goes, as after any
+    // other setting.
+    connect(m_ui.dpiSpin, &QSpinBox::valueChanged, this, [this] { replan(false); });
     connect(m_ui.newSeedButton, &QPushButton::clicked, this,
             [this] { m_ui.seedEdit->setText(randomSeedText()); });
+    connect(m_ui.addCurrentButton, &QPushButton::clicked, this, &ExportDialog::addCurrentToList);
+    connect(m_ui.inkButton, &QPushButton::clicked, this, &ExportDialog::chooseInk);
     // Typing into a field of one way of choosing the numbers chooses them that way.
     connect(m_ui.startEdit, &QLineEdit::textEdited, this,
             [this] { m_ui.countOnRadio->setChecked(true); });
-    connect(m_ui.seedEdit, &QLineEdit::textEdited, this,
-            [this] { m_ui.randomRadio->setChecked(true); });
-    for (QLineEdit* edit : {m_ui.patternEdit, m_ui.countEdit}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] {
-            if (!m_ui.countOnRadio->isChecked()) {
-                m_ui.randomRadio->setChecked(true);
-            }
-        });
-    }
+    connect(m_ui.seedEdit, &QLineEdit::textEdited, this, [this] {
+        if (m_ui.seriesRadio->isChecked()) {
+            m_ui.seriesRandomRadio->setChecked(true);
+        } else {
+            m_ui.randomRadio->setChecked(true);
+        }
+    });
+    connect(m_ui.patternEdit, &QLineEdit::textEdited, this, [this] {
+        if (!m_ui.countOnRadio->isChecked()) {
+            m_ui.randomRadio->setChecked(true);
+        }
+    });
+    connect(m_ui.countEdit, &QLineEdit::textEdited, this, [this] {
+        if (!m_ui.countOnRadio->isChecked() && !m_ui.seriesRadio->isChecked()) {
+            m_ui.randomRadio->setChecked(true);
+        }
+    });
     connect(m_ui.heightEdit, &QLineEdit::textEdited, this,
             [this] { m_ui.heightRadio->setChecked(true); });
     connect(m_ui.prototypeEdit, &QLineEdit::textEdited, this,
@@ -437,6 +599,9 @@ void ExportDialog::connectEvents() {
             m_ui.listRadio->setChecked(true);
         }
     });
+    connect(m_ui.listEdit, &QPlainTextEdit::cursorPositionChanged, this, &ExportDialog::showStatus);
+    m_ui.listEdit->installEventFilter(this);
+    m_ui.listEdit->viewport()->installEventFilter(this);
     connect(m_ui.saveButton, &QPushButton::clicked, this, &ExportDialog::save);
     connect(m_ui.printButton, &QPushButton::clicked, this, &ExportDialog::print);
     connect(m_ui.previewButton, &QPushButton::clicked, this, &ExportDialog::printPreview);
@@ -451,6 +616,9 @@ void ExportDialog::restoreSettings() {
     } else {
         m_ui.randomRadio->setChecked(true);
     }
+    (settings.value(QStringLiteral("seriesCountOn"), false).toBool() ? m_ui.seriesCountOnRadio
+                                                                     : m_ui.seriesRandomRadio)
+        ->setChecked(true);
     m_ui.countEdit->setText(
         settings.value(QStringLiteral("count"), QStringLiteral("20")).toString());
     m_ui.seedEdit->setText(settings.value(QStringLiteral("seed"), randomSeedText()).toString());
@@ -459,12 +627,23 @@ void ExportDialog::restoreSettings() {
     (byScale ? m_ui.scaleRadio : m_ui.heightRadio)->setChecked(true);
     m_ui.heightEdit->setText(
         settings.value(QStringLiteral("height"), QStringLiteral("2,3")).toString());
-    m_ui.scaleCombo->setCurrentText(
-        settings.value(QStringLiteral("scale"), QStringLiteral("H0")).toString());
+    // A scale kept by its name alone ("H0") is shown as the list shows it.
+    const QString scale = settings.value(QStringLiteral("scale"), QStringLiteral("H0")).toString();
+    const std::optional<ModelScale> known = parseModelScale(scale.trimmed().toStdU16String());
+    const std::span<const ModelScale> presets = modelScalePresets();
+    const auto preset = std::find(presets.begin(), presets.end(), known);
+    if (known && preset != presets.end()) {
+        m_ui.scaleCombo->setCurrentIndex(static_cast<int>(preset - presets.begin()));
+    } else {
+        m_ui.scaleCombo->setCurrentText(scale);
+    }
     m_ui.prototypeEdit->setText(
         settings.value(QStringLiteral("prototypeHeight"), QStringLiteral("200")).toString());
     m_ui.knockOutCheck->setChecked(settings.value(QStringLiteral("knockOut"), false).toBool());
     m_ui.mirrorCheck->setChecked(settings.value(QStringLiteral("mirror"), false).toBool());
+    m_ui.inkEdit->setText(
+        settings.value(QStringLiteral("ink"), QStringLiteral("#000000")).toString());
+    showInk();
     const int paper = m_ui.paperCombo->findData(
         settings.value(QStringLiteral("paper"), QStringLiteral("A4")).toString());
     m_ui.paperCombo->setCurrentIndex(paper >= 0 ? paper : 0);
@@ -474,6 +653,10 @@ void ExportDialog::restoreSettings() {
         settings.value(QStringLiteral("margin"), QStringLiteral("10")).toString());
     m_ui.gapEdit->setText(settings.value(QStringLiteral("gap"), QStringLiteral("2")).toString());
     m_ui.labelsCheck->setChecked(settings.value(QStringLiteral("labels"), false).toBool());
+    m_ui.copiesSpin->setValue(settings.value(QStringLiteral("copies"), 1).toInt());
+    m_ui.skipSpin->setValue(settings.value(QStringLiteral("skip"), 0).toInt());
+    m_ui.rulerCheck->setChecked(settings.value(QStringLiteral("ruler"), true).toBool());
+    m_ui.captionCheck->setChecked(settings.value(QStringLiteral("caption"), true).toBool());
     m_ui.dpiSpin->setValue(settings.value(QStringLiteral("dpi"), 1200).toInt());
     m_lastFile = settings.value(QStringLiteral("lastFile")).toString();
 }
@@ -482,6 +665,7 @@ void ExportDialog::storeSettings() const {
     QSettings settings = userSettings();
     settings.beginGroup(QStringLiteral("export"));
     settings.setValue(QStringLiteral("source"), m_ui.sourceGroup->checkedId());
+    settings.setValue(QStringLiteral("seriesCountOn"), m_ui.seriesCountOnRadio->isChecked());
     settings.setValue(QStringLiteral("count"), m_ui.countEdit->text());
     settings.setValue(QStringLiteral("seed"), m_ui.seedEdit->text());
     settings.setValue(QStringLiteral("list"), m_ui.listEdit->toPlainText());
@@ -491,11 +675,16 @@ void ExportDialog::storeSettings() const {
     settings.setValue(QStringLiteral("prototypeHeight"), m_ui.prototypeEdit->text());
     settings.setValue(QStringLiteral("knockOut"), m_ui.knockOutCheck->isChecked());
     settings.setValue(QStringLiteral("mirror"), m_ui.mirrorCheck->isChecked());
+    settings.setValue(QStringLiteral("ink"), m_ui.inkEdit->text());
     settings.setValue(QStringLiteral("paper"), m_ui.paperCombo->currentData());
     settings.setValue(QStringLiteral("customPaper"), m_ui.paperEdit->text());
     settings.setValue(QStringLiteral("margin"), m_ui.marginEdit->text());
     settings.setValue(QStringLiteral("gap"), m_ui.gapEdit->text());
     settings.setValue(QStringLiteral("labels"), m_ui.labelsCheck->isChecked());
+    settings.setValue(QStringLiteral("copies"), m_ui.copiesSpin->value());
+    settings.setValue(QStringLiteral("skip"), m_ui.skipSpin->value());
+    settings.setValue(QStringLiteral("ruler"), m_ui.rulerCheck->isChecked());
+    settings.setValue(QStringLiteral("caption"), m_ui.captionCheck->isChecked());
     settings.setValue(QStringLiteral("dpi"), m_ui.dpiSpin->value());
     settings.setValue(QStringLiteral("lastFile"), m_lastFile);
 }
@@ -505,25 +694,101 @@ void ExportDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
-void ExportDialog::openFor(const std::u16string& number, const std::u16string& templ) {
-    m_current = number;
+void ExportDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+            button != nullptr && button->isEnabled()) {
+            button->click();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool ExportDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui.listEdit->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QTextCursor under = m_ui.listEdit->cursorForPosition(help->pos());
+        // Below the last line the nearest place is still on it; only a line that is under the
+        // pointer counts.
+        const QRect line = m_ui.listEdit->cursorRect(under);
+        const bool onLine = help->pos().y() >= line.top() && help->pos().y() <= line.bottom();
+        bool error = false;
+        const QString trouble = onLine ? lineTrouble(lineOf(under), &error) : QString();
+        if (trouble.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), trouble, m_ui.listEdit->viewport());
+        }
+        return true;
+    }
+    if (watched == m_ui.listEdit &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The line under the cursor is told of only while the list is being edited.
+        QTimer::singleShot(0, this, &ExportDialog::showStatus);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExportDialog::openFor(const std::u16string& number, const std::u16string& templ,
+                           bool inverted) {
+    if (isVisible()) {
+        followNumber(number, templ);
+        raise();
+        activateWindow();
+        return;
+    }
+    m_filledPattern = m_ui.patternEdit->text();
+    m_filledStart = m_ui.startEdit->text();
     {
-        const QSignalBlocker blocker(m_ui.sourceGroup);
-        m_ui.patternEdit->setText(toQString(templ));
-        const bool complete = isSevenDigits(number);
-        m_ui.startEdit->setText(complete ? toQString(dashed(number)) : QString());
-        if (complete) {
+        const QSignalBlocker sources(m_ui.sourceGroup);
+        const QSignalBlocker knockOut(m_ui.knockOutCheck);
+        takeNumber(number, templ);
+        if (!seriesPattern(number, templ).empty()) {
+            m_ui.seriesRadio->setChecked(true);
+        } else if (isSevenDigits(number)) {
             m_ui.currentRadio->setChecked(true);
-        } else if (m_ui.currentRadio->isChecked()) {
+        } else if (m_ui.currentRadio->isChecked() || m_ui.seriesRadio->isChecked()) {
             m_ui.randomRadio->setChecked(true);
         }
+        if (!m_opened) {
+            m_ui.knockOutCheck->setChecked(inverted);
+        }
     }
+    m_opened = true;
     replan();
     if (!m_sized) {
         fitScreen();
         m_sized = true;
     }
-    open();
+    show();
+    raise();
+    activateWindow();
+}
+
+void ExportDialog::followNumber(const std::u16string& number, const std::u16string& templ) {
+    takeNumber(number, templ);
+    replan();
+}
+
+void ExportDialog::takeNumber(const std::u16string& number, const std::u16string& templ) {
+    m_current = number;
+    m_templ = templ;
+    const std::u16string series = seriesPattern(number, templ);
+    const QString pattern = series.empty() ? toQString(templ) : toQString(dashed(series));
+    const QString start = isSevenDigits(number) ? toQString(dashed(number)) : QString();
+    const QSignalBlocker patternBlocker(m_ui.patternEdit);
+    const QSignalBlocker startBlocker(m_ui.startEdit);
+    if (m_ui.patternEdit->text() == m_filledPattern) {
+        m_ui.patternEdit->setText(pattern);
+        m_filledPattern = pattern;
+    }
+    if (m_ui.startEdit->text() == m_filledStart) {
+        m_ui.startEdit->setText(start);
+        m_filledStart = start;
+    }
 }
 
 void ExportDialog::fitScreen() {
@@ -548,6 +813,8 @@ SheetRequest ExportDialog::request() const {
     SheetRequest request;
     request.source = static_cast<NumberSource>(m_ui.sourceGroup->checkedId());
     request.current = m_current;
+    request.templ = m_templ;
+    request.seriesCountOn = m_ui.seriesCountOnRadio->isChecked();
     request.pattern = m_ui.patternEdit->text().toStdU16String();
     request.count = m_ui.countEdit->text().toStdU16String();
     request.seed = m_ui.seedEdit->text().toStdU16String();
@@ -559,6 +826,7 @@ SheetRequest ExportDialog::request() const {
     request.prototypeHeight = m_ui.prototypeEdit->text().toStdU16String();
     request.style.knockOut = m_ui.knockOutCheck->isChecked();
     request.style.mirror = m_ui.mirrorCheck->isChecked();
+    request.ink = m_ui.inkEdit->text().toStdU16String();
     const QString paper = m_ui.paperCombo->currentData().toString();
     request.paper = paper == kOwnPage       ? std::u16string()
                     : paper == kCustomPaper ? m_ui.paperEdit->text().toStdU16String()
@@ -566,61 +834,62 @@ SheetRequest ExportDialog::request() const {
     request.margin = m_ui.marginEdit->text().toStdU16String();
     request.gap = m_ui.gapEdit->text().toStdU16String();
     request.labels = m_ui.labelsCheck->isChecked();
+    // A decal's own page holds the one decal and nothing else: the sheet's settings stay as
+    // they are for when a paper is chosen again.
+    if (paper != kOwnPage) {
+        request.copies = QString::number(m_ui.copiesSpin->value()).toStdU16String();
+        request.skip = QString::number(m_ui.skipSpin->value()).toStdU16String();
+        request.ruler = m_ui.rulerCheck->isChecked();
+        request.caption = m_ui.captionCheck->isChecked();
+    }
+    request.dpi = m_ui.dpiSpin->value();
     return request;
 }
 
-void ExportDialog::replan() {
+void ExportDialog::replan(bool sheetChanged) {
     m_plan = planSheet(request());
-    m_ui.currentRadio->setText(
-        QStringLiteral("&Текущий номер %1").arg(toQString(dashed(m_current))));
+    m_note.clear();
+    const QString current =
+        isSevenDigits(m_current) ? toQString(dashed(m_current)) : QStringLiteral("ещё не набран");
+    m_ui.currentRadio->setText(QStringLiteral("&Текущий номер: %1").arg(current));
+    const std::u16string series = seriesPattern(m_current, m_templ);
+    m_ui.seriesRadio->setText(
+        series.empty() ? QStringLiteral("Серия &этого вагона")
+                       : QStringLiteral("Серия &этого вагона: %1").arg(toQString(dashed(series))));
     enableFields();
     showSize();
     markList();
-
-    const std::pair<QWidget*, RequestField> fields[] = {
-        {m_ui.patternEdit, RequestField::Pattern},
-        {m_ui.countEdit, RequestField::Count},
-        {m_ui.seedEdit, RequestField::Seed},
-        {m_ui.startEdit, RequestField::Start},
-        {m_ui.heightEdit, RequestField::Height},
-        {m_ui.scaleCombo, RequestField::Scale},
-        {m_ui.prototypeEdit, RequestField::PrototypeHeight},
-        {m_ui.paperEdit, RequestField::Paper},
-        {m_ui.marginEdit, RequestField::Margin},
-        {m_ui.gapEdit, RequestField::Gap},
-    };
-    for (const auto& [field, which] : fields) {
-        markField(*field, m_plan.errorField == which);
+    markFields();
+    if (sheetChanged) {
+        if (m_plan.sheet) {
+            m_ui.preview->showSheet(*m_plan.sheet);
+        } else {
+            m_ui.preview->showReason(toQString(m_plan.error));
+        }
     }
-
-    if (m_plan.sheet) {
-        m_ui.preview->showSheet(*m_plan.sheet);
-        const std::size_t decals = m_plan.numbers.size();
-        const std::size_t pages = m_plan.sheet->pages.size();
-        m_ui.pagesLabel->setText(
-            QStringLiteral("Наклеек: %1, листов: %2%3")
-                .arg(decals)
-                .arg(pages)
-                .arg(pages > 1 ? QStringLiteral(" (показан первый)") : QString()));
-        showMessage(QString(), false);
-    } else {
-        m_ui.preview->showReason(toQString(m_plan.error));
-        m_ui.pagesLabel->setText(QString());
-        showMessage(toQString(m_plan.error), true);
-    }
+    showCount();
     for (QPushButton* button : {m_ui.saveButton, m_ui.printButton, m_ui.previewButton}) {
         button->setEnabled(m_plan.sheet.has_value());
     }
+    showStatus();
 }
 
 void ExportDialog::enableFields() {
-    m_ui.currentRadio->setEnabled(isSevenDigits(m_current) || m_ui.currentRadio->isChecked());
+    const bool complete = isSevenDigits(m_current);
+    m_ui.currentRadio->setEnabled(complete || m_ui.currentRadio->isChecked());
+    const bool series = !seriesPattern(m_current, m_templ).empty() || m_ui.seriesRadio->isChecked();
+    m_ui.seriesRadio->setEnabled(series);
+    m_ui.seriesRandomRadio->setEnabled(series);
+    m_ui.seriesCountOnRadio->setEnabled(series);
+    m_ui.addCurrentButton->setEnabled(complete);
     const QString paper = m_ui.paperCombo->currentData().toString();
     const bool sheet = paper != kOwnPage;
     m_ui.paperEdit->setEnabled(paper == kCustomPaper);
-    m_ui.marginEdit->setEnabled(sheet);
-    m_ui.gapEdit->setEnabled(sheet);
-    m_ui.labelsCheck->setEnabled(sheet);
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             m_ui.marginEdit, m_ui.gapEdit, m_ui.labelsCheck, m_ui.copiesSpin, m_ui.skipSpin,
+             m_ui.rulerCheck, m_ui.captionCheck}) {
+        field->setEnabled(sheet);
+    }
 }
 
 void ExportDialog::showSize() {
@@ -636,50 +905,208 @@ void ExportDialog::showSize() {
     if (size.scale) {
         text += QStringLiteral(" (1:%1)").arg(toQString(formatMillimetres(size.scale->ratio)));
     }
-    text += QStringLiteral(", при %1 dpi — %2 точек").arg(dpi).arg(dots);
+    text += QStringLiteral(", при %1 dpi — %2 %3")
+                .arg(dpi)
+                .arg(dots)
+                .arg(plural(static_cast<std::uint64_t>(std::max(0L, dots)), u"точка", u"точки",
+                            u"точек"));
     m_ui.sizeLabel->setText(text);
+}
+
+void ExportDialog::showCount() {
+    if (!m_plan.sheet) {
+        m_ui.pagesLabel->setText(QString());
+        return;
+    }
+    std::size_t decals = 0;
+    for (const Page& page : m_plan.sheet->pages) {
+        decals += page.decals.size();
+    }
+    const std::size_t numbers = m_plan.numbers.size();
+    const std::size_t pages = m_plan.sheet->pages.size();
+    QString text = QStringLiteral("%1 %2").arg(decals).arg(
+        plural(decals, u"наклейка", u"наклейки", u"наклеек"));
+    if (decals != numbers) {
+        text += QStringLiteral(" (%1 %2)")
+                    .arg(numbers)
+                    .arg(plural(numbers, u"номер", u"номера", u"номеров"));
+    }
+    text +=
+        QStringLiteral(" на %1 %2").arg(pages).arg(plural(pages, u"листе", u"листах", u"листах"));
+    if (pages > 1) {
+        text += QStringLiteral(" (показан первый)");
+    }
+    m_ui.pagesLabel->setText(text);
 }
 
 void ExportDialog::markList() {
     QList<QTextEdit::ExtraSelection> marks;
     QTextDocument* document = m_ui.listEdit->document();
     for (const ListMark& mark : m_plan.marks) {
-        const QTextBlock block = document->findBlockByNumber(static_cast<int>(mark.line) - 1);
-        if (!block.isValid()) {
+        QTextCursor cursor = lineAt(*document, static_cast<int>(mark.line)).first;
+        if (cursor.isNull()) {
             continue;
         }
         QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(block);
+        selection.cursor = cursor;
         selection.format.setBackground(mark.error ? QColor(0xff, 0xcc, 0xcc)
                                                   : QColor(0xff, 0xf0, 0xb0));
         selection.format.setProperty(QTextFormat::FullWidthSelection, true);
-        selection.format.setToolTip(mark.error
-                                        ? QStringLiteral("Не 7-значный номер")
-                                        : QStringLiteral("Номер не подходит ни к одному шаблону"));
         marks.append(selection);
     }
     m_ui.listEdit->setExtraSelections(marks);
 }
 
-void ExportDialog::showMessage(const QString& text, bool error) {
+void ExportDialog::markFields() {
+    // The field the fault is in; a choice the fault follows from is marked where it is made
+    // (a decal's own page, chosen in the list, has no text of its own to mark).
+    const bool customPaper = m_ui.paperCombo->currentData().toString() == kCustomPaper;
+    const bool template_ = m_ui.randomRadio->isChecked() || m_ui.countOnRadio->isChecked();
+    const std::pair<QWidget*, RequestField> fields[] = {
+        {m_ui.patternEdit, template_ ? RequestField::Pattern : RequestField::None},
+        {m_ui.countEdit, RequestField::Count},
+        {m_ui.seedEdit, RequestField::Seed},
+        {m_ui.startEdit, RequestField::Start},
+        {m_ui.listEdit, m_plan.marks.empty() ? RequestField::List : RequestField::None},
+        {m_ui.heightEdit, RequestField::Height},
+        {m_ui.scaleCombo, RequestField::Scale},
+        {m_ui.prototypeEdit, RequestField::PrototypeHeight},
+        {m_ui.inkEdit, RequestField::Ink},
+        {m_ui.paperCombo, customPaper ? RequestField::None : RequestField::Paper},
+        {m_ui.paperEdit, customPaper ? RequestField::Paper : RequestField::None},
+        {m_ui.marginEdit, RequestField::Margin},
+        {m_ui.gapEdit, RequestField::Gap},
+        {m_ui.copiesSpin, RequestField::Copies},
+        {m_ui.skipSpin, RequestField::Skip},
+    };
+    for (const auto& [field, which] : fields) {
+        markField(*field, which != RequestField::None && m_plan.errorField == which);
+    }
+}
+
+void ExportDialog::showInk() {
+    const std::optional<Ink> ink = parseInk(trimmed(m_ui.inkEdit->text().toStdU16String()));
+    QPixmap swatch(m_ui.inkButton->iconSize());
+    swatch.fill(Qt::transparent);
+    if (ink) {
+        QPainter painter(&swatch);
+        painter.setPen(QColor(0x60, 0x60, 0x60));
+        painter.setBrush(QColor(ink->red, ink->green, ink->blue));
+        painter.drawRect(QRect(QPoint(0, 0), swatch.size()).adjusted(0, 0, -1, -1));
+    }
+    m_ui.inkButton->setIcon(QIcon(swatch));
+}
+
+void ExportDialog::chooseInk() {
+    const std::optional<Ink> ink = parseInk(trimmed(m_ui.inkEdit->text().toStdU16String()));
+    const QColor initial = ink ? QColor(ink->red, ink->green, ink->blue) : QColor(Qt::black);
+    if (const std::optional<QColor> chosen = m_prompts->askColour(this, initial);
+        chosen && chosen->isValid()) {
+        const Ink picked{static_cast<std::uint8_t>(chosen->red()),
+                         static_cast<std::uint8_t>(chosen->green()),
+                         static_cast<std::uint8_t>(chosen->blue())};
+        m_ui.inkEdit->setText(toQString(formatInk(picked)));
+    }
+}
+
+void ExportDialog::addCurrentToList() {
+    if (!isSevenDigits(m_current)) {
+        return;
+    }
+    QTextCursor cursor(m_ui.listEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    const QString text = m_ui.listEdit->toPlainText();
+    // Appended as typed, so that Undo in the list takes it back.
+    cursor.insertText(
+        (text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) +
+        toQString(dashed(m_current)));
+    m_ui.listEdit->setTextCursor(cursor);
+    m_ui.listEdit->ensureCursorVisible();
+    m_ui.listRadio->setChecked(true);
+}
+
+QString ExportDialog::lineTrouble(int line, bool* error) const {
+    const auto mark =
+        std::find_if(m_plan.marks.begin(), m_plan.marks.end(), [line](const ListMark& m) {
+            return m.line == static_cast<std::size_t>(line);
+        });
+    if (mark == m_plan.marks.end()) {
+        return {};
+    }
+    *error = mark->error;
+    QString text = lineAt(*m_ui.listEdit->document(), line).second.trimmed();
+    constexpr int kQuoted = 40;
+    if (text.size() > kQuoted) {
+        text = text.left(kQuoted) + QStringLiteral("…");
+    }
+    return mark->error
+               ? QStringLiteral("Строка %1 списка: «%2» — не 7-значный номер.").arg(line).arg(text)
+               : QStringLiteral("Строка %1 списка: «%2» — номер, которого нет ни в одном "
+                                "шаблоне; он будет напечатан.")
+                     .arg(line)
+                     .arg(text);
+}
+
+void ExportDialog::showStatus() {
+    if (m_ui.listEdit->hasFocus()) {
+        bool error = false;
+        const QString trouble = lineTrouble(lineOf(m_ui.listEdit->textCursor()), &error);
+        if (!trouble.isEmpty()) {
+            showMessage(trouble, error ? Tone::Error : Tone::Warning);
+            return;
+        }
+    }
+    if (!m_plan.sheet) {
+        showMessage(toQString(m_plan.error), Tone::Error);
+        return;
+    }
+    if (!m_note.isEmpty()) {
+        showMessage(m_note, m_noteTone);
+        return;
+    }
+    QStringList warnings;
+    for (const std::u16string& warning : m_plan.warnings) {
+        warnings.append(toQString(warning));
+    }
+    showMessage(warnings.join(QLatin1Char(' ')), Tone::Warning);
+}
+
+void ExportDialog::showNote(const QString& text, Tone tone) {
+    m_note = text;
+    m_noteTone = tone;
+    showStatus();
+}
+
+void ExportDialog::showMessage(const QString& text, Tone tone) {
     QPalette palette = this->palette();
-    if (error) {
+    if (tone == Tone::Error) {
         palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    } else if (tone == Tone::Warning) {
+        palette.setColor(QPalette::WindowText, QColor(0x8a, 0x4b, 0x00));
     }
     m_ui.messageLabel->setPalette(palette);
     m_ui.messageLabel->setText(text);
+}
+
+QString ExportDialog::suggestedFileName() const {
+    const QFileInfo last(m_lastFile);
+    const QString name = m_lastFile.isEmpty()
+                             ? toQString(m_plan.numbers.front()) + QStringLiteral(".pdf")
+                             : last.fileName();
+    if (!m_lastFile.isEmpty() && last.isAbsolute() && last.absoluteDir().exists()) {
+        return last.absoluteFilePath();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder(!documents.isEmpty() && QDir(documents).exists() ? documents
+                                                                       : QDir::homePath());
+    return folder.absoluteFilePath(name);
 }
 
 void ExportDialog::save() {
     if (!m_plan.sheet) {
         return;
     }
-    QString suggested = m_lastFile;
-    if (suggested.isEmpty()) {
-        suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                        .filePath(toQString(m_plan.numbers.front()) + QStringLiteral(".pdf"));
-    }
-    const std::optional<QString> chosen = m_prompts->askFileName(this, suggested);
+    const std::optional<QString> chosen = m_prompts->askFileName(this, suggestedFileName());
     if (chosen) {
         saveAs(*chosen);
     }
@@ -690,9 +1117,9 @@ bool ExportDialog::saveAs(const QString& fileName) {
         return false;
     }
     if (!formatOf(fileName)) {
-        showMessage(QStringLiteral("Формат файла задаётся его окончанием: назовите файл .pdf, "
-                                   ".svg или .png."),
-                    true);
+        showNote(QStringLiteral("Формат файла задаётся его окончанием: назовите файл .pdf, "
+                                ".svg или .png."),
+                 Tone::Error);
         return false;
     }
     if (!writeFiles(fileName)) {
@@ -715,7 +1142,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
     if (format == Format::Pdf) {
         files.push_back({fileName, exporting::sheetPdf(sheet)});
         if (files.back().bytes.isEmpty()) {
-            showMessage(QStringLiteral("Не удалось составить PDF."), true);
+            showNote(QStringLiteral("Не удалось составить PDF."), Tone::Error);
             return false;
         }
     } else {
@@ -727,10 +1154,10 @@ bool ExportDialog::writeFiles(const QString& fileName) {
                            exporting::sheetPagePng(sheet, page, m_ui.dpiSpin->value())) {
                 file.bytes = *png;
             } else {
-                showMessage(QStringLiteral("Лист слишком велик для PNG при %1 dpi: уменьшите "
-                                           "разрешение.")
-                                .arg(m_ui.dpiSpin->value()),
-                            true);
+                showNote(QStringLiteral("Лист слишком велик для PNG при %1 dpi: уменьшите "
+                                        "разрешение.")
+                             .arg(m_ui.dpiSpin->value()),
+                         Tone::Error);
                 return false;
             }
             files.push_back(std::move(file));
@@ -740,9 +1167,9 @@ bool ExportDialog::writeFiles(const QString& fileName) {
     QStringList existing;
     for (const File& file : files) {
         if (QFileInfo(file.name).isDir()) {
-            showMessage(QStringLiteral("Не удалось сохранить: %1 — это папка.")
-                            .arg(QDir::toNativeSeparators(file.name)),
-                        true);
+            showNote(QStringLiteral("Не удалось сохранить: %1 — это папка.")
+                         .arg(QDir::toNativeSeparators(file.name)),
+                     Tone::Error);
             return false;
         }
         if (QFileInfo::exists(file.name)) {
@@ -761,30 +1188,31 @@ bool ExportDialog::writeFiles(const QString& fileName) {
         // Unbuffered, so that a write that fails is seen here and not lost in a later flush.
         if (!writer->open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
             writer->write(file.bytes) != file.bytes.size()) {
-            showMessage(QStringLiteral("Не удалось записать файл %1 (%2). Прежний файл не "
-                                       "тронут.")
-                            .arg(QDir::toNativeSeparators(file.name), writer->errorString()),
-                        true);
+            showNote(QStringLiteral("Не удалось записать файл %1 (%2). Прежний файл не "
+                                    "тронут.")
+                         .arg(QDir::toNativeSeparators(file.name), writer->errorString()),
+                     Tone::Error);
             return false;
         }
         writers.push_back(std::move(writer));
     }
     for (std::size_t i = 0; i < writers.size(); ++i) {
         if (!writers[i]->commit()) {
-            showMessage(
-                QStringLiteral("Не удалось записать файл %1 (%2).")
-                    .arg(QDir::toNativeSeparators(files[i].name), writers[i]->errorString()),
-                true);
+            showNote(QStringLiteral("Не удалось записать файл %1 (%2).")
+                         .arg(QDir::toNativeSeparators(files[i].name), writers[i]->errorString()),
+                     Tone::Error);
             return false;
         }
     }
-    showMessage(files.size() == 1
-                    ? QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fileName))
-                    : QStringLiteral("Сохранено %1 файлов: %2 … %3")
-                          .arg(files.size())
-                          .arg(QDir::toNativeSeparators(files.front().name),
-                               QFileInfo(files.back().name).fileName()),
-                false);
+    const std::size_t count = files.size();
+    showNote(count == 1 ? QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fileName))
+                        : QStringLiteral("%1 %2 %3: %4 … %5")
+                              .arg(plural(count, u"Сохранён", u"Сохранены", u"Сохранено"))
+                              .arg(count)
+                              .arg(plural(count, u"файл", u"файла", u"файлов"),
+                                   QDir::toNativeSeparators(files.front().name),
+                                   QFileInfo(files.back().name).fileName()),
+             Tone::Plain);
     return true;
 }
 
@@ -793,9 +1221,9 @@ bool ExportDialog::printTo(QPrinter& printer) {
         return false;
     }
     if (!exporting::printSheet(printer, *m_plan.sheet)) {
-        showMessage(
+        showNote(
             QStringLiteral("Не удалось начать печать на принтере %1.").arg(printer.printerName()),
-            true);
+            Tone::Error);
         return false;
     }
     return true;
@@ -810,10 +1238,16 @@ void ExportDialog::print() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать наклеек"));
     if (dialog.exec() == QDialog::Accepted && printTo(printer)) {
-        showMessage(QStringLiteral("Отправлено на печать: листов %1. Проверьте по линейке, что "
-                                   "принтер печатает без масштабирования.")
-                        .arg(m_plan.sheet->pages.size()),
-                    false);
+        const std::size_t pages = m_plan.sheet->pages.size();
+        QString text = QStringLiteral("%1 на печать %2 %3.")
+                           .arg(plural(pages, u"Отправлен", u"Отправлены", u"Отправлено"))
+                           .arg(pages)
+                           .arg(plural(pages, u"лист", u"листа", u"листов"));
+        if (m_ui.rulerCheck->isChecked()) {
+            text += QStringLiteral(" Проверьте по линейке, что принтер печатает без "
+                                   "масштабирования.");
+        }
+        showNote(text, Tone::Plain);
     }
 }
 

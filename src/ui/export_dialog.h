@@ -2,6 +2,7 @@
 
 #include "sheet/sheet_request.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,14 +36,18 @@ public:
     virtual std::optional<QString> askFileName(QWidget* owner, const QString& suggested) = 0;
     /// Asks whether to replace the files `names`, which exist. True to replace them.
     virtual bool askReplace(QWidget* owner, const QStringList& names) = 0;
+    /// Asks for the printing colour, starting from `initial`. The colour chosen, or nothing when
+    /// the user cancels.
+    virtual std::optional<QColor> askColour(QWidget* owner, const QColor& initial) = 0;
 };
 
 /// Decals of wagon numbers at their true size: which numbers, how large, which variant, on
 /// what paper, with a preview of the first page; saved as SVG, PDF or PNG through the export
 /// library (the same files the command line's export writes for the same values) or printed.
 ///
-/// The dialog keeps its settings between runs in the user's settings; the numbers it starts
-/// from come from the main window each time it is opened.
+/// The dialog keeps its settings between runs in the user's settings. It is no modal dialog: the
+/// main window stays in use beside it, and the number it calls current follows the one the main
+/// window's picture shows.
 class ExportDialog : public QDialog {
     Q_OBJECT
 public:
@@ -51,10 +57,17 @@ public:
     /// Replaces the save questions; `prompts` must not be null.
     void setPrompts(std::unique_ptr<ExportPrompts> prompts);
 
-    /// Takes the working number and its template line from the main window and opens the
-    /// dialog, window-modal. A complete number is what is printed unless the user chooses
-    /// otherwise; the template is the one numbers are chosen from.
-    void openFor(const std::u16string& number, const std::u16string& templ);
+    /// Takes the number the main window's picture shows (empty before the first picture), the
+    /// working number's template line and whether the picture is inverted, and shows the dialog
+    /// beside the main window. A dialog that was hidden starts from the numbers of this wagon's
+    /// series when the number has one, else from the number alone when it is complete, else from
+    /// the template's numbers; one that is shown already keeps its choice. On the first opening
+    /// of a run the knock-out follows the inverted picture.
+    void openFor(const std::u16string& number, const std::u16string& templ, bool inverted);
+    /// Follows a new number shown by the main window, or a new template, as `openFor` takes them,
+    /// keeping the user's choice of numbers; a pattern or start the dialog filled in itself and
+    /// the user left as it was follows too.
+    void followNumber(const std::u16string& number, const std::u16string& templ);
 
     /// What the settings give now: the numbers, and the sheet or why there is none.
     const SheetPlan& plan() const { return m_plan; }
@@ -74,20 +87,31 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    /// Enter presses the button that has the focus; elsewhere it does nothing, so that Enter in
+    /// a field never saves or prints.
+    void keyPressEvent(QKeyEvent* event) override;
+    /// Shows the reason of a marked line of the list as its tool tip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Controls {
         QRadioButton* currentRadio = nullptr;
+        QRadioButton* seriesRadio = nullptr;
+        QRadioButton* seriesRandomRadio = nullptr;
+        QRadioButton* seriesCountOnRadio = nullptr;
+        QButtonGroup* seriesGroup = nullptr;
         QRadioButton* randomRadio = nullptr;
         QRadioButton* countOnRadio = nullptr;
         QRadioButton* listRadio = nullptr;
         QButtonGroup* sourceGroup = nullptr;
         QLineEdit* patternEdit = nullptr;
+        QLabel* patternHelp = nullptr;
         QLineEdit* countEdit = nullptr;
         QLineEdit* seedEdit = nullptr;
         QPushButton* newSeedButton = nullptr;
         QLineEdit* startEdit = nullptr;
         QPlainTextEdit* listEdit = nullptr;
+        QPushButton* addCurrentButton = nullptr;
 
         QRadioButton* heightRadio = nullptr;
         QRadioButton* scaleRadio = nullptr;
@@ -98,12 +122,18 @@ private:
 
         QCheckBox* knockOutCheck = nullptr;
         QCheckBox* mirrorCheck = nullptr;
+        QLineEdit* inkEdit = nullptr;
+        QPushButton* inkButton = nullptr;
 
         QComboBox* paperCombo = nullptr;
         QLineEdit* paperEdit = nullptr;
         QLineEdit* marginEdit = nullptr;
         QLineEdit* gapEdit = nullptr;
         QCheckBox* labelsCheck = nullptr;
+        QSpinBox* copiesSpin = nullptr;
+        QSpinBox* skipSpin = nullptr;
+        QCheckBox* rulerCheck = nullptr;
+        QCheckBox* captionCheck = nullptr;
         QSpinBox* dpiSpin = nullptr;
 
         SheetPreview* preview = nullptr;
@@ -122,21 +152,48 @@ private:
     void restoreSettings();
     void storeSettings() const;
 
-    /// Reads the settings again and shows what they give, wherever it shows.
-    void replan();
+    /// Reads the settings again and shows what they give, wherever it shows; with
+    /// `sheetChanged` false only what the resolution changes (the size line and the warnings).
+    void replan(bool sheetChanged = true);
     SheetRequest request() const;
+    /// Takes a new current number and template and fills in the pattern and start that follow
+    /// them, where the user has not typed their own.
+    void takeNumber(const std::u16string& number, const std::u16string& templ);
     void showSize();
+    void showCount();
     void markList();
+    void markFields();
     void enableFields();
-    /// Shows a message under the preview: an error in the error colour, else plain.
-    void showMessage(const QString& text, bool error);
+    void showInk();
+    void chooseInk();
+    void addCurrentToList();
+    /// What is wrong with the list's line `line` (from 1), or an empty text.
+    QString lineTrouble(int line, bool* error) const;
+    /// Shows under the preview what matters now: what is wrong with the list's line under the
+    /// text cursor while the list is being edited, else why there is no sheet, else the
+    /// warnings, else `note` (the outcome of the last save or print).
+    void showStatus();
+    enum class Tone { Plain, Warning, Error };
+    void showMessage(const QString& text, Tone tone);
+    /// Shows the outcome of a save or print until the settings change.
+    void showNote(const QString& text, Tone tone);
+    /// The name offered when saving: the last file's name in its folder while that folder is
+    /// there, else in the documents folder if there is one, else in the home folder.
+    QString suggestedFileName() const;
     bool writeFiles(const QString& fileName);
 
     Controls m_ui;
     QScrollArea* m_settingsArea = nullptr;
     bool m_sized = false;
+    bool m_opened = false;
     std::u16string m_current;
+    std::u16string m_templ;
+    // What the dialog itself last put into the pattern and start fields.
+    QString m_filledPattern;
+    QString m_filledStart;
     SheetPlan m_plan;
+    QString m_note;
+    Tone m_noteTone = Tone::Plain;
     std::unique_ptr<ExportPrompts> m_prompts;
     QString m_lastFile;
 };

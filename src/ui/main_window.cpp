@@ -477,6 +477,22 @@ void MainWindow::showState() {
     m_ui.lblState->setText(line);
     // Should a description ever outgrow the line's room, it can still be read in full.
     m_ui.lblState->setToolTip(line);
+    // Every change of the picture or of the fields ends here, so the news goes out from here.
+    std::u16string number = shownNumber();
+    std::u16string templ = shownTemplate();
+    if (number != m_announcedNumber || templ != m_announcedTemplate) {
+        m_announcedNumber = std::move(number);
+        m_announcedTemplate = std::move(templ);
+        emit shownNumberChanged();
+    }
+}
+
+std::u16string MainWindow::shownNumber() const {
+    return m_picture.number().empty() ? m_number.curNumber() : m_picture.number();
+}
+
+std::u16string MainWindow::shownTemplate() const {
+    return std::u16string(m_number.fields().cmbNumbers.selected());
 }
 
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts) {
@@ -502,13 +518,18 @@ ExportDialog& MainWindow::exportDialog() {
     // Made on first use: most runs never print, and the window opens sooner without it.
     if (m_exportDialog == nullptr) {
         m_exportDialog = new ExportDialog(this);
+        // A hidden dialog takes the number afresh when it is opened again.
+        connect(this, &MainWindow::shownNumberChanged, m_exportDialog, [this] {
+            if (m_exportDialog->isVisible()) {
+                m_exportDialog->followNumber(shownNumber(), shownTemplate());
+            }
+        });
     }
     return *m_exportDialog;
 }
 
 void MainWindow::showExportDialog() {
-    exportDialog().openFor(m_number.curNumber(),
-                           std::u16string(m_number.fields().cmbNumbers.selected()));
+    exportDialog().openFor(shownNumber(), shownTemplate(), m_invertColors);
 }
 
 void MainWindow::showAbout() {

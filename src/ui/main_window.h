@@ -55,8 +55,16 @@ public:
     const WorkingNumber& number() const { return m_number; }
     /// Whether the next drawing is white on black.
     bool invertColors() const { return m_invertColors; }
+    /// The number the picture shows, or the working number while there is no picture.
+    std::u16string shownNumber() const;
+    /// The working number's template line as the template list shows it.
+    std::u16string shownTemplate() const;
     /// The print and export dialog, made when first asked for.
     ExportDialog& exportDialog();
+
+signals:
+    /// The number the picture shows (`shownNumber`) or the template (`shownTemplate`) is another.
+    void shownNumberChanged();
 
 public slots:
     /// Inverts the colours and draws the working number again; an incomplete number leaves the
@@ -74,7 +82,8 @@ public slots:
     void decodeTypedNumber();
     /// Asks for a number and draws it; anything but seven digits is dropped without a word.
     void drawTypedNumber();
-    /// Opens the print and export dialog for the working number and its template.
+    /// Opens the print and export dialog, or brings it to the front, for the number the picture
+    /// shows and the working number's template; it follows them while it is open.
     void showExportDialog();
 
 protected:
@@ -142,6 +151,9 @@ private:
     AboutDialog* m_aboutDialog = nullptr;
     NumberDialog* m_numberDialog = nullptr;
     ExportDialog* m_exportDialog = nullptr;
+    // The number and template the last shownNumberChanged told of.
+    std::u16string m_announcedNumber;
+    std::u16string m_announcedTemplate;
 };
 
 } // namespace vagonum::ui

@@ -13,8 +13,8 @@ DIALOG_TITLE = "Печать и экспорт наклеек"
 SAVE_TITLE = "Сохранить наклейки"
 SERIAL = "123"
 NUMBER = "2001230"
-# The dialog's settings on first use: the number being composed, H0 decals of a prototype's
-# 200 mm digits, on A4 with 10 mm margins.
+# The dialog's settings on first use, with the number being composed chosen alone: H0 decals of
+# a prototype's 200 mm digits, on A4 with 10 mm margins.
 CLI_OPTIONS = ["--scale", "H0", "--prototype-height", "200", "--paper", "A4"]
 
 
@@ -39,7 +39,8 @@ def check(args):
         xsession.keys("ctrl+p")
         dialog = xsession.find_window(DIALOG_TITLE, timeout=15, process=app)
         xsession.focus(dialog)
-        xsession.keys("alt+Cyrillic_es")
+        # The number alone (Alt+Т), not the numbers of its series the dialog starts with.
+        xsession.keys("alt+Cyrillic_te", "alt+Cyrillic_es")
         chooser = xsession.find_window(SAVE_TITLE, timeout=15, process=app)
         xsession.focus(chooser)
         # The name field has the focus and the last name is offered, selected: typing

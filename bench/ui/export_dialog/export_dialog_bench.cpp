@@ -21,7 +21,9 @@ T* control(QWidget& dialog, const char* name) {
 
 // A setting changes with 100 H0 numbers on A4 chosen, and the preview shows the first page
 // again: the sheet laid out anew, the page drawn at the screen's resolution and painted.
-void runChange(benchmark::State& state, bool typedHeight) {
+enum class Change { Variant, TypedHeight, Ink };
+
+void runChange(benchmark::State& state, Change what) {
     vagonum::ui::MainWindow window;
     window.show();
     window.showExportDialog();
@@ -37,13 +39,20 @@ void runChange(benchmark::State& state, bool typedHeight) {
     auto* preview = control<vagonum::ui::SheetPreview>(dialog, "preview");
     auto* mirror = control<QCheckBox>(dialog, "mirrorCheck");
     auto* prototype = control<QLineEdit>(dialog, "prototypeEdit");
+    auto* ink = control<QLineEdit>(dialog, "inkEdit");
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
-        if (typedHeight) {
-            prototype->setText(flip ? QStringLiteral("210") : QStringLiteral("200"));
-        } else {
+        switch (what) {
+        case Change::Variant:
             mirror->setChecked(flip);
+            break;
+        case Change::TypedHeight:
+            prototype->setText(flip ? QStringLiteral("210") : QStringLiteral("200"));
+            break;
+        case Change::Ink:
+            ink->setText(flip ? QStringLiteral("#8B1A1A") : QStringLiteral("#000000"));
+            break;
         }
         preview->repaint();
         benchmark::DoNotOptimize(preview->pageImage());
@@ -57,14 +66,19 @@ void runChange(benchmark::State& state, bool typedHeight) {
 }
 
 void BM_PreviewAfterVariantChange(benchmark::State& state) {
-    runChange(state, false);
+    runChange(state, Change::Variant);
 }
 BENCHMARK(BM_PreviewAfterVariantChange)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewAfterTypedHeight(benchmark::State& state) {
-    runChange(state, true);
+    runChange(state, Change::TypedHeight);
 }
 BENCHMARK(BM_PreviewAfterTypedHeight)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewAfterInkChange(benchmark::State& state) {
+    runChange(state, Change::Ink);
+}
+BENCHMARK(BM_PreviewAfterInkChange)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,11 @@
 #include "../dialogs/dialog_checks.h"
 #include "../file_contents.h"
 #include "catalogue/number_list.h"
+#include "export/preview.h"
 #include "export_dialog.h"
 #include "file_size_limit.h"
 #include "main_window.h"
+#include "sheet/decal.h"
 #include "sheet_preview.h"
 #include "text/text.h"
 
@@ -20,14 +22,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QToolTip>
+#include <functional>
+#include <set>
 
 namespace vagonum::ui {
 namespace {
@@ -43,12 +51,15 @@ struct SaveScript {
     QString name;                 // answered to the name question; empty cancels
     bool replace = true;          // answered to the replace question
     QStringList replaceQuestions; // the names each replace question listed
+    QStringList offered;          // the name each name question offered
+    std::optional<QColor> colour; // answered to the colour question; nothing cancels
 };
 
 class ScriptedPrompts : public ExportPrompts {
 public:
     explicit ScriptedPrompts(SaveScript& script) : m_script(script) {}
-    std::optional<QString> askFileName(QWidget*, const QString&) override {
+    std::optional<QString> askFileName(QWidget*, const QString& suggested) override {
+        m_script.offered.append(suggested);
         if (m_script.name.isEmpty()) {
             return std::nullopt;
         }
@@ -58,6 +69,7 @@ public:
         m_script.replaceQuestions.append(names.join(QLatin1Char('|')));
         return m_script.replace;
     }
+    std::optional<QColor> askColour(QWidget*, const QColor&) override { return m_script.colour; }
 
 private:
     SaveScript& m_script;
@@ -134,6 +146,7 @@ private:
     // A sheet of ten random numbers of the first template, 3 mm digits on A5 with labels.
     void chooseTenOnA5() {
         control<QRadioButton>("randomRadio")->setChecked(true);
+        setText("patternEdit", QString::fromStdU16String(std::u16string(kTemplate)));
         setText("countEdit", QStringLiteral("10"));
         setText("seedEdit", QStringLiteral("42"));
         control<QRadioButton>("heightRadio")->setChecked(true);
@@ -144,12 +157,59 @@ private:
         setText("gapEdit", QStringLiteral("1,5"));
         control<QCheckBox>("labelsCheck")->setChecked(true);
     }
+    // The working number and template after typing "123": the first template's number.
+    static constexpr std::u16string_view kNumber = u"2001230";
+    static constexpr std::u16string_view kTemplate = u"20****Т";
+    bool isMarked(QWidget* field) const {
+        return field->palette().color(QPalette::Base) == QColor(0xff, 0xdd, 0xdd);
+    }
+    // Moves the list's text cursor to the start of line `line` (from 1), with the list focused.
+    void putCursorOnLine(int line) {
+        auto* list = control<QPlainTextEdit>("listEdit");
+        QApplication::setActiveWindow(&dialog());
+        list->setFocus();
+        QTextCursor cursor(list->document()->findBlockByNumber(line - 1));
+        list->setTextCursor(cursor);
+    }
     QStringList cliArgs() {
         QStringList args;
         for (const std::u16string& number : dialog().plan().numbers) {
             args << qs(number);
         }
         return args;
+    }
+
+    // The preview shows the page a fresh preview shows of the sheet the core lays out for the
+    // settings; and each setting reaches that sheet.
+    void checkPreviewShowsThePlan(const char* after) {
+        auto* preview = control<SheetPreview>("preview");
+        QVERIFY2(dialog().plan().sheet, after);
+        SheetPreview fresh;
+        fresh.resize(preview->size());
+        fresh.showSheet(*dialog().plan().sheet);
+        const QImage shown = preview->pageImage();
+        QVERIFY2(!shown.isNull(), after);
+        QVERIFY2(shown == fresh.pageImage(), after);
+    }
+    using SheetCheck = std::function<bool(const Sheet&)>;
+    struct SettingChange {
+        const char* what;
+        std::function<void()> change;
+        SheetCheck check;
+    };
+    void runChanges(const std::vector<SettingChange>& changes) {
+        QImage last = control<SheetPreview>("preview")->pageImage();
+        for (const SettingChange& change : changes) {
+            change.change();
+            QVERIFY2(dialog().plan().sheet && change.check(*dialog().plan().sheet), change.what);
+            checkPreviewShowsThePlan(change.what);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            const QImage now = control<SheetPreview>("preview")->pageImage();
+            QVERIFY2(now != last, change.what);
+            last = now;
+        }
     }
 
 private slots:
@@ -180,12 +240,109 @@ private slots:
         openWith(QString());
         QVERIFY(control<QRadioButton>("randomRadio")->isChecked());
         QVERIFY(!control<QRadioButton>("currentRadio")->isEnabled());
+        QVERIFY(!control<QRadioButton>("seriesRadio")->isEnabled());
+        QVERIFY(!control<QPushButton>("addCurrentButton")->isEnabled());
         QCOMPARE(control<QLineEdit>("patternEdit")->text(), QStringLiteral("20****Т"));
         dialog().reject();
 
+        // A complete number: more numbers of this wagon, its series, by default; the other
+        // patterns start from the series too.
         openWith(QStringLiteral("123"));
-        QVERIFY(control<QRadioButton>("currentRadio")->isChecked());
+        QCOMPARE(control<QRadioButton>("currentRadio")->text(),
+                 QStringLiteral("&Текущий номер: 200-1230"));
+        const QString series = qs(dashed(seriesPattern(kNumber, kTemplate)));
+        QCOMPARE(series, QStringLiteral("200-???0"));
+        QVERIFY(control<QRadioButton>("seriesRadio")->isChecked());
+        QCOMPARE(control<QRadioButton>("seriesRadio")->text(),
+                 QStringLiteral("Серия &этого вагона: ") + series);
+        QCOMPARE(control<QLineEdit>("patternEdit")->text(), series);
+        QCOMPARE(control<QLabel>("patternHelp")->text(),
+                 QStringLiteral("0–9 — эта цифра, * или ? — любая, Т — цифра тормоза"));
+        control<QRadioButton>("currentRadio")->setChecked(true);
         QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"2001230"});
+    }
+
+    // The dialog is no modal one: the main window is used beside it, and the dialog's current
+    // number is the one its picture shows, a typed number drawn included.
+    void followsTheMainWindow() {
+        openWith(QStringLiteral("123"));
+        QVERIFY(!dialog().isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        control<QRadioButton>("currentRadio")->setChecked(true);
+        auto* own = m_window->findChild<QLineEdit*>(QStringLiteral("eOwn"));
+        QTest::keyClicks(own, QStringLiteral("\b4"));
+        QCOMPARE(own->text(), QStringLiteral("124"));
+        QCOMPARE(control<QRadioButton>("currentRadio")->text(),
+                 QStringLiteral("&Текущий номер: 200-1240"));
+        QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"2001240"});
+        const QString followed = control<QLineEdit>("patternEdit")->text();
+
+        // A number typed into the number dialog and drawn is the one the picture shows.
+        auto* numberDialog = m_window->findChild<QDialog*>(QStringLiteral("frmInNum"));
+        QVERIFY(numberDialog != nullptr);
+        dialogtest::whenModal<QDialog>([numberDialog](QDialog&) {
+            QTest::keyClicks(numberDialog->findChild<QLineEdit*>(QStringLiteral("eInn")),
+                             QStringLiteral("5551234"));
+            numberDialog->close();
+        });
+        m_window->findChild<QAction*>(QStringLiteral("N7"))->trigger();
+        QCOMPARE(control<QRadioButton>("currentRadio")->text(),
+                 QStringLiteral("&Текущий номер: 555-1234"));
+        QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"5551234"});
+
+        // Opening it again from the menu keeps what the user chose.
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(control<QRadioButton>("currentRadio")->isChecked());
+
+        // The pattern the dialog filled in followed the series; one the user typed stays.
+        QCOMPARE(followed, QStringLiteral("200-???0"));
+        setText("patternEdit", QStringLiteral("22*****"));
+        QTest::keyClicks(own, QStringLiteral("\b5"));
+        QCOMPARE(control<QLineEdit>("patternEdit")->text(), QStringLiteral("22*****"));
+    }
+
+    void addsTheCurrentNumberToTheList() {
+        openWith(QStringLiteral("123"));
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234"));
+        control<QRadioButton>("seriesRadio")->setChecked(true);
+        QTest::mouseClick(control<QPushButton>("addCurrentButton"), Qt::LeftButton);
+        QCOMPARE(list->toPlainText(), QStringLiteral("220-1234\n200-1230"));
+        QVERIFY(control<QRadioButton>("listRadio")->isChecked());
+        QCOMPARE(dialog().plan().numbers, (std::vector<std::u16string>{u"2201234", u"2001230"}));
+        auto* own = m_window->findChild<QLineEdit*>(QStringLiteral("eOwn"));
+        QTest::keyClicks(own, QStringLiteral("\b9"));
+        QTest::mouseClick(control<QPushButton>("addCurrentButton"), Qt::LeftButton);
+        QCOMPARE(list->toPlainText(), QStringLiteral("220-1234\n200-1230\n200-1290"));
+        // An empty list gets no blank line before the number.
+        list->clear();
+        QTest::mouseClick(control<QPushButton>("addCurrentButton"), Qt::LeftButton);
+        QCOMPARE(list->toPlainText(), QStringLiteral("200-1290"));
+    }
+
+    // On the first opening of a run the knock-out follows the main window's colours; later
+    // the user's choice stays.
+    void knockOutFollowsTheInvertedPictureOnFirstOpening() {
+        m_window->invertColours();
+        openWith(QStringLiteral("123"));
+        auto* knockOut = control<QCheckBox>("knockOutCheck");
+        QVERIFY(knockOut->isChecked());
+        QVERIFY(dialog().plan().sheet->style.knockOut);
+        knockOut->setChecked(false);
+        dialog().reject();
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!knockOut->isChecked());
+        dialog().reject();
+
+        // A new run with the colours plain starts plain, whatever the last run kept.
+        knockOut->setChecked(true);
+        dialog().reject();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        dialog().setPrompts(std::make_unique<ScriptedPrompts>(m_script));
+        QTest::keyClick(m_window.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!control<QCheckBox>("knockOutCheck")->isChecked());
     }
 
     void choosesNumbersEachWay() {
@@ -198,6 +355,7 @@ private slots:
             }
             return out;
         };
+        setText("patternEdit", QStringLiteral("20****Т"));
         setText("countEdit", QStringLiteral("5"));
         setText("seedEdit", QStringLiteral("2024"));
         control<QRadioButton>("randomRadio")->setChecked(true);
@@ -227,6 +385,49 @@ private slots:
         QCOMPARE(control<QPlainTextEdit>("listEdit")->extraSelections().size(), 1);
     }
 
+    // The series keeps every digit of the current number but its serial places, at random by
+    // the seed or counting on from the number itself.
+    void choosesTheSeriesOfTheCurrentNumber() {
+        openWith(QStringLiteral("123"));
+        const std::u16string series = seriesPattern(kNumber, kTemplate);
+        QCOMPARE(series.size(), std::size_t{7});
+        const auto inSeries = [&series](const std::u16string& number) {
+            for (std::size_t i = 0; i < 7; ++i) {
+                if (series[i] != u'?' && series[i] != number[i]) {
+                    return false;
+                }
+            }
+            return isValidNumber(number);
+        };
+        QVERIFY(control<QRadioButton>("seriesRadio")->isChecked());
+        setText("countEdit", QStringLiteral("6"));
+        // The seed typed keeps the series and picks its random way.
+        control<QRadioButton>("seriesCountOnRadio")->setChecked(true);
+        auto* seed = control<QLineEdit>("seedEdit");
+        seed->selectAll();
+        QTest::keyClicks(seed, QStringLiteral("77"));
+        QVERIFY(control<QRadioButton>("seriesRadio")->isChecked());
+        QVERIFY(control<QRadioButton>("seriesRandomRadio")->isChecked());
+        const std::vector<std::u16string> random = dialog().plan().numbers;
+        QCOMPARE(random.size(), std::size_t{6});
+        QVERIFY(std::all_of(random.begin(), random.end(), inSeries));
+        setText("seedEdit", QStringLiteral("78"));
+        QVERIFY(dialog().plan().numbers != random);
+        setText("seedEdit", QStringLiteral("77"));
+        QCOMPARE(dialog().plan().numbers, random);
+
+        // Picking the way of the series chooses the series.
+        control<QRadioButton>("listRadio")->setChecked(true);
+        control<QRadioButton>("seriesCountOnRadio")->setChecked(true);
+        QVERIFY(control<QRadioButton>("seriesRadio")->isChecked());
+        const std::vector<std::u16string> counted = dialog().plan().numbers;
+        QCOMPARE(counted.size(), std::size_t{6});
+        QCOMPARE(counted.front(), std::u16string(kNumber));
+        QVERIFY(std::is_sorted(counted.begin(), counted.end()));
+        QVERIFY(std::all_of(counted.begin(), counted.end(), inSeries));
+        QCOMPARE(std::set<std::u16string>(counted.begin(), counted.end()).size(), std::size_t{6});
+    }
+
     void showsTheSizeAsTyped() {
         openWith(QStringLiteral("123"));
         control<QRadioButton>("scaleRadio")->setChecked(true);
@@ -245,27 +446,71 @@ private slots:
     void previewFollowsEverySetting() {
         openWith(QStringLiteral("123"));
         chooseTenOnA5();
-        auto* preview = control<SheetPreview>("preview");
-        QImage last = preview->pageImage();
-        QVERIFY(!last.isNull());
-        const std::function<void()> changes[] = {
-            [&] { control<QCheckBox>("mirrorCheck")->setChecked(true); },
-            [&] { control<QCheckBox>("knockOutCheck")->setChecked(true); },
-            [&] { setText("heightEdit", QStringLiteral("4")); },
-            [&] { setText("marginEdit", QStringLiteral("15")); },
-            [&] { control<QCheckBox>("labelsCheck")->setChecked(false); },
-            [&] { setText("seedEdit", QStringLiteral("43")); },
+        checkPreviewShowsThePlan("opening");
+        const Page* first = &dialog().plan().sheet->pages.front();
+        const std::size_t texts = first->texts.size();
+        const auto numbersOf = [](const Sheet& sheet) {
+            std::vector<std::u16string> numbers;
+            for (const PlacedDecal& decal : sheet.pages.front().decals) {
+                numbers.push_back(decal.number);
+            }
+            return numbers;
         };
-        for (const auto& change : changes) {
-            change();
-            const QImage now = preview->pageImage();
-            QVERIFY(!now.isNull());
-            QVERIFY(now != last);
-            last = now;
+        const NumberPattern pattern = *parseNumberPattern(kTemplate);
+        const std::vector<SettingChange> changes = {
+            {"mirror", [&] { control<QCheckBox>("mirrorCheck")->setChecked(true); },
+             [](const Sheet& sheet) { return sheet.style.mirror; }},
+            {"knock-out", [&] { control<QCheckBox>("knockOutCheck")->setChecked(true); },
+             [](const Sheet& sheet) { return sheet.style.knockOut; }},
+            {"height", [&] { setText("heightEdit", QStringLiteral("4")); },
+             [](const Sheet& sheet) { return sheet.size.digitHeight == 4; }},
+            {"scale",
+             [&] {
+                 control<QRadioButton>("scaleRadio")->setChecked(true);
+                 control<QComboBox>("scaleCombo")->setCurrentIndex(1);
+                 setText("prototypeEdit", QStringLiteral("180"));
+             },
+             [](const Sheet& sheet) {
+                 return sheet.size.scale == modelScalePresets()[1] &&
+                        sheet.size.prototypeHeight == 180;
+             }},
+            {"margin", [&] { setText("marginEdit", QStringLiteral("15")); },
+             [](const Sheet& sheet) {
+                 const PlacedDecal& decal = sheet.pages.front().decals.front();
+                 return decal.left == 15 && decal.top == 15;
+             }},
+            {"gap", [&] { setText("gapEdit", QStringLiteral("4")); },
+             [](const Sheet& sheet) {
+                 const std::vector<PlacedDecal>& decals = sheet.pages.front().decals;
+                 return decals[1].top == decals[0].top &&
+                        std::abs(decals[1].left - decals[0].left - decals[0].width - 4) < 1e-9;
+             }},
+            {"labels", [&] { control<QCheckBox>("labelsCheck")->setChecked(false); },
+             [texts](const Sheet& sheet) { return sheet.pages.front().texts.size() < texts; }},
+            {"paper",
+             [&] {
+                 auto* paper = control<QComboBox>("paperCombo");
+                 paper->setCurrentIndex(paper->findData(QStringLiteral("Letter")));
+             },
+             [](const Sheet& sheet) { return sheet.pages.front().width == 215.9; }},
+            {"seed", [&] { setText("seedEdit", QStringLiteral("43")); },
+             [&](const Sheet& sheet) {
+                 const NumberSelection selection = builtInValidNumbers().choose(pattern, 10, 43);
+                 std::vector<std::u16string> chosen;
+                 for (const std::uint32_t number : *selection.numbers) {
+                     chosen.push_back(formatNumber(number));
+                 }
+                 return numbersOf(sheet) == chosen;
+             }},
+        };
+        runChanges(changes);
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        QVERIFY(control<QLabel>("pagesLabel")->text().startsWith(QStringLiteral("Наклеек: 10")));
 
         // Impossible settings show why in place of the page, and nothing can be saved.
+        auto* preview = control<SheetPreview>("preview");
+        control<QRadioButton>("heightRadio")->setChecked(true);
         setText("heightEdit", QStringLiteral("80"));
         QVERIFY(preview->pageImage().isNull());
         QVERIFY(preview->reason().startsWith(QStringLiteral("Наклейка номера")));
@@ -276,8 +521,317 @@ private slots:
         QVERIFY(preview->reason().startsWith(QStringLiteral("Шаблону 20****Т подходят только")));
         setText("countEdit", QStringLiteral("10"));
         setText("heightEdit", QStringLiteral("4"));
-        QVERIFY(!preview->pageImage().isNull());
+        checkPreviewShowsThePlan("settings right again");
         QVERIFY(control<QPushButton>("saveButton")->isEnabled());
+    }
+
+    // Copies, skipped places, the colour, the ruler and the caption reach the sheet and its
+    // preview.
+    void sheetTakesCopiesSkipInkRulerAndCaption() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        const Page first = dialog().plan().sheet->pages.front();
+        QVERIFY(!first.ruler.empty());
+        const std::vector<SettingChange> changes = {
+            {"copies", [&] { control<QSpinBox>("copiesSpin")->setValue(2); },
+             [](const Sheet& sheet) {
+                 const std::vector<PlacedDecal>& decals = sheet.pages.front().decals;
+                 return decals.size() == 20 && decals[0].number == decals[1].number &&
+                        decals[1].number != decals[2].number;
+             }},
+            {"skip", [&] { control<QSpinBox>("skipSpin")->setValue(3); },
+             [&first](const Sheet& sheet) {
+                 const PlacedDecal& decal = sheet.pages.front().decals.front();
+                 return decal.left != first.decals.front().left ||
+                        decal.top != first.decals.front().top;
+             }},
+            {"ink", [&] { setText("inkEdit", QStringLiteral("#8B1A1A")); },
+             [](const Sheet& sheet) {
+                 return sheet.style.ink == Ink{0x8b, 0x1a, 0x1a};
+             }},
+            {"ruler", [&] { control<QCheckBox>("rulerCheck")->setChecked(false); },
+             [](const Sheet& sheet) { return sheet.pages.front().ruler.empty(); }},
+            {"caption", [&] { control<QCheckBox>("captionCheck")->setChecked(false); },
+             [&first](const Sheet& sheet) {
+                 return sheet.pages.front().texts.size() < first.texts.size();
+             }},
+        };
+        runChanges(changes);
+    }
+
+    void choosesTheColour() {
+        openWith(QStringLiteral("123"));
+        auto* ink = control<QLineEdit>("inkEdit");
+        QCOMPARE(ink->text(), QStringLiteral("#000000"));
+        m_script.colour = QColor(0x12, 0x34, 0xab);
+        QTest::mouseClick(control<QPushButton>("inkButton"), Qt::LeftButton);
+        QCOMPARE(ink->text(), QStringLiteral("#1234AB"));
+        // The button shows the colour chosen.
+        const QImage swatch =
+            control<QPushButton>("inkButton")->icon().pixmap(QSize(16, 16)).toImage();
+        QCOMPARE(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2),
+                 QColor(0x12, 0x34, 0xab));
+        m_script.colour.reset();
+        QTest::mouseClick(control<QPushButton>("inkButton"), Qt::LeftButton);
+        QCOMPARE(ink->text(), QStringLiteral("#1234AB"));
+    }
+
+    // The field marked is the one the fault is in, and the size line keeps the size while
+    // another setting is wrong.
+    void marksTheFieldTheFaultIsIn_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");   // typed into `field`; "" for no typing
+        QTest::addColumn<QString>("paper");  // the paper list's choice
+        QTest::addColumn<QString>("marked"); // the field marked
+        QTest::addColumn<bool>("sized");     // the size line shows the size
+        QTest::newRow("count") << "countEdit"
+                               << "0"
+                               << "A5"
+                               << "countEdit" << true;
+        QTest::newRow("seed") << "seedEdit"
+                              << "x"
+                              << "A5"
+                              << "seedEdit" << true;
+        QTest::newRow("pattern") << "patternEdit"
+                                 << "abc"
+                                 << "A5"
+                                 << "patternEdit" << true;
+        QTest::newRow("height") << "heightEdit"
+                                << "0"
+                                << "A5"
+                                << "heightEdit" << false;
+        QTest::newRow("margin") << "marginEdit"
+                                << "x"
+                                << "A5"
+                                << "marginEdit" << true;
+        QTest::newRow("gap") << "gapEdit"
+                             << "-1"
+                             << "A5"
+                             << "gapEdit" << true;
+        QTest::newRow("custom paper") << "paperEdit"
+                                      << "abc"
+                                      << "custom"
+                                      << "paperEdit" << true;
+        // Ten numbers cannot go on the one decal's page: the choice of paper is marked, not the
+        // paper's own field, which is not in use.
+        QTest::newRow("own page") << ""
+                                  << ""
+                                  << "own"
+                                  << "paperCombo" << true;
+        QTest::newRow("ink") << "inkEdit"
+                             << "#12"
+                             << "A5"
+                             << "inkEdit" << true;
+    }
+    void marksTheFieldTheFaultIsIn() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, paper);
+        QFETCH(QString, marked);
+        QFETCH(bool, sized);
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        auto* papers = control<QComboBox>("paperCombo");
+        papers->setCurrentIndex(papers->findData(paper));
+        if (!field.isEmpty()) {
+            setText(field.toLatin1().constData(), text);
+        }
+        QVERIFY(!dialog().plan().sheet);
+        const char* fields[] = {"patternEdit", "countEdit",  "seedEdit",     "startEdit",
+                                "heightEdit",  "scaleCombo", "inkEdit",      "paperCombo",
+                                "paperEdit",   "marginEdit", "gapEdit",      "copiesSpin",
+                                "skipSpin",    "listEdit",   "prototypeEdit"};
+        for (const char* name : fields) {
+            auto* widget = control<QWidget>(name);
+            QVERIFY2(isMarked(widget) == (marked == QLatin1String(name)), name);
+        }
+        QVERIFY(control<QWidget>(marked.toLatin1().constData())->isEnabled());
+        const QString size = control<QLabel>("sizeLabel")->text();
+        QVERIFY2(size.startsWith(sized ? QStringLiteral("Высота цифр: 3 мм")
+                                       : QStringLiteral("Высота цифр: —")),
+                 qPrintable(size));
+    }
+
+    // Counts are told in their Russian forms.
+    void countsInRussianPluralForms_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1") << "1"
+                           << "1 наклейка на 1 листе";
+        QTest::newRow("2") << "2"
+                           << "2 наклейки на 1 листе";
+        QTest::newRow("5") << "5"
+                           << "5 наклеек на 1 листе";
+        QTest::newRow("11") << "11"
+                            << "11 наклеек на 1 листе";
+        QTest::newRow("21") << "21"
+                            << "21 наклейка на 1 листе";
+        QTest::newRow("22") << "22"
+                            << "22 наклейки на 1 листе";
+        QTest::newRow("161") << "161"
+                             << "161 наклейка на 2 листах (показан первый)";
+    }
+    void countsInRussianPluralForms() {
+        QFETCH(QString, count);
+        QFETCH(QString, shown);
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        setText("heightEdit", QStringLiteral("2"));
+        setText("countEdit", count);
+        control<QCheckBox>("labelsCheck")->setChecked(false);
+        // Room for some 140 on a page.
+        setText("heightEdit", QStringLiteral("4,2"));
+        QCOMPARE(control<QLabel>("pagesLabel")->text(), shown);
+    }
+
+    void savesManyFilesInPluralForms() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        // Seven decals of 20 mm digits to a page.
+        setText("heightEdit", QStringLiteral("20"));
+        control<QCheckBox>("labelsCheck")->setChecked(false);
+        setText("countEdit", QStringLiteral("33"));
+        QCOMPARE(dialog().plan().sheet->pages.size(), std::size_t{5});
+        QVERIFY(control<QLabel>("pagesLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("33 наклейки на 5 листах")));
+        const QDir out(path(QStringLiteral("five")));
+        QVERIFY(QDir().mkpath(out.path()));
+        QVERIFY(dialog().saveAs(out.filePath(QStringLiteral("five.svg"))));
+        QCOMPARE(out.entryList(QDir::Files).size(), 5);
+        QVERIFY2(control<QLabel>("messageLabel")
+                     ->text()
+                     .startsWith(QStringLiteral("Сохранено 5 файлов: ")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
+    }
+
+    // A marked line of the list tells what is wrong with it, as its tool tip and in the
+    // message line while the text cursor is on it.
+    void tellsWhatIsWrongWithALine() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234\nабв\n9999999"));
+        const QString planned = qs(dialog().plan().error);
+        auto* message = control<QLabel>("messageLabel");
+        putCursorOnLine(2);
+        QCOMPARE(message->text(), QStringLiteral("Строка 2 списка: «абв» — не 7-значный номер."));
+        putCursorOnLine(3);
+        QCOMPARE(message->text(), QStringLiteral("Строка 3 списка: «9999999» — номер, которого нет "
+                                                 "ни в одном шаблоне; он будет напечатан."));
+        putCursorOnLine(1);
+        QCOMPARE(message->text(), planned);
+
+        const auto tipAt = [list](int line) {
+            const QTextBlock block = list->document()->findBlockByNumber(line - 1);
+            QTextCursor cursor(block);
+            const QPoint where = list->cursorRect(cursor).center() + QPoint(4, 0);
+            QHelpEvent help(QEvent::ToolTip, where, list->viewport()->mapToGlobal(where));
+            QApplication::sendEvent(list->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(1), QString());
+        QCOMPARE(tipAt(2), QStringLiteral("Строка 2 списка: «абв» — не 7-значный номер."));
+        QVERIFY(tipAt(3).startsWith(QStringLiteral("Строка 3 списка: «9999999»")));
+    }
+
+    // Several numbers a line, a number with a space and a byte-order mark: the marks stand on
+    // the lines they are about.
+    void marksTheLinesOfAListOfManyNumbersALine() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("\uFEFF220-1234, 555 1234\n\nабв; 220-1235\n9999999 "
+                                          "2201236"));
+        QList<int> lines;
+        for (const QTextEdit::ExtraSelection& mark : list->extraSelections()) {
+            lines.append(mark.cursor.blockNumber() + 1);
+        }
+        QCOMPARE(lines, (QList<int>{3, 4}));
+        list->setPlainText(QStringLiteral("220-1234, 555 1234\n\n9999999 2201236"));
+        QCOMPARE(dialog().plan().numbers,
+                 (std::vector<std::u16string>{u"2201234", u"5551234", u"9999999", u"2201236"}));
+        lines.clear();
+        for (const QTextEdit::ExtraSelection& mark : list->extraSelections()) {
+            lines.append(mark.cursor.blockNumber() + 1);
+        }
+        QCOMPARE(lines, (QList<int>{3}));
+    }
+
+    // A line separator inside a paragraph, as text pasted from some pages holds, ends a line of
+    // the list: the marks and the message line count it so.
+    void countsALineSeparatorAsALineEnd() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234\u2028абв\n9999999"));
+        QCOMPARE(list->document()->blockCount(), 2);
+        const QList<QTextEdit::ExtraSelection> marks = list->extraSelections();
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0].cursor.blockNumber(), 0);
+        QCOMPARE(marks[0].cursor.positionInBlock(), 9);
+        QCOMPARE(marks[1].cursor.blockNumber(), 1);
+        QApplication::setActiveWindow(&dialog());
+        list->setFocus();
+        QTextCursor cursor(list->document()->findBlockByNumber(1));
+        list->setTextCursor(cursor);
+        QVERIFY(control<QLabel>("messageLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("Строка 3 списка: «9999999»")));
+        cursor.setPosition(10);
+        list->setTextCursor(cursor);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Строка 2 списка: «абв» — не 7-значный номер."));
+    }
+
+    // The list shows each scale with its ratio and reads it back; a scale typed still counts.
+    void listsScalesWithTheirRatios() {
+        openWith(QStringLiteral("123"));
+        auto* scales = control<QComboBox>("scaleCombo");
+        QCOMPARE(scales->count(), static_cast<int>(modelScalePresets().size()));
+        QCOMPARE(scales->itemText(2), QStringLiteral("H0 (1:87)"));
+        for (int i = 0; i < scales->count(); ++i) {
+            const ModelScale& preset = modelScalePresets()[static_cast<std::size_t>(i)];
+            QCOMPARE(scales->itemText(i), qs(scaleLabel(preset)));
+            scales->setCurrentIndex(i);
+            QCOMPARE(dialog().plan().size->scale, preset);
+        }
+        scales->setCurrentText(QStringLiteral("1:64"));
+        QCOMPARE(dialog().plan().size->scale->ratio, 64.0);
+    }
+
+    // Thin strokes and a PNG too large are told of, and the sheet can still be saved.
+    void warnsWithoutRefusing() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        auto* dpi = control<QSpinBox>("dpiSpin");
+        auto* message = control<QLabel>("messageLabel");
+        const auto shown = [this] {
+            QStringList warnings;
+            for (const std::u16string& warning : dialog().plan().warnings) {
+                warnings << qs(warning);
+            }
+            return warnings.join(QLatin1Char(' '));
+        };
+        dpi->setValue(1200);
+        QVERIFY(dialog().plan().warnings.empty());
+        QCOMPARE(message->text(), QString());
+        // At 72 dpi a stroke of 3 mm digits is less than 2 dots; A5 at 9600 dpi is some
+        // 56 000 × 79 000 pixels.
+        for (const int value : {72, 9600}) {
+            dpi->setValue(value);
+            QVERIFY2(!dialog().plan().warnings.empty(), qPrintable(QString::number(value)));
+            QVERIFY(dialog().plan().sheet);
+            QVERIFY(control<QPushButton>("saveButton")->isEnabled());
+            QCOMPARE(message->text(), shown());
+        }
+        dpi->setValue(1200);
+        QCOMPARE(message->text(), QString());
+        // 0,2 mm digits have strokes under 0,05 mm.
+        setText("heightEdit", QStringLiteral("0,2"));
+        QVERIFY(dialog().plan().sheet);
+        QVERIFY(!dialog().plan().warnings.empty());
+        QCOMPARE(message->text(), shown());
     }
 
     // The files are those the command line writes for the same values: byte for byte, and the
@@ -299,7 +853,7 @@ private slots:
         control<QCheckBox>("mirrorCheck")->setChecked(true);
         control<QSpinBox>("dpiSpin")->setValue(300);
         const int pages = static_cast<int>(dialog().plan().sheet->pages.size());
-        QVERIFY(pages > 1);
+        QCOMPARE(pages, 2);
         // A PDF holds every page; every other format takes a file for each.
         QStringList files{name};
         if (suffix != QLatin1String("pdf")) {
@@ -314,7 +868,11 @@ private slots:
         QVERIFY(QDir().mkpath(out.path()) && QDir().mkpath(cli.path()));
         m_script.name = out.filePath(name);
         QTest::mouseClick(control<QPushButton>("saveButton"), Qt::LeftButton);
-        QVERIFY2(control<QLabel>("messageLabel")->text().startsWith(QStringLiteral("Сохранено")),
+        // "Сохранено: …" for one file, "Сохранены 2 файла: …" for two.
+        const QString saved = files.size() == 1
+                                  ? QStringLiteral("Сохранено: ")
+                                  : QStringLiteral("Сохранены %1 файла: ").arg(files.size());
+        QVERIFY2(control<QLabel>("messageLabel")->text().startsWith(saved),
                  qPrintable(control<QLabel>("messageLabel")->text()));
 
         QStringList args =
@@ -342,6 +900,58 @@ private slots:
                 QVERIFY2(a == b, qPrintable(QStringLiteral("page %1").arg(page)));
             }
         }
+    }
+
+    // The first name offered is in a folder that is there: the last file's while its folder
+    // is, else the documents folder if there is one, else the home folder.
+    void offersAFolderThatIsThere_data() {
+        QTest::addColumn<bool>("documents");
+        QTest::addColumn<QString>("lastFolder"); // "" for no file saved yet
+        QTest::addColumn<bool>("lastFolderThere");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("first save, no documents folder")
+            << false << "" << false << "home/2001230.pdf";
+        QTest::newRow("first save") << true << "" << false << "home/Documents/2001230.pdf";
+        QTest::newRow("last folder") << true << "home/decals" << true << "home/decals/old.svg";
+        QTest::newRow("last folder gone")
+            << true << "home/decals" << false << "home/Documents/old.svg";
+        QTest::newRow("last folder gone, no documents folder")
+            << false << "home/decals" << false << "home/old.svg";
+    }
+    void offersAFolderThatIsThere() {
+        QFETCH(bool, documents);
+        QFETCH(QString, lastFolder);
+        QFETCH(bool, lastFolderThere);
+        QFETCH(QString, offered);
+        const QTemporaryDir root;
+        const QDir base(root.path());
+        QVERIFY(base.mkpath(QStringLiteral("home/config")));
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", base.filePath(QStringLiteral("home")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", base.filePath(QStringLiteral("home/config")).toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", home);
+            qputenv("XDG_CONFIG_HOME", config);
+        });
+        if (documents) {
+            QVERIFY(base.mkpath(QStringLiteral("home/Documents")));
+        }
+        if (!lastFolder.isEmpty()) {
+            QVERIFY(base.mkpath(lastFolder));
+            openWith(QStringLiteral("123"));
+            control<QRadioButton>("currentRadio")->setChecked(true);
+            QVERIFY(dialog().saveAs(base.filePath(lastFolder + QStringLiteral("/old.svg"))));
+            if (!lastFolderThere) {
+                QVERIFY(QDir(base.filePath(lastFolder)).removeRecursively());
+            }
+            dialog().reject();
+        }
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("currentRadio")->setChecked(true);
+        dialog().save();
+        QCOMPARE(m_script.offered.size(), 1);
+        QCOMPARE(m_script.offered.front(), base.filePath(offered));
     }
 
     void asksBeforeReplacingAndKeepsTheOldFileOnFailure() {
@@ -420,6 +1030,13 @@ private slots:
         chooseTenOnA5();
         control<QCheckBox>("knockOutCheck")->setChecked(true);
         control<QSpinBox>("dpiSpin")->setValue(600);
+        control<QSpinBox>("copiesSpin")->setValue(3);
+        control<QSpinBox>("skipSpin")->setValue(4);
+        setText("inkEdit", QStringLiteral("#8B1A1A"));
+        control<QCheckBox>("rulerCheck")->setChecked(false);
+        control<QCheckBox>("captionCheck")->setChecked(false);
+        control<QRadioButton>("seriesCountOnRadio")->setChecked(true);
+        control<QComboBox>("scaleCombo")->setCurrentIndex(3);
         dialog().reject();
 
         m_window = std::make_unique<MainWindow>();
@@ -432,6 +1049,40 @@ private slots:
         QVERIFY(control<QCheckBox>("labelsCheck")->isChecked());
         QVERIFY(control<QCheckBox>("knockOutCheck")->isChecked());
         QCOMPARE(control<QSpinBox>("dpiSpin")->value(), 600);
+        QCOMPARE(control<QSpinBox>("copiesSpin")->value(), 3);
+        QCOMPARE(control<QSpinBox>("skipSpin")->value(), 4);
+        QCOMPARE(control<QLineEdit>("inkEdit")->text(), QStringLiteral("#8B1A1A"));
+        QVERIFY(!control<QCheckBox>("rulerCheck")->isChecked());
+        QVERIFY(!control<QCheckBox>("captionCheck")->isChecked());
+        QVERIFY(control<QRadioButton>("seriesCountOnRadio")->isChecked());
+        QCOMPARE(control<QComboBox>("scaleCombo")->currentIndex(), 3);
+
+        // A scale kept by its name alone, as earlier versions kept it, is the list's entry.
+        QSettings settings(QSettings::UserScope, QStringLiteral("VAGONUM"),
+                           QStringLiteral("VAGONUM"));
+        settings.setValue(QStringLiteral("export/scale"), QStringLiteral("H0"));
+        settings.sync();
+        m_window = std::make_unique<MainWindow>();
+        QCOMPARE(control<QComboBox>("scaleCombo")->currentIndex(), 2);
+    }
+
+    // The main window closed with the dialog still open beside it keeps the dialog's settings.
+    void keepsItsSettingsWhenTheMainWindowCloses() {
+        openWith(QStringLiteral("123"));
+        control<QSpinBox>("copiesSpin")->setValue(2);
+        m_window = std::make_unique<MainWindow>();
+        QCOMPARE(control<QSpinBox>("copiesSpin")->value(), 2);
+    }
+
+    // A first run rules and captions its sheets and prints one copy of each number in black.
+    void startsWithTheUsualSheet() {
+        openWith(QStringLiteral("123"));
+        QVERIFY(control<QCheckBox>("rulerCheck")->isChecked());
+        QVERIFY(control<QCheckBox>("captionCheck")->isChecked());
+        QCOMPARE(control<QSpinBox>("copiesSpin")->value(), 1);
+        QCOMPARE(control<QSpinBox>("skipSpin")->value(), 0);
+        QCOMPARE(control<QSpinBox>("copiesSpin")->maximum(), 100);
+        QCOMPARE(control<QLineEdit>("inkEdit")->text(), QStringLiteral("#000000"));
     }
 
     // Every control is reached by Tab, and no two mnemonics share a letter.
@@ -453,23 +1104,88 @@ private slots:
                 letters.insert(letter);
             }
         }
-        QSet<QString> reached;
-        control<QRadioButton>("randomRadio")->setChecked(true);
-        QApplication::setActiveWindow(&dialog());
-        control<QRadioButton>("randomRadio")->setFocus();
-        QCOMPARE(QApplication::focusWidget(), control<QRadioButton>("randomRadio"));
-        for (int i = 0; i < 60; ++i) {
-            if (QWidget* focused = QApplication::focusWidget()) {
-                reached.insert(focused->objectName());
+    }
+
+    // Tab goes through every setting in reading order, then the buttons, and round again;
+    // Enter presses the button that has the focus, and no other.
+    void tabGoesThroughEverySettingInOrder() {
+        openWith(QStringLiteral("123"));
+        auto* paper = control<QComboBox>("paperCombo");
+        paper->setCurrentIndex(paper->findData(QStringLiteral("custom")));
+        const char* order[] = {
+            "currentRadio",     "seriesRadio",  "seriesRandomRadio", "seriesCountOnRadio",
+            "randomRadio",      "countOnRadio", "startEdit",         "patternEdit",
+            "countEdit",        "seedEdit",     "newSeedButton",     "listRadio",
+            "addCurrentButton", "listEdit",     "heightRadio",       "heightEdit",
+            "scaleRadio",       "scaleCombo",   "prototypeEdit",     "knockOutCheck",
+            "mirrorCheck",      "inkEdit",      "inkButton",         "paperCombo",
+            "paperEdit",        "marginEdit",   "gapEdit",           "labelsCheck",
+            "copiesSpin",       "skipSpin",     "rulerCheck",        "captionCheck",
+            "dpiSpin",          "saveButton",   "printButton",       "previewButton",
+            "closeButton"};
+        // A group of radio buttons is one stop (the arrows move within it), so the buttons
+        // are checked by group; every other control is reached in its place.
+        QStringList expected;
+        for (const char* name : order) {
+            auto* widget = control<QWidget>(name);
+            if (widget->isEnabled() && qobject_cast<QRadioButton*>(widget) == nullptr) {
+                expected << QString::fromLatin1(name);
             }
+        }
+        const auto focusedName = [] {
+            QWidget* focused = QApplication::focusWidget();
+            // The edit inside a spin box or a list that is typed into stands for its control.
+            while (focused != nullptr && focused->objectName().startsWith(QLatin1String("qt_"))) {
+                focused = focused->parentWidget();
+            }
+            return focused == nullptr ? QString() : focused->objectName();
+        };
+        QApplication::setActiveWindow(&dialog());
+        control<QWidget>("startEdit")->setFocus(Qt::TabFocusReason);
+        QStringList reached{focusedName()};
+        QSet<QString> radios;
+        for (int i = 0; i < 100 && (reached.size() == 1 || reached.back() != reached.front());
+             ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QString name = focusedName();
+            if (qobject_cast<QRadioButton*>(QApplication::focusWidget()) != nullptr) {
+                radios.insert(name);
+            } else {
+                reached << name;
+            }
         }
-        for (const char* name :
-             {"patternEdit", "countEdit", "listEdit", "heightEdit", "scaleCombo", "prototypeEdit",
-              "knockOutCheck", "mirrorCheck", "paperCombo", "marginEdit", "gapEdit", "labelsCheck",
-              "dpiSpin", "saveButton", "printButton", "previewButton", "closeButton"}) {
-            QVERIFY2(reached.contains(QString::fromLatin1(name)), name);
+        // The start field is the first control that is no radio button; round again, Tab
+        // comes back to it.
+        expected << expected.front();
+        QCOMPARE(reached, expected);
+        const QStringList groups[] = {
+            {"currentRadio", "seriesRadio", "randomRadio", "countOnRadio", "listRadio"},
+            {"heightRadio", "scaleRadio"}};
+        for (const QStringList& group : groups) {
+            QVERIFY2(std::any_of(group.begin(), group.end(),
+                                 [&radios](const QString& name) { return radios.contains(name); }),
+                     qPrintable(group.join(QLatin1Char(' '))));
         }
+
+        auto* seed = control<QLineEdit>("seedEdit");
+        const QString before = seed->text();
+        control<QPushButton>("newSeedButton")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(seed->text() != before);
+        control<QPushButton>("addCurrentButton")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(control<QPlainTextEdit>("listEdit")
+                    ->toPlainText()
+                    .endsWith(QStringLiteral("200-1230")));
+        setText("paperEdit", QStringLiteral("100x150"));
+        QVERIFY(dialog().plan().sheet);
+        control<QLineEdit>("countEdit")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_script.offered.size(), 0);
+        control<QPushButton>("saveButton")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_script.offered.size(), 1);
+        QVERIFY(dialog().isVisible());
     }
 
     void textsFit_data() { dialogtest::FaceForTest::addRows(); }
@@ -485,6 +1201,55 @@ private slots:
         dialogtest::checkTextsFit(dialog());
         QVERIFY(dialog().frameGeometry().height() <=
                 dialog().screen()->availableGeometry().height());
+    }
+
+    // As opened, the dialog lies on the screen with its preview and buttons in view, and
+    // every setting can be scrolled into view whole.
+    void fitsTheScreen() {
+        openWith(QStringLiteral("123"));
+        auto* paper = control<QComboBox>("paperCombo");
+        paper->setCurrentIndex(paper->findData(QStringLiteral("custom")));
+        QCoreApplication::processEvents();
+        const QRect screen = dialog().screen()->availableGeometry();
+        QVERIFY2(screen.contains(dialog().frameGeometry()),
+                 qPrintable(QStringLiteral("%1×%2 on %3×%4")
+                                .arg(dialog().frameGeometry().width())
+                                .arg(dialog().frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        const QRect inside = dialog().rect();
+        for (const char* name : {"saveButton", "printButton", "previewButton", "closeButton",
+                                 "preview", "messageLabel"}) {
+            auto* widget = control<QWidget>(name);
+            QVERIFY2(widget->isVisible(), name);
+            QVERIFY2(inside.contains(QRect(widget->mapTo(&dialog(), QPoint(0, 0)), widget->size())),
+                     name);
+        }
+        QVERIFY(control<QWidget>("preview")->height() >= 160);
+        auto* area = dialog().findChild<QScrollArea*>(QStringLiteral("settingsArea"));
+        QWidget* view = area->viewport();
+        for (QWidget* setting : area->widget()->findChildren<QWidget*>()) {
+            if (!setting->isVisibleTo(&dialog()) || setting->objectName().isEmpty() ||
+                setting->objectName().startsWith(QLatin1String("qt_")) ||
+                setting->parentWidget() == area->widget()) {
+                continue;
+            }
+            // Scrolled so that its bottom is in view; the scroll area's own scrolling shows
+            // only an edit's cursor.
+            const int top = setting->mapTo(area->widget(), QPoint(0, 0)).y();
+            area->verticalScrollBar()->setValue(
+                std::max(0, top + setting->height() - view->height()));
+            const QRect where(setting->mapTo(view, QPoint(0, 0)), setting->size());
+            QVERIFY2(view->rect().contains(where),
+                     qPrintable(setting->objectName() + QStringLiteral(" %1,%2 %3x%4 in %5x%6")
+                                                            .arg(where.x())
+                                                            .arg(where.y())
+                                                            .arg(where.width())
+                                                            .arg(where.height())
+                                                            .arg(view->width())
+                                                            .arg(view->height())));
+        }
+        dialogtest::checkTextsFit(dialog());
     }
 };
 
