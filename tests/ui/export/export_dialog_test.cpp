@@ -552,8 +552,11 @@ private slots:
             {"ruler", [&] { control<QCheckBox>("rulerCheck")->setChecked(false); },
              [](const Sheet& sheet) { return sheet.pages.front().ruler.empty(); }},
             {"caption", [&] { control<QCheckBox>("captionCheck")->setChecked(false); },
-             [&first](const Sheet& sheet) {
-                 return sheet.pages.front().texts.size() < first.texts.size();
+             [](const Sheet& sheet) {
+                 // Copies have put more labels on the page by now: look for the caption itself.
+                 return std::none_of(
+                     sheet.pages.front().texts.begin(), sheet.pages.front().texts.end(),
+                     [](const TextLine& text) { return text.text.starts_with(u"VAGONUM"); });
              }},
         };
         runChanges(changes);
@@ -612,12 +615,12 @@ private slots:
                                       << "abc"
                                       << "custom"
                                       << "paperEdit" << true;
-        // Ten numbers cannot go on the one decal's page: the choice of paper is marked, not the
+        // Ten numbers cannot go on the one decal's page: the count asked for is marked, not the
         // paper's own field, which is not in use.
         QTest::newRow("own page") << ""
                                   << ""
                                   << "own"
-                                  << "paperCombo" << true;
+                                  << "countEdit" << true;
         QTest::newRow("ink") << "inkEdit"
                              << "#12"
                              << "A5"
@@ -741,16 +744,16 @@ private slots:
         openWith(QStringLiteral("123"));
         control<QRadioButton>("listRadio")->setChecked(true);
         auto* list = control<QPlainTextEdit>("listEdit");
-        list->setPlainText(QStringLiteral("\uFEFF220-1234, 555 1234\n\nабв; 220-1235\n9999999 "
+        list->setPlainText(QStringLiteral("\uFEFF220-1234, 220 1237\n\nабв; 220-1235\n9999999 "
                                           "2201236"));
         QList<int> lines;
         for (const QTextEdit::ExtraSelection& mark : list->extraSelections()) {
             lines.append(mark.cursor.blockNumber() + 1);
         }
         QCOMPARE(lines, (QList<int>{3, 4}));
-        list->setPlainText(QStringLiteral("220-1234, 555 1234\n\n9999999 2201236"));
+        list->setPlainText(QStringLiteral("220-1234, 220 1237\n\n9999999 2201236"));
         QCOMPARE(dialog().plan().numbers,
-                 (std::vector<std::u16string>{u"2201234", u"5551234", u"9999999", u"2201236"}));
+                 (std::vector<std::u16string>{u"2201234", u"2201237", u"9999999", u"2201236"}));
         lines.clear();
         for (const QTextEdit::ExtraSelection& mark : list->extraSelections()) {
             lines.append(mark.cursor.blockNumber() + 1);
@@ -990,6 +993,7 @@ private slots:
     // A printed page has the digits as high as asked: 7 mm digits are 70 pixels at 254 dpi.
     void printsAtTrueSize() {
         openWith(QStringLiteral("123"));
+        control<QRadioButton>("currentRadio")->setChecked(true);
         control<QRadioButton>("heightRadio")->setChecked(true);
         setText("heightEdit", QStringLiteral("7"));
         auto* paper = control<QComboBox>("paperCombo");
