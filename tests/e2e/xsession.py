@@ -165,7 +165,10 @@ def ask_to_close(window):
         message = protocol.event.ClientMessage(window=target, client_type=protocols,
                                                data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         target.send_event(message, event_mask=X.NoEventMask)
-        screen.flush()
+        # A round trip before hanging up: an X server that sees the connection already closed
+        # when it comes to read it drops the requests still unread, and the request is lost
+        # without a trace. A window manager never hangs up after sending; this helper must not.
+        screen.sync()
     finally:
         screen.close()
 
@@ -226,23 +229,11 @@ def threads_of(process):
             for tid in tids]
 
 
-def wait_for_end(process, window, timeout, ask_again_after=10):
+def wait_for_end(process, window, timeout):
     """Waits for a program asked to close its window to end and returns its status; on time-out
-    the failure says whether the window never closed or the program hung after closing it.
-
-    On a heavily loaded machine the toolkit has been seen to leave a close request unhandled
-    while it idles; a window still shown after `ask_again_after` seconds is asked once more, as a
-    user would press the close box again, and the log says so."""
+    the failure says whether the window never closed or the program hung after closing it."""
     try:
-        return process.wait(timeout=ask_again_after)
-    except subprocess.TimeoutExpired:
-        pass
-    if window_mapped(window):
-        print(f"NOTE: the window was still shown {ask_again_after} s after the close request; "
-              "asking again")
-        ask_to_close(window)
-    try:
-        return process.wait(timeout=max(timeout - ask_again_after, 1))
+        return process.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
         pass
     state = "is still shown" if window_mapped(window) else "has closed"

@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
     vagonum::ui::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VAGONUM"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vagonum.Vagonum"));
     vagonum::ui::MainWindow window;
     startupprobe::quitAfterFirstPaint(window);
     window.show();
