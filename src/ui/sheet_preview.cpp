@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vagonum::ui {
 
@@ -397,14 +399,50 @@ const QImage& SheetPreview::pageImage() {
         return m_image;
     }
     const double pixelsPerMm = devicePixelsPerMm();
-    if (m_image.isNull() || part != m_imageRect || pixelsPerMm != m_imagePixelsPerMm ||
-        m_image.devicePixelRatio() != ratio()) {
-        m_image = exporting::sheetPagePreview(*m_sheet, 0, pixelsPerMm, part);
-        m_image.setDevicePixelRatio(ratio());
-        m_imageRect = part;
-        m_imagePixelsPerMm = pixelsPerMm;
+    const bool same = !m_image.isNull() && pixelsPerMm == m_imagePixelsPerMm &&
+                      m_image.devicePixelRatio() == ratio();
+    if (same && part == m_imageRect) {
+        return m_image;
     }
+    // Scrolled, what stays in view is kept and only what comes into view is drawn.
+    QImage moved = same ? movedImage(part) : QImage();
+    m_image = moved.isNull() ? exporting::sheetPagePreview(*m_sheet, 0, pixelsPerMm, part)
+                             : std::move(moved);
+    m_image.setDevicePixelRatio(ratio());
+    m_imageRect = part;
+    m_imagePixelsPerMm = pixelsPerMm;
     return m_image;
+}
+
+QImage SheetPreview::movedImage(const QRect& part) const {
+    const QRect kept = part.intersected(m_imageRect);
+    if (kept.isEmpty()) {
+        return {};
+    }
+    QImage image(part.size(), m_image.format());
+    if (image.isNull()) {
+        return {};
+    }
+    // Rows of whole pixels of one format: copied byte for byte.
+    const auto copy = [&image, &part](const QImage& from, const QRect& fromRect,
+                                      const QRect& what) {
+        const qsizetype bytes = qsizetype(what.width()) * from.depth() / 8;
+        const qsizetype skip = qsizetype(what.left() - fromRect.left()) * from.depth() / 8;
+        for (int y = what.top(); y <= what.bottom(); ++y) {
+            std::memcpy(image.scanLine(y - part.top()) +
+                            qsizetype(what.left() - part.left()) * image.depth() / 8,
+                        from.constScanLine(y - fromRect.top()) + skip, static_cast<size_t>(bytes));
+        }
+    };
+    copy(m_image, m_imageRect, kept);
+    for (const QRect& fresh : QRegion(part).subtracted(kept)) {
+        const QImage drawn = exporting::sheetPagePreview(*m_sheet, 0, m_imagePixelsPerMm, fresh);
+        if (drawn.isNull() || drawn.format() != image.format()) {
+            return {};
+        }
+        copy(drawn, fresh, fresh);
+    }
+    return image;
 }
 
 void SheetPreview::fitPage() {

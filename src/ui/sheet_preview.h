@@ -124,6 +124,9 @@ private:
     QSize pageSize() const;
     // The page's top-left corner in device pixels of the viewport.
     QPoint pageOrigin() const;
+    // The image of `part` from the one of m_imageRect at the same scale: the pixels they share
+    // kept, the rest drawn. Null when they share none or a part cannot be drawn.
+    QImage movedImage(const QRect& part) const;
     void setZoom(Zoom zoom, double pixelsPerMm, const QPointF& anchor);
     void relayout();
     void applyLayout();

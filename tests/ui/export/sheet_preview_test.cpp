@@ -444,6 +444,34 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("125\u00A0%"));
     }
 
+    // Moved, the preview keeps what stays in view and draws only what comes into it: the image is
+    // still the page's, whichever way it moved.
+    void scrollingKeepsThePageWhole() {
+        SheetPreview& preview = open(QSize(400, 450));
+        preview.showActualSize();
+        preview.zoomIn();
+        settle();
+        QScrollBar* across = viewOf(preview)->horizontalScrollBar();
+        QScrollBar* down = viewOf(preview)->verticalScrollBar();
+        across->setValue(across->maximum() / 2);
+        down->setValue(40);
+        const double perMm = preview.pixelsPerMm() * preview.devicePixelRatioF();
+        const QPoint moves[] = {{37, 0},   {-37, 0},  {0, 41},  {0, -41},
+                                {25, -30}, {-13, 17}, {3000, 0}};
+        for (const QPoint& move : moves) {
+            QVERIFY(!preview.pageImage().isNull());
+            const QRect before = preview.pageImageRect();
+            across->setValue(across->value() + move.x());
+            down->setValue(down->value() + move.y());
+            QVERIFY(preview.pageImageRect() != before);
+            checkShowsPageAt(preview, m_sheet, perMm);
+            if (QTest::currentTestFailed()) {
+                qWarning() << "after a move by" << move;
+                return;
+            }
+        }
+    }
+
     // From the least width up the buttons' texts are whole and nothing overlaps: the names are
     // cut short where the view is narrow, and written out where there is room.
     void toolsFitAtEveryWidth() {
