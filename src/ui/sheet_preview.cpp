@@ -462,7 +462,7 @@ void SheetPreview::zoomOut() {
 }
 
 void SheetPreview::zoomAround(double factor, const QPointF& viewportPoint) {
-    if (!m_sheet || !(factor > 0) || !std::isfinite(factor)) {
+    if (!m_sheet || m_sheet->pages.empty() || !(factor > 0) || !std::isfinite(factor)) {
         return;
     }
     const double now = pixelsPerMm();

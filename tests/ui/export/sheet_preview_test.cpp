@@ -438,6 +438,12 @@ private slots:
         QTest::keyClick(viewOf(preview), Qt::Key_Plus, Qt::ControlModifier);
         sendWheel(*viewportOf(preview), QPointF(30, 40), 120, Qt::ControlModifier);
         QVERIFY(preview.pageImage().isNull());
+        // A sheet without pages shows nothing and zooms nothing.
+        preview.showSheet(Sheet{});
+        QTest::keyClick(viewOf(preview), Qt::Key_Plus, Qt::ControlModifier);
+        sendWheel(*viewportOf(preview), QPointF(30, 40), -120, Qt::ControlModifier);
+        QVERIFY(preview.pageImage().isNull());
+        QVERIFY(!preview.pageAt(QPointF(10, 10)));
         // The page comes back as it was zoomed.
         preview.showSheet(m_sheet);
         QCOMPARE(preview.zoom(), SheetPreview::Zoom::Free);
