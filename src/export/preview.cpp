@@ -76,8 +76,9 @@ QImage sheetPagePreview(const Sheet& sheet, std::size_t index, double pixelsPerM
     if (part.isEmpty() || static_cast<double>(part.width()) * part.height() > kMaxPixels) {
         return {};
     }
-    const bool black = sheet.style.ink == Ink{};
-    QImage image(part.size(), black ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    // Qt paints antialiased shapes on 32-bit pixels by its fast path, on grey ones by a generic
+    // one that takes about twice as long.
+    QImage image(part.size(), QImage::Format_RGB32);
     if (image.isNull()) {
         return {};
     }

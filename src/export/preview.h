@@ -16,12 +16,12 @@ namespace vagonum::exporting {
 QSize sheetPagePreviewSize(const Sheet& sheet, std::size_t page, double pixelsPerMm);
 
 /// Page `page` of the sheet for showing on a screen, `pixelsPerMm` pixels to the millimetre:
-/// an image of `sheetPagePreviewSize` pixels, white paper with the decals, the ruler and the
-/// texts painted antialiased by `paintSheetPage`, and a one-pixel grey frame on the image's
-/// border so that the page's edge shows against a white window. Format_Grayscale8 while the ink
-/// is black, else Format_RGB32, so that the ink shows. A null image when the size is empty, or the
-/// image would hold more than 64 million pixels, or cannot be allocated. `page` must be a page of
-/// the sheet, else std::out_of_range is thrown. Needs a QGuiApplication, as `paintSheetPage` does.
+/// a Format_RGB32 image of `sheetPagePreviewSize` pixels, white paper with the decals, the ruler
+/// and the texts painted antialiased by `paintSheetPage`, and a one-pixel grey frame on the
+/// image's border so that the page's edge shows against a white window. A null image when the
+/// size is empty, or the image would hold more than 64 million pixels, or cannot be allocated.
+/// `page` must be a page of the sheet, else std::out_of_range is thrown. Needs a
+/// QGuiApplication, as `paintSheetPage` does.
 QImage sheetPagePreview(const Sheet& sheet, std::size_t page, double pixelsPerMm);
 
 /// The part `region` of that image, given in its pixels and cut to its bounds, drawn on its own

@@ -22,7 +22,8 @@ struct Box {
 };
 
 // The box around the ink (grey below half) of the image within the given pixel rectangle.
-Box inkBox(const QImage& image, int left, int top, int right, int bottom) {
+Box inkBox(const QImage& picture, int left, int top, int right, int bottom) {
+    const QImage image = picture.convertToFormat(QImage::Format_Grayscale8);
     Box box;
     for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y) {
         const uchar* row = image.constScanLine(y);
@@ -242,13 +243,6 @@ TEST(PreviewOfAPart, IsNullOffThePageAndForBadScales) {
     EXPECT_TRUE(sheetPagePreview(sheet, 0, 80, QRect(0, 0, 9000, 9000)).isNull());
     EXPECT_THROW(sheetPagePreview(sheet, 1, 4, QRect(0, 0, 10, 10)), std::out_of_range);
     EXPECT_TRUE(sheetPagePreviewSize(sheet, 0, 1e300).isEmpty());
-}
-
-TEST(Preview, ShowsAColouredInkInColour) {
-    const Sheet black = laidOut({u"2201234"}, kH0, {}, defaultPaper());
-    const Sheet red = laidOut({u"2201234"}, kH0, {false, false, {139, 26, 26}}, defaultPaper());
-    EXPECT_EQ(sheetPagePreview(black, 0, 3).format(), QImage::Format_Grayscale8);
-    EXPECT_EQ(sheetPagePreview(red, 0, 3).format(), QImage::Format_RGB32);
 }
 
 TEST(PreviewRefuses, BadScalesAndSizesAndPages) {
