@@ -26,7 +26,9 @@ namespace vagonum::ui {
 /// the keys Ctrl+0, Ctrl+1, Ctrl++ and Ctrl+- anywhere in the window. Ctrl with the wheel zooms
 /// around the pointer, the keys around the middle of the view. A page larger than the view is
 /// moved by dragging it, by its scroll bars, by the wheel and by the arrow keys. Only the part
-/// of the page in view is drawn.
+/// of the page in view is drawn. Beside the buttons the magnification is given in per cent of
+/// the natural size; where the preview is too narrow for the buttons' names, the two long ones
+/// read "Лист" and "1:1" (their tooltips still name them in full).
 ///
 /// Its children are found by name: "pageView" (a QAbstractScrollArea that shows the page),
 /// "fitButton", "actualSizeButton", "zoomInButton", "zoomOutButton" and "zoomLabel".
