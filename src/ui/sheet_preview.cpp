@@ -437,7 +437,7 @@ QImage SheetPreview::movedImage(const QRect& part) const {
     copy(m_image, m_imageRect, kept);
     for (const QRect& fresh : QRegion(part).subtracted(kept)) {
         const QImage drawn = exporting::sheetPagePreview(*m_sheet, 0, m_imagePixelsPerMm, fresh);
-        if (drawn.isNull() || drawn.format() != image.format()) {
+        if (drawn.size() != fresh.size() || drawn.format() != image.format()) {
             return {};
         }
         copy(drawn, fresh, fresh);
