@@ -2,83 +2,581 @@
 
 #include "export/preview.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QBoxLayout>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vagonum::ui {
 
 namespace {
 
-// The room kept around the page, so that its frame stands clear of the area's edge.
-constexpr double kBorder = 6;
+// How far an arrow key or a line of the wheel moves the page, logical pixels.
+constexpr double kScrollStep = 20;
+constexpr double kMillimetresPerInch = 25.4;
+// Logical pixels are meant to be this many to the inch, whatever the screen.
+constexpr double kLogicalDotsPerInch = 96;
+// Device resolutions outside these are no monitor's: the screen does not know its size.
+constexpr double kLeastDotsPerInch = 50;
+constexpr double kMostDotsPerInch = 1000;
+// Zooming only ever multiplies; a magnification this close to a bound is at it.
+constexpr double kSameScale = 1e-9;
+
+// The width of the ring that shows the focus around the view, logical pixels.
+constexpr int kFocusRing = 2;
+
+// The room around the page in device pixels, whole ones so that the page lies on whole pixels.
+int border(double ratio) {
+    return static_cast<int>(std::lround(SheetPreview::kBorder * ratio));
+}
+
+// What the buttons of the whole page and of the natural size say where the view is too narrow
+// for their names; their tooltips still give them whole.
+QString shortText(bool wholePage) {
+    return wholePage ? QStringLiteral("Лист") : QStringLiteral("1:1");
+}
+
+// Each key once: a key given twice makes Qt refuse it as ambiguous.
+QList<QKeySequence> withoutRepeats(const QList<QKeySequence>& keys) {
+    QList<QKeySequence> once;
+    for (const QKeySequence& key : keys) {
+        if (!key.isEmpty() && !once.contains(key)) {
+            once.append(key);
+        }
+    }
+    return once;
+}
 
 } // namespace
 
+// The page's view with its scroll bars: the events of its viewport go to the preview, which
+// holds what is shown and where.
+class SheetPreview::View : public QAbstractScrollArea {
+public:
+    explicit View(SheetPreview& owner) : QAbstractScrollArea(&owner), m_owner(owner) {
+        setObjectName(QStringLiteral("pageView"));
+        setFrameShape(QFrame::StyledPanel);
+        // The white page stands on the window's colour, as it does on a table.
+        viewport()->setBackgroundRole(QPalette::Window);
+        setAccessibleName(QStringLiteral("Первая страница листа"));
+        setViewportMargins(kFocusRing, kFocusRing, kFocusRing, kFocusRing);
+    }
+
+    // An A4 page a little under two pixels to the millimetre.
+    QSize sizeHint() const override {
+        return QSize(380, 490) + frameSize() - contentsRect().size();
+    }
+    QSize minimumSizeHint() const override { return {160, 200}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(viewport());
+        m_owner.paintView(painter);
+    }
+    void resizeEvent(QResizeEvent*) override { m_owner.relayout(); }
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+    void focusInEvent(QFocusEvent* event) override {
+        QAbstractScrollArea::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QAbstractScrollArea::focusOutEvent(event);
+        update();
+    }
+    bool event(QEvent* event) override {
+        // On another screen the device pixels and the natural size may differ.
+        if (event->type() == QEvent::ScreenChangeInternal) {
+            m_owner.relayout();
+        }
+        const bool done = QAbstractScrollArea::event(event);
+        // The keys move and zoom the page while the view has the focus: a ring between the frame
+        // and the page shows that it has.
+        if (event->type() == QEvent::Paint && hasFocus()) {
+            QPainter painter(this);
+            const QRect page = viewport()->geometry();
+            QRegion ring(page.adjusted(-kFocusRing, -kFocusRing, kFocusRing, kFocusRing));
+            ring -= page;
+            for (const QRect& part : ring) {
+                painter.fillRect(part, palette().color(QPalette::Highlight));
+            }
+        }
+        return done;
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        if (!(event->modifiers() & Qt::ControlModifier)) {
+            QAbstractScrollArea::wheelEvent(event);
+            return;
+        }
+        // A notch of the wheel is 120; finer wheels and touch pads zoom in proportion.
+        if (const int delta = event->angleDelta().y(); delta != 0) {
+            m_owner.zoomAround(std::pow(kZoomStep, delta / 120.0), event->position());
+        }
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            m_owner.startDrag(event->position().toPoint());
+            event->accept();
+            return;
+        }
+        QAbstractScrollArea::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (m_owner.m_dragFrom) {
+            m_owner.dragTo(event->position().toPoint());
+            event->accept();
+            return;
+        }
+        QAbstractScrollArea::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && m_owner.m_dragFrom) {
+            m_owner.m_dragFrom.reset();
+            m_owner.applyLayout();
+            event->accept();
+            return;
+        }
+        QAbstractScrollArea::mouseReleaseEvent(event);
+    }
+
+private:
+    SheetPreview& m_owner;
+};
+
 SheetPreview::SheetPreview(QWidget* owner) : QWidget(owner) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    m_view = new View(*this);
+
+    const auto action = [this](const QString& text, const QString& tip,
+                               const QList<QKeySequence>& keys) {
+        auto* made = new QAction(text, this);
+        made->setToolTip(tip);
+        made->setShortcuts(keys);
+        return made;
+    };
+    m_fitAction =
+        action(QStringLiteral("По размеру листа"), QStringLiteral("Показать лист целиком (Ctrl+0)"),
+               {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    m_actualAction = action(QStringLiteral("Натуральный размер"),
+                            QStringLiteral("Показать лист в натуральную величину: миллиметр "
+                                           "листа — миллиметр экрана (Ctrl+1)"),
+                            {QKeySequence(Qt::CTRL | Qt::Key_1)});
+    // The platform's zoom keys, and Ctrl with the "=" key that carries "+" without Shift.
+    m_zoomOutAction =
+        action(QStringLiteral("−"), QStringLiteral("Уменьшить (Ctrl+−, Ctrl и колесо мыши)"),
+               withoutRepeats(
+                   {QKeySequence(QKeySequence::ZoomOut), QKeySequence(Qt::CTRL | Qt::Key_Minus)}));
+    m_zoomInAction = action(
+        QStringLiteral("+"), QStringLiteral("Увеличить (Ctrl++, Ctrl и колесо мыши)"),
+        withoutRepeats({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                        QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+    m_fitAction->setCheckable(true);
+    m_actualAction->setCheckable(true);
+    connect(m_fitAction, &QAction::triggered, this, &SheetPreview::fitPage);
+    connect(m_actualAction, &QAction::triggered, this, &SheetPreview::showActualSize);
+    connect(m_zoomOutAction, &QAction::triggered, this, &SheetPreview::zoomOut);
+    connect(m_zoomInAction, &QAction::triggered, this, &SheetPreview::zoomIn);
+
+    auto* tools = m_tools = new QHBoxLayout;
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(2);
+    const std::pair<QAction*, const char*> buttons[] = {{m_fitAction, "fitButton"},
+                                                        {m_actualAction, "actualSizeButton"},
+                                                        {m_zoomOutAction, "zoomOutButton"},
+                                                        {m_zoomInAction, "zoomInButton"}};
+    for (const auto& [made, name] : buttons) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setDefaultAction(made);
+        button->setAutoRaise(true);
+        button->setAccessibleName(made->text());
+        tools->addWidget(button);
+        m_buttons.push_back(button);
+    }
+    tools->addStretch(1);
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    m_zoomLabel->setTextFormat(Qt::PlainText);
+    m_zoomLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_zoomLabel->setToolTip(QStringLiteral("Масштаб к натуральному размеру. Ctrl и колесо мыши "
+                                           "меняют его, перетаскивание сдвигает лист"));
+    // Room for the longest figure, so that the buttons stay put while zooming.
+    m_zoomLabel->setMinimumWidth(
+        m_zoomLabel->fontMetrics().horizontalAdvance(QStringLiteral("8888\u00A0%")));
+    tools->addWidget(m_zoomLabel);
+
+    auto* rows = new QVBoxLayout(this);
+    // The least size is that of the short texts (minimumSizeHint), not of the long ones shown.
+    rows->setSizeConstraint(QLayout::SetNoConstraint);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    rows->addLayout(tools);
+    rows->addWidget(m_view, 1);
+    setFocusProxy(m_view);
+    updateControls();
+}
+
+SheetPreview::~SheetPreview() = default;
+
+int SheetPreview::toolsWidth(bool shortTexts) const {
+    int width = m_tools->sizeHint().width();
+    for (const QToolButton* button : m_buttons) {
+        const QAction* action = button->defaultAction();
+        if (action != m_fitAction && action != m_actualAction) {
+            continue;
+        }
+        const QString wanted = shortTexts ? shortText(action == m_fitAction) : action->text();
+        if (wanted == button->text()) {
+            continue;
+        }
+        // The button rounds its text's width its own way: a pixel or two more is on the safe side.
+        const QFontMetrics metrics = button->fontMetrics();
+        width += metrics.horizontalAdvance(wanted) - metrics.horizontalAdvance(button->text()) + 2;
+    }
+    return width;
+}
+
+void SheetPreview::fitTexts() {
+    const bool shortTexts = width() < toolsWidth(false);
+    for (QAction* action : {m_fitAction, m_actualAction}) {
+        // An empty icon text shows the action's own text.
+        action->setIconText(shortTexts ? shortText(action == m_fitAction) : QString());
+    }
+}
+
+QSize SheetPreview::minimumSizeHint() const {
+    const QSize view = m_view->minimumSizeHint();
+    return {std::max(toolsWidth(true), view.width()),
+            m_tools->minimumSize().height() + layout()->spacing() + view.height()};
+}
+
+void SheetPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitTexts();
+}
+
+void SheetPreview::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitTexts();
+    }
 }
 
 void SheetPreview::showSheet(const Sheet& sheet) {
     m_sheet = sheet;
     m_reason.clear();
     m_image = QImage();
-    update();
+    relayout();
 }
 
 void SheetPreview::showReason(const QString& reason) {
     m_sheet.reset();
     m_reason = reason;
     m_image = QImage();
-    update();
+    m_dragFrom.reset();
+    relayout();
 }
 
-QSize SheetPreview::sizeHint() const {
-    // An A4 page a little under two pixels to the millimetre.
-    return {380, 520};
+double SheetPreview::naturalPixelsPerMm(double dotsPerInchX, double dotsPerInchY,
+                                        double devicePixelRatio) {
+    const auto plausible = [devicePixelRatio](double dotsPerInch) {
+        const double device = dotsPerInch * devicePixelRatio;
+        return std::isfinite(device) && device >= kLeastDotsPerInch && device <= kMostDotsPerInch;
+    };
+    const bool known =
+        plausible(dotsPerInchX) && plausible(dotsPerInchY) &&
+        std::abs(dotsPerInchX - dotsPerInchY) <= 0.1 * std::max(dotsPerInchX, dotsPerInchY);
+    return (known ? (dotsPerInchX + dotsPerInchY) / 2 : kLogicalDotsPerInch) / kMillimetresPerInch;
 }
 
-QSize SheetPreview::minimumSizeHint() const {
-    return {160, 220};
+double SheetPreview::ratio() const {
+    return m_view->viewport()->devicePixelRatioF();
 }
 
-QRectF SheetPreview::pageRect() const {
+QSize SheetPreview::viewSize() const {
+    const QSize logical = m_view->viewport()->size();
+    const double r = ratio();
+    return {static_cast<int>(std::lround(logical.width() * r)),
+            static_cast<int>(std::lround(logical.height() * r))};
+}
+
+double SheetPreview::fitPixelsPerMm() const {
+    const Page& page = m_sheet->pages.front();
+    const QSize view = viewSize();
+    const int room = 2 * border(ratio());
+    const double width = std::max(1, view.width() - room);
+    const double height = std::max(1, view.height() - room);
+    return std::min(width / page.width, height / page.height) / ratio();
+}
+
+double SheetPreview::naturalPixelsPerMm() const {
+    const QScreen* screen = m_view->screen();
+    if (screen == nullptr) {
+        return naturalPixelsPerMm(0, 0, 1);
+    }
+    return naturalPixelsPerMm(screen->physicalDotsPerInchX(), screen->physicalDotsPerInchY(),
+                              ratio());
+}
+
+double SheetPreview::leastPixelsPerMm() const {
+    return std::min(fitPixelsPerMm(), naturalPixelsPerMm());
+}
+
+double SheetPreview::largestPixelsPerMm() const {
+    return std::max({kMaxPixelsPerMm, fitPixelsPerMm(), naturalPixelsPerMm()});
+}
+
+double SheetPreview::pixelsPerMm() const {
+    if (!m_sheet || m_sheet->pages.empty()) {
+        return 0;
+    }
+    switch (m_zoom) {
+    case Zoom::FitPage:
+        return fitPixelsPerMm();
+    case Zoom::ActualSize:
+        return naturalPixelsPerMm();
+    case Zoom::Free:
+        break;
+    }
+    return std::clamp(m_freePixelsPerMm, leastPixelsPerMm(), largestPixelsPerMm());
+}
+
+double SheetPreview::devicePixelsPerMm() const {
+    return pixelsPerMm() * ratio();
+}
+
+QSize SheetPreview::pageSize() const {
     if (!m_sheet || m_sheet->pages.empty()) {
         return {};
     }
-    const Page& page = m_sheet->pages.front();
-    const double width = std::max(1.0, this->width() - 2 * kBorder);
-    const double height = std::max(1.0, this->height() - 2 * kBorder);
-    const double pixelsPerMm = std::min(width / page.width, height / page.height);
-    const QSizeF size(page.width * pixelsPerMm, page.height * pixelsPerMm);
-    return {QPointF((this->width() - size.width()) / 2, (this->height() - size.height()) / 2),
-            size};
+    return exporting::sheetPagePreviewSize(*m_sheet, 0, devicePixelsPerMm());
+}
+
+QPoint SheetPreview::pageOrigin() const {
+    const QSize view = viewSize();
+    const QSize page = pageSize();
+    const int room = border(ratio());
+    // A page that fits is centred; one that does not begins where its scroll bar says.
+    const auto along = [room](int shown, int whole, int value) {
+        return whole + 2 * room <= shown ? (shown - whole) / 2 : room - value;
+    };
+    return {along(view.width(), page.width(), m_view->horizontalScrollBar()->value()),
+            along(view.height(), page.height(), m_view->verticalScrollBar()->value())};
+}
+
+QRect SheetPreview::pageImageRect() const {
+    const QSize page = pageSize();
+    if (page.isEmpty()) {
+        return {};
+    }
+    const QPoint origin = pageOrigin();
+    return QRect(origin, page).intersected(QRect(QPoint(0, 0), viewSize())).translated(-origin);
+}
+
+std::optional<QPointF> SheetPreview::pageAt(const QPointF& viewportPoint) const {
+    if (pageSize().isEmpty()) {
+        return std::nullopt;
+    }
+    return (viewportPoint * ratio() - QPointF(pageOrigin())) / devicePixelsPerMm();
 }
 
 const QImage& SheetPreview::pageImage() {
-    if (m_image.isNull() && m_sheet && !m_sheet->pages.empty()) {
-        const double ratio = devicePixelRatioF();
-        const double pixelsPerMm = pageRect().width() * ratio / m_sheet->pages.front().width;
-        m_image = exporting::sheetPagePreview(*m_sheet, 0, pixelsPerMm);
-        m_image.setDevicePixelRatio(ratio);
+    const QRect part = pageImageRect();
+    if (part.isEmpty()) {
+        m_image = QImage();
+        return m_image;
     }
+    const double pixelsPerMm = devicePixelsPerMm();
+    const bool same = !m_image.isNull() && pixelsPerMm == m_imagePixelsPerMm &&
+                      m_image.devicePixelRatio() == ratio();
+    if (same && part == m_imageRect) {
+        return m_image;
+    }
+    // Scrolled, what stays in view is kept and only what comes into view is drawn.
+    QImage moved = same ? movedImage(part) : QImage();
+    m_image = moved.isNull() ? exporting::sheetPagePreview(*m_sheet, 0, pixelsPerMm, part)
+                             : std::move(moved);
+    m_image.setDevicePixelRatio(ratio());
+    m_imageRect = part;
+    m_imagePixelsPerMm = pixelsPerMm;
     return m_image;
 }
 
-void SheetPreview::resizeEvent(QResizeEvent* event) {
-    if (event->size() != event->oldSize()) {
-        m_image = QImage();
+QImage SheetPreview::movedImage(const QRect& part) const {
+    const QRect kept = part.intersected(m_imageRect);
+    if (kept.isEmpty()) {
+        return {};
     }
-    QWidget::resizeEvent(event);
+    QImage image(part.size(), m_image.format());
+    if (image.isNull()) {
+        return {};
+    }
+    // Rows of whole pixels of one format: copied byte for byte.
+    const auto copy = [&image, &part](const QImage& from, const QRect& fromRect,
+                                      const QRect& what) {
+        const qsizetype bytes = qsizetype(what.width()) * from.depth() / 8;
+        const qsizetype skip = qsizetype(what.left() - fromRect.left()) * from.depth() / 8;
+        for (int y = what.top(); y <= what.bottom(); ++y) {
+            std::memcpy(image.scanLine(y - part.top()) +
+                            qsizetype(what.left() - part.left()) * image.depth() / 8,
+                        from.constScanLine(y - fromRect.top()) + skip, static_cast<size_t>(bytes));
+        }
+    };
+    copy(m_image, m_imageRect, kept);
+    for (const QRect& fresh : QRegion(part).subtracted(kept)) {
+        const QImage drawn = exporting::sheetPagePreview(*m_sheet, 0, m_imagePixelsPerMm, fresh);
+        if (drawn.size() != fresh.size() || drawn.format() != image.format()) {
+            return {};
+        }
+        copy(drawn, fresh, fresh);
+    }
+    return image;
 }
 
-void SheetPreview::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void SheetPreview::fitPage() {
+    setZoom(Zoom::FitPage, 0, QRectF(m_view->viewport()->rect()).center());
+}
+
+void SheetPreview::showActualSize() {
+    setZoom(Zoom::ActualSize, 0, QRectF(m_view->viewport()->rect()).center());
+}
+
+void SheetPreview::zoomIn() {
+    zoomAround(kZoomStep, QRectF(m_view->viewport()->rect()).center());
+}
+
+void SheetPreview::zoomOut() {
+    zoomAround(1 / kZoomStep, QRectF(m_view->viewport()->rect()).center());
+}
+
+void SheetPreview::zoomAround(double factor, const QPointF& viewportPoint) {
+    if (!m_sheet || m_sheet->pages.empty() || !(factor > 0) || !std::isfinite(factor)) {
+        return;
+    }
+    const double now = pixelsPerMm();
+    const double next = std::clamp(now * factor, leastPixelsPerMm(), largestPixelsPerMm());
+    const double fit = fitPixelsPerMm();
+    // Out past the whole page, the page is fitted, and stays fitted as the view is resized.
+    if (factor < 1 && now > fit * (1 + kSameScale) && next <= fit * (1 + kSameScale)) {
+        setZoom(Zoom::FitPage, 0, viewportPoint);
+    } else {
+        setZoom(Zoom::Free, next, viewportPoint);
+    }
+}
+
+void SheetPreview::setZoom(Zoom zoom, double pixelsPerMm, const QPointF& anchor) {
+    const std::optional<QPointF> held = pageAt(anchor);
+    m_zoom = zoom;
+    m_freePixelsPerMm = pixelsPerMm;
+    relayout();
+    if (held) {
+        // The page's corner goes where the held point lands under the anchor again.
+        const QPointF corner = anchor * ratio() - *held * devicePixelsPerMm();
+        const int room = border(ratio());
+        m_view->horizontalScrollBar()->setValue(static_cast<int>(std::lround(room - corner.x())));
+        m_view->verticalScrollBar()->setValue(static_cast<int>(std::lround(room - corner.y())));
+    }
+}
+
+void SheetPreview::relayout() {
+    // Scroll bars that come or go resize the viewport, which lays the page out again.
+    if (m_laying) {
+        m_layAgain = true;
+        return;
+    }
+    m_laying = true;
+    for (int round = 0; round < 3; ++round) {
+        m_layAgain = false;
+        applyLayout();
+        if (!m_layAgain) {
+            break;
+        }
+    }
+    m_laying = false;
+    updateControls();
+    m_view->viewport()->update();
+}
+
+void SheetPreview::applyLayout() {
+    QScrollBar* across = m_view->horizontalScrollBar();
+    QScrollBar* down = m_view->verticalScrollBar();
+    const QSize page = pageSize();
+    if (page.isEmpty()) {
+        across->setRange(0, 0);
+        down->setRange(0, 0);
+        m_view->viewport()->unsetCursor();
+        return;
+    }
+    const QSize view = viewSize();
+    const int room = 2 * border(ratio());
+    const int step = static_cast<int>(std::lround(kScrollStep * ratio()));
+    // The scroll bars count device pixels, so that the page always lies on whole ones.
+    across->setRange(0, std::max(0, page.width() + room - view.width()));
+    across->setPageStep(std::max(1, view.width()));
+    across->setSingleStep(step);
+    down->setRange(0, std::max(0, page.height() + room - view.height()));
+    down->setPageStep(std::max(1, view.height()));
+    down->setSingleStep(step);
+    const bool movable = across->maximum() > 0 || down->maximum() > 0;
+    if (m_dragFrom) {
+        m_view->viewport()->setCursor(Qt::ClosedHandCursor);
+    } else if (movable) {
+        m_view->viewport()->setCursor(Qt::OpenHandCursor);
+    } else {
+        m_view->viewport()->unsetCursor();
+    }
+}
+
+void SheetPreview::updateControls() {
+    const bool shown = !pageSize().isEmpty();
+    const double now = pixelsPerMm();
+    m_fitAction->setEnabled(shown);
+    m_actualAction->setEnabled(shown);
+    m_fitAction->setChecked(shown && m_zoom == Zoom::FitPage);
+    m_actualAction->setChecked(shown && m_zoom == Zoom::ActualSize);
+    m_zoomInAction->setEnabled(shown && now < largestPixelsPerMm() * (1 - kSameScale));
+    m_zoomOutAction->setEnabled(shown && now > leastPixelsPerMm() * (1 + kSameScale));
+    m_zoomLabel->setText(
+        shown ? QStringLiteral("%1\u00A0%").arg(std::lround(now / naturalPixelsPerMm() * 100))
+              : QString());
+}
+
+void SheetPreview::startDrag(const QPoint& at) {
+    // Only a page larger than the view can be moved.
+    if (m_view->horizontalScrollBar()->maximum() == 0 &&
+        m_view->verticalScrollBar()->maximum() == 0) {
+        return;
+    }
+    m_dragFrom = at;
+    m_dragValues = {m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value()};
+    applyLayout();
+}
+
+void SheetPreview::dragTo(const QPoint& at) {
+    const QPointF moved = QPointF(at - *m_dragFrom) * ratio();
+    m_view->horizontalScrollBar()->setValue(m_dragValues.x() -
+                                            static_cast<int>(std::lround(moved.x())));
+    m_view->verticalScrollBar()->setValue(m_dragValues.y() -
+                                          static_cast<int>(std::lround(moved.y())));
+}
+
+void SheetPreview::paintView(QPainter& painter) {
+    const QRect area = m_view->viewport()->rect();
     if (!m_reason.isEmpty()) {
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+        painter.drawText(area.adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
                          m_reason);
         return;
     }
@@ -86,9 +584,10 @@ void SheetPreview::paintEvent(QPaintEvent*) {
     if (image.isNull()) {
         return;
     }
-    // The image is made at the device's own pixels, so it is drawn unscaled at its corner.
-    const QRectF where = pageRect();
-    painter.drawImage(QPointF(std::round(where.left()), std::round(where.top())), image);
+    // The image is made at the device's own pixels and placed on whole ones, so it is drawn
+    // unscaled.
+    const QPoint corner = pageOrigin() + m_imageRect.topLeft();
+    painter.drawImage(QPointF(corner) / ratio(), image);
 }
 
 } // namespace vagonum::ui

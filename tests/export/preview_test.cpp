@@ -22,7 +22,8 @@ struct Box {
 };
 
 // The box around the ink (grey below half) of the image within the given pixel rectangle.
-Box inkBox(const QImage& image, int left, int top, int right, int bottom) {
+Box inkBox(const QImage& picture, int left, int top, int right, int bottom) {
+    const QImage image = picture.convertToFormat(QImage::Format_Grayscale8);
     Box box;
     for (int y = std::max(0, top); y < std::min(image.height(), bottom); ++y) {
         const uchar* row = image.constScanLine(y);
@@ -109,6 +110,140 @@ TEST_P(Preview, HasThePageSizeItsRulerAndItsDecalsInTheirBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Preview, testing::ValuesIn(kPreviews), ByName());
+
+// The largest difference in grey between two images of one size.
+int mostApart(const QImage& one, const QImage& other) {
+    const QImage a = one.convertToFormat(QImage::Format_Grayscale8);
+    const QImage b = other.convertToFormat(QImage::Format_Grayscale8);
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            most = std::max(most, std::abs(a.constScanLine(y)[x] - b.constScanLine(y)[x]));
+        }
+    }
+    return most;
+}
+
+struct PartCase {
+    const char* name;
+    DecalStyle style;
+    double pixelsPerMm;
+    QRect region;
+    QRect expected; // the region cut to the page
+};
+
+void PrintTo(const PartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A4 at 5 pixels to the millimetre is 1050 x 1485 pixels; its first decals lie from 10 mm, its
+// ruler and caption at the foot.
+const PartCase kParts[] = {
+    {"amongTheDecals", {}, 5, QRect(40, 45, 300, 70), QRect(40, 45, 300, 70)},
+    {"overTheTopLeftCorner", {}, 5, QRect(-30, -20, 120, 90), QRect(0, 0, 90, 70)},
+    {"overTheBottomRightCorner", {}, 5, QRect(980, 1400, 200, 200), QRect(980, 1400, 70, 85)},
+    {"theRulerAndCaption", {}, 5, QRect(0, 1300, 700, 185), QRect(0, 1300, 700, 185)},
+    {"oneDecalsEdge", {}, 5, QRect(51, 52, 3, 13), QRect(51, 52, 3, 13)},
+    {"onePixel", {}, 5, QRect(1049, 1484, 1, 1), QRect(1049, 1484, 1, 1)},
+    {"theWholePage", {}, 5, QRect(0, 0, 1050, 1485), QRect(0, 0, 1050, 1485)},
+    {"knockOutAtAFraction",
+     {true, false, {}},
+     4.37,
+     QRect(33, 40, 401, 123),
+     QRect(33, 40, 401, 123)},
+    {"mirroredFine", {false, true, {}}, 11.3, QRect(100, 100, 650, 240), QRect(100, 100, 650, 240)},
+};
+
+class PreviewPart : public testing::TestWithParam<PartCase> {};
+
+// A part drawn on its own has the pixels of the whole page's image there, decals cut by its
+// edge, frame and texts included.
+TEST_P(PreviewPart, IsThatPartOfTheWholePage) {
+    const PartCase& c = GetParam();
+    std::vector<std::u16string> numbers;
+    for (int i = 0; i < 30; ++i) {
+        numbers.push_back(u"22" + std::u16string(5, char16_t(u'0' + i % 10)));
+    }
+    SheetOptions options;
+    options.paper = defaultPaper();
+    options.labels = true;
+    const SheetLayout layout =
+        layOutSheet(numbers, DecalSize::atScale(*parseModelScale(u"H0"), 200), c.style, options);
+    ASSERT_TRUE(layout.sheet);
+    const QImage whole = sheetPagePreview(*layout.sheet, 0, c.pixelsPerMm);
+    ASSERT_FALSE(whole.isNull());
+    const QImage part = sheetPagePreview(*layout.sheet, 0, c.pixelsPerMm, c.region);
+    ASSERT_EQ(part.size(), c.expected.size());
+    EXPECT_EQ(part.format(), whole.format());
+    // Antialiasing may round an edge's grey the other way where the part's edge cuts it.
+    EXPECT_LE(mostApart(part, whole.copy(c.expected)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PreviewPart, testing::ValuesIn(kParts), ByName());
+
+// A part that holds no more than the last pixels of a decal or of a label still draws them.
+TEST(PreviewOfAPart, HoldsTheEdgesOfWhatItCuts) {
+    SheetOptions options;
+    options.paper = defaultPaper();
+    options.labels = true;
+    const SheetLayout layout =
+        layOutSheet({u"2201234", u"8888888"}, DecalSize::direct(kH0), {}, options);
+    ASSERT_TRUE(layout.sheet);
+    const Page& page = layout.sheet->pages.front();
+    const double ppm = 7.3;
+    const QImage whole = sheetPagePreview(*layout.sheet, 0, ppm);
+    const PlacedDecal& decal = page.decals.front();
+    const int right = static_cast<int>((decal.left + decal.width) * ppm);
+    const int bottom = static_cast<int>((decal.top + decal.height) * ppm);
+    const int left = static_cast<int>(decal.left * ppm);
+    const int top = static_cast<int>(decal.top * ppm);
+    const QRect regions[] = {
+        {right - 3, top, 12, bottom - top},
+        {left - 9, top, 12, bottom - top},
+        {left, bottom - 10, right - left, 14},
+        {left, top - 9, right - left, 11},
+        {0, bottom, right, 40}, // the decal's label
+    };
+    for (const QRect& region : regions) {
+        const QImage part = sheetPagePreview(*layout.sheet, 0, ppm, region);
+        const QImage expected = whole.copy(region);
+        ASSERT_FALSE(inkBox(expected, 0, 0, expected.width(), expected.height()).empty())
+            << region.x() << "," << region.y();
+        EXPECT_LE(mostApart(part, expected), 2) << region.x() << "," << region.y();
+    }
+}
+
+// Far past what a whole page may be, a part is drawn, and two overlapping parts agree.
+TEST(PreviewOfAPart, IsDrawnAtMagnificationsTooLargeForTheWholePage) {
+    const Sheet sheet = laidOut({u"2201234", u"8888888", u"5550001"}, kH0, {}, defaultPaper());
+    const double fine = 80; // A4 is some 400 million pixels
+    ASSERT_TRUE(sheetPagePreview(sheet, 0, fine).isNull());
+    const QRect one(700, 750, 900, 500);
+    const QRect other(1100, 900, 700, 600);
+    const QImage first = sheetPagePreview(sheet, 0, fine, one);
+    const QImage second = sheetPagePreview(sheet, 0, fine, other);
+    ASSERT_EQ(first.size(), one.size());
+    ASSERT_EQ(second.size(), other.size());
+    const QRect both = one.intersected(other);
+    const QImage fromFirst = first.copy(both.translated(-one.topLeft()));
+    EXPECT_FALSE(inkBox(fromFirst, 0, 0, fromFirst.width(), fromFirst.height()).empty())
+        << "no ink where they meet";
+    EXPECT_LE(mostApart(fromFirst, second.copy(both.translated(-other.topLeft()))), 2);
+    EXPECT_EQ(sheetPagePreviewSize(sheet, 0, fine), QSize(16800, 23760));
+}
+
+TEST(PreviewOfAPart, IsNullOffThePageAndForBadScales) {
+    const Sheet sheet = laidOut({u"2201234"}, kH0, {}, defaultPaper());
+    EXPECT_TRUE(sheetPagePreview(sheet, 0, 4, QRect(840, 0, 10, 10)).isNull()) << "right of it";
+    EXPECT_TRUE(sheetPagePreview(sheet, 0, 4, QRect(-10, -10, 10, 10)).isNull()) << "above it";
+    EXPECT_TRUE(sheetPagePreview(sheet, 0, 4, QRect()).isNull());
+    EXPECT_TRUE(sheetPagePreview(sheet, 0, std::nan(""), QRect(0, 0, 10, 10)).isNull());
+    EXPECT_TRUE(sheetPagePreview(sheet, 0, -1, QRect(0, 0, 10, 10)).isNull());
+    // 9000 x 9000 pixels is more than 64 million.
+    EXPECT_TRUE(sheetPagePreview(sheet, 0, 80, QRect(0, 0, 9000, 9000)).isNull());
+    EXPECT_THROW(sheetPagePreview(sheet, 1, 4, QRect(0, 0, 10, 10)), std::out_of_range);
+    EXPECT_TRUE(sheetPagePreviewSize(sheet, 0, 1e300).isEmpty());
+}
 
 TEST(PreviewRefuses, BadScalesAndSizesAndPages) {
     const Sheet sheet = laidOut({u"2201234"}, kH0, {}, defaultPaper());
