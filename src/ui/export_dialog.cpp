@@ -503,7 +503,7 @@ void ExportDialog::layOut() {
     rows->addLayout(columns, 1);
     rows->addLayout(buttons);
 
-    // Tab goes down the settings as they read, then to the buttons.
+    // Tab goes down the settings as they read, then through the preview to the buttons.
     QWidget* order[] = {
         m_ui.currentRadio,     m_ui.seriesRadio,  m_ui.seriesRandomRadio, m_ui.seriesCountOnRadio,
         m_ui.randomRadio,      m_ui.countOnRadio, m_ui.startEdit,         m_ui.patternEdit,
@@ -513,10 +513,24 @@ void ExportDialog::layOut() {
         m_ui.mirrorCheck,      m_ui.inkEdit,      m_ui.inkButton,         m_ui.paperCombo,
         m_ui.paperEdit,        m_ui.marginEdit,   m_ui.gapEdit,           m_ui.labelsCheck,
         m_ui.copiesSpin,       m_ui.skipSpin,     m_ui.rulerCheck,        m_ui.captionCheck,
-        m_ui.dpiSpin,          m_ui.saveButton,   m_ui.printButton,       m_ui.previewButton,
-        m_ui.closeButton};
+        m_ui.dpiSpin};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
+    }
+    // Then the preview beside them, its buttons first, and the buttons at the foot.
+    QWidget* last = order[std::size(order) - 1];
+    for (const char* name :
+         {"fitButton", "actualSizeButton", "zoomOutButton", "zoomInButton", "pageView"}) {
+        if (auto* part = m_ui.preview->findChild<QWidget*>(QLatin1String(name))) {
+            setTabOrder(last, part);
+            last = part;
+        }
+    }
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_ui.saveButton), static_cast<QWidget*>(m_ui.printButton),
+          static_cast<QWidget*>(m_ui.previewButton), static_cast<QWidget*>(m_ui.closeButton)}) {
+        setTabOrder(last, button);
+        last = button;
     }
 }
 

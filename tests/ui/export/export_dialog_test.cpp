@@ -184,12 +184,14 @@ private:
     void checkPreviewShowsThePlan(const char* after) {
         auto* preview = control<SheetPreview>("preview");
         QVERIFY2(dialog().plan().sheet, after);
-        SheetPreview fresh;
-        fresh.resize(preview->size());
-        fresh.showSheet(*dialog().plan().sheet);
-        const QImage shown = preview->pageImage();
+        QImage shown = preview->pageImage();
         QVERIFY2(!shown.isNull(), after);
-        QVERIFY2(shown == fresh.pageImage(), after);
+        // What is in view, drawn afresh from the planned sheet at the magnification shown.
+        const QImage planned = exporting::sheetPagePreview(
+            *dialog().plan().sheet, 0, preview->pixelsPerMm() * preview->devicePixelRatioF(),
+            preview->pageImageRect());
+        shown.setDevicePixelRatio(1);
+        QVERIFY2(shown == planned, after);
     }
     using SheetCheck = std::function<bool(const Sheet&)>;
     struct SettingChange {
@@ -1125,8 +1127,9 @@ private slots:
             "mirrorCheck",      "inkEdit",      "inkButton",         "paperCombo",
             "paperEdit",        "marginEdit",   "gapEdit",           "labelsCheck",
             "copiesSpin",       "skipSpin",     "rulerCheck",        "captionCheck",
-            "dpiSpin",          "saveButton",   "printButton",       "previewButton",
-            "closeButton"};
+            "dpiSpin",          "fitButton",    "actualSizeButton",  "zoomOutButton",
+            "zoomInButton",     "pageView",     "saveButton",        "printButton",
+            "previewButton",    "closeButton"};
         // A group of radio buttons is one stop (the arrows move within it), so the buttons
         // are checked by group; every other control is reached in its place.
         QStringList expected;
