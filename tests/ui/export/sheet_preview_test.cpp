@@ -114,7 +114,14 @@ void checkShowsPageAt(SheetPreview& preview, const Sheet& sheet, double devicePe
     }
     QVERIFY(!expected.isNull());
     QCOMPARE(expected.size(), part.size());
-    const Difference drawn = differenceOf(image, expected);
+    // Where the part is cut out of the page, Qt's rasteriser clips a shape crossing the image's
+    // border on its own, which may change the grey of the outermost pixel: that row or column is
+    // left out.
+    const QRect inside(
+        part.left() > 0 ? 1 : 0, part.top() > 0 ? 1 : 0,
+        part.width() - (part.left() > 0 ? 1 : 0) - (part.right() < whole.width() - 1 ? 1 : 0),
+        part.height() - (part.top() > 0 ? 1 : 0) - (part.bottom() < whole.height() - 1 ? 1 : 0));
+    const Difference drawn = differenceOf(image.copy(inside), expected.copy(inside));
     QVERIFY2(drawn.most <= 2,
              qPrintable(
                  QStringLiteral("%1 pixels differ by up to %2").arg(drawn.pixels).arg(drawn.most)));
@@ -297,6 +304,8 @@ private slots:
         QTest::addColumn<PreviewAct>("act");
         QTest::addColumn<QPointF>("held"); // as a fraction of the view
         QTest::addColumn<double>("factor");
+        QTest::addColumn<bool>("fromFit"); // from the whole page, where no scroll bar is shown yet
+        QTest::addColumn<int>("steps");    // zooms one after the other, each placed on whole pixels
         const double step = SheetPreview::kZoomStep;
         const auto wheel = [](int delta, QPointF at) {
             return [delta, at](SheetPreview& preview) {
@@ -317,40 +326,65 @@ private slots:
             };
         };
         QTest::newRow("wheel in at the upper left")
-            << PreviewAct(wheel(120, {0.3, 0.25})) << QPointF(0.3, 0.25) << step;
+            << PreviewAct(wheel(120, {0.3, 0.25})) << QPointF(0.3, 0.25) << step << false << 1;
         QTest::newRow("wheel out at the lower right")
-            << PreviewAct(wheel(-120, {0.7, 0.8})) << QPointF(0.7, 0.8) << 1 / step;
+            << PreviewAct(wheel(-120, {0.7, 0.8})) << QPointF(0.7, 0.8) << 1 / step << false << 1;
         QTest::newRow("two notches in")
-            << PreviewAct(wheel(240, {0.6, 0.4})) << QPointF(0.6, 0.4) << step * step;
+            << PreviewAct(wheel(240, {0.6, 0.4})) << QPointF(0.6, 0.4) << step * step << false << 1;
         QTest::newRow("a touch pad's eighth of a notch")
-            << PreviewAct(wheel(15, {0.2, 0.7})) << QPointF(0.2, 0.7) << std::pow(step, 0.125);
+            << PreviewAct(wheel(15, {0.2, 0.7})) << QPointF(0.2, 0.7) << std::pow(step, 0.125)
+            << false << 1;
         QTest::newRow("Ctrl and plus")
-            << PreviewAct(keys(Qt::Key_Plus)) << QPointF(0.5, 0.5) << step;
+            << PreviewAct(keys(Qt::Key_Plus)) << QPointF(0.5, 0.5) << step << false << 1;
         QTest::newRow("Ctrl and equals, plus without shift")
-            << PreviewAct(keys(Qt::Key_Equal)) << QPointF(0.5, 0.5) << step;
+            << PreviewAct(keys(Qt::Key_Equal)) << QPointF(0.5, 0.5) << step << false << 1;
         QTest::newRow("Ctrl and minus")
-            << PreviewAct(keys(Qt::Key_Minus)) << QPointF(0.5, 0.5) << 1 / step;
+            << PreviewAct(keys(Qt::Key_Minus)) << QPointF(0.5, 0.5) << 1 / step << false << 1;
         QTest::newRow("the plus button")
-            << PreviewAct(click("zoomInButton")) << QPointF(0.5, 0.5) << step;
+            << PreviewAct(click("zoomInButton")) << QPointF(0.5, 0.5) << step << false << 1;
         QTest::newRow("the minus button")
-            << PreviewAct(click("zoomOutButton")) << QPointF(0.5, 0.5) << 1 / step;
+            << PreviewAct(click("zoomOutButton")) << QPointF(0.5, 0.5) << 1 / step << false << 1;
+        // From the whole page the first steps bring the scroll bars, which narrow the view.
+        QTest::newRow("three notches in on the whole page")
+            << PreviewAct(wheel(360, {0.7, 0.15})) << QPointF(0.7, 0.15) << step * step * step
+            << true << 1;
+        const auto notches = [](int count, QPointF at) {
+            return [count, at](SheetPreview& preview) {
+                QWidget& viewport = *viewportOf(preview);
+                // The pointer stays where it is while the scroll bars come and narrow the view.
+                const QPointF pointer(at.x() * viewport.width(), at.y() * viewport.height());
+                for (int i = 0; i < count; ++i) {
+                    sendWheel(viewport, pointer, 120, Qt::ControlModifier);
+                    settle();
+                }
+            };
+        };
+        QTest::newRow("four single notches on the whole page")
+            << PreviewAct(notches(4, {0.5, 0.1})) << QPointF(0.5, 0.1) << step * step * step * step
+            << true << 4;
+        QTest::newRow("Ctrl and plus on the whole page")
+            << PreviewAct(keys(Qt::Key_Plus)) << QPointF(0.5, 0.5) << step << true << 1;
     }
     void zoomKeepsItsPointInPlace() {
         QFETCH(PreviewAct, act);
         QFETCH(QPointF, held);
         QFETCH(double, factor);
+        QFETCH(bool, fromFit);
+        QFETCH(int, steps);
         SheetPreview& preview = open(QSize(420, 500));
-        // Three steps in from natural size A4 is larger than the view, and a step out still is, at
-        // every scale factor: no edge stops the page from moving.
-        preview.showActualSize();
-        for (int i = 0; i < 3; ++i) {
-            preview.zoomIn();
+        if (!fromFit) {
+            // Three steps in from natural size A4 is larger than the view, and a step out still
+            // is, at every scale factor: no edge stops the page from moving.
+            preview.showActualSize();
+            for (int i = 0; i < 3; ++i) {
+                preview.zoomIn();
+            }
+            settle();
+            viewOf(preview)->horizontalScrollBar()->setValue(
+                viewOf(preview)->horizontalScrollBar()->maximum() / 2);
+            viewOf(preview)->verticalScrollBar()->setValue(
+                viewOf(preview)->verticalScrollBar()->maximum() / 2);
         }
-        settle();
-        viewOf(preview)->horizontalScrollBar()->setValue(
-            viewOf(preview)->horizontalScrollBar()->maximum() / 2);
-        viewOf(preview)->verticalScrollBar()->setValue(
-            viewOf(preview)->verticalScrollBar()->maximum() / 2);
         QWidget& viewport = *viewportOf(preview);
         const QPointF point(held.x() * viewport.width(), held.y() * viewport.height());
         const QPointF before = *preview.pageAt(point);
@@ -360,9 +394,10 @@ private slots:
         QCOMPARE(preview.zoom(), SheetPreview::Zoom::Free);
         QCOMPARE(preview.pixelsPerMm(), scale * factor);
         const QPointF after = *preview.pageAt(point);
-        // The page lies on whole device pixels: the point may move by half of one.
+        // The page lies on whole device pixels: the point may move by half of one each way at
+        // every step.
         const double devicePerMm = preview.pixelsPerMm() * viewport.devicePixelRatioF();
-        QVERIFY2((after - before).manhattanLength() * devicePerMm <= 1.0,
+        QVERIFY2((after - before).manhattanLength() * devicePerMm <= steps,
                  qPrintable(QStringLiteral("(%1, %2) mm moved to (%3, %4)")
                                 .arg(before.x())
                                 .arg(before.y())
