@@ -82,20 +82,33 @@ def open_menu(window, x, y, downs):
 
 
 def take_export_shots(main_window, app, manager, path, out):
-    """The print and export dialog with 40 H0 numbers chosen at random and labelled, Qt's print
-    preview of that sheet, and its page as printed to a PDF file through Qt's print dialog."""
+    """The print and export dialog with 16 H0 numbers of the series of the wagon composed, each
+    twice, labelled, as a knock-out in the wagon's colour; Qt's print preview of that sheet, and
+    its page as printed to a PDF file through Qt's print dialog."""
     manager.use("NLMC")
     xsession.focus(main_window)
     xsession.keys("ctrl+p")
     dialog = xsession.find_window(EXPORT_TITLE, process=app)
     xsession.focus(dialog)
-    # Random numbers (Alt+Л), 40 of them (Alt+О), a fixed seed (Alt+З) and labels (Alt+Й).
-    xsession.keys("alt+Cyrillic_el", "alt+Cyrillic_o", "ctrl+a")
-    xsession.type_text("40")
+    # The series of this wagon (Alt+Э), 16 numbers (Alt+О) by a fixed seed (Alt+З), two copies
+    # of each (Alt+Н), labels (Alt+Й), a knock-out (Alt+Ф) in a body colour (Alt+Ц).
+    xsession.keys("alt+Cyrillic_e", "alt+Cyrillic_o", "ctrl+a")
+    xsession.type_text("16")
     xsession.keys("alt+Cyrillic_ze", "ctrl+a")
     xsession.type_text("1520")
-    xsession.keys("alt+Cyrillic_shorti")
+    xsession.keys("alt+Cyrillic_en", "ctrl+a")
+    xsession.type_text("2")
+    xsession.keys("alt+Cyrillic_shorti", "alt+Cyrillic_ef", "alt+Cyrillic_tse", "ctrl+a")
+    xsession.type_text("#5A2D1E")
     shoot(dialog, path("export-dialog"))
+    # The preview magnified (Ctrl+1, then Ctrl++ three times), as a decal is checked on screen,
+    # moved to the page's top-left corner with the keys; then the whole page again (Ctrl+0).
+    xsession.keys("ctrl+1", "ctrl+plus", "ctrl+plus", "ctrl+plus")
+    left, top, _, _ = xsession.geometry(dialog)
+    xsession.click(left + int(800 * SCALE), top + int(500 * SCALE))
+    xsession.keys(*(["Prior"] * 12), *(["Left"] * 40))
+    shoot(dialog, path("export-dialog-zoomed"))
+    xsession.keys("ctrl+0")
 
     xsession.keys("alt+Cyrillic_che")
     preview = xsession.find_window(PREVIEW_TITLE, process=app)
@@ -118,7 +131,7 @@ def take_export_shots(main_window, app, manager, path, out):
                         process=app)
     time.sleep(0.5)
     stem = path("printed-page")[:-len(".png")]
-    xsession.run(["pdftoppm", "-r", "100", "-gray", "-png", "-singlefile", printed, stem])
+    xsession.run(["pdftoppm", "-r", "100", "-png", "-singlefile", printed, stem])
     os.remove(printed)
     print(f"wrote {stem}.png")
     xsession.focus(dialog)
@@ -170,6 +183,10 @@ def main():
         shoot(main_window, path("main-window-inverted"))
         open_menu(main_window, 60, 10, 1)
 
+        # While the picture still shows the number composed, whose series the dialog offers.
+        if args.export:
+            take_export_shots(main_window, app, manager, path, args.out)
+
         manager.use("NLC")
         open_menu(main_window, 190, 10, 2)
         innum = xsession.find_window(INNUM_TITLE, process=app)
@@ -186,8 +203,6 @@ def main():
         xsession.keys("Return")
         time.sleep(0.5)
 
-        if args.export:
-            take_export_shots(main_window, app, manager, path, args.out)
         xsession.ask_to_close(main_window)
         xsession.wait_for_end(app, main_window, timeout=30)
     finally:
