@@ -1,5 +1,6 @@
 #include "export/pdf_png.h"
 #include "export/preview.h"
+#include "run_benchmarks.h"
 #include "sheet/decal.h"
 #include "sheet/svg.h"
 
@@ -301,11 +302,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vagonum::bench::runBenchmarks(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "../../run_benchmarks.h"
 #include "application.h"
 #include "export_dialog.h"
 #include "main_window.h"
@@ -88,11 +89,5 @@ int main(int argc, char** argv) {
     // The dialog keeps its settings; a run of the benchmark leaves the user's alone.
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vagonum::bench::runBenchmarks(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "../../run_benchmarks.h"
 #include "application.h"
 #include "main_window.h"
 
@@ -49,11 +50,5 @@ int main(int argc, char** argv) {
     // The figure is the window's own work, not a display server's.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vagonum::ui::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vagonum::bench::runBenchmarks(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "../../run_benchmarks.h"
 #include "application.h"
 #include "catalogue/number_list.h"
 #include "sheet/decal.h"
@@ -112,11 +113,5 @@ BENCHMARK(BM_ScrollLargest)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     vagonum::ui::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vagonum::bench::runBenchmarks(argc, argv);
 }
