@@ -368,12 +368,19 @@ QPoint SheetPreview::pageOrigin() const {
     const QSize view = viewSize();
     const QSize page = pageSize();
     const int room = border(ratio());
-    // A page that fits is centred; one that does not begins where its scroll bar says.
-    const auto along = [room](int shown, int whole, int value) {
-        return whole + 2 * room <= shown ? (shown - whole) / 2 : room - value;
+    // A page that fits stands where zooming left it, within the view, or else centred; one that
+    // does not begins where its scroll bar says.
+    const auto along = [room](int shown, int whole, int value, std::optional<int> held) {
+        if (whole + 2 * room > shown) {
+            return room - value;
+        }
+        return held ? std::clamp(*held, room, shown - whole - room) : (shown - whole) / 2;
     };
-    return {along(view.width(), page.width(), m_view->horizontalScrollBar()->value()),
-            along(view.height(), page.height(), m_view->verticalScrollBar()->value())};
+    const bool fitted = m_zoom == Zoom::FitPage;
+    return {along(view.width(), page.width(), m_view->horizontalScrollBar()->value(),
+                  fitted ? std::nullopt : m_heldLeft),
+            along(view.height(), page.height(), m_view->verticalScrollBar()->value(),
+                  fitted ? std::nullopt : m_heldTop)};
 }
 
 QRect SheetPreview::pageImageRect() const {
@@ -487,7 +494,13 @@ void SheetPreview::setZoom(Zoom zoom, double pixelsPerMm, const QPointF& anchor)
         const int room = border(ratio());
         m_view->horizontalScrollBar()->setValue(static_cast<int>(std::lround(room - corner.x())));
         m_view->verticalScrollBar()->setValue(static_cast<int>(std::lround(room - corner.y())));
+        m_heldLeft = static_cast<int>(std::lround(corner.x()));
+        m_heldTop = static_cast<int>(std::lround(corner.y()));
+    } else {
+        m_heldLeft.reset();
+        m_heldTop.reset();
     }
+    m_view->viewport()->update();
 }
 
 void SheetPreview::relayout() {

@@ -150,6 +150,11 @@ private:
     QString m_reason;
     Zoom m_zoom = Zoom::FitPage;
     double m_freePixelsPerMm = 0;
+    // Where a magnified page that still fits the view along a side stands along it, device
+    // pixels from the view's edge, so that zooming holds the point under the pointer there too;
+    // nothing to centre it, as the whole page is.
+    std::optional<int> m_heldLeft;
+    std::optional<int> m_heldTop;
     // The image and what it was drawn for: a change of any of these draws it again.
     QImage m_image;
     QRect m_imageRect;

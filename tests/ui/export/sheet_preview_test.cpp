@@ -406,6 +406,33 @@ private slots:
         checkShowsPageAt(preview, m_sheet, devicePerMm);
     }
 
+    // A page magnified but still narrower than a wide view is not centred again: it stays where
+    // the point under the pointer holds, and it stays in the view.
+    void zoomHoldsItsPointOnAPageNarrowerThanTheView() {
+        SheetPreview& preview = open(QSize(900, 400));
+        QWidget& viewport = *viewportOf(preview);
+        const auto pointAt = [&](double x) {
+            return QPointF(x * viewport.width(), 0.5 * viewport.height());
+        };
+        const QPointF point = pointAt(0.45);
+        const QPointF before = *preview.pageAt(point);
+        sendWheel(viewport, point, 120, Qt::ControlModifier);
+        settle();
+        const double devicePerMm = preview.pixelsPerMm() * viewport.devicePixelRatioF();
+        QCOMPARE(viewOf(preview)->horizontalScrollBar()->maximum(), 0);
+        QVERIFY((*preview.pageAt(point) - before).manhattanLength() * devicePerMm <= 1.0);
+        checkShowsPageAt(preview, m_sheet, devicePerMm);
+        // Held against the view's left edge, the page stops there.
+        const QPointF edge = pointAt(0.02);
+        for (int i = 0; i < 2; ++i) {
+            sendWheel(viewport, edge, -120, Qt::ControlModifier);
+            sendWheel(viewport, edge, 120, Qt::ControlModifier);
+            settle();
+        }
+        QVERIFY(preview.pageImageRect().left() == 0);
+        QVERIFY(preview.pageAt(QPointF(0, 0))->x() < 0);
+    }
+
     // Zooming stops at the largest magnification, where a 2.3 mm digit is tens of pixels high,
     // and zooming out ends at the whole page, which then follows the view again.
     void zoomHasItsBounds() {
