@@ -318,9 +318,6 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
                  mm(error.areaHeight) + " mm, and " + foot(args.sheet) + " " + mm(error.needWidth) +
                  " x " + mm(error.needHeight) + " mm");
         break;
-    default:
-        complain("the decals cannot be laid out on the page");
-        break;
     case SheetError::Kind::MarginsTooLarge:
         complain("the page is too small for its margins: margins of " + mm(error.margin) +
                  " mm leave nothing of " + mm(error.needWidth) + " x " + mm(error.needHeight) +
@@ -341,6 +338,9 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
     case SheetError::Kind::SkipTooLarge:
         complain("cannot skip " + std::to_string(error.skip) + " places: the first page holds " +
                  std::to_string(error.places) + ", and at least one is needed for decals");
+        break;
+    default:
+        complain("the decals cannot be laid out on the page");
         break;
     }
 }
