@@ -1,0 +1,1 @@
+#include "eight/check_digit.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+/// The check digit of the 8-digit wagon numbers.
+namespace vagonum::eight {} // namespace vagonum::eight

@@ -1,0 +1,1 @@
+#include "eight/table.h"

@@ -1,0 +1,3 @@
+#include "eight/check_digit.h"
+
+#include <gtest/gtest.h>

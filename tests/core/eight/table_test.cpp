@@ -1,0 +1,3 @@
+#include "eight/table.h"
+
+#include <gtest/gtest.h>
