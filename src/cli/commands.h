@@ -8,8 +8,9 @@
 
 namespace vagonum::cli {
 
-/// Exit statuses: 0 done, 1 the output could not be written, 2 a bad argument.
-enum ExitStatus : int { kOk = 0, kWriteFailed = 1, kBadArgument = 2 };
+/// Exit statuses: 0 done, 1 the output could not be written (for `check` also: a number is
+/// wrong), 2 a bad argument.
+enum ExitStatus : int { kOk = 0, kWriteFailed = 1, kWrongNumber = 1, kBadArgument = 2 };
 
 /// The usage line printed with --help and after an unknown command or option.
 extern const char* const kUsage;
@@ -90,5 +91,6 @@ int runTemplates(std::span<const std::string_view> args);
 int runDecode(std::span<const std::string_view> args);
 int runExport(std::span<const std::string_view> args);
 int runNumbers(std::span<const std::string_view> args);
+int runCheck(std::span<const std::string_view> args);
 
 } // namespace vagonum::cli

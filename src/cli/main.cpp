@@ -12,7 +12,7 @@ const char* const kUsage =
     "usage: vagonum-cli draw NUMBER -o FILE [--invert] | export NUMBER... -o FILE "
     "(--height MM | --scale S --prototype-height MM) [OPTION...] | numbers PATTERN "
     "[--count N [--seed S | --from NUMBER]] | types | chars TYPE | templates CHARACTERISTIC | "
-    "decode NUMBER... | --help | --version";
+    "decode NUMBER... | check NUMBER... | --help | --version";
 
 void complain(std::string_view message) {
     std::string line = "vagonum-cli: ";
@@ -209,6 +209,20 @@ constexpr Command kCommands[] = {
      R"(  decode NUMBER...      say which wagon type, characteristic and brake equipment
                         each 7-digit NUMBER (2201234 or 220-1234) stands for
 )"},
+    {"check", runCheck, "check NUMBER...",
+     R"(  check NUMBER...       check the check digit of each 8-digit NUMBER, one line a
+                        NUMBER in their order: "5565013-9: верен", or "неверен"
+                        with the right check digit and the numbers of the 2005
+                        reference table it was likely meant to be (at most ten,
+                        the likeliest first); a 7-digit NUMBER is answered with
+                        its check digit ("5565013 → 5565013-9"). Spaces and a
+                        dash may stand between the digits ("5565 0139",
+                        "5565013-9"); "-" reads the numbers from standard input,
+                        one a line. Exit status 1 when a number is wrong
+                        Examples:
+                          vagonum-cli check 55650139 2942676-2 5934973
+                          vagonum-cli check - < numbers.txt
+)"},
 };
 
 constexpr const char* kOtherHelp =
@@ -220,6 +234,7 @@ Examples of the other commands:
   vagonum-cli chars цистерна
   vagonum-cli templates "4-осная для кислот"
   vagonum-cli decode 2210010 9912345
+  vagonum-cli check 55650139 29426762
 )";
 
 constexpr const char* kExitStatus =

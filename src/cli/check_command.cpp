@@ -1,0 +1,167 @@
+#include "commands.h"
+#include "eight/check_digit.h"
+#include "eight/table.h"
+#include "text/text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vagonum::cli {
+
+namespace {
+
+// Standard input is read whole; this is far more than a million numbers a line each.
+constexpr std::size_t kMaxInputBytes = std::size_t{1} << 28;
+// At most this many likely intended numbers are named for a wrong one.
+constexpr std::size_t kMaxLikely = 10;
+
+// The digits of a number as people write it: seven or eight digits, with spaces or a dash
+// anywhere between them ("5565 0139", "5565013-9"). Nothing for any other text.
+std::optional<std::u16string> writtenNumber(std::u16string_view text) {
+    std::u16string digits;
+    for (const char16_t c : trimmed(text)) {
+        if (c >= u'0' && c <= u'9') {
+            digits += c;
+        } else if ((c != u' ' && c != u'-') || digits.empty()) {
+            return std::nullopt;
+        }
+    }
+    if (digits.size() != 7 && digits.size() != 8) {
+        return std::nullopt;
+    }
+    return digits;
+}
+
+// An 8-digit number with its check digit set apart, as the answers write it: "5565013-9".
+std::string setApart(std::u16string_view eightDigits) {
+    return toUtf8(eightDigits.substr(0, 7)) + '-' + toUtf8(eightDigits.substr(7));
+}
+
+// The numbers a wrong one was likely meant to be: those the reference table knows among the
+// swaps of neighbours, which keep every digit typed, and then the one-digit corrections, the
+// check digit's own first, as it is the one written apart.
+std::vector<std::u16string> likelyIntended(std::u16string_view wrong) {
+    std::vector<std::u16string> likely;
+    const auto offer = [&likely](const std::u16string& number) {
+        if (likely.size() < kMaxLikely && !eight::rowsFor(number).empty() &&
+            std::find(likely.begin(), likely.end(), number) == likely.end()) {
+            likely.push_back(number);
+        }
+    };
+    for (const std::u16string& swapped : eight::adjacentSwaps(wrong)) {
+        offer(swapped);
+    }
+    const std::array<std::u16string, 8> corrections = eight::singleDigitCorrections(wrong);
+    for (std::size_t place = corrections.size(); place-- > 0;) {
+        offer(corrections[place]);
+    }
+    return likely;
+}
+
+// The line that answers for one number; `wrong` is set for an 8-digit number whose check digit
+// is not right.
+std::string answer(const std::u16string& number, bool& wrong) {
+    if (number.size() == 7) {
+        return toUtf8(number) + " → " + setApart(*eight::withCheckDigit(number)) + '\n';
+    }
+    if (eight::hasRightCheckDigit(number)) {
+        return setApart(number) + ": верен\n";
+    }
+    wrong = true;
+    std::string line = setApart(number) + ": неверен, контрольная цифра должна быть " +
+                       std::to_string(*eight::checkDigit(number.substr(0, 7)));
+    const std::vector<std::u16string> likely = likelyIntended(number);
+    for (std::size_t i = 0; i < likely.size(); ++i) {
+        line += i == 0 ? "; может быть, " : ", ";
+        line += setApart(likely[i]);
+    }
+    return line + '\n';
+}
+
+// The numbers of standard input, one a line; blank lines are passed over, and a byte-order mark
+// at the start is no part of the first line.
+bool readInput(std::vector<std::u16string>& numbers) {
+    std::string text;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        text.append(buffer, got);
+        if (text.size() > kMaxInputBytes) {
+            complain("too much on standard input: more than " + std::to_string(kMaxInputBytes) +
+                     " bytes");
+            return false;
+        }
+    }
+    if (std::ferror(stdin)) {
+        complain("cannot read standard input");
+        return false;
+    }
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
+    std::size_t line = 0;
+    for (std::size_t start = 0; start < text.size(); ++line) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view item(text.data() + start, end - start);
+        start = end + 1;
+        if (item.ends_with('\r')) {
+            item.remove_suffix(1);
+        }
+        const std::optional<std::u16string> wide = fromUtf8(item);
+        if (wide && trimmed(*wide).empty()) {
+            continue;
+        }
+        const std::optional<std::u16string> number = wide ? writtenNumber(*wide) : std::nullopt;
+        if (!number) {
+            complain("not a 7- or 8-digit number on line " + std::to_string(line + 1) +
+                     " of standard input: " + quoted(item));
+            return false;
+        }
+        numbers.push_back(*number);
+    }
+    return true;
+}
+
+} // namespace
+
+int runCheck(std::span<const std::string_view> args) {
+    if (std::any_of(args.begin(), args.end(), isHelp)) {
+        return commandHelp("check");
+    }
+    if (args.empty()) {
+        complain("check needs a NUMBER, or - for standard input");
+        return usageError();
+    }
+    // Every argument is read before any answer, so that a bad one answers for all.
+    std::vector<std::u16string> numbers;
+    for (const std::string_view arg : args) {
+        if (arg == "-") {
+            if (!readInput(numbers)) {
+                return kBadArgument;
+            }
+            continue;
+        }
+        const std::optional<std::u16string> wide = fromUtf8(arg);
+        const std::optional<std::u16string> number = wide ? writtenNumber(*wide) : std::nullopt;
+        if (!number) {
+            complain("not a 7- or 8-digit number: " + quoted(arg));
+            return kBadArgument;
+        }
+        numbers.push_back(*number);
+    }
+    std::string text;
+    text.reserve(numbers.size() * 24);
+    bool wrong = false;
+    for (const std::u16string& number : numbers) {
+        text += answer(number, wrong);
+    }
+    if (!write(text)) {
+        return kWriteFailed;
+    }
+    return wrong ? kWrongNumber : kOk;
+}
+
+} // namespace vagonum::cli
