@@ -3,6 +3,7 @@
 #include "catalogue/lists.h"
 #include "catalogue/nearest.h"
 #include "commands.h"
+#include "eight/decode.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -145,15 +146,17 @@ int runDecode(std::span<const std::string_view> args) {
     // printed, so a script sees exactly which numbers were decoded.
     std::string text;
     for (const std::string_view arg : args) {
-        const std::optional<std::u16string> number = numberArgument(arg);
-        if (!number) {
+        if (const std::optional<std::u16string> number = numberArgument(arg)) {
+            text += toUtf8(DecodeNumber(*number));
+        } else if (const std::optional<std::u16string> eight = eightDigitArgument(arg)) {
+            text += toUtf8(eight::describeEightDigit(*eight));
+        } else {
             if (!write(text)) {
                 return kWriteFailed;
             }
-            complain("not a 7-digit number: " + quoted(arg));
+            complain("not a 7- or 8-digit number: " + quoted(arg));
             return kBadArgument;
         }
-        text += toUtf8(DecodeNumber(*number));
         text += '\n';
     }
     return write(text) ? kOk : kWriteFailed;

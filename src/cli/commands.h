@@ -44,6 +44,10 @@ inline std::string quotedPath(std::string_view path) {
 /// third ("220-1234"); nothing for any other argument, one that is not UTF-8 included.
 std::optional<std::u16string> numberArgument(std::string_view arg);
 
+/// The eight digits of an 8-digit NUMBER argument, written as eight digits or with the check
+/// digit after a dash ("5565013-9"); nothing for any other argument.
+std::optional<std::u16string> eightDigitArgument(std::string_view arg);
+
 /// True for "--help" or "-h", which among a command's arguments asks for that command's help.
 bool isHelp(std::string_view arg);
 

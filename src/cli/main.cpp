@@ -93,6 +93,17 @@ std::optional<std::u16string> numberArgument(std::string_view arg) {
     return text ? wagonNumber(*text) : std::nullopt;
 }
 
+std::optional<std::u16string> eightDigitArgument(std::string_view arg) {
+    std::optional<std::u16string> text = fromUtf8(arg);
+    if (text && text->size() == 9 && (*text)[7] == u'-') {
+        text->erase(7, 1);
+    }
+    if (!text || text->size() != 8 || !IsAllDigits(*text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 bool takeValue(std::span<const std::string_view> args, std::size_t& i,
                std::optional<std::string_view>& into, std::string_view what) {
     return takeValue(
@@ -207,7 +218,9 @@ constexpr Command kCommands[] = {
 )"},
     {"decode", runDecode, "decode NUMBER...",
      R"(  decode NUMBER...      say which wagon type, characteristic and brake equipment
-                        each 7-digit NUMBER (2201234 or 220-1234) stands for
+                        each 7-digit NUMBER (2201234 or 220-1234) stands for; of an
+                        8-digit NUMBER (55650139 or 5565013-9), whether its check
+                        digit is right and what the 2005 reference book says of it
 )"},
     {"check", runCheck, "check NUMBER...",
      R"(  check NUMBER...       check the check digit of each 8-digit NUMBER, one line a

@@ -1,4 +1,6 @@
+#include "eight/decode.h"
 #include "run_cli.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -58,6 +60,18 @@ TEST(CliCatalogue, DecodesEachNumberOnItsOwnLine) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST(CliCatalogue, DecodesEightDigitNumbersAmongTheOthers) {
+    const CliResult r = runCli({"decode", "5565013-9", "2012345", "29426762"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, vagonum::toUtf8(vagonum::eight::describeEightDigit(u"55650139")) + "\n" +
+                         "Данному номеру соответствует : крытый 2-осный вагон, вагон без ручного "
+                         "тормоза\n" +
+                         "2942676-2: контрольная цифра неверна, должна быть 4; в справочнике "
+                         "2005 г. такого номера нет\n");
+    EXPECT_TRUE(r.out.starts_with("5565013-9: контрольная цифра верна; собственный вагон; по "
+                                  "справочнику 2005 г.: "));
+}
+
 TEST(CliCatalogue, UnknownNamesAndBadNumbersGetOneLineAndStatusTwo) {
     struct Case {
         std::vector<std::string> args;
@@ -77,7 +91,8 @@ TEST(CliCatalogue, UnknownNamesAndBadNumbersGetOneLineAndStatusTwo) {
         {{"templates", "*двухосная"}, ""},
         {{"templates", ""}, ""},
         {{"decode", "201234"}, ""},
-        {{"decode", "20123456"}, ""},
+        {{"decode", "201234567"}, ""},
+        {{"decode", "2012345-67"}, ""},
         {{"decode", "201 345"}, ""},
         {{"decode", "２０１２３４５"}, ""}, // digits, but not ASCII ones
         {{"decode", "2012345\n"}, ""},
@@ -120,9 +135,9 @@ TEST(CliCatalogue, ComplaintsNameTheArgument) {
          "битума\", \"2-осная для битума\" or \"4-осная для кислот\"?\n"},
         {{"chars", "платформа\n"},
          "vagonum-cli: unknown wagon type: \"платформа\\x0a\"; did you mean \"платформа\"?\n"},
-        {{"decode", "2012345", "12"}, "vagonum-cli: not a 7-digit number: \"12\"\n"},
+        {{"decode", "2012345", "12"}, "vagonum-cli: not a 7- or 8-digit number: \"12\"\n"},
         // Control characters are escaped so that the complaint stays one line.
-        {{"decode", "20\n12345"}, "vagonum-cli: not a 7-digit number: \"20\\x0a12345\"\n"},
+        {{"decode", "20\n12345"}, "vagonum-cli: not a 7- or 8-digit number: \"20\\x0a12345\"\n"},
     };
     for (const Case& c : cases) {
         const CliResult r = runCli(c.args);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vagonum::eight {
+
+/// What an 8-digit number stands for, as one line of plain Russian: the number with its check
+/// digit set apart, the check digit's verdict, and what the 2005 reference book says of it (the
+/// kind, the texts of the second and third digits, the brake platform where the row says it, the
+/// type number, the tare and the length over couplers; every row that admits the number, joined
+/// by "или"), or that the book has no such number. A number of a private owner (first digit 5) is
+/// "собственный вагон", its row given only as "по справочнику 2005 г.", since such ranges have
+/// been given out anew since, and never with a brake platform. Empty for a text that is not eight
+/// digits. Whether the book knows the number says nothing of its being right: only the check
+/// digit does.
+std::u16string describeEightDigit(std::u16string_view eightDigits);
+
+} // namespace vagonum::eight
