@@ -46,7 +46,7 @@ std::string setApart(std::u16string_view eightDigits) {
 std::vector<std::u16string> likelyIntended(std::u16string_view wrong) {
     std::vector<std::u16string> likely;
     const auto offer = [&likely](const std::u16string& number) {
-        if (likely.size() < kMaxLikely && !eight::rowsFor(number).empty() &&
+        if (likely.size() < kMaxLikely && eight::isInTable(number) &&
             std::find(likely.begin(), likely.end(), number) == likely.end()) {
             likely.push_back(number);
         }

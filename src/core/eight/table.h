@@ -40,6 +40,10 @@ std::span<const TableRow> referenceTable();
 /// is not looked at; any other text, or a number the book gives no row for, gives no rows.
 std::vector<const TableRow*> rowsFor(std::u16string_view number);
 
+/// Whether some row admits the number, as `rowsFor` reads it, without listing the rows: a few
+/// dozen nanoseconds.
+bool isInTable(std::u16string_view number);
+
 /// Whether some row admits, at every place, at least one of the digits given for it (masks as in
 /// `Places`); a place given as 0 admits nothing, so the answer is then false.
 bool anyRowAdmits(const Places& places);

@@ -1,6 +1,7 @@
 #include "eight/table.h"
 #include "text/text.h"
 
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -159,6 +160,30 @@ TEST(ReferenceTable, TellsWhetherAPatternOfPlacesHasARow) {
     for (const auto& c : cases) {
         EXPECT_EQ(vagonum::eight::anyRowAdmits(c.places), c.admitted) << c.name;
     }
+}
+
+// The lookup by the first two digits finds what a look through every row finds.
+TEST(ReferenceTable, FindsANumberAsAScanOfEveryRowDoes) {
+    for (std::uint32_t value = 0; value < 10000000; value += 997) {
+        std::u16string number(7, u'0');
+        for (std::size_t i = 7, v = value; i-- > 0; v /= 10) {
+            number[i] = static_cast<char16_t>(u'0' + v % 10);
+        }
+        std::vector<const TableRow*> scanned;
+        for (const TableRow& row : referenceTable()) {
+            bool admitted = true;
+            for (std::size_t place = 0; place < 7; ++place) {
+                admitted = admitted && (row.places[place] >> (number[place] - u'0') & 1) != 0;
+            }
+            if (admitted) {
+                scanned.push_back(&row);
+            }
+        }
+        ASSERT_EQ(rowsFor(number), scanned) << value;
+        ASSERT_EQ(vagonum::eight::isInTable(number), !scanned.empty()) << value;
+    }
+    EXPECT_FALSE(vagonum::eight::isInTable(u"55650"));
+    EXPECT_FALSE(vagonum::eight::isInTable(u"556501a"));
 }
 
 } // namespace
