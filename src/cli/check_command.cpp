@@ -4,7 +4,6 @@
 #include "text/text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,18 +84,9 @@ std::string answer(const std::u16string& number, bool& wrong) {
 // at the start is no part of the first line.
 bool readInput(std::vector<std::u16string>& numbers) {
     std::string text;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        text.append(buffer, got);
-        if (text.size() > kMaxInputBytes) {
-            complain("too much on standard input: more than " + std::to_string(kMaxInputBytes) +
-                     " bytes");
-            return false;
-        }
-    }
-    if (std::ferror(stdin)) {
-        complain("cannot read standard input");
+    if (!readStandardInput(text, kMaxInputBytes,
+                           "standard input is too long: more than " +
+                               std::to_string(kMaxInputBytes) + " bytes")) {
         return false;
     }
     if (text.starts_with("\xEF\xBB\xBF")) {

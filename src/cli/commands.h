@@ -44,6 +44,10 @@ inline std::string quotedPath(std::string_view path) {
 /// third ("220-1234"); nothing for any other argument, one that is not UTF-8 included.
 std::optional<std::u16string> numberArgument(std::string_view arg);
 
+/// Reads all of standard input into `text`. False, after saying why, when it cannot be read or
+/// holds more than `limit` bytes; `tooLong` is the complaint then.
+bool readStandardInput(std::string& text, std::size_t limit, std::string_view tooLong);
+
 /// The eight digits of an 8-digit NUMBER argument, written as eight digits or with the check
 /// digit after a dash ("5565013-9"); nothing for any other argument.
 std::optional<std::u16string> eightDigitArgument(std::string_view arg);

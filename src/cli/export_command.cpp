@@ -114,19 +114,10 @@ std::optional<int> parseCopies(std::string_view text) {
 // than go on one sheet are refused rather than held.
 bool readNumbers(std::vector<std::u16string>& numbers) {
     std::string text;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        text.append(buffer, got);
-        if (text.size() > kMaxInputBytes) {
-            complain("standard input is too long: more than " + std::to_string(kMaxInputBytes) +
-                     " bytes (a sheet holds at most " + std::to_string(kMaxSheetNumbers) +
-                     " numbers, one a line)");
-            return false;
-        }
-    }
-    if (std::ferror(stdin)) {
-        complain("cannot read standard input");
+    if (!readStandardInput(text, kMaxInputBytes,
+                           "standard input is too long: more than " +
+                               std::to_string(kMaxInputBytes) + " bytes (a sheet holds at most " +
+                               std::to_string(kMaxSheetNumbers) + " numbers, one a line)")) {
         return false;
     }
     const auto notANumber = [](std::size_t line, std::string_view item) {

@@ -93,6 +93,23 @@ std::optional<std::u16string> numberArgument(std::string_view arg) {
     return text ? wagonNumber(*text) : std::nullopt;
 }
 
+bool readStandardInput(std::string& text, std::size_t limit, std::string_view tooLong) {
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        text.append(buffer, got);
+        if (text.size() > limit) {
+            complain(tooLong);
+            return false;
+        }
+    }
+    if (std::ferror(stdin)) {
+        complain("cannot read standard input");
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::u16string> eightDigitArgument(std::string_view arg) {
     std::optional<std::u16string> text = fromUtf8(arg);
     if (text && text->size() == 9 && (*text)[7] == u'-') {
