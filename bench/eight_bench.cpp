@@ -1,0 +1,88 @@
+#include "eight/check_digit.h"
+#include "eight/decode.h"
+#include "eight/table.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vagonum;
+
+// Eight-digit numbers spread over the whole range, their check digits right and wrong alike.
+std::vector<std::u16string> sampleNumbers() {
+    std::vector<std::u16string> numbers;
+    std::uint64_t state = 88172645463325252ULL;
+    for (int i = 0; i < 4096; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        std::u16string number(8, u'0');
+        std::uint64_t value = state % 100000000;
+        for (std::size_t k = 8; k-- > 0; value /= 10) {
+            number[k] = static_cast<char16_t>(u'0' + value % 10);
+        }
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+const std::vector<std::u16string>& numbers() {
+    static const std::vector<std::u16string> kNumbers = sampleNumbers();
+    return kNumbers;
+}
+
+void BM_HasRightCheckDigit(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(eight::hasRightCheckDigit(numbers()[i++ % numbers().size()]));
+    }
+}
+BENCHMARK(BM_HasRightCheckDigit);
+
+// One unknown digit, the check digit: what completing a "?" costs.
+void BM_WithCheckDigit(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::u16string& number = numbers()[i++ % numbers().size()];
+        benchmark::DoNotOptimize(eight::withCheckDigit(std::u16string_view(number).substr(0, 7)));
+    }
+}
+BENCHMARK(BM_WithCheckDigit);
+
+void BM_IsInTable(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(eight::isInTable(numbers()[i++ % numbers().size()]));
+    }
+}
+BENCHMARK(BM_IsInTable);
+
+// What `check` does for a wrong number: every correction and swap, each looked up.
+void BM_CorrectionsLookedUp(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::u16string& number = numbers()[i++ % numbers().size()];
+        int known = 0;
+        for (const std::u16string& correction : eight::singleDigitCorrections(number)) {
+            known += eight::isInTable(correction);
+        }
+        for (const std::u16string& swapped : eight::adjacentSwaps(number)) {
+            known += eight::isInTable(swapped);
+        }
+        benchmark::DoNotOptimize(known);
+    }
+}
+BENCHMARK(BM_CorrectionsLookedUp);
+
+void BM_DescribeEightDigit(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(eight::describeEightDigit(numbers()[i++ % numbers().size()]));
+    }
+}
+BENCHMARK(BM_DescribeEightDigit);
+
+} // namespace
