@@ -53,7 +53,7 @@ const std::array<std::vector<const TableRow*>, 100>& rowsByFirstTwo() {
         for (const TableRow& row : kRows) {
             for (int first = 0; first < 10; ++first) {
                 for (int second = 0; second < 10; ++second) {
-                    if ((row.places[0] >> first & 1U) != 0 && (row.places[1] >> second & 1U) != 0) {
+                    if ((row.places[0] >> first & 1) != 0 && (row.places[1] >> second & 1) != 0) {
                         index[static_cast<std::size_t>(first * 10 + second)].push_back(&row);
                     }
                 }
