@@ -93,18 +93,14 @@ bool readList(const SheetRequest& request, SheetPlan& plan) {
     return true;
 }
 
-// A number fits a template line when each digit is the one the line has or one its letter
-// allows: "*" and "W" any digit, "Т" and "T" a brake digit, 0 to 8.
+// A number fits a template line when each digit is one the line allows at its place.
 bool fitsTemplate(std::u16string_view number, std::u16string_view templ) {
-    if (!isSevenDigits(number) || templ.size() != 7) {
+    const std::optional<NumberPattern> allowed = parseNumberPattern(templ);
+    if (!isSevenDigits(number) || !allowed) {
         return false;
     }
     for (std::size_t i = 0; i < 7; ++i) {
-        const char16_t t = templ[i];
-        const char16_t d = number[i];
-        const bool fits =
-            t == u'*' || t == u'W' || ((t == u'Т' || t == u'T') && d != u'9') || t == d;
-        if (!fits) {
+        if ((allowed->places[i] >> (number[i] - u'0') & 1) == 0) {
             return false;
         }
     }
