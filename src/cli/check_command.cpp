@@ -18,13 +18,17 @@ constexpr std::size_t kMaxInputBytes = std::size_t{1} << 28;
 constexpr std::size_t kMaxLikely = 10;
 
 // The digits of a number as people write it: seven or eight digits, with spaces or a dash
-// anywhere between them ("5565 0139", "5565013-9"). Nothing for any other text.
-std::optional<std::u16string> writtenNumber(std::u16string_view text) {
+// anywhere between them ("5565 0139", "5565013-9") and spaces or tabs around them. Nothing for
+// any other text, and so for any that is not ASCII.
+std::optional<std::u16string> writtenNumber(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::size_t last = text.find_last_not_of(" \t");
     std::u16string digits;
-    for (const char16_t c : trimmed(text)) {
-        if (c >= u'0' && c <= u'9') {
-            digits += c;
-        } else if ((c != u' ' && c != u'-') || digits.empty()) {
+    for (std::size_t i = first; first != std::string_view::npos && i <= last; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits += static_cast<char16_t>(c);
+        } else if ((c != ' ' && c != '-') || digits.empty()) {
             return std::nullopt;
         }
     }
@@ -100,11 +104,10 @@ bool readInput(std::vector<std::u16string>& numbers) {
         if (item.ends_with('\r')) {
             item.remove_suffix(1);
         }
-        const std::optional<std::u16string> wide = fromUtf8(item);
-        if (wide && trimmed(*wide).empty()) {
+        if (item.find_first_not_of(" \t") == std::string_view::npos) {
             continue;
         }
-        const std::optional<std::u16string> number = wide ? writtenNumber(*wide) : std::nullopt;
+        const std::optional<std::u16string> number = writtenNumber(item);
         if (!number) {
             complain("not a 7- or 8-digit number on line " + std::to_string(line + 1) +
                      " of standard input: " + quoted(item));
@@ -134,8 +137,7 @@ int runCheck(std::span<const std::string_view> args) {
             }
             continue;
         }
-        const std::optional<std::u16string> wide = fromUtf8(arg);
-        const std::optional<std::u16string> number = wide ? writtenNumber(*wide) : std::nullopt;
+        const std::optional<std::u16string> number = writtenNumber(arg);
         if (!number) {
             complain("not a 7- or 8-digit number: " + quoted(arg));
             return kBadArgument;
