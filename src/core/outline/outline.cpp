@@ -465,25 +465,25 @@ const Outline& glyphOutline(int glyph) {
 }
 
 int numberWidth(std::u16string_view number) {
-    if (!isSevenDigits(number)) {
+    const std::optional<std::array<int, 8>> glyphs = numberGlyphs(number);
+    if (!glyphs) {
         return 0;
     }
-    int width = glyphSpans[kDashGlyph].width();
-    for (const char16_t digit : number) {
-        width += glyphSpans[static_cast<std::size_t>(digit - u'0')].width();
+    int width = 0;
+    for (const int glyph : *glyphs) {
+        width += glyphSpans[static_cast<std::size_t>(glyph)].width();
     }
     return width;
 }
 
 std::optional<Outline> numberOutline(std::u16string_view number) {
-    if (!isSevenDigits(number)) {
+    const std::optional<std::array<int, 8>> glyphs = numberGlyphs(number);
+    if (!glyphs) {
         return std::nullopt;
     }
     Outline outline;
     double x = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        // The dash stands before the fourth digit.
-        const int glyph = i == 3 ? kDashGlyph : number[i < 3 ? i : i - 1] - u'0';
+    for (const int glyph : *glyphs) {
         for (const Contour& contour : glyphOutline(glyph).contours) {
             Contour& moved = outline.contours.emplace_back(contour);
             for (Edge& edge : moved) {

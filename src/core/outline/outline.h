@@ -79,13 +79,13 @@ Outline unionOfShapes(std::vector<GlyphShape> shapes);
 /// any other value. Built once per glyph and kept.
 const Outline& glyphOutline(int glyph);
 
-/// The outline of a 7-digit number laid out as its picture is: three digits, the dash and four
-/// digits in their cells side by side, in the picture's pixel coordinates. Nothing for a text that
-/// is not seven digits.
+/// The outline of a number laid out as its picture is: three digits, the dash and four digits of
+/// a 7-digit number, or the eight digits of an 8-digit one, in their cells side by side, in the
+/// picture's pixel coordinates. Nothing for a text that is neither.
 std::optional<Outline> numberOutline(std::u16string_view number);
 
-/// The width of the picture (and the decal's box) of a 7-digit number, in pixels of the picture;
-/// the height is always 82. 0 for a text that is not seven digits.
+/// The width of the picture (and the decal's box) of a 7- or 8-digit number, in pixels of the
+/// picture; the height is always 82. 0 for any other text.
 int numberWidth(std::u16string_view number);
 
 } // namespace vagonum

@@ -1,5 +1,7 @@
 #include "picture/glyphs.h"
 
+#include "text/text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -305,6 +307,24 @@ Raster buildGlyphStrip() {
 const Raster& glyphStrip() {
     static const Raster strip = buildGlyphStrip();
     return strip;
+}
+
+std::optional<std::array<int, 8>> numberGlyphs(std::u16string_view number) {
+    std::array<int, 8> glyphs{};
+    if (isEightDigits(number)) {
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            glyphs[i] = number[i] - u'0';
+        }
+        return glyphs;
+    }
+    if (!isSevenDigits(number)) {
+        return std::nullopt;
+    }
+    // The dash stands before the fourth digit.
+    for (std::size_t i = 0, digit = 0; i < glyphs.size(); ++i) {
+        glyphs[i] = i == 3 ? kDashGlyph : number[digit++] - u'0';
+    }
+    return glyphs;
 }
 
 } // namespace vagonum

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vagonum {
@@ -31,6 +33,11 @@ inline constexpr std::array<GlyphSpan, 11> glyphSpans{{{3, 53},
 inline constexpr int kStripWidth = 500;
 inline constexpr int kDashGlyph = 10;
 inline constexpr int kGlyphCount = 11;
+
+/// The glyphs of a number's picture, left to right: a 7-digit number is three digits, the dash
+/// and four digits; an 8-digit number is painted in one row, its eight digits with no dash. Both
+/// come to eight cells. Nothing for any other text.
+std::optional<std::array<int, 8>> numberGlyphs(std::u16string_view number);
 
 /// A point of a glyph's cell, in pixel edges: x from the cell's left edge, y from the strip's
 /// top edge. Pixel column k covers x from k to k + 1, pixel row m covers y from m to m + 1.

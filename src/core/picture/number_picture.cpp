@@ -1,7 +1,6 @@
 #include "picture/number_picture.h"
 
 #include "picture/glyphs.h"
-#include "text/text.h"
 
 #include <algorithm>
 #include <array>
@@ -41,10 +40,6 @@ const Strips& theStrips() {
     return strips;
 }
 
-constexpr std::size_t kDigits = 7;
-constexpr std::size_t kCells = kDigits + 1;
-constexpr std::size_t kDashBefore = 3;
-
 // Copies one cell, rows `first` to `last`, into the picture at column `x`; at a width known to
 // the compiler each row is a few wide moves rather than a call.
 template <int Width>
@@ -77,17 +72,14 @@ void copyCell(const Raster& strip, GlyphSpan cell, int first, int last, Raster& 
 } // namespace
 
 std::optional<Raster> DrawNumber(std::u16string_view number, bool invertColors) {
-    if (!isSevenDigits(number)) {
+    const std::optional<std::array<int, 8>> glyphs = numberGlyphs(number);
+    if (!glyphs) {
         return std::nullopt;
     }
-    // The three digits, the dash and the four digits, as cells of the glyph strip.
-    std::array<GlyphSpan, kCells> cells{};
+    std::array<GlyphSpan, 8> cells{};
     int width = 0;
-    for (std::size_t i = 0, digit = 0; i < kCells; ++i) {
-        const std::size_t glyph = i == kDashBefore
-                                      ? std::size_t{kDashGlyph}
-                                      : static_cast<std::size_t>(number[digit++] - u'0');
-        cells[i] = glyphSpans[glyph];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i] = glyphSpans[static_cast<std::size_t>((*glyphs)[i])];
         width += cells[i].width();
     }
 

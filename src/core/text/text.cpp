@@ -15,6 +15,10 @@ bool isSevenDigits(std::u16string_view text) {
     return text.size() == 7 && IsAllDigits(text);
 }
 
+bool isEightDigits(std::u16string_view text) {
+    return text.size() == 8 && IsAllDigits(text);
+}
+
 std::optional<std::u16string> wagonNumber(std::u16string_view text) {
     if (isSevenDigits(text)) {
         return std::u16string(text);

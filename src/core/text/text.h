@@ -17,6 +17,10 @@ bool IsAllDigits(std::u16string_view text);
 /// True for a text of exactly seven characters that are all digits: a complete wagon number.
 bool isSevenDigits(std::u16string_view text);
 
+/// True for a text of exactly eight characters that are all digits: a complete number of the
+/// 8-digit numbering, its check digit last (whether that digit is right is not looked at).
+bool isEightDigits(std::u16string_view text);
+
 /// The seven digits of a wagon number written either as seven digits ("2201234") or as the picture
 /// shows it, with a dash after the third digit ("220-1234"); nothing for any other text.
 std::optional<std::u16string> wagonNumber(std::u16string_view text);

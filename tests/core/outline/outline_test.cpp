@@ -101,9 +101,11 @@ private:
 
 using test::flipped;
 
-// Wide and narrow digits, every glyph, a repeated one and a number of "1"s only.
-constexpr std::u16string_view kNumbers[] = {u"2201234", u"1111111", u"8888888",
-                                            u"9999999", u"0123456", u"5678901"};
+// Wide and narrow digits, every glyph, a repeated one and a number of "1"s only, in both
+// numberings.
+constexpr std::u16string_view kNumbers[] = {u"2201234",  u"1111111",  u"8888888",
+                                            u"9999999",  u"0123456",  u"5678901",
+                                            u"55650139", u"11111111", u"90817263"};
 
 TEST(NumberOutline, RasterisesToTheNumberPicture) {
     for (const std::u16string_view number : kNumbers) {
@@ -172,11 +174,12 @@ TEST(NumberOutline, FillsWhereThePlacementPutsIt) {
     }
 }
 
-TEST(NumberOutline, NothingForTextsThatAreNotSevenDigits) {
+TEST(NumberOutline, NothingForTextsThatAreNotSevenOrEightDigits) {
     constexpr std::u16string_view kTexts[] = {
         u"",
         u"220123",
-        u"22012345",
+        u"220123456",
+        u"5565013-9",
         u"220-1234",
         u"22O1234",
         u" 2201234",

@@ -3,6 +3,7 @@
 #include "text/text.h"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,13 @@ namespace vagonum {
 namespace {
 
 // The picture put together as the drawing steps say: widen by one cell at a time, draw the
-// raster kept from before widening back onto it, copy the cell.
+// raster kept from before widening back onto it, copy the cell. A 7-digit number has its dash
+// after the third digit; an 8-digit number is painted in one row.
 Raster composeStepByStep(std::u16string_view number, bool invert) {
-    std::u16string text(number.substr(0, 3));
-    text += u'-';
-    text += number.substr(3);
+    std::u16string text(number);
+    if (number.size() == 7) {
+        text.insert(3, 1, u'-');
+    }
     Raster working(0, Raster::kHeight);
     int x = 0;
     for (const char16_t c : text) {
@@ -39,8 +42,17 @@ TEST(DrawNumber, WidthDependsOnTheOnes) {
         int width;
     };
     const Case cases[] = {
-        {u"2201234", 347}, {u"1111111", 167}, {u"8888888", 377},
-        {u"9511111", 227}, {u"0234567", 377}, {u"1000000", 347},
+        {u"2201234", 347},
+        {u"1111111", 167},
+        {u"8888888", 377},
+        {u"9511111", 227},
+        {u"0234567", 377},
+        {u"1000000", 347},
+        // Eight digit cells and no dash: 20 columns for each "1", 50 for any other digit.
+        {u"55650139", 370},
+        {u"11111111", 160},
+        {u"88888888", 400},
+        {u"60012937", 370},
     };
     for (const Case& c : cases) {
         const std::optional<Raster> picture = DrawNumber(c.number, false);
@@ -51,22 +63,22 @@ TEST(DrawNumber, WidthDependsOnTheOnes) {
 }
 
 TEST(DrawNumber, EqualsThePictureComposedStepByStep) {
-    for (const std::u16string number :
-         {u"2201234", u"0123456", u"7890123", u"9511111", u"1111111"}) {
+    for (const std::u16string number : {u"2201234", u"0123456", u"7890123", u"9511111", u"1111111",
+                                        u"55650139", u"11111111", u"90812345"}) {
         for (const bool invert : {false, true}) {
             EXPECT_EQ(DrawNumber(number, invert), composeStepByStep(number, invert));
         }
     }
 }
 
-TEST(DrawNumber, WorkedExampleTakesEachCellFromTheStrip) {
-    struct Cell {
-        int stripLeft, width, pictureLeft;
-    };
-    const Cell cells[] = {{73, 50, 0},   {73, 50, 50},  {3, 50, 100},   {473, 27, 150},
-                          {53, 20, 177}, {73, 50, 197}, {123, 50, 247}, {173, 50, 297}};
-    const std::optional<Raster> picture = DrawNumber(u"2201234", false);
+struct Cell {
+    int stripLeft, width, pictureLeft;
+};
+
+void expectCellsFromTheStrip(std::u16string_view number, std::span<const Cell> cells) {
+    const std::optional<Raster> picture = DrawNumber(number, false);
     ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->width(), cells.back().pictureLeft + cells.back().width);
     for (const Cell& cell : cells) {
         for (int y = 0; y < 82; ++y) {
             for (int x = 0; x < cell.width; ++x) {
@@ -76,6 +88,14 @@ TEST(DrawNumber, WorkedExampleTakesEachCellFromTheStrip) {
             }
         }
     }
+}
+
+TEST(DrawNumber, WorkedExampleTakesEachCellFromTheStrip) {
+    const Cell cells[] = {{73, 50, 0},   {73, 50, 50},  {3, 50, 100},   {473, 27, 150},
+                          {53, 20, 177}, {73, 50, 197}, {123, 50, 247}, {173, 50, 297}};
+    expectCellsFromTheStrip(u"2201234", cells);
+    const std::optional<Raster> picture = DrawNumber(u"2201234", false);
+    ASSERT_TRUE(picture.has_value());
     // The dash's ink.
     for (int y = 0; y < 82; ++y) {
         for (int x = 150; x <= 176; ++x) {
@@ -84,8 +104,15 @@ TEST(DrawNumber, WorkedExampleTakesEachCellFromTheStrip) {
     }
 }
 
+TEST(DrawNumber, EightDigitNumberTakesEightCellsAndNoDash) {
+    // 5565013-9 is painted "55650139": the cells of 5, 5, 6, 5, 0, 1, 3 and 9, one after the other.
+    const Cell cells[] = {{223, 50, 0}, {223, 50, 50}, {273, 50, 100}, {223, 50, 150},
+                          {3, 50, 200}, {53, 20, 250}, {123, 50, 270}, {423, 50, 320}};
+    expectCellsFromTheStrip(u"55650139", cells);
+}
+
 TEST(DrawNumber, InvertedPictureHasEveryPixelOpposite) {
-    for (const std::u16string number : {u"2201234", u"1111111", u"8888888"}) {
+    for (const std::u16string number : {u"2201234", u"1111111", u"8888888", u"55650139"}) {
         const std::optional<Raster> normal = DrawNumber(number, false);
         const std::optional<Raster> inverted = DrawNumber(number, true);
         ASSERT_TRUE(normal && inverted);
@@ -100,10 +127,11 @@ TEST(DrawNumber, InvertedPictureHasEveryPixelOpposite) {
     }
 }
 
-TEST(DrawNumber, AnythingButSevenDigitsGivesNothing) {
+TEST(DrawNumber, AnythingButSevenOrEightDigitsGivesNothing) {
     const std::u16string rejected[] = {
-        u"123456",  u"12345678", u"",        u"200***0",  u"12A4567",        u"123-456",
-        u"220123Т", u"99WW**T",  u" 220123", u"2201234 ", u"１２３４５６７", u"22٠1234",
+        u"123456",         u"123456789", u"",          u"200***0",  u"12A4567",
+        u"123-456",        u"220123Т",   u"99WW**T",   u" 220123",  u"2201234 ",
+        u"１２３４５６７", u"22٠1234",   u"5565013-9", u"220-1234", u"5565013?",
     };
     for (const std::u16string& text : rejected) {
         EXPECT_FALSE(DrawNumber(text, false).has_value());
@@ -207,7 +235,8 @@ TEST(NumberPicture, KeepsTheLastNumberDrawn) {
         {u"200***0", false, false, u"", false},        {u"2001230", false, true, u"2001230", false},
         {u"2001230", false, false, u"2001230", false}, {u"2001230", true, true, u"2001230", true},
         {u"200***0", false, false, u"2001230", true},  {u"2201234", false, true, u"2201234", false},
-        {u"12A4567", true, false, u"2201234", false},
+        {u"12A4567", true, false, u"2201234", false},  {u"55650139", true, true, u"55650139", true},
+        {u"5565013?", true, false, u"55650139", true},
     };
     NumberPicture picture;
     for (const Step& step : steps) {
