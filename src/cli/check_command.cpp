@@ -1,6 +1,6 @@
 #include "commands.h"
 #include "eight/check_digit.h"
-#include "eight/table.h"
+#include "eight/decode.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -43,27 +43,6 @@ std::string setApart(std::u16string_view eightDigits) {
     return toUtf8(eightDigits.substr(0, 7)) + '-' + toUtf8(eightDigits.substr(7));
 }
 
-// The numbers a wrong one was likely meant to be: those the reference table knows among the
-// swaps of neighbours, which keep every digit typed, and then the one-digit corrections, the
-// check digit's own first, as it is the one written apart.
-std::vector<std::u16string> likelyIntended(std::u16string_view wrong) {
-    std::vector<std::u16string> likely;
-    const auto offer = [&likely](const std::u16string& number) {
-        if (likely.size() < kMaxLikely && eight::isInTable(number) &&
-            std::find(likely.begin(), likely.end(), number) == likely.end()) {
-            likely.push_back(number);
-        }
-    };
-    for (const std::u16string& swapped : eight::adjacentSwaps(wrong)) {
-        offer(swapped);
-    }
-    const std::array<std::u16string, 8> corrections = eight::singleDigitCorrections(wrong);
-    for (std::size_t place = corrections.size(); place-- > 0;) {
-        offer(corrections[place]);
-    }
-    return likely;
-}
-
 // The line that answers for one number; `wrong` is set for an 8-digit number whose check digit
 // is not right.
 std::string answer(const std::u16string& number, bool& wrong) {
@@ -76,7 +55,7 @@ std::string answer(const std::u16string& number, bool& wrong) {
     wrong = true;
     std::string line = setApart(number) + ": неверен, контрольная цифра должна быть " +
                        std::to_string(*eight::checkDigit(number.substr(0, 7)));
-    const std::vector<std::u16string> likely = likelyIntended(number);
+    const std::vector<std::u16string> likely = eight::likelyIntended(number, kMaxLikely);
     for (std::size_t i = 0; i < likely.size(); ++i) {
         line += i == 0 ? "; может быть, " : ", ";
         line += setApart(likely[i]);

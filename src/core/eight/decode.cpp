@@ -4,6 +4,8 @@
 #include "eight/table.h"
 #include "text/text.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,27 @@ std::u16string describeEightDigit(std::u16string_view number) {
         text += described(*rows[i], !isPrivate);
     }
     return text;
+}
+
+std::vector<std::u16string> likelyIntended(std::u16string_view wrong, std::size_t limit) {
+    std::vector<std::u16string> likely;
+    const auto offer = [&likely, limit](const std::u16string& number) {
+        if (likely.size() < limit && isInTable(number) &&
+            std::find(likely.begin(), likely.end(), number) == likely.end()) {
+            likely.push_back(number);
+        }
+    };
+    if (hasRightCheckDigit(wrong)) {
+        return likely;
+    }
+    for (const std::u16string& swapped : adjacentSwaps(wrong)) {
+        offer(swapped);
+    }
+    const std::array<std::u16string, 8> corrections = singleDigitCorrections(wrong);
+    for (std::size_t place = corrections.size(); place-- > 0;) {
+        offer(corrections[place]);
+    }
+    return likely;
 }
 
 } // namespace vagonum::eight

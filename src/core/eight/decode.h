@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vagonum::eight {
 
@@ -15,5 +17,12 @@ namespace vagonum::eight {
 /// digits. Whether the book knows the number says nothing of its being right: only the check
 /// digit does.
 std::u16string describeEightDigit(std::u16string_view eightDigits);
+
+/// The numbers a wrong 8-digit number was likely meant to be, at most `limit`, the likeliest
+/// first: those the 2005 reference book knows among the swaps of neighbours, which keep every
+/// digit typed, and then among the one-digit corrections, the check digit's own first, as it is
+/// the one written apart. Each has the right check digit and none comes twice. Empty for a number
+/// that is right, and for a text that is not eight digits.
+std::vector<std::u16string> likelyIntended(std::u16string_view wrong, std::size_t limit = 10);
 
 } // namespace vagonum::eight

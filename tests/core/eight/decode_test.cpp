@@ -51,5 +51,21 @@ TEST(DescribeEightDigit, TakesEightDigitsOnly) {
     }
 }
 
+TEST(LikelyIntended, OffersRightNumbersTheBookKnowsSwapsFirst) {
+    // 60012973 is 6001293-7 with its last two digits swapped.
+    const std::vector<std::u16string> likely = likelyIntended(u"60012973");
+    ASSERT_FALSE(likely.empty());
+    for (const std::u16string& number : likely) {
+        EXPECT_TRUE(hasRightCheckDigit(number)) << toUtf8(number);
+    }
+    EXPECT_EQ(likely.front(), u"60012937");
+    EXPECT_LE(likelyIntended(u"60012973", 3).size(), 3U);
+    EXPECT_EQ(likelyIntended(u"60012973", 3), std::vector(likely.begin(), likely.begin() + 3));
+    // Nothing to offer for a right number, or for what is not eight digits.
+    for (const std::u16string_view text : {u"60012937", u"6001293", u"6001293X", u""}) {
+        EXPECT_TRUE(likelyIntended(text).empty()) << toUtf8(text);
+    }
+}
+
 } // namespace
 } // namespace vagonum::eight
