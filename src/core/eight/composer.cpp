@@ -1,0 +1,489 @@
+#include "eight/composer.h"
+
+#include "eight/check_digit.h"
+#include "text/text.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+namespace vagonum::eight {
+
+namespace {
+
+constexpr std::uint16_t kAllDigits = 0x3ff;
+constexpr std::uint16_t kNine = 0x200;
+
+bool isOffered(const TableRow& row) {
+    return std::all_of(row.places.begin(), row.places.end(),
+                       [](std::uint16_t mask) { return mask != 0; });
+}
+
+bool admitsDigit(std::uint16_t mask, char16_t digit) {
+    return digit >= u'0' && digit <= u'9' && (mask >> (digit - u'0') & 1U) != 0;
+}
+
+bool hasOneDigit(std::uint16_t mask) {
+    return mask != 0 && (mask & (mask - 1U)) == 0;
+}
+
+char16_t lowestDigit(std::uint16_t mask) {
+    for (int digit = 0; digit < 10; ++digit) {
+        if ((mask >> digit & 1U) != 0) {
+            return static_cast<char16_t>(u'0' + digit);
+        }
+    }
+    return u'*';
+}
+
+std::vector<std::u16string> digitItems(std::uint16_t mask) {
+    std::vector<std::u16string> items;
+    for (int digit = 0; digit < 10; ++digit) {
+        if ((mask >> digit & 1U) != 0) {
+            items.emplace_back(1, static_cast<char16_t>(u'0' + digit));
+        }
+    }
+    return items;
+}
+
+bool sameKind(const TableRow& a, const TableRow& b) {
+    return a.section == b.section && a.places[0] == b.places[0] && a.kind == b.kind;
+}
+
+bool sameDivision(const TableRow& a, const TableRow& b) {
+    return a.places[2] == b.places[2] && a.d3Text == b.d3Text && a.places[3] == b.places[3] &&
+           a.places[4] == b.places[4] && a.places[5] == b.places[5];
+}
+
+// Rows of the railways' own wagons whose 7th digit is only 9, or never 9, tell the platform; a
+// private wagon's 7th digit is no certain sign of it.
+std::optional<Platform> platformOf(const TableRow& row) {
+    if (row.section != Section::Railway) {
+        return std::nullopt;
+    }
+    if (row.places[6] == kNine) {
+        return Platform::With;
+    }
+    if ((row.places[6] & kNine) == 0) {
+        return Platform::Without;
+    }
+    return std::nullopt;
+}
+
+std::u16string kindItem(const TableRow& row) {
+    std::u16string item = digitsText(row.places[0]) + u" — " + std::u16string(row.kind);
+    if (row.section == Section::Private) {
+        item += u" (собственный)";
+    }
+    return item;
+}
+
+std::u16string divisionItem(const TableRow& row) {
+    std::u16string item = digitsText(row.places[2]);
+    if (!row.d3Text.empty()) {
+        item += u" — ";
+        item += row.d3Text;
+    }
+    std::u16string places;
+    for (std::size_t place = 3; place < 6; ++place) {
+        if (row.places[place] != kAllDigits) {
+            places += places.empty() ? u"; " : u", ";
+            places +=
+                fromAscii(std::to_string(place + 1)) + u"-я цифра " + digitsText(row.places[place]);
+        }
+    }
+    return item + places;
+}
+
+// Keeps `wanted` when the digits admit it, otherwise takes the first; selects it in `list`.
+char16_t chooseDigit(ListField& list, std::uint16_t mask, char16_t wanted) {
+    list.items = digitItems(mask);
+    const char16_t chosen = admitsDigit(mask, wanted) ? wanted : lowestDigit(mask);
+    list.itemIndex = static_cast<int>(
+        std::find(list.items.begin(), list.items.end(), std::u16string(1, chosen)) -
+        list.items.begin());
+    list.shown = list.items.size() > 1;
+    return chosen;
+}
+
+char16_t selectedDigit(const ListField& list) {
+    const std::u16string_view item = list.selected();
+    return item.empty() ? u'*' : item.front();
+}
+
+std::u16string withCheckApart(std::u16string_view number) {
+    std::u16string text(number.substr(0, 7));
+    text += u'-';
+    text += number.substr(7);
+    return text;
+}
+
+} // namespace
+
+std::u16string digitsText(std::uint16_t mask) {
+    std::u16string text;
+    for (int digit = 0; digit < 10;) {
+        if ((mask >> digit & 1U) == 0) {
+            ++digit;
+            continue;
+        }
+        int last = digit;
+        while (last + 1 < 10 && (mask >> (last + 1) & 1U) != 0) {
+            ++last;
+        }
+        if (!text.empty()) {
+            text += u", ";
+        }
+        text += static_cast<char16_t>(u'0' + digit);
+        if (last > digit) {
+            text += u'–';
+            text += static_cast<char16_t>(u'0' + last);
+        }
+        digit = last + 1;
+    }
+    return text;
+}
+
+EightComposer::EightComposer() {
+    std::vector<const TableRow*> privateKinds;
+    for (const TableRow& row : referenceTable()) {
+        if (!isOffered(row)) {
+            continue;
+        }
+        auto kind = std::find_if(m_kindRows.begin(), m_kindRows.end(),
+                                 [&](const auto& rows) { return sameKind(*rows.front(), row); });
+        if (kind == m_kindRows.end()) {
+            m_kindRows.push_back({&row});
+        } else {
+            kind->push_back(&row);
+        }
+    }
+    // The railways' own kinds by their first digit; the private ones after them, in the order
+    // of the railways' kind of the same name, so that both read alike.
+    const auto firstDigit = [](const TableRow& row) {
+        return static_cast<int>(lowestDigit(row.places[0]));
+    };
+    std::vector<int> ranks;
+    for (const auto& rows : m_kindRows) {
+        const TableRow& first = *rows.front();
+        int rank = firstDigit(first);
+        if (first.section == Section::Private) {
+            rank = 1000;
+            for (const auto& other : m_kindRows) {
+                if (other.front()->section == Section::Railway &&
+                    other.front()->kind == first.kind) {
+                    rank = std::min(rank, 100 + firstDigit(*other.front()));
+                }
+            }
+        }
+        ranks.push_back(rank);
+    }
+    std::vector<std::pair<int, std::vector<const TableRow*>>> ranked;
+    for (std::size_t i = 0; i < m_kindRows.size(); ++i) {
+        ranked.emplace_back(ranks[i], std::move(m_kindRows[i]));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_kindRows.clear();
+    for (auto& [rank, rows] : ranked) {
+        m_kindRows.push_back(std::move(rows));
+    }
+    for (const auto& rows : m_kindRows) {
+        m_fields.kind.items.push_back(kindItem(*rows.front()));
+    }
+    m_fields.kind.itemIndex = 0;
+    m_fields.serial.text.clear();
+    m_fields.serial.maxLength = 3;
+    kindChanged();
+}
+
+void EightComposer::kindChanged() {
+    const std::vector<const TableRow*>& rows =
+        m_kindRows[static_cast<std::size_t>(m_fields.kind.itemIndex)];
+    m_characterTexts.clear();
+    std::vector<std::uint16_t> digits;
+    for (const TableRow* row : rows) {
+        const auto at = std::find(m_characterTexts.begin(), m_characterTexts.end(), row->d2Text);
+        if (at == m_characterTexts.end()) {
+            m_characterTexts.push_back(row->d2Text);
+            digits.push_back(row->places[1]);
+        } else {
+            digits[static_cast<std::size_t>(at - m_characterTexts.begin())] |= row->places[1];
+        }
+    }
+    ListField& character = m_fields.character;
+    character.items.clear();
+    for (std::size_t i = 0; i < m_characterTexts.size(); ++i) {
+        std::u16string item = digitsText(digits[i]);
+        if (!m_characterTexts[i].empty()) {
+            item += u" — ";
+            item += m_characterTexts[i];
+        }
+        character.items.push_back(std::move(item));
+    }
+    character.itemIndex = 0;
+    characterChanged();
+}
+
+void EightComposer::characterChanged() {
+    const std::vector<const TableRow*>& rows =
+        m_kindRows[static_cast<std::size_t>(m_fields.kind.itemIndex)];
+    const std::u16string_view text =
+        m_characterTexts[static_cast<std::size_t>(m_fields.character.itemIndex)];
+    m_characterRows.clear();
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(m_characterRows),
+                 [text](const TableRow* row) { return row->d2Text == text; });
+    ListField& division = m_fields.division;
+    division.items.clear();
+    m_divisionFirsts.clear();
+    for (const TableRow* row : m_characterRows) {
+        if (std::none_of(m_divisionFirsts.begin(), m_divisionFirsts.end(),
+                         [row](const TableRow* first) { return sameDivision(*first, *row); })) {
+            m_divisionFirsts.push_back(row);
+            division.items.push_back(divisionItem(*row));
+        }
+    }
+    division.itemIndex = 0;
+    division.shown = division.items.size() > 1;
+    divisionChanged();
+}
+
+void EightComposer::divisionChanged() {
+    const TableRow& division =
+        *m_divisionFirsts[static_cast<std::size_t>(m_fields.division.itemIndex)];
+    m_divisionRows.clear();
+    std::copy_if(m_characterRows.begin(), m_characterRows.end(), std::back_inserter(m_divisionRows),
+                 [&division](const TableRow* row) { return sameDivision(division, *row); });
+    refresh();
+}
+
+void EightComposer::refresh() {
+    const bool anyWith = std::any_of(m_divisionRows.begin(), m_divisionRows.end(),
+                                     [](auto* row) { return platformOf(*row) == Platform::With; });
+    const bool anyWithout =
+        std::any_of(m_divisionRows.begin(), m_divisionRows.end(),
+                    [](auto* row) { return platformOf(*row) == Platform::Without; });
+    m_fields.platformChoice = anyWith && anyWithout;
+    std::vector<const TableRow*> rows;
+    std::copy_if(m_divisionRows.begin(), m_divisionRows.end(), std::back_inserter(rows),
+                 [this](const TableRow* row) {
+                     return !m_fields.platformChoice || platformOf(*row) == m_wantedPlatform;
+                 });
+
+    std::uint16_t second = 0;
+    for (const TableRow* row : rows) {
+        second |= row->places[1];
+    }
+    const char16_t digit2 = chooseDigit(m_fields.digit2, second, selectedDigit(m_fields.digit2));
+    std::erase_if(rows,
+                  [digit2](const TableRow* row) { return !admitsDigit(row->places[1], digit2); });
+
+    // The rows left share every place but the 7th, whose digits pick the row.
+    const TableRow& first = *rows.front();
+    const char16_t digit3 =
+        chooseDigit(m_fields.digit3, first.places[2], selectedDigit(m_fields.digit3));
+    std::uint16_t seventh = 0;
+    for (const TableRow* row : rows) {
+        seventh |= row->places[6];
+    }
+    const char16_t digit7 = chooseDigit(m_fields.digit7, seventh, selectedDigit(m_fields.digit7));
+    m_row = *std::find_if(rows.begin(), rows.end(), [digit3, digit7](const TableRow* row) {
+        return admitsDigit(row->places[2], digit3) && admitsDigit(row->places[6], digit7);
+    });
+
+    bool more = true;
+    EditField& serial = m_fields.serial;
+    serial.text.clear();
+    serial.maxLength = 0;
+    for (std::size_t i = 0; i < m_serialDigits.size(); ++i) {
+        const std::uint16_t mask = m_row->places[3 + i];
+        char16_t& digit = m_serialDigits[i];
+        if (hasOneDigit(mask)) {
+            digit = lowestDigit(mask);
+            continue;
+        }
+        ++serial.maxLength;
+        // The serial is typed from its first place on: a digit that no longer fits ends it.
+        more = more && admitsDigit(mask, digit);
+        if (more) {
+            serial.text += digit;
+        } else {
+            digit = 0;
+        }
+    }
+    serial.shown = serial.maxLength > 0;
+    m_fields.platform =
+        m_fields.platformChoice ? std::optional(m_wantedPlatform) : platformOf(*m_row);
+}
+
+void EightComposer::userPicks(ListField EightFields::*list, int index) {
+    ListField& field = m_fields.*list;
+    const bool listed = list == &EightFields::kind || list == &EightFields::character ||
+                        list == &EightFields::division || list == &EightFields::digit2 ||
+                        list == &EightFields::digit3 || list == &EightFields::digit7;
+    if (!listed || !field.shown || index < 0 ||
+        static_cast<std::size_t>(index) >= field.items.size()) {
+        return;
+    }
+    field.itemIndex = index;
+    if (list == &EightFields::kind) {
+        kindChanged();
+    } else if (list == &EightFields::character) {
+        characterChanged();
+    } else if (list == &EightFields::division) {
+        divisionChanged();
+    } else {
+        refresh();
+    }
+}
+
+bool EightComposer::admitsSerial(std::u16string_view text) const {
+    const EditField& serial = m_fields.serial;
+    if (!serial.shown) {
+        return false;
+    }
+    text = leading(text, static_cast<std::size_t>(serial.maxLength));
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < m_serialDigits.size() && at < text.size(); ++i) {
+        const std::uint16_t mask = m_row->places[3 + i];
+        if (hasOneDigit(mask)) {
+            continue;
+        }
+        if (!admitsDigit(mask, text[at])) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+bool EightComposer::userTypes(std::u16string_view text) {
+    if (!admitsSerial(text)) {
+        return false;
+    }
+    text = leading(text, static_cast<std::size_t>(m_fields.serial.maxLength));
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < m_serialDigits.size(); ++i) {
+        if (!hasOneDigit(m_row->places[3 + i])) {
+            m_serialDigits[i] = at < text.size() ? text[at++] : char16_t{0};
+        }
+    }
+    refresh();
+    return true;
+}
+
+void EightComposer::userChecks(Platform platform) {
+    if (!m_fields.platformChoice || platform == m_wantedPlatform) {
+        return;
+    }
+    m_wantedPlatform = platform;
+    refresh();
+}
+
+std::u16string EightComposer::number() const {
+    std::u16string number;
+    number += lowestDigit(m_row->places[0]);
+    number += selectedDigit(m_fields.digit2);
+    number += selectedDigit(m_fields.digit3);
+    for (const char16_t digit : m_serialDigits) {
+        number += digit == 0 ? u'*' : digit;
+    }
+    number += selectedDigit(m_fields.digit7);
+    const std::optional<int> check = checkDigit(number);
+    number += check ? static_cast<char16_t>(u'0' + *check) : u'*';
+    return number;
+}
+
+std::u16string EightComposer::completeNumber() const {
+    std::u16string digits = number();
+    return isEightDigits(digits) ? digits : std::u16string();
+}
+
+bool EightComposer::follow(std::u16string_view eightDigits) {
+    if ((eightDigits.size() != 7 && eightDigits.size() != 8) || !IsAllDigits(eightDigits)) {
+        return false;
+    }
+    const std::vector<const TableRow*> rows = rowsFor(eightDigits);
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [](const TableRow* row) { return isOffered(*row); });
+    if (found == rows.end()) {
+        return false;
+    }
+    const TableRow& row = **found;
+    const auto kind =
+        std::find_if(m_kindRows.begin(), m_kindRows.end(),
+                     [&row](const auto& kindRows) { return sameKind(*kindRows.front(), row); });
+    m_fields.kind.itemIndex = static_cast<int>(kind - m_kindRows.begin());
+    kindChanged();
+    m_fields.character.itemIndex =
+        static_cast<int>(std::find(m_characterTexts.begin(), m_characterTexts.end(), row.d2Text) -
+                         m_characterTexts.begin());
+    characterChanged();
+    m_fields.division.itemIndex = static_cast<int>(
+        std::find_if(m_divisionFirsts.begin(), m_divisionFirsts.end(),
+                     [&row](const TableRow* first) { return sameDivision(*first, row); }) -
+        m_divisionFirsts.begin());
+    if (const std::optional<Platform> platform = platformOf(row)) {
+        m_wantedPlatform = *platform;
+    }
+    const auto select = [](ListField& list, char16_t digit) {
+        list.items = {std::u16string(1, digit)};
+        list.itemIndex = 0;
+    };
+    select(m_fields.digit2, eightDigits[1]);
+    select(m_fields.digit3, eightDigits[2]);
+    select(m_fields.digit7, eightDigits[6]);
+    for (std::size_t i = 0; i < m_serialDigits.size(); ++i) {
+        m_serialDigits[i] = eightDigits[3 + i];
+    }
+    divisionChanged();
+    return true;
+}
+
+std::u16string EightComposer::stateLine(std::u16string_view shown) const {
+    const std::u16string digits = completeNumber();
+    if (digits.empty()) {
+        std::u16string line = u"Номер " + withCheckApart(number()) + u" ещё не полный";
+        if (!shown.empty()) {
+            line += u"; на картинке прежний номер " + withCheckApart(shown);
+        }
+        return line + u".";
+    }
+    const TableRow& row = *m_row;
+    std::u16string line = u"Номер " + withCheckApart(digits) + u": ";
+    if (row.section == Section::Private) {
+        line += u"собственный вагон; по справочнику 2005 г.: ";
+    }
+    line += row.kind;
+    for (const std::u16string_view part : {row.d2Text, row.d3Text}) {
+        if (!part.empty()) {
+            line += u", ";
+            line += part;
+        }
+    }
+    if (const std::optional<Platform> platform = platformOf(row)) {
+        line +=
+            *platform == Platform::With ? u", с тормозной площадкой" : u", без тормозной площадки";
+    }
+    line += u"; номер типа ";
+    line += row.typeNo;
+    if (!row.tare.empty()) {
+        line += u", тара ";
+        line += row.tare;
+        line += u" т";
+    }
+    if (row.lengthMm > 0) {
+        line += u", длина по осям сцепления " + fromAscii(std::to_string(row.lengthMm)) + u" мм";
+    }
+    if (!line.ends_with(u'.')) {
+        line += u'.';
+    }
+    if (shown != digits) {
+        line += shown.empty() ? u" Картинки ещё нет."
+                              : u" На картинке другой номер: " + withCheckApart(shown) + u".";
+    }
+    return line;
+}
+
+} // namespace vagonum::eight

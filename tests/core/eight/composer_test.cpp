@@ -1,0 +1,310 @@
+#include "eight/check_digit.h"
+#include "eight/composer.h"
+#include "eight/table.h"
+#include "text/text.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vagonum::eight {
+namespace {
+
+bool admits(std::uint16_t mask, char16_t digit) {
+    return digit >= u'0' && digit <= u'9' && (mask >> (digit - u'0') & 1U) != 0;
+}
+
+// The serial of the row's open places 4 to 6 from the lowest, or else the highest, digit each
+// admits.
+std::u16string serialFor(const TableRow& row, bool highest) {
+    std::u16string serial;
+    for (std::size_t place = 3; place < 6; ++place) {
+        const std::uint16_t mask = row.places[place];
+        if ((mask & (mask - 1U)) == 0) {
+            continue;
+        }
+        for (int d = 0; d < 10; ++d) {
+            const int digit = highest ? 9 - d : d;
+            if ((mask >> digit & 1U) != 0) {
+                serial += static_cast<char16_t>(u'0' + digit);
+                break;
+            }
+        }
+    }
+    return serial;
+}
+
+// Every state the lists and the brake buttons reach, each list walked over all its entries.
+void walkAll(EightComposer& composer, const std::function<void(EightComposer&)>& visit) {
+    const auto lists = {&EightFields::kind,   &EightFields::character, &EightFields::division,
+                        &EightFields::digit2, &EightFields::digit3,    &EightFields::digit7};
+    std::function<void(std::size_t)> walk = [&](std::size_t level) {
+        if (level == lists.size()) {
+            visit(composer);
+            return;
+        }
+        ListField EightFields::*list = *(lists.begin() + level);
+        const std::size_t count = (composer.fields().*list).items.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            composer.userPicks(list, static_cast<int>(i));
+            if (level == 2 && composer.fields().platformChoice) {
+                for (const Platform platform : {Platform::Without, Platform::With}) {
+                    composer.userChecks(platform);
+                    walk(level + 1);
+                }
+            } else {
+                walk(level + 1);
+            }
+            // A list further down may have been moved on; this level's pick is made again.
+            composer.userPicks(list, static_cast<int>(i));
+        }
+    };
+    walk(0);
+}
+
+TEST(EightComposer, EveryReachableStateGivesANumberTheTableAdmits) {
+    EightComposer composer;
+    std::set<const TableRow*> reached;
+    std::size_t states = 0;
+    walkAll(composer, [&](EightComposer& c) {
+        ++states;
+        const TableRow& row = c.row();
+        reached.insert(&row);
+        for (const bool highest : {false, true}) {
+            if (c.fields().serial.shown) {
+                ASSERT_TRUE(c.userTypes(serialFor(row, highest)));
+            }
+            const std::u16string number = c.completeNumber();
+            ASSERT_EQ(number.size(), 8U) << toUtf8(c.number());
+            EXPECT_TRUE(hasRightCheckDigit(number)) << toUtf8(number);
+            const std::vector<const TableRow*> rows = rowsFor(number);
+            EXPECT_NE(std::find(rows.begin(), rows.end(), &c.row()), rows.end())
+                << toUtf8(number) << " is not in the row the composer names";
+            // What the serial does not cover, the lists and the row fix.
+            const EightFields& f = c.fields();
+            EXPECT_EQ(f.digit2.shown, f.digit2.items.size() > 1);
+            EXPECT_EQ(f.digit7.shown, f.digit7.items.size() > 1);
+            EXPECT_EQ(f.serial.shown, f.serial.maxLength > 0);
+            if (row.section == Section::Private) {
+                EXPECT_FALSE(f.platform.has_value()) << toUtf8(number);
+                EXPECT_FALSE(f.platformChoice);
+            } else if (f.platform) {
+                EXPECT_EQ(number[6] == u'9', *f.platform == Platform::With) << toUtf8(number);
+            }
+        }
+        c.userTypes(u"");
+    });
+    EXPECT_GT(states, 400U);
+    // Each row the book gives digits for at every place can be composed, unless an earlier row
+    // of the same division takes all its numbers.
+    for (const TableRow& row : referenceTable()) {
+        const bool blank = std::any_of(row.places.begin(), row.places.end(),
+                                       [](std::uint16_t mask) { return mask == 0; });
+        if (blank || reached.count(&row) != 0) {
+            continue;
+        }
+        const std::u16string number = *withCheckDigit([&] {
+            std::u16string digits;
+            for (const std::uint16_t mask : row.places) {
+                int digit = 0;
+                while ((mask >> digit & 1U) == 0) {
+                    ++digit;
+                }
+                digits += static_cast<char16_t>(u'0' + digit);
+            }
+            return digits;
+        }());
+        EXPECT_NE(rowsFor(number).front(), &row)
+            << "row of type " << toUtf8(row.typeNo) << " cannot be composed";
+    }
+}
+
+TEST(EightComposer, ListsTheKindsOwnFleetFirstThenPrivate) {
+    const EightComposer composer;
+    const std::vector<std::u16string> kinds{
+        u"2 — Крытый",
+        u"3 — Прочие",
+        u"4 — Платформа",
+        u"6 — Полувагон",
+        u"7 — Цистерна",
+        u"8 — Изотермический",
+        u"9 — Прочие",
+        u"5 — Крытый (собственный)",
+        u"5 — Прочие (собственный)",
+        u"5 — Платформа (собственный)",
+        u"5 — Полувагон (собственный)",
+        u"5 — Цистерна (собственный)",
+        u"5 — Изотермический (собственный)",
+    };
+    EXPECT_EQ(composer.fields().kind.items, kinds);
+    EXPECT_EQ(composer.fields().kind.itemIndex, 0);
+}
+
+TEST(EightComposer, StartsAtTheFirstRowWithTheSerialToType) {
+    const EightComposer composer;
+    const EightFields& f = composer.fields();
+    EXPECT_EQ(composer.number(), u"200***0*");
+    EXPECT_EQ(composer.completeNumber(), u"");
+    EXPECT_EQ(f.character.selected(), u"0–5 — 4-осный, объем кузова менее 120 куб.м.");
+    EXPECT_FALSE(f.division.shown);
+    EXPECT_FALSE(f.digit2.shown);
+    EXPECT_TRUE(f.digit3.shown);
+    EXPECT_EQ(f.serial.maxLength, 3);
+    EXPECT_TRUE(f.platformChoice);
+    EXPECT_EQ(f.platform, Platform::Without);
+    EXPECT_EQ(composer.row().typeNo, u"0200");
+    EXPECT_EQ(composer.stateLine(u""), u"Номер 200***0-* ещё не полный.");
+    EXPECT_EQ(composer.stateLine(u"55650139"),
+              u"Номер 200***0-* ещё не полный; на картинке прежний номер 5565013-9.");
+}
+
+TEST(EightComposer, TheBrakePlatformPicksTheRowAndItsDigits) {
+    EightComposer composer;
+    ASSERT_TRUE(composer.userTypes(u"123"));
+    EXPECT_EQ(composer.completeNumber(), *withCheckDigit(u"2001230"));
+    EXPECT_EQ(composer.fields().digit7.items.size(), 9U);
+
+    composer.userChecks(Platform::With);
+    // The covered wagon with a platform takes 0 to 5 at the second place and only 9 at the 7th.
+    EXPECT_EQ(composer.row().typeNo, u"0201");
+    EXPECT_EQ(composer.fields().platform, Platform::With);
+    EXPECT_TRUE(composer.fields().digit2.shown);
+    EXPECT_EQ(composer.fields().digit2.items.size(), 6U);
+    EXPECT_FALSE(composer.fields().digit7.shown);
+    EXPECT_EQ(composer.completeNumber(), *withCheckDigit(u"2001239"));
+
+    composer.userPicks(&EightFields::digit2, 5);
+    EXPECT_EQ(composer.number().substr(0, 7), u"2501239");
+    // Back without one, the second digit falls to the only one that row has.
+    composer.userChecks(Platform::Without);
+    EXPECT_EQ(composer.row().typeNo, u"0200");
+    EXPECT_EQ(composer.number().substr(0, 7), u"2001230");
+}
+
+TEST(EightComposer, PrivateWagonsHaveNoCertainPlatform) {
+    EightComposer composer;
+    composer.userPicks(&EightFields::kind, 7); // 5 — Крытый (собственный)
+    EXPECT_EQ(composer.number()[0], u'5');
+    EXPECT_FALSE(composer.fields().platformChoice);
+    EXPECT_FALSE(composer.fields().platform.has_value());
+    composer.userTypes(serialFor(composer.row(), false));
+    ASSERT_FALSE(composer.completeNumber().empty());
+    const std::u16string line = composer.stateLine(composer.completeNumber());
+    EXPECT_NE(line.find(u": собственный вагон; по справочнику 2005 г.: Крытый"),
+              std::u16string::npos)
+        << toUtf8(line);
+    EXPECT_EQ(line.find(u"площадк"), std::u16string::npos) << toUtf8(line);
+}
+
+TEST(EightComposer, TheSerialTakesOnlyDigitsTheRowAdmits) {
+    EightComposer composer;
+    composer.userPicks(&EightFields::kind, 1);      // 3 — Прочие
+    composer.userPicks(&EightFields::character, 2); // 2 — 4-осный
+    composer.userPicks(&EightFields::division, 1);  // the 4th digit 0 to 4
+    ASSERT_EQ(composer.fields().division.selected(),
+              u"2 — на базе крытого, полувагона, для среднетоннажных контейнеров; 4-я цифра 0–4");
+    const struct {
+        std::u16string_view text;
+        bool taken;
+        std::u16string_view serial;
+    } kCases[] = {
+        {u"4", true, u"4"},     {u"41", true, u"41"},    {u"5", false, u"41"},
+        {u"419", true, u"419"}, {u"4197", true, u"419"}, // cut to the three open places
+        {u"4a", false, u"419"}, {u" 4", false, u"419"},  {u"", true, u""},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(composer.admitsSerial(c.text), c.taken) << toUtf8(c.text);
+        EXPECT_EQ(composer.userTypes(c.text), c.taken) << toUtf8(c.text);
+        EXPECT_EQ(composer.fields().serial.text, c.serial) << toUtf8(c.text);
+    }
+
+    // Where the division fixes places 4 to 6, there is nothing to type and the number is whole.
+    composer.userPicks(&EightFields::division, 4);
+    EXPECT_EQ(composer.number().substr(0, 6), u"322596");
+    EXPECT_FALSE(composer.fields().serial.shown);
+    EXPECT_FALSE(composer.userTypes(u"1"));
+    EXPECT_FALSE(composer.completeNumber().empty());
+}
+
+TEST(EightComposer, AnotherChoiceKeepsTheSerialDigitsThatStillFit) {
+    EightComposer composer;
+    composer.userPicks(&EightFields::kind, 1);      // 3 — Прочие
+    composer.userPicks(&EightFields::character, 2); // 2 — 4-осный
+    ASSERT_TRUE(composer.userTypes(u"789"));
+    // 4th digit 0 to 4: the 7 no longer fits, and what followed it goes with it.
+    composer.userPicks(&EightFields::division, 1);
+    EXPECT_EQ(composer.fields().serial.text, u"");
+    composer.userTypes(u"389");
+    composer.userPicks(&EightFields::division, 0);
+    EXPECT_EQ(composer.fields().serial.text, u"389");
+    composer.userPicks(&EightFields::kind, 0);
+    EXPECT_EQ(composer.fields().serial.text, u"389");
+    // The third digit 1 fits the covered wagon too, and stays.
+    EXPECT_EQ(composer.number().substr(0, 6), u"201389");
+}
+
+TEST(EightComposer, FollowsEveryNumberOfTheTable) {
+    EightComposer composer;
+    for (const TableRow& row : referenceTable()) {
+        if (std::any_of(row.places.begin(), row.places.end(),
+                        [](std::uint16_t mask) { return mask == 0; })) {
+            continue;
+        }
+        for (const bool highest : {false, true}) {
+            std::u16string digits;
+            for (const std::uint16_t mask : row.places) {
+                for (int d = 0; d < 10; ++d) {
+                    const int digit = highest ? 9 - d : d;
+                    if (admits(mask, static_cast<char16_t>(u'0' + digit))) {
+                        digits += static_cast<char16_t>(u'0' + digit);
+                        break;
+                    }
+                }
+            }
+            const std::u16string number = *withCheckDigit(digits);
+            ASSERT_TRUE(composer.follow(number)) << toUtf8(number);
+            EXPECT_EQ(composer.completeNumber(), number);
+        }
+    }
+}
+
+TEST(EightComposer, FollowsNoNumberOutsideTheTable) {
+    EightComposer composer;
+    composer.userPicks(&EightFields::kind, 3);
+    const std::u16string before = composer.number();
+    for (const std::u16string_view text :
+         {u"29426762", u"10000000", u"", u"556501", u"5565013-9", u"556501399", u"5565 0139"}) {
+        EXPECT_FALSE(composer.follow(text)) << toUtf8(text);
+        EXPECT_EQ(composer.number(), before);
+    }
+    // The check digit is not looked at: the lists follow the first seven digits.
+    EXPECT_TRUE(composer.follow(u"55650130"));
+    EXPECT_EQ(composer.completeNumber(), u"55650139");
+}
+
+TEST(EightComposer, TheStateLineSaysWhatTheNumberStandsFor) {
+    EightComposer composer;
+    composer.userTypes(u"123");
+    const std::u16string number = *withCheckDigit(u"2001230");
+    const std::u16string meaning =
+        u"Номер 2001230-" + number.substr(7) +
+        u": Крытый, 4-осный, объем кузова менее 120 куб.м., характеристики не содержит, без "
+        u"тормозной площадки; номер типа 0200, тара 22,7 т, длина по осям сцепления 14730 мм.";
+    EXPECT_EQ(composer.stateLine(number), meaning);
+    EXPECT_EQ(composer.stateLine(u""), meaning + u" Картинки ещё нет.");
+    EXPECT_EQ(composer.stateLine(u"55650139"), meaning + u" На картинке другой номер: 5565013-9.");
+}
+
+TEST(DigitsText, WritesRunsAsRanges) {
+    EXPECT_EQ(digitsText(0x001), u"0");
+    EXPECT_EQ(digitsText(0x03f), u"0–5");
+    EXPECT_EQ(digitsText(0x02f), u"0–3, 5");
+    EXPECT_EQ(digitsText(0x283), u"0–1, 7, 9");
+    EXPECT_EQ(digitsText(0), u"");
+}
+
+} // namespace
+} // namespace vagonum::eight
