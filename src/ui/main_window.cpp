@@ -2,15 +2,16 @@
 
 #include "about_dialog.h"
 #include "application.h"
-#include "bmp_file.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/decode.h"
 #include "catalogue/lists.h"
+#include "eight_window.h"
 #include "export_dialog.h"
+#include "field_views.h"
 #include "number/number_state.h"
 #include "number_dialog.h"
-#include "picture/bmp.h"
 #include "picture/number_picture.h"
+#include "picture_commands.h"
 #include "picture_image.h"
 #include "picture_view.h"
 #include "prompts.h"
@@ -18,13 +19,11 @@
 #include "window_setup.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,37 +48,6 @@ namespace {
 constexpr int kStateLines = 3;
 // The gap between a caption and the control it names, and between the parts of a group.
 constexpr int kGap = 8;
-
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-// A control that the digit-field rules show and hide keeps its place while hidden, so the window
-// neither changes its size nor moves the other controls.
-void keepPlaceWhenHidden(QWidget& widget) {
-    QSizePolicy policy = widget.sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    widget.setSizePolicy(policy);
-}
-
-// Every entry the list can ever hold fits, so the window keeps one width whatever is listed.
-void fitWidest(QComboBox& combo, const std::vector<std::u16string>& entries) {
-    const QFontMetrics metrics = combo.fontMetrics();
-    int widest = 0;
-    for (const auto& entry : entries) {
-        widest = std::max(widest, metrics.horizontalAdvance(toQString(entry)));
-    }
-    QStyleOptionComboBox option;
-    option.initFrom(&combo);
-    const QSize size = combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option,
-                                                       QSize(widest, metrics.height()), &combo);
-    combo.setMinimumWidth(size.width());
-    // The hint then follows the entries listed, which is what the layout checks read.
-    combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
-}
 
 // Puts a group box's title where the texts inside it begin, rather than at the frame's edge.
 class IndentedTitleStyle : public QProxyStyle {
@@ -118,46 +86,6 @@ CatalogueEntries allEntries() {
         all.templates.insert(all.templates.end(), some.begin(), some.end());
     }
     return all;
-}
-
-QAction* addMenuItem(QMenu* menu, const char* name, const QString& text) {
-    auto* action = menu->addAction(text);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-bool sameItems(const QComboBox& combo, const ListField& list) {
-    if (combo.count() != static_cast<int>(list.items.size())) {
-        return false;
-    }
-    for (int i = 0; i < combo.count(); ++i) {
-        if (combo.itemText(i) != toQString(list.items[static_cast<std::size_t>(i)])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void showList(QComboBox& combo, const ListField& list) {
-    const QSignalBlocker blocker(combo);
-    if (!sameItems(combo, list)) {
-        combo.clear();
-        for (const auto& item : list.items) {
-            combo.addItem(toQString(item));
-        }
-    }
-    combo.setCurrentIndex(list.itemIndex);
-    combo.setVisible(list.shown);
-}
-
-void showEdit(QLineEdit& edit, const EditField& field) {
-    const QSignalBlocker blocker(edit);
-    edit.setMaxLength(field.maxLength);
-    const QString text = toQString(field.text);
-    if (edit.text() != text) {
-        edit.setText(text);
-    }
-    edit.setVisible(field.shown);
 }
 
 } // namespace
@@ -369,6 +297,8 @@ void MainWindow::buildMenu() {
     m_ui.N5->menuAction()->setObjectName(QStringLiteral("N5"));
     m_ui.N6 = addMenuItem(m_ui.N5, "N6", QStringLiteral("Восстановить характеристики по номеру"));
     m_ui.N7 = addMenuItem(m_ui.N5, "N7", QStringLiteral("Вывести в битовую матрицу"));
+    m_ui.eightDigit = addMenuItem(m_ui.N5, "eightDigit", QStringLiteral("8-значный номер…"));
+    m_ui.eightDigit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_8));
 
     m_ui.N4 = bar->addAction(QStringLiteral("О программе"));
     m_ui.N4->setObjectName(QStringLiteral("N4"));
@@ -448,6 +378,7 @@ void MainWindow::connectEvents() {
     menuItem(m_ui.N7, &MainWindow::drawTypedNumber);
     menuItem(m_ui.N4, &MainWindow::showAbout);
     menuItem(m_ui.printExport, &MainWindow::showExportDialog);
+    menuItem(m_ui.eightDigit, &MainWindow::showEightWindow);
 }
 
 void MainWindow::showFields() {
@@ -532,47 +463,31 @@ void MainWindow::showExportDialog() {
     exportDialog().openFor(shownNumber(), shownTemplate(), m_invertColors);
 }
 
+EightWindow& MainWindow::eightWindow() {
+    // Made on first use, as the export dialog is, so that start-up stays as it was.
+    if (m_eightWindow == nullptr) {
+        m_eightWindow = new EightWindow(this);
+    }
+    return *m_eightWindow;
+}
+
+void MainWindow::showEightWindow() {
+    EightWindow& window = eightWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 void MainWindow::showAbout() {
     m_aboutDialog->exec();
 }
 
 void MainWindow::copyPicture() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    if (m_picture.picture()) {
-        clipboard->setImage(pictureImage(*m_picture.picture()));
-    }
+    copyPictureToClipboard(m_picture.picture());
 }
 
 void MainWindow::savePicture() {
-    for (;;) {
-        const std::optional<QString> chosen = m_prompts->askSaveName(this, m_saveName);
-        if (!chosen) {
-            return;
-        }
-        m_saveName = *chosen;
-        const QString fileName = m_saveName + QStringLiteral(".bmp");
-        if (regularFileExists(fileName)) {
-            const QMessageBox::StandardButton answer = m_prompts->askOverwrite(
-                this, QStringLiteral("Файл с таким именем уже существует!"),
-                QStringLiteral("Заменить файл ") + fileName + QLatin1Char('?'));
-            if (answer == QMessageBox::No) {
-                continue;
-            }
-            if (answer != QMessageBox::Yes) {
-                return;
-            }
-        }
-        writePicture(fileName);
-        return;
-    }
-}
-
-void MainWindow::writePicture(const QString& fileName) const {
-    if (!m_picture.picture()) {
-        return;
-    }
-    writeWholeFile(fileName, encodeBmp(*m_picture.picture()));
+    savePictureAsBmp(this, *m_prompts, m_saveName, m_picture.picture());
 }
 
 void MainWindow::decodeTypedNumber() {

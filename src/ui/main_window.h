@@ -21,6 +21,7 @@ class QRadioButton;
 namespace vagonum::ui {
 
 class AboutDialog;
+class EightWindow;
 class ExportDialog;
 class NumberDialog;
 class PictureView;
@@ -61,6 +62,9 @@ public:
     std::u16string shownTemplate() const;
     /// The print and export dialog, made when first asked for.
     ExportDialog& exportDialog();
+    /// The window of the 8-digit numbering, made when first asked for: the 8-digit table is
+    /// looked at only from then on.
+    EightWindow& eightWindow();
 
 signals:
     /// The number the picture shows (`shownNumber`) or the template (`shownTemplate`) is another.
@@ -85,6 +89,8 @@ public slots:
     /// Opens the print and export dialog, or brings it to the front, for the number the picture
     /// shows and the working number's template; it follows them while it is open.
     void showExportDialog();
+    /// Shows the window of the 8-digit numbering, or brings it to the front.
+    void showEightWindow();
 
 protected:
     /// Keeps a wheel turned over a list that has no focus from changing it: the wheel is passed
@@ -128,6 +134,7 @@ private:
         QMenu* N5 = nullptr;
         QAction* N6 = nullptr;
         QAction* N7 = nullptr;
+        QAction* eightDigit = nullptr;
         QAction* N4 = nullptr;
     };
 
@@ -140,7 +147,6 @@ private:
     void showFields();
     /// Shows where the working number stands against the picture shown.
     void showState();
-    void writePicture(const QString& fileName) const;
 
     WorkingNumber m_number;
     bool m_invertColors = false;
@@ -151,6 +157,7 @@ private:
     AboutDialog* m_aboutDialog = nullptr;
     NumberDialog* m_numberDialog = nullptr;
     ExportDialog* m_exportDialog = nullptr;
+    EightWindow* m_eightWindow = nullptr;
     // The number and template the last shownNumberChanged told of.
     std::u16string m_announcedNumber;
     std::u16string m_announcedTemplate;

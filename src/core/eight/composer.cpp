@@ -1,6 +1,7 @@
 #include "eight/composer.h"
 
 #include "eight/check_digit.h"
+#include "eight/decode.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -484,6 +485,69 @@ std::u16string EightComposer::stateLine(std::u16string_view shown) const {
                               : u" На картинке другой номер: " + withCheckApart(shown) + u".";
     }
     return line;
+}
+
+namespace {
+
+// The digits of a typed number without its spaces, and with the dash taken out where it sets the
+// check digit apart; nothing for a text that is not written so.
+std::optional<std::u16string> typedDigits(std::u16string_view text) {
+    std::u16string digits;
+    bool dash = false;
+    for (const char16_t c : text) {
+        if (c == u' ' || c == u'\t') {
+            continue;
+        }
+        if (c == u'-' && !dash && digits.size() == 7) {
+            dash = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        digits += c;
+    }
+    if (dash && digits.size() != 8) {
+        return std::nullopt;
+    }
+    return digits;
+}
+
+} // namespace
+
+TypedAnswer answerTyped(std::u16string_view text, std::size_t limit) {
+    TypedAnswer answer;
+    if (trimmed(text).empty()) {
+        return answer;
+    }
+    const std::optional<std::u16string> digits = typedDigits(text);
+    if (digits && digits->size() == 7) {
+        const std::u16string number = *withCheckDigit(*digits);
+        answer.verdict = u"Без контрольной цифры; с ней " + describeEightDigit(number);
+        answer.title = u"С контрольной цифрой:";
+        answer.numbers = {number};
+        answer.typed = number;
+    } else if (digits && digits->size() == 8) {
+        answer.verdict = describeEightDigit(*digits);
+        if (hasRightCheckDigit(*digits)) {
+            answer.title = u"Номер верен:";
+            answer.numbers = {*digits};
+            answer.typed = *digits;
+        } else {
+            answer.numbers = likelyIntended(*digits, limit);
+            answer.title =
+                answer.numbers.empty()
+                    ? std::u16string(u"Похожих верных номеров в справочнике 2005 г. нет.")
+                    : std::u16string(u"Возможно, имелся в виду:");
+        }
+    } else {
+        answer.verdict = u"Номер — 8 цифр или 7 без контрольной; пробелы и дефис перед "
+                         u"контрольной цифрой допустимы: 5565 0139, 5565013-9.";
+    }
+    if (!answer.verdict.empty() && !answer.verdict.ends_with(u'.')) {
+        answer.verdict += u'.';
+    }
+    return answer;
 }
 
 } // namespace vagonum::eight

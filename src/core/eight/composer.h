@@ -4,6 +4,8 @@
 #include "number/working_number.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,5 +116,27 @@ private:
 
 /// The digits of a mask as the lists write them: "7", "0–5", "0–3, 5".
 std::u16string digitsText(std::uint16_t mask);
+
+/// What the 8-digit window's field tells of a typed or pasted number.
+struct TypedAnswer {
+    /// The line under the field: the check digit's verdict and what the 2005 table says of the
+    /// number, or what a number is to look like; empty for an empty text.
+    std::u16string verdict;
+    /// The heading of `numbers`, or that a wrong number has no likely intended ones; empty for
+    /// a text that is no number.
+    std::u16string title;
+    /// The numbers offered, eight digits each, each to be shown at a click.
+    std::vector<std::u16string> numbers;
+    /// The right number the text stands for (eight digits, a missing check digit filled in), to be
+    /// shown at Enter; empty for any other text.
+    std::u16string typed;
+};
+
+/// Reads a typed number: eight digits, or seven without the check digit, spaces anywhere and a
+/// dash allowed before the check digit ("5565 0139", "5565013-9", "5565013"). A right number is
+/// offered itself; a wrong one its likely intended numbers (`likelyIntended`, at most `limit`); a
+/// text of seven digits its number with the check digit. Any other text is answered with how a
+/// number is written.
+TypedAnswer answerTyped(std::u16string_view text, std::size_t limit = 10);
 
 } // namespace vagonum::eight

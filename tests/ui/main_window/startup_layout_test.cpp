@@ -183,7 +183,8 @@ private slots:
         // The printing item of our own comes last, after a separator of its own.
         QCOMPARE(names(find<QMenu>("N1")->actions()),
                  (QStringList{"N3", "N8", "N2", "bmp2", "printSeparator", "printExport"}));
-        QCOMPARE(names(find<QMenu>("N5")->actions()), (QStringList{"N6", "N7"}));
+        // The 8-digit window's item of our own comes after the given two.
+        QCOMPARE(names(find<QMenu>("N5")->actions()), (QStringList{"N6", "N7", "eightDigit"}));
     }
 
     void windowLooks() {
