@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 #include <QWheelEvent>
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -41,6 +42,9 @@ using eight::Platform;
 constexpr int kStateLines = 3;
 constexpr int kVerdictLines = 4;
 constexpr int kGap = 8;
+// The characteristic and division lists are as wide as this many characters; a longer entry is
+// read whole in the opened list and in the tooltip.
+constexpr int kLongListCharacters = 72;
 
 // Passes the serial's keystrokes through the composer's rule, so a digit its places do not admit
 // never appears in the field and the cursor stays where it was.
@@ -93,6 +97,20 @@ void uncheck(QRadioButton& button) {
     button.setAutoExclusive(false);
     button.setChecked(false);
     button.setAutoExclusive(true);
+}
+
+// A list of long texts keeps one width the window can afford, while its opened list is wide
+// enough for every entry.
+void fitLongEntries(QComboBox& combo, const std::vector<std::u16string>& entries) {
+    combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo.setMinimumContentsLength(kLongListCharacters);
+    combo.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const QFontMetrics metrics = combo.view()->fontMetrics();
+    int widest = 0;
+    for (const auto& entry : entries) {
+        widest = std::max(widest, metrics.horizontalAdvance(toQString(entry)));
+    }
+    combo.view()->setMinimumWidth(widest + 4 * kGap);
 }
 
 } // namespace
@@ -200,8 +218,8 @@ void EightWindow::buildControls() {
 
     const AllEntries entries = allEntries();
     fitWidest(*m_ui.cmbKind, entries.kinds);
-    fitWidest(*m_ui.cmbCharacter, entries.characters);
-    fitWidest(*m_ui.cmbDivision, entries.divisions);
+    fitLongEntries(*m_ui.cmbCharacter, entries.characters);
+    fitLongEntries(*m_ui.cmbDivision, entries.divisions);
     const std::vector<std::u16string> digits{u"0", u"1", u"2", u"3", u"4",
                                              u"5", u"6", u"7", u"8", u"9"};
     for (QComboBox* list : {m_ui.combo2, m_ui.combo3, m_ui.combo7}) {
@@ -238,9 +256,9 @@ void EightWindow::layOut(QWidget& client) {
     lists->addWidget(m_ui.kindLabel, 0, 0);
     lists->addWidget(m_ui.cmbKind, 0, 1, Qt::AlignLeft);
     lists->addWidget(m_ui.characterLabel, 1, 0);
-    lists->addWidget(m_ui.cmbCharacter, 1, 1, Qt::AlignLeft);
+    lists->addWidget(m_ui.cmbCharacter, 1, 1);
     lists->addWidget(m_ui.divisionLabel, 2, 0);
-    lists->addWidget(m_ui.cmbDivision, 2, 1, Qt::AlignLeft);
+    lists->addWidget(m_ui.cmbDivision, 2, 1);
     lists->setColumnStretch(1, 1);
 
     auto* places = new QGridLayout;
@@ -387,6 +405,8 @@ void EightWindow::showFields() {
     showList(*m_ui.cmbKind, fields.kind);
     showList(*m_ui.cmbCharacter, fields.character);
     showList(*m_ui.cmbDivision, fields.division);
+    m_ui.cmbCharacter->setToolTip(m_ui.cmbCharacter->currentText());
+    m_ui.cmbDivision->setToolTip(m_ui.cmbDivision->currentText());
     m_ui.divisionLabel->setVisible(fields.division.shown);
     showList(*m_ui.combo2, fields.digit2);
     m_ui.digit2Label->setVisible(fields.digit2.shown);

@@ -1,0 +1,254 @@
+// Composing a number in the 8-digit window: its lists for every kind, the serial, the brake
+// platform, the check digit, and how the window looks.
+#include "eight_window_fixture.h"
+
+using namespace eightwindowtest;
+
+class ComposingTest : public EightWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
+
+    void startState() {
+        QCOMPARE(m_window->objectName(), QStringLiteral("eightWindow"));
+        QCOMPARE(m_window->windowTitle(),
+                 QStringLiteral("8-значная нумерация вагонов грузового парка"));
+        QCOMPARE(find<QComboBox>("cmbKind")->currentText(), QStringLiteral("2 — Крытый"));
+        QCOMPARE(find<QComboBox>("cmbKind")->count(), 13);
+        QCOMPARE(composed(), QStringLiteral("200***0*"));
+        QVERIFY(find<QRadioButton>("withoutPlatform")->isChecked());
+        QVERIFY(shownPicture().isNull());
+        QCOMPARE(shown(), QString());
+        QCOMPARE(find<QLabel>("lblState")->text(),
+                 QStringLiteral("Номер 200***0-* ещё не полный."));
+        compareWithFields();
+    }
+
+    // Every kind shows its lists as the composer has them, and a serial of the digits the row
+    // admits draws the composed number, in a window that keeps one size.
+    void everyKind() {
+        const QSize size = m_window->size();
+        const int kinds = find<QComboBox>("cmbKind")->count();
+        for (int kind = 0; kind < kinds; ++kind) {
+            QVERIFY(userPicks("cmbKind", kind));
+            const int characters = find<QComboBox>("cmbCharacter")->count();
+            for (int character = 0; character < characters; ++character) {
+                QVERIFY(userPicks("cmbCharacter", character));
+                compareWithFields();
+                const auto& row = m_window->composer().row();
+                QString serial;
+                for (std::size_t place = 3; place < 6; ++place) {
+                    const std::uint16_t mask = row.places[place];
+                    if ((mask & (mask - 1U)) != 0) {
+                        serial += QChar(u'0' + std::countr_zero(mask));
+                    }
+                }
+                if (find<QLineEdit>("eSerial")->isVisible()) {
+                    typeSerial(serial);
+                }
+                const QString number =
+                    QString::fromStdU16String(m_window->composer().completeNumber());
+                QVERIFY2(number.size() == 8, qPrintable(composed()));
+                QCOMPARE(shown(), number);
+                QCOMPARE(shownPicture(), expectedPicture(number, false));
+                compareWithFields();
+                QCOMPARE(m_window->size(), size);
+                checkTextsFit();
+            }
+        }
+    }
+
+    void serialTypedKeyByKey() {
+        QSignalSpy changed(m_window, &EightWindow::shownNumberChanged);
+        auto* serial = find<QLineEdit>("eSerial");
+        QTest::keyClicks(serial, "12");
+        QCOMPARE(composed(), QStringLiteral("20012*0*"));
+        QVERIFY(shownPicture().isNull());
+        QCOMPARE(changed.count(), 0);
+        QTest::keyClick(serial, Qt::Key_3);
+        const QString number = withCheck("2001230");
+        QCOMPARE(shown(), number);
+        QCOMPARE(shownPicture(), expectedPicture(number, false));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(find<QLabel>("lblState")
+                    ->text()
+                    .startsWith(QStringLiteral("Номер 2001230-") + number.back() +
+                                QStringLiteral(": Крытый, ")));
+        // Taking a digit back leaves the picture, and the line says it is the earlier number.
+        QTest::keyClick(serial, Qt::Key_Backspace);
+        QCOMPARE(shown(), number);
+        QCOMPARE(
+            find<QLabel>("lblState")->text(),
+            QStringLiteral("Номер 20012*0-* ещё не полный; на картинке прежний номер 2001230-") +
+                number.back() + '.');
+        compareWithFields();
+    }
+
+    void serialTakesOnlyAdmittedDigits() {
+        QVERIFY(userPicks("cmbKind", QStringLiteral("3 — Прочие")));
+        QVERIFY(userPicks("cmbCharacter", QStringLiteral("2 — 4-осный")));
+        QVERIFY(find<QComboBox>("cmbDivision")->isVisible());
+        QVERIFY(userPicks("cmbDivision", 1)); // the 4th digit 0 to 4
+        auto* serial = find<QLineEdit>("eSerial");
+        QTest::keyClicks(serial, "5a");
+        QCOMPARE(serial->text(), QString());
+        QTest::keyClicks(serial, "4x99");
+        QCOMPARE(serial->text(), QStringLiteral("499"));
+        QCOMPARE(shown(), QString::fromStdU16String(m_window->composer().completeNumber()));
+        QCOMPARE(shown().left(7), QStringLiteral("3224990"));
+        compareWithFields();
+    }
+
+    void brakePlatform() {
+        QTest::keyClicks(find<QLineEdit>("eSerial"), "123");
+        userClicks("withPlatform");
+        QVERIFY(find<QRadioButton>("withPlatform")->isChecked());
+        QVERIFY(find<QComboBox>("combo2")->isVisible());
+        QCOMPARE(itemsOf(find<QComboBox>("combo2")), (QStringList{"0", "1", "2", "3", "4", "5"}));
+        QVERIFY(!find<QComboBox>("combo7")->isVisible());
+        const QString with = withCheck("2001239");
+        QCOMPARE(shown(), with);
+        QCOMPARE(shownPicture(), expectedPicture(with, false));
+        QVERIFY(find<QLabel>("lblState")->text().contains(QStringLiteral("с тормозной площадкой")));
+        compareWithFields();
+
+        QVERIFY(userPicks("combo2", QStringLiteral("4")));
+        QCOMPARE(shown(), withCheck("2401239"));
+        userClicks("withoutPlatform");
+        QCOMPARE(shown(), withCheck("2001230"));
+        QVERIFY(!find<QComboBox>("combo2")->isVisible());
+        QVERIFY(userPicks("combo7", QStringLiteral("8")));
+        QCOMPARE(shown(), withCheck("2001238"));
+        compareWithFields();
+    }
+
+    void privateWagonsTellNoPlatform() {
+        QVERIFY(userPicks("cmbKind", QStringLiteral("5 — Цистерна (собственный)")));
+        QVERIFY(!find<QRadioButton>("withPlatform")->isEnabled());
+        QVERIFY(!find<QRadioButton>("withPlatform")->isChecked());
+        QVERIFY(!find<QRadioButton>("withoutPlatform")->isChecked());
+        QCOMPARE(find<QLabel>("platformNote")->text(),
+                 QStringLiteral("У собственного вагона 7-я цифра о площадке не говорит."));
+        compareWithFields();
+        // Clicking a button that is off and disabled changes nothing.
+        const QString before = composed();
+        userClicks("withPlatform");
+        QCOMPARE(composed(), before);
+    }
+
+    void checkDigitFollowsTheNumber_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::newRow("000") << "000";
+        QTest::newRow("123") << "123";
+        QTest::newRow("999") << "999";
+    }
+
+    void checkDigitFollowsTheNumber() {
+        QFETCH(QString, serial);
+        QTest::keyClicks(find<QLineEdit>("eSerial"), serial);
+        const std::u16string number = m_window->shownNumber();
+        QVERIFY(vagonum::eight::hasRightCheckDigit(number));
+        QCOMPARE(QString::fromStdU16String(number.substr(0, 7)), "200" + serial + "0");
+    }
+
+    void tabOrderReadsLikeTheWindow() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        find<QComboBox>("cmbKind")->setFocus();
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        // The division list and the 2nd digit are hidden for the first row; the brake buttons
+        // are one stop of the Tab key, the arrow keys move between them.
+        QCOMPARE(order, (QStringList{"cmbKind", "cmbCharacter", "combo3", "eSerial", "combo7",
+                                     "withPlatform", "typedNumber", "typedChoices"}));
+    }
+
+    void everyControlIsNamedAndCaptioned() {
+        for (const QWidget* widget : m_window->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<const QComboBox*>(widget) ||
+                                 qobject_cast<const QLineEdit*>(widget) ||
+                                 qobject_cast<const QAbstractButton*>(widget) ||
+                                 qobject_cast<const QListWidget*>(widget);
+            if (control && widget->parent() != nullptr &&
+                qobject_cast<const QComboBox*>(widget->parentWidget()) == nullptr &&
+                qobject_cast<const QLineEdit*>(widget->parentWidget()) == nullptr) {
+                QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
+            }
+        }
+        // Each field is reached from its caption's mnemonic.
+        const std::pair<const char*, const char*> captions[] = {
+            {"kindLabel", "cmbKind"},         {"characterLabel", "cmbCharacter"},
+            {"divisionLabel", "cmbDivision"}, {"digit2Label", "combo2"},
+            {"digit3Label", "combo3"},        {"serialLabel", "eSerial"},
+            {"digit7Label", "combo7"},        {"typedLabel", "typedNumber"}};
+        QStringList keys;
+        for (const auto& [label, field] : captions) {
+            const QLabel* caption = find<QLabel>(label);
+            QCOMPARE(caption->buddy(), find<QWidget>(field));
+            const qsizetype amp = caption->text().indexOf('&');
+            QVERIFY2(amp >= 0, label);
+            keys << caption->text().mid(amp + 1, 1).toLower();
+        }
+        for (const char* radio : {"withPlatform", "withoutPlatform"}) {
+            const QString text = find<QRadioButton>(radio)->text();
+            keys << text.mid(text.indexOf('&') + 1, 1).toLower();
+        }
+        keys.removeDuplicates();
+        QCOMPARE(keys.size(), 10);
+    }
+
+    void textsFitAtStart() { checkTextsFit(); }
+
+private:
+    // Every caption and button shows its whole text, and the lists are as wide as they promise.
+    void checkTextsFit() const {
+        for (const QLabel* label : m_window->findChildren<QLabel*>()) {
+            if (!label->isVisible()) {
+                continue;
+            }
+            if (label->wordWrap()) {
+                QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                         qPrintable(label->objectName() + ": " + label->text()));
+            } else {
+                QVERIFY2(label->width() >= label->sizeHint().width(),
+                         qPrintable(label->objectName()));
+            }
+        }
+        for (const QRadioButton* radio : m_window->findChildren<QRadioButton*>()) {
+            QVERIFY2(radio->width() >= radio->sizeHint().width(), qPrintable(radio->objectName()));
+        }
+        for (const char* name : {"combo2", "combo3", "combo7", "cmbKind"}) {
+            const auto* combo = find<QComboBox>(name);
+            for (int i = 0; i < combo->count(); ++i) {
+                QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->itemText(i)) <
+                             combo->width(),
+                         name);
+            }
+        }
+        // A longer characteristic is read whole in the opened list.
+        for (const char* name : {"cmbCharacter", "cmbDivision"}) {
+            const auto* combo = find<QComboBox>(name);
+            for (int i = 0; i < combo->count(); ++i) {
+                QVERIFY2(combo->fontMetrics().horizontalAdvance(combo->itemText(i)) <
+                             combo->view()->minimumWidth(),
+                         qPrintable(combo->itemText(i)));
+            }
+        }
+        const auto* serial = find<QLineEdit>("eSerial");
+        QVERIFY(serial->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8 <=
+                serial->width());
+    }
+};
+
+int main(int argc, char** argv) {
+    vagonum::ui::Application app(argc, argv);
+    ComposingTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "composing_test.moc"

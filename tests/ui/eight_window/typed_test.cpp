@@ -1,0 +1,135 @@
+// The 8-digit window's field for a typed or pasted number: the verdict, the numbers offered and
+// showing one of them.
+#include "eight/decode.h"
+#include "eight_window_fixture.h"
+
+using namespace eightwindowtest;
+
+namespace {
+
+QString dashed(const std::u16string& number) {
+    const QString text = QString::fromStdU16String(number);
+    return text.left(7) + '-' + text.mid(7);
+}
+
+QStringList likely(const QString& wrong) {
+    QStringList numbers;
+    for (const std::u16string& number : vagonum::eight::likelyIntended(wrong.toStdU16String())) {
+        numbers << dashed(number);
+    }
+    return numbers;
+}
+
+const QString kHowToWrite =
+    QStringLiteral("Номер — 8 цифр или 7 без контрольной; пробелы и дефис перед контрольной "
+                   "цифрой допустимы: 5565 0139, 5565013-9.");
+
+} // namespace
+
+class TypedTest : public EightWindowFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
+
+    void answers_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("offered");
+        const QString right =
+            QStringLiteral("5565013-9: контрольная цифра верна; собственный вагон");
+        QTest::newRow("right") << "55650139" << right << "Номер верен:" << QStringList{"5565013-9"};
+        QTest::newRow("with a dash")
+            << "5565013-9" << right << "Номер верен:" << QStringList{"5565013-9"};
+        QTest::newRow("with spaces")
+            << "5565 0139" << right << "Номер верен:" << QStringList{"5565013-9"};
+        QTest::newRow("no check digit")
+            << "5565013" << QStringLiteral("Без контрольной цифры; с ней 5565013-9: контрольная")
+            << "С контрольной цифрой:" << QStringList{"5565013-9"};
+        QTest::newRow("wrong, likely intended")
+            << "60012973" << QStringLiteral("6001297-3: контрольная цифра неверна, должна быть 8")
+            << "Возможно, имелся в виду:" << likely("60012973");
+        QTest::newRow("wrong, none like it")
+            << "11111111"
+            << QStringLiteral("1111111-1: контрольная цифра неверна, должна быть 9; в "
+                              "справочнике 2005 г. такого номера нет.")
+            << "Похожих верных номеров в справочнике 2005 г. нет." << QStringList{};
+        QTest::newRow("nine digits") << "556501399" << kHowToWrite << "" << QStringList{};
+        QTest::newRow("letters") << "5565O139" << kHowToWrite << "" << QStringList{};
+        QTest::newRow("dash elsewhere") << "5565-0139" << kHowToWrite << "" << QStringList{};
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "" << QStringList{};
+    }
+
+    void answers() {
+        QFETCH(QString, typed);
+        QFETCH(QString, verdict);
+        QFETCH(QString, title);
+        QFETCH(QStringList, offered);
+        typeNumber(typed);
+        const QString shownVerdict = find<QLabel>("typedVerdict")->text();
+        QVERIFY2(verdict.isEmpty() ? shownVerdict.isEmpty() : shownVerdict.startsWith(verdict),
+                 qPrintable(shownVerdict));
+        QCOMPARE(find<QLabel>("typedChoicesTitle")->text(), title);
+        QCOMPARE(choices(), offered);
+        // The longest verdict still has room.
+        const auto* label = find<QLabel>("typedVerdict");
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                 qPrintable(shownVerdict));
+        // Typing shows nothing by itself.
+        QVERIFY(shownPicture().isNull());
+    }
+
+    void clickShowsTheNumberAndTheListsFollow() {
+        typeNumber("60012973");
+        QVERIFY(!choices().isEmpty());
+        const QString first = choices().front();
+        const QString number = first.left(7) + first.mid(8);
+        clickChoice(0);
+        QCOMPARE(shown(), number);
+        QCOMPARE(shownPicture(), expectedPicture(number, false));
+        QCOMPARE(QString::fromStdU16String(m_window->composer().completeNumber()), number);
+        QCOMPARE(find<QComboBox>("cmbKind")->currentText(), QStringLiteral("6 — Полувагон"));
+        compareWithFields();
+    }
+
+    void enterShowsARightNumberOnly() {
+        typeNumber("60012973");
+        QTest::keyClick(find<QLineEdit>("typedNumber"), Qt::Key_Return);
+        QVERIFY(shownPicture().isNull());
+
+        typeNumber("5565013");
+        QTest::keyClick(find<QLineEdit>("typedNumber"), Qt::Key_Return);
+        QCOMPARE(shown(), QStringLiteral("55650139"));
+        QCOMPARE(find<QComboBox>("cmbKind")->currentText(),
+                 QStringLiteral("5 — Прочие (собственный)"));
+        compareWithFields();
+    }
+
+    // A right number the table does not know is drawn; the lists stay where they were, and the
+    // line under the picture says the picture is another number.
+    void aNumberOutsideTheTableIsDrawnAlone() {
+        const QString before = composed();
+        typeNumber("2942 6764");
+        QCOMPARE(choices(), QStringList{"2942676-4"});
+        clickChoice(0);
+        QCOMPARE(shown(), QStringLiteral("29426764"));
+        QCOMPARE(shownPicture(), expectedPicture("29426764", false));
+        QCOMPARE(composed(), before);
+        QVERIFY(find<QLabel>("lblState")
+                    ->text()
+                    .endsWith(QStringLiteral("на картинке прежний номер 2942676-4.")));
+        compareWithFields();
+    }
+};
+
+int main(int argc, char** argv) {
+    vagonum::ui::Application app(argc, argv);
+    TypedTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "typed_test.moc"
