@@ -117,33 +117,32 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
     };
     // A number is right when the sum of its first seven and its check digit ends in 0; each
     // change below moves the sum by what it takes off and adds, instead of adding it up anew.
-    const unsigned check = static_cast<unsigned>(wrong[7] - '0');
+    const auto isRight = [](unsigned sumOfSeven, char check) {
+        return (sumOfSeven + static_cast<unsigned>(check - '0')) % 10 == 0;
+    };
     Digits number = wrong;
-    for (std::size_t place = 0; place + 1 < 7; ++place) {
+    for (std::size_t place = 0; place + 1 < 8; ++place) {
         const char a = wrong[place];
         const char b = wrong[place + 1];
-        if (a != b && (sum - weight(place, a) - weight(place + 1, b) + weight(place, b) +
-                       weight(place + 1, a) + check) %
-                              10 ==
-                          0) {
+        if (a == b) {
+            continue;
+        }
+        // The last swap puts the seventh digit in the check digit's place.
+        const bool last = place == 6;
+        const unsigned swapped = last ? sum - weight(6, a) + weight(6, b)
+                                      : sum - weight(place, a) - weight(place + 1, b) +
+                                            weight(place, b) + weight(place + 1, a);
+        if (isRight(swapped, last ? a : wrong[7])) {
             std::swap(number[place], number[place + 1]);
             offer(number);
             number = wrong;
         }
     }
-    // The last swap puts the seventh digit in the check digit's place.
-    if (wrong[6] != wrong[7] &&
-        (sum - weight(6, wrong[6]) + weight(6, wrong[7]) + static_cast<unsigned>(wrong[6] - '0')) %
-                10 ==
-            0) {
-        std::swap(number[6], number[7]);
-        offer(number);
-        number = wrong;
-    }
     // One digit and only one rights the sum at each place, from the check digit's on.
     number[7] = checkDigitFor(sum);
     offer(number);
     number = wrong;
+    const auto check = static_cast<unsigned>(wrong[7] - '0');
     for (std::size_t place = 7; place-- > 0;) {
         const unsigned others = sum - weight(place, wrong[place]) + check;
         number[place] = kDigitOfWeight[place][(10 - others % 10) % 10];
