@@ -2,6 +2,7 @@
 
 #include "eight/check_digit.h"
 #include "eight/decode.h"
+#include "eight/numbers.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -513,12 +514,58 @@ std::optional<std::u16string> typedDigits(std::u16string_view text) {
     return digits;
 }
 
+// The numbers of the 2005 table a pattern with unknown places ("6001??3?", "6001 ??3-?", or
+// without its check place, "6001??3") stands for; nothing for a text that is no such pattern.
+std::optional<TypedAnswer> answerPattern(std::u16string_view text, std::size_t limit) {
+    std::u16string pattern;
+    for (const char16_t c : text) {
+        if (c != u' ' && c != u'\t') {
+            pattern += c;
+        }
+    }
+    if (pattern.find_first_of(u"?*") == std::u16string::npos) {
+        return std::nullopt;
+    }
+    if (pattern.size() == 7) {
+        pattern += u'?';
+    }
+    const std::optional<EightPattern> places = parseEightPattern(pattern);
+    if (!places) {
+        return std::nullopt;
+    }
+    const EightNumbers& numbers = eightNumbers();
+    const std::uint32_t count = numbers.count(*places);
+    TypedAnswer answer;
+    if (count == 0) {
+        answer.verdict = u"Ни один верный номер справочника 2005 г. сюда не подходит.";
+        return answer;
+    }
+    answer.verdict =
+        std::u16string(pluralForm(count, u"Подходит ", u"Подходят ", u"Подходят ")) +
+        fromAscii(std::to_string(count)) +
+        std::u16string(pluralForm(count, u" верный номер", u" верных номера", u" верных номеров")) +
+        u" справочника 2005 г.";
+    for (const std::uint32_t number : numbers.list(*places, limit)) {
+        answer.numbers.push_back(formatEightDigit(number));
+    }
+    answer.title = count > answer.numbers.size()
+                       ? u"Первые " + fromAscii(std::to_string(answer.numbers.size())) + u":"
+                       : std::u16string(u"Подходящие номера:");
+    if (count == 1) {
+        answer.typed = answer.numbers.front();
+    }
+    return answer;
+}
+
 } // namespace
 
 TypedAnswer answerTyped(std::u16string_view text, std::size_t limit) {
     TypedAnswer answer;
     if (trimmed(text).empty()) {
         return answer;
+    }
+    if (std::optional<TypedAnswer> pattern = answerPattern(text, limit)) {
+        return *pattern;
     }
     const std::optional<std::u16string> digits = typedDigits(text);
     if (digits && digits->size() == 7) {
@@ -541,8 +588,9 @@ TypedAnswer answerTyped(std::u16string_view text, std::size_t limit) {
                     : std::u16string(u"Возможно, имелся в виду:");
         }
     } else {
-        answer.verdict = u"Номер — 8 цифр или 7 без контрольной; пробелы и дефис перед "
-                         u"контрольной цифрой допустимы: 5565 0139, 5565013-9.";
+        answer.verdict = u"Номер — 8 цифр или 7 без контрольной, «?» на месте неизвестной цифры; "
+                         u"пробелы и дефис перед контрольной цифрой допустимы: 5565 0139, "
+                         u"5565013-9, 6001??3?.";
     }
     if (!answer.verdict.empty() && !answer.verdict.ends_with(u'.')) {
         answer.verdict += u'.';

@@ -135,8 +135,10 @@ struct TypedAnswer {
 /// Reads a typed number: eight digits, or seven without the check digit, spaces anywhere and a
 /// dash allowed before the check digit ("5565 0139", "5565013-9", "5565013"). A right number is
 /// offered itself; a wrong one its likely intended numbers (`likelyIntended`, at most `limit`); a
-/// text of seven digits its number with the check digit. Any other text is answered with how a
-/// number is written.
+/// text of seven digits its number with the check digit. A pattern with "?" (or "*") at unknown
+/// places, as `parseEightPattern` reads it (the check place may be left off: "6001??3"), is
+/// answered with how many valid numbers of the 2005 table fit it and the first `limit` of them,
+/// the only one as `typed`. Any other text is answered with how a number is written.
 TypedAnswer answerTyped(std::u16string_view text, std::size_t limit = 10);
 
 } // namespace vagonum::eight

@@ -1,5 +1,6 @@
 #include "eight/check_digit.h"
 #include "eight/composer.h"
+#include "eight/decode.h"
 #include "eight/table.h"
 #include "text/text.h"
 
@@ -304,6 +305,91 @@ TEST(DigitsText, WritesRunsAsRanges) {
     EXPECT_EQ(digitsText(0x02f), u"0–3, 5");
     EXPECT_EQ(digitsText(0x283), u"0–1, 7, 9");
     EXPECT_EQ(digitsText(0), u"");
+}
+
+} // namespace
+} // namespace vagonum::eight
+
+namespace vagonum::eight {
+namespace {
+
+TEST(AnswerTyped, ReadsNumbersAndPatternsAsTyped) {
+    const std::u16string howToWrite =
+        u"Номер — 8 цифр или 7 без контрольной, «?» на месте неизвестной цифры; пробелы и дефис "
+        u"перед контрольной цифрой допустимы: 5565 0139, 5565013-9, 6001??3?.";
+    std::vector<std::u16string> gondolas;
+    for (int serial = 0; serial < 100 && gondolas.size() < 10; ++serial) {
+        std::u16string seven = u"6001" + fromAscii(std::to_string(100 + serial)).substr(1) + u"3";
+        gondolas.push_back(*withCheckDigit(seven));
+    }
+    const struct {
+        const char* name;
+        std::u16string_view typed;
+        std::u16string verdict; // its beginning
+        std::u16string title;
+        std::vector<std::u16string> numbers;
+        std::u16string shownAtEnter;
+    } kCases[] = {
+        {"right",
+         u"55650139",
+         u"5565013-9: контрольная цифра верна; собственный вагон",
+         u"Номер верен:",
+         {u"55650139"},
+         u"55650139"},
+        {"right, spaced and dashed",
+         u" 5565 013-9 ",
+         u"5565013-9: контрольная цифра верна",
+         u"Номер верен:",
+         {u"55650139"},
+         u"55650139"},
+        {"seven digits",
+         u"5565013",
+         u"Без контрольной цифры; с ней 5565013-9: контрольная",
+         u"С контрольной цифрой:",
+         {u"55650139"},
+         u"55650139"},
+        {"wrong", u"60012973", u"6001297-3: контрольная цифра неверна, должна быть 8",
+         u"Возможно, имелся в виду:", likelyIntended(u"60012973"), u""},
+        {"wrong, nothing like it",
+         u"11111111",
+         u"1111111-1: контрольная цифра неверна",
+         u"Похожих верных номеров в справочнике 2005 г. нет.",
+         {},
+         u""},
+        {"gondolas", u"6001??3?", u"Подходят 100 верных номеров справочника 2005 г.", u"Первые 10:",
+         gondolas, u""},
+        {"gondolas, check place left off", u"6001 ??3", u"Подходят 100 верных номеров",
+         u"Первые 10:", gondolas, u""},
+        {"one completion",
+         u"5565013-?",
+         u"Подходит 1 верный номер справочника 2005 г.",
+         u"Подходящие номера:",
+         {u"55650139"},
+         u"55650139"},
+        {"none fits",
+         u"2942??6?",
+         u"Ни один верный номер справочника 2005 г. сюда не подходит.",
+         u"",
+         {},
+         u""},
+        {"nine digits", u"556501399", howToWrite, u"", {}, u""},
+        {"letters", u"5565O139", howToWrite, u"", {}, u""},
+        {"dash elsewhere", u"5565-0139", howToWrite, u"", {}, u""},
+        {"pattern too long", u"6001??3??", howToWrite, u"", {}, u""},
+        {"pattern too short", u"60??", howToWrite, u"", {}, u""},
+        {"empty", u"  ", u"", u"", {}, u""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const TypedAnswer answer = answerTyped(c.typed);
+        EXPECT_TRUE(answer.verdict.starts_with(c.verdict)) << toUtf8(answer.verdict);
+        EXPECT_EQ(answer.verdict.empty(), c.verdict.empty());
+        EXPECT_EQ(answer.title, c.title);
+        EXPECT_EQ(answer.numbers, c.numbers);
+        EXPECT_EQ(answer.typed, c.shownAtEnter);
+    }
+    EXPECT_FALSE(likelyIntended(u"60012973").empty());
+    EXPECT_EQ(answerTyped(u"6001??3?", 3).numbers.size(), 3U);
 }
 
 } // namespace

@@ -20,9 +20,20 @@ QStringList likely(const QString& wrong) {
     return numbers;
 }
 
-const QString kHowToWrite =
-    QStringLiteral("Номер — 8 цифр или 7 без контрольной; пробелы и дефис перед контрольной "
-                   "цифрой допустимы: 5565 0139, 5565013-9.");
+const QString kHowToWrite = QStringLiteral(
+    "Номер — 8 цифр или 7 без контрольной, «?» на месте неизвестной цифры; пробелы и дефис перед "
+    "контрольной цифрой допустимы: 5565 0139, 5565013-9, 6001??3?.");
+
+// The first ten gondolas of 6001??3?.
+QStringList firstGondolas() {
+    QStringList numbers;
+    for (int serial = 0; serial < 10; ++serial) {
+        numbers << dashed(
+            withCheck(QStringLiteral("60010") + QString::number(serial) + QLatin1Char('3'))
+                .toStdU16String());
+    }
+    return numbers;
+}
 
 } // namespace
 
@@ -56,6 +67,11 @@ private slots:
             << QStringLiteral("1111111-1: контрольная цифра неверна, должна быть 9; в "
                               "справочнике 2005 г. такого номера нет.")
             << "Похожих верных номеров в справочнике 2005 г. нет." << QStringList{};
+        QTest::newRow("completions")
+            << "6001??3?" << QStringLiteral("Подходят 100 верных номеров справочника 2005 г.")
+            << "Первые 10:" << firstGondolas();
+        QTest::newRow("too many unknown places")
+            << "6001??3??" << kHowToWrite << "" << QStringList{};
         QTest::newRow("nine digits") << "556501399" << kHowToWrite << "" << QStringList{};
         QTest::newRow("letters") << "5565O139" << kHowToWrite << "" << QStringList{};
         QTest::newRow("dash elsewhere") << "5565-0139" << kHowToWrite << "" << QStringList{};
@@ -93,6 +109,17 @@ private slots:
         QCOMPARE(shownPicture(), expectedPicture(number, false));
         QCOMPARE(QString::fromStdU16String(m_window->composer().completeNumber()), number);
         QCOMPARE(find<QComboBox>("cmbKind")->currentText(), QStringLiteral("6 — Полувагон"));
+        compareWithFields();
+    }
+
+    void clickShowsACompletion() {
+        typeNumber("6001??3?");
+        QCOMPARE(choices().size(), 10);
+        clickChoice(9);
+        const QString number = QString(firstGondolas().back()).remove('-');
+        QCOMPARE(shown(), number);
+        QCOMPARE(shownPicture(), expectedPicture(number, false));
+        QCOMPARE(QString::fromStdU16String(m_window->composer().completeNumber()), number);
         compareWithFields();
     }
 
