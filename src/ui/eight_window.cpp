@@ -118,6 +118,8 @@ void fitLongEntries(QComboBox& combo, const std::vector<std::u16string>& entries
 EightWindow::EightWindow(QWidget* owner)
     : QMainWindow(owner, Qt::Window), m_prompts(std::make_unique<QtPrompts>()) {
     setObjectName(QStringLiteral("eightWindow"));
+    // The program ends with its main window, even while this one is still open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("8-значная нумерация вагонов грузового парка"));
     setFont(windowFont(8));
     buildControls();

@@ -36,7 +36,7 @@ class EightWindow : public QMainWindow {
     Q_OBJECT
 public:
     /// Builds the window at the first row of the table, with no picture yet. A window of its
-    /// own even with an `owner`, which only keeps it.
+    /// own even with an `owner`, which only keeps it; closing it never ends the program.
     explicit EightWindow(QWidget* owner = nullptr);
     ~EightWindow() override;
 
