@@ -472,6 +472,8 @@ void EightWindow::showTyped() {
     m_ui.typedVerdict->setToolTip(verdict);
     m_ui.typedChoicesTitle->setText(toQString(m_typed.title));
     m_ui.typedChoices->clear();
+    // The Tab key passes an empty list by.
+    m_ui.typedChoices->setFocusPolicy(m_typed.numbers.empty() ? Qt::NoFocus : Qt::StrongFocus);
     for (const std::u16string& number : m_typed.numbers) {
         auto* item = new QListWidgetItem(dashed(number), m_ui.typedChoices);
         item->setData(Qt::UserRole, toQString(number));

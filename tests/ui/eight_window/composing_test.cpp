@@ -156,16 +156,22 @@ private slots:
     void tabOrderReadsLikeTheWindow() {
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
+        // The list of numbers offered takes the focus only when it offers some.
+        QTest::keyClicks(find<QLineEdit>("typedNumber"), "5565013");
         find<QComboBox>("cmbKind")->setFocus();
         QStringList order{QApplication::focusWidget()->objectName()};
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
         // The division list and the 2nd digit are hidden for the first row; the brake buttons
         // are one stop of the Tab key, the arrow keys move between them.
         QCOMPARE(order, (QStringList{"cmbKind", "cmbCharacter", "combo3", "eSerial", "combo7",
-                                     "withPlatform", "typedNumber", "typedChoices"}));
+                                     "withPlatform", "typedNumber", "typedChoices", "cmbKind"}));
+        find<QLineEdit>("typedNumber")->clear();
+        find<QLineEdit>("typedNumber")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbKind"));
     }
 
     void everyControlIsNamedAndCaptioned() {
