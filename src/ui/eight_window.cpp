@@ -409,7 +409,10 @@ void EightWindow::showFields() {
     showList(*m_ui.cmbDivision, fields.division);
     m_ui.cmbCharacter->setToolTip(m_ui.cmbCharacter->currentText());
     m_ui.cmbDivision->setToolTip(m_ui.cmbDivision->currentText());
-    m_ui.divisionLabel->setVisible(fields.division.shown);
+    // A division the book does not split is shown for what its 3rd digit says, with nothing to
+    // pick.
+    m_ui.cmbDivision->setEnabled(fields.division.items.size() > 1);
+    m_ui.divisionLabel->setEnabled(m_ui.cmbDivision->isEnabled());
     showList(*m_ui.combo2, fields.digit2);
     m_ui.digit2Label->setVisible(fields.digit2.shown);
     showList(*m_ui.combo3, fields.digit3);

@@ -247,7 +247,6 @@ void EightComposer::characterChanged() {
         }
     }
     division.itemIndex = 0;
-    division.shown = division.items.size() > 1;
     divisionChanged();
 }
 

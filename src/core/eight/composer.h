@@ -25,7 +25,7 @@ enum class Platform { With, Without };
 /// - `character`: the texts of the second digit the kind's rows give, each with the digits the
 ///   book gives it ("0–5 — 4-осный, …");
 /// - `division`: where the book splits a characteristic by the third digit or by the 4th to 6th
-///   digits, one entry a part; shown only when there are several;
+///   digits, one entry a part, or the one the rows share where the book does not split it;
 /// - `digit2`, `digit3`, `digit7`: the digits the chosen rows admit at those places, shown only
 ///   when there is more than one to choose from;
 /// - `serial`: the places 4 to 6 the chosen rows leave open, typed, only digits they admit;

@@ -150,7 +150,7 @@ TEST(EightComposer, StartsAtTheFirstRowWithTheSerialToType) {
     EXPECT_EQ(composer.number(), u"200***0*");
     EXPECT_EQ(composer.completeNumber(), u"");
     EXPECT_EQ(f.character.selected(), u"0–5 — 4-осный, объем кузова менее 120 куб.м.");
-    EXPECT_FALSE(f.division.shown);
+    EXPECT_EQ(f.division.items, std::vector<std::u16string>{u"0–9 — характеристики не содержит"});
     EXPECT_FALSE(f.digit2.shown);
     EXPECT_TRUE(f.digit3.shown);
     EXPECT_EQ(f.serial.maxLength, 3);

@@ -19,6 +19,10 @@ private slots:
         QCOMPARE(find<QComboBox>("cmbKind")->count(), 13);
         QCOMPARE(composed(), QStringLiteral("200***0*"));
         QVERIFY(find<QRadioButton>("withoutPlatform")->isChecked());
+        // The first characteristic is not split: its one division is shown, not to be picked.
+        QCOMPARE(find<QComboBox>("cmbDivision")->currentText(),
+                 QStringLiteral("0–9 — характеристики не содержит"));
+        QVERIFY(!find<QComboBox>("cmbDivision")->isEnabled());
         QVERIFY(shownPicture().isNull());
         QCOMPARE(shown(), QString());
         QCOMPARE(find<QLabel>("lblState")->text(),
@@ -89,7 +93,7 @@ private slots:
     void serialTakesOnlyAdmittedDigits() {
         QVERIFY(userPicks("cmbKind", QStringLiteral("3 — Прочие")));
         QVERIFY(userPicks("cmbCharacter", QStringLiteral("2 — 4-осный")));
-        QVERIFY(find<QComboBox>("cmbDivision")->isVisible());
+        QVERIFY(find<QComboBox>("cmbDivision")->isEnabled());
         QVERIFY(userPicks("cmbDivision", 1)); // the 4th digit 0 to 4
         auto* serial = find<QLineEdit>("eSerial");
         QTest::keyClicks(serial, "5a");
@@ -164,8 +168,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
-        // The division list and the 2nd digit are hidden for the first row; the brake buttons
-        // are one stop of the Tab key, the arrow keys move between them.
+        // The division list has one entry and the 2nd digit one digit for the first row; the brake
+        // buttons are one stop of the Tab key, the arrow keys move between them.
         QCOMPARE(order, (QStringList{"cmbKind", "cmbCharacter", "combo3", "eSerial", "combo7",
                                      "withPlatform", "typedNumber", "typedChoices", "cmbKind"}));
         find<QLineEdit>("typedNumber")->clear();
