@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,10 +31,7 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
