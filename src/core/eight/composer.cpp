@@ -22,8 +22,12 @@ bool isOffered(const TableRow& row) {
                        [](std::uint16_t mask) { return mask != 0; });
 }
 
+bool hasDigit(std::uint16_t mask, int digit) {
+    return (static_cast<unsigned>(mask) >> static_cast<unsigned>(digit) & 1U) != 0;
+}
+
 bool admitsDigit(std::uint16_t mask, char16_t digit) {
-    return digit >= u'0' && digit <= u'9' && (mask >> (digit - u'0') & 1U) != 0;
+    return digit >= u'0' && digit <= u'9' && hasDigit(mask, digit - u'0');
 }
 
 bool hasOneDigit(std::uint16_t mask) {
@@ -32,7 +36,7 @@ bool hasOneDigit(std::uint16_t mask) {
 
 char16_t lowestDigit(std::uint16_t mask) {
     for (int digit = 0; digit < 10; ++digit) {
-        if ((mask >> digit & 1U) != 0) {
+        if (hasDigit(mask, digit)) {
             return static_cast<char16_t>(u'0' + digit);
         }
     }
@@ -42,7 +46,7 @@ char16_t lowestDigit(std::uint16_t mask) {
 std::vector<std::u16string> digitItems(std::uint16_t mask) {
     std::vector<std::u16string> items;
     for (int digit = 0; digit < 10; ++digit) {
-        if ((mask >> digit & 1U) != 0) {
+        if (hasDigit(mask, digit)) {
             items.emplace_back(1, static_cast<char16_t>(u'0' + digit));
         }
     }
@@ -126,12 +130,12 @@ std::u16string withCheckApart(std::u16string_view number) {
 std::u16string digitsText(std::uint16_t mask) {
     std::u16string text;
     for (int digit = 0; digit < 10;) {
-        if ((mask >> digit & 1U) == 0) {
+        if (!hasDigit(mask, digit)) {
             ++digit;
             continue;
         }
         int last = digit;
-        while (last + 1 < 10 && (mask >> (last + 1) & 1U) != 0) {
+        while (last + 1 < 10 && hasDigit(mask, last + 1)) {
             ++last;
         }
         if (!text.empty()) {

@@ -14,8 +14,12 @@
 namespace vagonum::eight {
 namespace {
 
+bool hasDigit(std::uint16_t mask, int digit) {
+    return (static_cast<unsigned>(mask) >> static_cast<unsigned>(digit) & 1U) != 0;
+}
+
 bool admits(std::uint16_t mask, char16_t digit) {
-    return digit >= u'0' && digit <= u'9' && (mask >> (digit - u'0') & 1U) != 0;
+    return digit >= u'0' && digit <= u'9' && hasDigit(mask, digit - u'0');
 }
 
 // The serial of the row's open places 4 to 6 from the lowest, or else the highest, digit each
@@ -29,7 +33,7 @@ std::u16string serialFor(const TableRow& row, bool highest) {
         }
         for (int d = 0; d < 10; ++d) {
             const int digit = highest ? 9 - d : d;
-            if ((mask >> digit & 1U) != 0) {
+            if (hasDigit(mask, digit)) {
                 serial += static_cast<char16_t>(u'0' + digit);
                 break;
             }
@@ -111,7 +115,7 @@ TEST(EightComposer, EveryReachableStateGivesANumberTheTableAdmits) {
             std::u16string digits;
             for (const std::uint16_t mask : row.places) {
                 int digit = 0;
-                while ((mask >> digit & 1U) == 0) {
+                while (!hasDigit(mask, digit)) {
                     ++digit;
                 }
                 digits += static_cast<char16_t>(u'0' + digit);

@@ -2,6 +2,8 @@
 // platform, the check digit, and how the window looks.
 #include "eight_window_fixture.h"
 
+#include <bit>
+
 using namespace eightwindowtest;
 
 class ComposingTest : public EightWindowFixture {
@@ -46,7 +48,7 @@ private slots:
                 for (std::size_t place = 3; place < 6; ++place) {
                     const std::uint16_t mask = row.places[place];
                     if ((mask & (mask - 1U)) != 0) {
-                        serial += QChar(u'0' + std::countr_zero(mask));
+                        serial += QChar(static_cast<char16_t>(u'0' + std::countr_zero(mask)));
                     }
                 }
                 if (find<QLineEdit>("eSerial")->isVisible()) {
