@@ -243,12 +243,12 @@ void EightWindow::buildControls() {
 
     layOut(*client);
 
-    const QWidget* order[] = {m_ui.cmbKind,     m_ui.cmbCharacter, m_ui.cmbDivision,
+    QWidget* const order[] = {m_ui.cmbKind,     m_ui.cmbCharacter, m_ui.cmbDivision,
                               m_ui.combo2,      m_ui.combo3,       m_ui.eSerial,
                               m_ui.combo7,      m_ui.withPlatform, m_ui.withoutPlatform,
                               m_ui.typedNumber, m_ui.typedChoices};
     for (std::size_t i = 1; i < std::size(order); ++i) {
-        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+        setTabOrder(order[i - 1], order[i]);
     }
 }
 
