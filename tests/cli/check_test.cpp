@@ -159,10 +159,10 @@ TEST_F(Check, ABigMixedInputIsAnsweredAsTheRulesAnswerEachNumber) {
         std::string written = toUtf8(number);
         switch (next() % 6) {
         case 0:
-            written.insert(4, " ");
+            written.insert(4, 1, ' ');
             break;
         case 1:
-            written.insert(7, "-");
+            written.insert(7, 1, '-');
             break;
         case 2:
             written = " \t" + written + "\t ";
