@@ -1,6 +1,8 @@
 #include "sheet/sheet_request.h"
 
 #include "catalogue/number_list.h"
+#include "eight/check_digit.h"
+#include "eight/table.h"
 #include "sheet/messages.h"
 #include "text/text.h"
 
@@ -43,40 +45,70 @@ std::vector<std::u16string> formatted(const std::vector<std::uint32_t>& numbers)
     return out;
 }
 
+// What is wrong with an 8-digit number whose check digit is not its own, as a sentence's end.
+std::u16string wrongCheckDigit(std::u16string_view number) {
+    return u"у номера " + writtenNumber(number) + u" неверная контрольная цифра, должна быть " +
+           fromAscii(std::to_string(*eight::checkDigit(number.substr(0, 7))));
+}
+
 bool readList(const SheetRequest& request, SheetPlan& plan) {
     std::optional<ListedNumber> firstBad;
-    std::size_t bad = 0; // lines with a text that is no number
+    std::u16string firstReason; // for a first bad line whose number is wrong, not missing
+    std::size_t bad = 0;        // lines with a text that is no number or a wrong number
     std::size_t lastBadLine = 0;
-    // A line holding several numbers is marked once, as wrong when any of them is.
-    const auto mark = [&plan](std::size_t line, bool error) {
+    // A line holding several numbers is marked once, as wrong when any of them is, and with the
+    // reason of its first wrong number, or of its first doubtful one when none is wrong.
+    const auto mark = [&plan](std::size_t line, bool error, std::u16string reason) {
         if (!plan.marks.empty() && plan.marks.back().line == line) {
-            plan.marks.back().error = plan.marks.back().error || error;
+            ListMark& marked = plan.marks.back();
+            if (error && !marked.error) {
+                marked.reason = std::move(reason);
+            }
+            marked.error = marked.error || error;
         } else {
-            plan.marks.push_back({line, error});
+            plan.marks.push_back({line, error, std::move(reason)});
         }
+    };
+    const auto wrong = [&](const ListedNumber& listed, std::u16string reason) {
+        if (listed.line != lastBadLine) {
+            ++bad;
+            lastBadLine = listed.line;
+        }
+        if (!firstBad) {
+            firstBad = listed;
+            firstReason = reason;
+        }
+        mark(listed.line, true, std::move(reason));
     };
     for (ListedNumber& listed : readNumberList(request.list)) {
         if (!listed.number) {
-            if (listed.line != lastBadLine) {
-                ++bad;
-                lastBadLine = listed.line;
-            }
-            mark(listed.line, true);
-            if (!firstBad) {
-                firstBad = listed;
-            }
+            wrong(listed, {});
             continue;
         }
-        if (!isValidNumber(*listed.number)) {
-            mark(listed.line, false);
+        if (isEightDigits(*listed.number)) {
+            // A decal of a number whose check digit is wrong is a plain mistake, not a doubt.
+            if (!eight::hasRightCheckDigit(*listed.number)) {
+                wrong(listed, wrongCheckDigit(*listed.number));
+                continue;
+            }
+            if (!eight::isInTable(*listed.number)) {
+                mark(listed.line, false,
+                     u"номера " + writtenNumber(*listed.number) +
+                         u" нет в справочнике 2005 г.; он будет напечатан");
+            }
+        } else if (!isValidNumber(*listed.number)) {
+            mark(listed.line, false, {});
         }
         plan.numbers.push_back(std::move(*listed.number));
     }
     if (firstBad) {
-        std::u16string error = u"Строка " + fromAscii(std::to_string(firstBad->line)) +
-                               u" списка — не 7-значный номер: «" + firstBad->text + u"».";
+        std::u16string error =
+            u"Строка " + fromAscii(std::to_string(firstBad->line)) + u" списка — " +
+            (firstReason.empty() ? u"не 7- и не 8-значный номер: «" + firstBad->text + u"»"
+                                 : firstReason) +
+            u".";
         if (bad > 1) {
-            error += u" Таких строк в списке: " + fromAscii(std::to_string(bad)) + u".";
+            error += u" Строк с ошибками в списке: " + fromAscii(std::to_string(bad)) + u".";
         }
         plan.numbers.clear();
         return fail(plan, RequestField::List, std::move(error));
@@ -129,7 +161,15 @@ std::u16string incomplete(std::u16string_view number) {
 bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
     switch (request.source) {
     case NumberSource::Current:
-        if (!isSevenDigits(request.current)) {
+        if (isEightDigits(request.current) && !eight::hasRightCheckDigit(request.current)) {
+            return fail(plan, RequestField::Current,
+                        u"Номер " + writtenNumber(request.current) +
+                            u": неверная контрольная цифра, должна быть " +
+                            fromAscii(std::to_string(*eight::checkDigit(
+                                std::u16string_view(request.current).substr(0, 7)))) +
+                            u".");
+        }
+        if (!isSevenDigits(request.current) && !isEightDigits(request.current)) {
             return fail(plan, RequestField::Current, incomplete(request.current));
         }
         plan.numbers = {request.current};

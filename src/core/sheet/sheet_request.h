@@ -29,7 +29,8 @@ enum class NumberSource {
 /// The settings, as texts where the user types them. Spaces around a text are passed over.
 struct SheetRequest {
     NumberSource source = NumberSource::Current;
-    std::u16string current;     ///< the working number, complete or not
+    /// The working number, complete or not: seven digits or eight of the 8-digit numbering.
+    std::u16string current;
     std::u16string templ;       ///< the working number's template line ("220***Т"); may be empty
     bool seriesCountOn = false; ///< for `Series`: counting on from `current` instead of at random
     std::u16string pattern;     ///< as `parseNumberPattern` reads it: "220-????", "220***Т"
@@ -89,7 +90,15 @@ enum class RequestField {
 /// A line of the list that is not a number as it should be.
 struct ListMark {
     std::size_t line = 0; ///< counted from 1, blank lines included
-    bool error = false;   ///< not a 7-digit number at all; otherwise a number no template has
+    /// Not printed: no 7- or 8-digit number at all, or an 8-digit number with a wrong check
+    /// digit. Otherwise printed but doubtful: a 7-digit number no template has, or an 8-digit one
+    /// the 2005 reference table has no row for.
+    bool error = false;
+    /// What is wrong with the line's number, the end of a sentence after its line ("у номера
+    /// 5565013-8 неверная контрольная цифра, должна быть 9", "номера 5565013-9 нет в справочнике
+    /// 2005 г.; он будет напечатан"); empty for a text that is no number and for a 7-digit number
+    /// no template has, which the line's own text shows.
+    std::u16string reason;
 };
 
 /// What the settings give.
@@ -128,15 +137,17 @@ std::u16string seriesPattern(std::u16string_view number, std::u16string_view tem
 /// ask together, and last the layout) is the one named, and `errorField` is the setting it is
 /// about. The numbers are chosen as the command line's `numbers` command chooses them, and the
 /// sheet is laid out by `layOutSheet` with what was read, so that the command line's `export` with
-/// the same values makes the same sheet. A list's lines that are no number are an error, the first
-/// of them named; a 7-digit number that fits no template is marked but printed. Digit heights,
-/// typed or made from a scale, are held to `kMinDigitHeight` to `kMaxDigitHeight`. Without a
-/// paper (a page the size of the decal, where the paper's field is closed) more than one number is
-/// an error of the count or the list, more than one copy an error of the copies, and places to
-/// skip an error of the skip. More than `kMaxSheetNumbers` decals with the copies is an error of
-/// the copies. Of the layout's errors, a page too small for the foot is the paper's, margins that
-/// leave no paper the margin's, a gap that leaves no room the gap's, too many places to skip the
-/// skip's, and a decal too large for the page `Layout`.
+/// the same values makes the same sheet. The working number and a list's numbers may be 7 or 8
+/// digits. An 8-digit number with a wrong check digit is an error, as a working number or in a
+/// list, and so are a list's lines that are no number, the first of them named; a 7-digit number
+/// that fits no template, or an 8-digit one the 2005 reference table has no row for, is marked but
+/// printed. Digit heights, typed or made from a scale, are held to `kMinDigitHeight` to
+/// `kMaxDigitHeight`. Without a paper (a page the size of the decal, where the paper's field is
+/// closed) more than one number is an error of the count or the list, more than one copy an error
+/// of the copies, and places to skip an error of the skip. More than `kMaxSheetNumbers` decals with
+/// the copies is an error of the copies. Of the layout's errors, a page too small for the foot is
+/// the paper's, margins that leave no paper the margin's, a gap that leaves no room the gap's, too
+/// many places to skip the skip's, and a decal too large for the page `Layout`.
 SheetPlan planSheet(const SheetRequest& request);
 
 } // namespace vagonum

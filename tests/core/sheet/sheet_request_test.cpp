@@ -42,6 +42,13 @@ TEST(PlanSheet, ChoosesNumbersEachWay) {
 
     request.source = NumberSource::Current;
     EXPECT_EQ(planSheet(request).numbers, std::vector<std::u16string>{u"2201234"});
+    // The 8-digit window's number, whose template is empty.
+    SheetRequest eight = request;
+    eight.current = u"55650139";
+    eight.templ = u"";
+    const SheetPlan current = planSheet(eight);
+    ASSERT_TRUE(current.sheet) << toUtf8(current.error);
+    EXPECT_EQ(current.numbers, std::vector<std::u16string>{u"55650139"});
 
     request.source = NumberSource::Random;
     const SheetPlan random = planSheet(request);
@@ -65,6 +72,29 @@ TEST(PlanSheet, ChoosesNumbersEachWay) {
     ASSERT_EQ(listed.marks.size(), 1u);
     EXPECT_EQ(listed.marks[0].line, 4u);
     EXPECT_FALSE(listed.marks[0].error);
+
+    // 8-digit numbers beside 7-digit ones, in every way they are written; one the 2005 table has
+    // no row for is marked and printed, and so is a 7-digit one no template has.
+    request.list = u"6001293-7\n2201234 5565 0139\n00000000, 9999999\n23899271";
+    const SheetPlan both = planSheet(request);
+    ASSERT_TRUE(both.sheet) << toUtf8(both.error);
+    EXPECT_EQ(both.numbers, (std::vector<std::u16string>{u"60012937", u"2201234", u"55650139",
+                                                         u"00000000", u"9999999", u"23899271"}));
+    ASSERT_EQ(both.marks.size(), 1u);
+    EXPECT_EQ(both.marks[0].line, 3u);
+    EXPECT_FALSE(both.marks[0].error);
+    EXPECT_EQ(both.marks[0].reason,
+              u"номера 0000000-0 нет в справочнике 2005 г.; он будет напечатан");
+    ASSERT_EQ(both.sheet->pages.front().decals.size(), 6u);
+    EXPECT_EQ(both.sheet->pages.front().decals[2].number, u"55650139");
+    // A wrong check digit on a line with a doubtful number marks the line as wrong, for that.
+    request.list = u"9999999 00000000 55650138 55650137";
+    const SheetPlan wrong = planSheet(request);
+    EXPECT_FALSE(wrong.sheet);
+    ASSERT_EQ(wrong.marks.size(), 1u);
+    EXPECT_TRUE(wrong.marks[0].error);
+    EXPECT_EQ(wrong.marks[0].reason,
+              u"у номера 5565013-8 неверная контрольная цифра, должна быть 9");
 
     // Several numbers on a line, one with a space; the line is marked once.
     request.list = u"\uFEFF555 1234, 9999999 9999998\n2201234";
@@ -133,13 +163,22 @@ TEST(PlanSheet, NamesTheFirstWrongSetting) {
          u"Шаблону 220***Т, начиная с 220-9998, подходит только 1 номер, а нужно 10."},
         {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u"2201234\nабв\n12\n"; },
          RequestField::List,
-         u"Строка 2 списка — не 7-значный номер: «абв». Таких строк в списке: 2."},
+         u"Строка 2 списка — не 7- и не 8-значный номер: «абв». Строк с ошибками в списке: 2."},
         // A line of several texts that are no numbers counts once.
         {[](SheetRequest& r) {
              r.source = NumberSource::List, r.list = u"2201234\nабв где, 12\n2201235 13";
          },
          RequestField::List,
-         u"Строка 2 списка — не 7-значный номер: «абв». Таких строк в списке: 2."},
+         u"Строка 2 списка — не 7- и не 8-значный номер: «абв». Строк с ошибками в списке: 2."},
+        // A wrong check digit is a wrong line too, named by its number.
+        {[](SheetRequest& r) {
+             r.source = NumberSource::List, r.list = u"2201234\n5565 0138, 2201235\nабв";
+         },
+         RequestField::List,
+         u"Строка 2 списка — у номера 5565013-8 неверная контрольная цифра, должна быть 9. Строк "
+         u"с ошибками в списке: 2."},
+        {[](SheetRequest& r) { r.current = u"55650138"; }, RequestField::Current,
+         u"Номер 5565013-8: неверная контрольная цифра, должна быть 9."},
         {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u" \n"; },
          RequestField::List, u"Список пуст: впишите номера, например 220-1234."},
         {[](SheetRequest& r) { r.height = u"-1"; }, RequestField::Height, u""},
