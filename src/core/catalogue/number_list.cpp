@@ -522,4 +522,12 @@ std::vector<ListedNumber> readNumberList(std::u16string_view text) {
     return listed;
 }
 
+std::optional<std::u16string> readOneNumber(std::u16string_view text) {
+    std::vector<ListedNumber> listed = readNumberList(text);
+    if (listed.size() != 1 || listed.front().text != text) {
+        return std::nullopt;
+    }
+    return std::move(listed.front().number);
+}
+
 } // namespace vagonum

@@ -133,6 +133,11 @@ struct ListedNumber {
 /// ("1234567,,") are passed over.
 std::vector<ListedNumber> readNumberList(std::u16string_view text);
 
+/// The digits of `text` when the whole of it is one number as `readNumberList` reads one, with
+/// nothing around it: "2201234", "220-1234", "220 1234", "55650139", "5565013-9", "5565 0139".
+/// Nothing for any other text.
+std::optional<std::u16string> readOneNumber(std::u16string_view text);
+
 /// True when `number` is seven digits that fit a template of the built-in catalogue.
 bool isValidNumber(std::u16string_view number);
 
