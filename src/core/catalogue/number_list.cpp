@@ -1,8 +1,8 @@
 #include "catalogue/number_list.h"
 
+#include "catalogue/random_choice.h"
 #include "text/text.h"
 
-#include <bit>
 #include <map>
 
 namespace vagonum {
@@ -62,36 +62,6 @@ unsigned digitAt(std::uint32_t number, int place) {
 bool allows(std::uint16_t place, unsigned digit) {
     return ((static_cast<unsigned>(place) >> digit) & 1u) != 0;
 }
-
-// splitmix64: small, fast, and defined here bit for bit, so that a seed gives the same
-// numbers whatever standard library the program is built with.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
-
-    std::uint64_t next() {
-        m_state += 0x9E3779B97F4A7C15u;
-        std::uint64_t z = m_state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
-    }
-
-    // Uniform in [0, bound), bound > 0. The draws below 2^64 mod bound are thrown away, so
-    // that every remainder is reached by the same number of draws.
-    std::uint64_t below(std::uint64_t bound) {
-        const std::uint64_t threshold = (std::uint64_t{0} - bound) % bound;
-        for (;;) {
-            const std::uint64_t draw = next();
-            if (draw >= threshold) {
-                return draw % bound;
-            }
-        }
-    }
-
-private:
-    std::uint64_t m_state;
-};
 
 } // namespace
 
@@ -342,27 +312,9 @@ NumberSelection ValidNumbers::choose(const NumberPattern& pattern, std::uint64_t
     if (count > available) {
         return {std::nullopt, available};
     }
-    // Floyd's sampling: each step adds one rank, and each set of ranks is equally likely.
-    std::vector<std::uint64_t> chosen((available + 63) / 64, 0);
-    const auto isChosen = [&](std::uint64_t rank) {
-        return ((chosen[rank / 64] >> rank % 64) & 1) != 0;
-    };
-    Random random(seed);
-    for (std::uint64_t j = available - count; j < available; ++j) {
-        std::uint64_t rank = random.below(j + 1);
-        if (isChosen(rank)) {
-            rank = j;
-        }
-        chosen[rank / 64] |= std::uint64_t{1} << (rank % 64);
-    }
-    std::vector<std::uint32_t> numbers;
-    numbers.reserve(static_cast<std::size_t>(count));
-    for (std::size_t word = 0; word < chosen.size(); ++word) {
-        for (std::uint64_t bits = chosen[word]; bits != 0; bits &= bits - 1) {
-            const auto rank = static_cast<std::uint32_t>(
-                word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
-            numbers.push_back(unrank(counts, pattern, rank));
-        }
+    std::vector<std::uint32_t> numbers = chooseRanks(available, count, seed);
+    for (std::uint32_t& number : numbers) {
+        number = unrank(counts, pattern, number);
     }
     return {std::move(numbers), available};
 }

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "catalogue/number_list.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The valid 8-digit numbers, listed, counted and chosen among by a pattern: a number is valid
+/// when its check digit is right and the 2005 table has a row for its first seven digits. A
+/// number is held as its value, 0 to 99999999, and written with its leading zeros by
+/// `formatEightDigit`.
+namespace vagonum::eight {
+
+/// Digits allowed at each place; places[7] is the check digit's place. Bit d of `places[i]` is
+/// set when the digit d may stand at place i + 1.
+struct EightPattern {
+    std::array<std::uint16_t, 8> places{};
+
+    friend bool operator==(const EightPattern&, const EightPattern&) = default;
+};
+
+/// The pattern a text gives: eight characters, each a digit (that digit) or "?" or "*" (any
+/// digit); a dash may set the check place apart ("6001??3-?"). A "?" at the check place allows
+/// whatever check digit the first seven give. Nothing for any other text (9 characters, letters,
+/// a dash elsewhere, ...).
+std::optional<EightPattern> parseEightPattern(std::u16string_view text);
+
+/// The eight digits of a number from 0 to 99999999, with its leading zeros.
+std::u16string formatEightDigit(std::uint32_t number);
+
+/// The value of a number's eight digits, the inverse of `formatEightDigit`. `eightDigits` must be
+/// eight digits.
+std::uint32_t eightDigitValue(std::u16string_view eightDigits);
+
+/// The valid 8-digit numbers. Counting and `contains` take well under a millisecond whatever the
+/// pattern, and well under a microsecond for a pattern with a few free places; `list` and `from`
+/// take time in proportion to the numbers they return besides, `choose` to those and to one bit
+/// per candidate.
+class EightNumbers {
+public:
+    /// The numbers of the 2005 table (`referenceTable`), read here and not kept.
+    EightNumbers();
+
+    /// How many valid numbers fit `pattern`.
+    std::uint32_t count(const EightPattern& pattern) const;
+
+    /// The valid numbers that fit `pattern`, in increasing order, the first `limit` of them.
+    std::vector<std::uint32_t> list(const EightPattern& pattern,
+                                    std::size_t limit = SIZE_MAX) const;
+
+    /// True when `number` (0 to 99999999) is valid; false for any larger value.
+    bool contains(std::uint32_t number) const;
+
+    /// `count` distinct valid numbers that fit `pattern`, chosen at random, each set of them
+    /// equally likely; nothing (with the numbers there are) when fewer exist. The same seed gives
+    /// the same numbers with every compiler and on every platform, by the same generator and
+    /// choice as `ValidNumbers::choose`.
+    vagonum::NumberSelection choose(const EightPattern& pattern, std::uint64_t count,
+                                    std::uint64_t seed) const;
+
+    /// The first `count` valid numbers that fit `pattern` and are not below `start`, in
+    /// increasing order; `start` itself comes first when it is one of them. Nothing (with how
+    /// many there are from `start` on) when fewer exist.
+    vagonum::NumberSelection from(const EightPattern& pattern, std::uint64_t count,
+                                  std::uint32_t start) const;
+
+private:
+    // The first seven digits are held as a layered graph, as `ValidNumbers` holds its numbers:
+    // a node of layer p stands for what the rows that fit the digits read so far still allow at
+    // places p + 1 to 7, and its edges lead, digit by digit, to the node of what is left. The
+    // check digit is no part of the graph: the counts carry the check sum mod 10 beside each
+    // node instead.
+    struct Node {
+        std::array<std::int32_t, 10> next; // a node of the next layer, or -1 for no row
+    };
+    struct Counts;
+
+    Counts countAll(const EightPattern& pattern) const;
+    std::optional<std::vector<std::uint32_t>> fewCandidates(const EightPattern& pattern) const;
+    bool admitsFirstSeven(std::uint32_t firstSeven) const;
+    std::uint32_t rank(const Counts& counts, const EightPattern& pattern,
+                       std::uint32_t number) const;
+    std::uint32_t unrank(const Counts& counts, const EightPattern& pattern,
+                         std::uint32_t rank) const;
+    void collect(const Counts& counts, const EightPattern& pattern, std::uint32_t start,
+                 std::uint32_t limit, std::vector<std::uint32_t>& out) const;
+
+    // Layer 0 holds the one start node; a node of the last layer leads to the end (its edges
+    // are 0) wherever a row allows its digit.
+    std::array<std::vector<Node>, 7> m_layers;
+};
+
+/// The valid 8-digit numbers of the 2005 table, built when first asked for (never at start-up).
+const EightNumbers& eightNumbers();
+
+/// The series of an 8-digit number: its first three digits kept, places 4 to 7 as the first row
+/// of `rowsFor(number)` admits them (any digit when no row admits the number), the check place
+/// any. `number` is eight digits, or seven (the check digit being absent, which changes
+/// nothing); nothing for any other text.
+std::optional<EightPattern> seriesOf(std::u16string_view number);
+
+} // namespace vagonum::eight
