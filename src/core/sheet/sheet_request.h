@@ -16,13 +16,17 @@ namespace vagonum {
 /// Which numbers go on the sheet.
 enum class NumberSource {
     Current, ///< the working number alone
-    Random,  ///< `count` valid numbers of `pattern`, chosen by `seed`
+    /// `count` valid numbers of `pattern`, chosen by `seed`: a 7-digit pattern, or an 8-digit one
+    /// (`eight::parseEightPattern`) whose valid numbers have their check digit right and a row of
+    /// the 2005 table
+    Random,
     CountOn, ///< the first `count` valid numbers of `pattern` from `start` on
     List,    ///< the numbers of `list`, one a line
     /// `count` numbers of the working number's series (`seriesPattern` of `current` and `templ`,
     /// or without `templ` of the first template of the catalogue `current` fits): every digit of
     /// `current` kept but its serial places, chosen by `seed` or, with `seriesCountOn`, counting
-    /// on from `current`, which comes first
+    /// on from `current`, which comes first. Of an 8-digit `current`, whose `templ` is not looked
+    /// at, the valid numbers of `eight::seriesOf` (`eightSeriesPattern`), check digits set
     Series,
 };
 
@@ -33,10 +37,13 @@ struct SheetRequest {
     std::u16string current;
     std::u16string templ;       ///< the working number's template line ("220***Т"); may be empty
     bool seriesCountOn = false; ///< for `Series`: counting on from `current` instead of at random
-    std::u16string pattern;     ///< as `parseNumberPattern` reads it: "220-????", "220***Т"
-    std::u16string count;       ///< how many, 1 to `kMaxSheetNumbers`
-    std::u16string seed;        ///< 0 to 2^64 - 1
-    std::u16string start;       ///< a number, with or without the dash; empty for the first one
+    /// As `parseNumberPattern` reads it ("220-????", "220***Т"), or else as
+    /// `eight::parseEightPattern` does ("6001??3?", "6001??3-?").
+    std::u16string pattern;
+    std::u16string count; ///< how many, 1 to `kMaxSheetNumbers`
+    std::u16string seed;  ///< 0 to 2^64 - 1
+    /// A number of the pattern's numbering as `readOneNumber` reads one; empty for the first one.
+    std::u16string start;
     /// Numbers as `readNumberList` reads them: a line or more each, or several on a line.
     std::u16string list;
 
@@ -130,6 +137,12 @@ struct SheetPlan {
 /// template `templ` as "?" ("220???4" for 2201234 of "220***Т"); the brake digit, the third digit
 /// and the axle count stay. Empty when `number` is not seven digits that fit `templ`.
 std::u16string seriesPattern(std::u16string_view number, std::u16string_view templ);
+
+/// The pattern of the numbers of an 8-digit `number`'s series, as the dialog writes it: `number`'s
+/// first three digits, places 4 to 7 as its row of the 2005 table has them (a digit where the row
+/// allows one only, else "?") and the check place "?" after a dash ("5565???-?" for 55650139).
+/// Empty when `number` is not eight digits.
+std::u16string eightSeriesPattern(std::u16string_view number);
 
 /// Reads every setting and lays the sheet out. Each setting is read on its own, so that `size`,
 /// `options` and `style` hold whatever is right even when another setting is not; the first fault

@@ -1,4 +1,6 @@
 #include "catalogue/number_list.h"
+#include "eight/check_digit.h"
+#include "eight/numbers.h"
 #include "sheet/sheet_request.h"
 #include "text/text.h"
 
@@ -105,6 +107,104 @@ TEST(PlanSheet, ChoosesNumbersEachWay) {
     ASSERT_EQ(several.marks.size(), 1u);
     EXPECT_EQ(several.marks[0].line, 1u);
     EXPECT_FALSE(several.marks[0].error);
+}
+
+std::vector<std::u16string> formattedEight(const std::vector<std::uint32_t>& numbers) {
+    std::vector<std::u16string> out;
+    for (const std::uint32_t number : numbers) {
+        out.push_back(eight::formatEightDigit(number));
+    }
+    return out;
+}
+
+// An 8-character pattern, and the series of an 8-digit working number, choose among the valid
+// 8-digit numbers as the command line's numbers command does.
+TEST(PlanSheet, ChoosesEightDigitNumbersOfAPatternOrOfTheSeries) {
+    const eight::EightNumbers& valid = eight::eightNumbers();
+    SheetRequest request = goodRequest();
+    request.current = u"55650139";
+    request.templ = u"";
+    for (const std::u16string_view text : {u"6001??3?", u" 6001??3-? "}) {
+        SCOPED_TRACE(toUtf8(text));
+        const eight::EightPattern pattern = *eight::parseEightPattern(u"6001??3?");
+        request.pattern = text;
+        request.source = NumberSource::Random;
+        SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*valid.choose(pattern, 10, 7).numbers));
+        request.source = NumberSource::CountOn;
+        for (const std::u16string_view start : {u"6001503-0", u"60015030", u"6001 5030"}) {
+            request.start = start;
+            plan = planSheet(request);
+            ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+            EXPECT_EQ(plan.numbers, formattedEight(*valid.from(pattern, 10, 60015030).numbers));
+        }
+        request.start = u"";
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*valid.from(pattern, 10, 0).numbers));
+        EXPECT_EQ(plan.numbers.front(), u"60010030");
+    }
+
+    for (const std::u16string_view current : {u"55650139", u"60012937", u"23899271"}) {
+        SCOPED_TRACE(toUtf8(current));
+        request.source = NumberSource::Series;
+        request.current = current;
+        request.seriesCountOn = false;
+        const eight::EightPattern series = *eight::seriesOf(current);
+        SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*valid.choose(series, 10, 7).numbers));
+        request.seriesCountOn = true;
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers,
+                  formattedEight(*valid.from(series, 10, eight::eightDigitValue(current)).numbers));
+        EXPECT_EQ(plan.numbers.front(), current);
+        for (const std::u16string& number : plan.numbers) {
+            EXPECT_TRUE(eight::hasRightCheckDigit(number)) << toUtf8(number);
+            EXPECT_EQ(number.substr(0, 3), current.substr(0, 3));
+        }
+    }
+    EXPECT_EQ(eightSeriesPattern(u"60012937"), u"600?\?\?\?-?");
+    EXPECT_EQ(eightSeriesPattern(u"20000097"), u"200?\?\?9-?"); // the row has 9 at place 7
+    EXPECT_EQ(eightSeriesPattern(u"6001293"), u"");
+
+    struct Fault {
+        NumberSource source;
+        std::u16string_view current, pattern, count, start;
+        RequestField field;
+        std::u16string_view error;
+    };
+    constexpr Fault kFaults[] = {
+        {NumberSource::Series, u"55650138", u"", u"5", u"", RequestField::Current,
+         u"Номер 5565013-8: неверная контрольная цифра, должна быть 9."},
+        {NumberSource::Random, u"55650139", u"6001??3?", u"101", u"", RequestField::Count,
+         u"Шаблону 6001??3? подходят только 100 номеров, а нужно 101."},
+        {NumberSource::CountOn, u"55650139", u"6001??3?", u"3", u"6001993-0", RequestField::Count,
+         u"Шаблону 6001??3?, начиная с 6001993-0, подходит только 1 номер, а нужно 3."},
+        {NumberSource::CountOn, u"55650139", u"6001??3?", u"3", u"600-1993", RequestField::Start,
+         u"Начальный номер: для 8-значного шаблона нужны восемь цифр, например 6001293-7."},
+        {NumberSource::CountOn, u"55650139", u"220???4", u"3", u"6001993-0", RequestField::Start,
+         u"Начальный номер: нужны семь цифр, например 220-1234."},
+        {NumberSource::Random, u"55650139", u"6001??3??", u"3", u"", RequestField::Pattern,
+         u"«6001??3??» — не шаблон: нужны семь цифр или знаков «?» и «*» (220-\?\?\?\?), «Т» на "
+         u"месте тормоза, или строка шаблона (220***Т); для 8-значных номеров — восемь цифр или "
+         u"знаков «?» (6001??3-?)."},
+    };
+    for (const Fault& f : kFaults) {
+        SCOPED_TRACE(toUtf8(f.error));
+        request = goodRequest();
+        request.source = f.source;
+        request.current = f.current;
+        request.pattern = f.pattern;
+        request.count = f.count;
+        request.start = f.start;
+        const SheetPlan plan = planSheet(request);
+        EXPECT_FALSE(plan.sheet);
+        EXPECT_EQ(plan.errorField, f.field) << toUtf8(plan.error);
+        EXPECT_EQ(plan.error, f.error) << toUtf8(plan.error);
+    }
 }
 
 TEST(PlanSheet, ReadsSizeAndPage) {
