@@ -546,5 +546,39 @@ TEST(ReadNumberList, SplitsAndJoinsNumbersOnALine) {
     }
 }
 
+// A text that is one number as a list reads it, whole, and nothing else.
+TEST(ReadOneNumber, TakesOneNumberOfEitherNumberingAndNothingAroundIt) {
+    struct Case {
+        std::u16string_view text;
+        std::optional<std::u16string_view> number;
+    };
+    const std::nullopt_t none = std::nullopt;
+    const Case kCases[] = {
+        {u"2201234", u"2201234"},
+        {u"220-1234", u"2201234"},
+        {u"220 1234", u"2201234"},
+        {u"55650139", u"55650139"},
+        {u"5565013-9", u"55650139"},
+        {u"5565 0139", u"55650139"},
+        {u"", none},
+        {u" 2201234", none},
+        {u"2201234 ", none},
+        {u"2201234,", none},
+        {u"2201234 2201235", none},
+        {u"5565 0139 1", none},
+        {u"556501390", none},
+        {u"\uFEFF2201234", none},
+        {u"2201234\n", none},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(toUtf8(c.text));
+        const std::optional<std::u16string> number = readOneNumber(c.text);
+        EXPECT_EQ(number.has_value(), c.number.has_value());
+        if (number && c.number) {
+            EXPECT_EQ(*number, *c.number);
+        }
+    }
+}
+
 } // namespace
 } // namespace vagonum
