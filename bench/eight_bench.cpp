@@ -1,5 +1,6 @@
 #include "eight/check_digit.h"
 #include "eight/decode.h"
+#include "eight/numbers.h"
 #include "eight/table.h"
 
 #include <benchmark/benchmark.h>
@@ -84,5 +85,59 @@ void BM_DescribeEightDigit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DescribeEightDigit);
+
+eight::EightPattern eightPattern(std::u16string_view text) {
+    return *eight::parseEightPattern(text);
+}
+
+// Every count of a wide pattern goes over the whole graph.
+void BM_CountAllEightDigit(benchmark::State& state) {
+    const eight::EightPattern pattern = eightPattern(u"????????");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(eight::eightNumbers().count(pattern));
+    }
+}
+BENCHMARK(BM_CountAllEightDigit)->Unit(benchmark::kMicrosecond);
+
+// The hundred gondolas of a series, as `numbers 6001??3?` lists them.
+void BM_ListGondolaSeries(benchmark::State& state) {
+    const eight::EightPattern pattern = eightPattern(u"6001??3?");
+    for (auto _ : state) {
+        std::vector<std::uint32_t> numbers = eight::eightNumbers().list(pattern);
+        benchmark::DoNotOptimize(numbers.data());
+    }
+}
+BENCHMARK(BM_ListGondolaSeries)->Unit(benchmark::kMicrosecond);
+
+// A hundred at random among the gondolas of every series, a new seed each time.
+void BM_ChooseHundredGondolas(benchmark::State& state) {
+    const eight::EightPattern pattern = eightPattern(u"6???????");
+    std::uint64_t seed = 0;
+    for (auto _ : state) {
+        vagonum::NumberSelection choice = eight::eightNumbers().choose(pattern, 100, ++seed);
+        benchmark::DoNotOptimize(choice.numbers->data());
+    }
+}
+BENCHMARK(BM_ChooseHundredGondolas)->Unit(benchmark::kMicrosecond);
+
+// One unknown digit among the first seven, the check digit given: what completing a typed "?"
+// costs.
+void BM_CompleteOneUnknownDigit(benchmark::State& state) {
+    const eight::EightPattern pattern = eightPattern(u"5565?139");
+    for (auto _ : state) {
+        std::vector<std::uint32_t> numbers = eight::eightNumbers().list(pattern);
+        benchmark::DoNotOptimize(numbers.data());
+    }
+}
+BENCHMARK(BM_CompleteOneUnknownDigit);
+
+// What the first use of the 8-digit numbers pays once.
+void BM_BuildEightNumbers(benchmark::State& state) {
+    for (auto _ : state) {
+        eight::EightNumbers numbers;
+        benchmark::DoNotOptimize(&numbers);
+    }
+}
+BENCHMARK(BM_BuildEightNumbers)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -97,6 +97,29 @@ bool takeValue(std::span<const std::string_view> args, std::size_t& i, std::opti
 bool takeValue(std::span<const std::string_view> args, std::size_t& i,
                std::optional<std::string_view>& into, std::string_view what);
 
+/// The answers of `check`, a line a number in the order they were given, and whether any number
+/// was wrong.
+struct CheckAnswers {
+    std::string text;
+    bool wrong = false;
+};
+
+/// Appends to `answers` the line that answers for one number as people write it: seven or eight
+/// digits, with spaces or a dash between them ("5565 0139", "5565013-9") and spaces or tabs
+/// around them. False, with nothing appended, for any other text.
+bool answerNumber(std::string_view written, CheckAnswers& answers);
+
+/// The first line of `input` that is no number as `answerNumber` takes them, counted from 1, with
+/// its text in `bad`; 0 when there is none. Lines end in "\n" or "\r\n", blank ones are passed
+/// over, and so is a byte-order mark at the start, as `check -` reads standard input.
+std::size_t firstLineNoNumber(std::string_view input, std::string_view& bad);
+
+/// Appends the answers of the numbers of `input`, one a line as `firstLineNoNumber` reads them,
+/// to `answers`; lines that are no number are passed over. Whenever the answers hold `piece`
+/// bytes or more they are given to `write` and cleared. False as soon as `write` returns false.
+bool answerLines(std::string_view input, CheckAnswers& answers, bool (*write)(std::string_view),
+                 std::size_t piece);
+
 // Each command gets the arguments after its name.
 int runDraw(std::span<const std::string_view> args);
 int runTypes(std::span<const std::string_view> args);

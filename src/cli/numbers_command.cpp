@@ -1,5 +1,6 @@
 #include "catalogue/number_list.h"
 #include "commands.h"
+#include "eight/numbers.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -82,18 +83,20 @@ std::uint64_t randomSeed() {
     return static_cast<std::uint64_t>(device()) << 32 ^ static_cast<std::uint64_t>(device());
 }
 
-// Writes the numbers one a line, in large pieces; false (after saying so) when standard output
-// could not take them.
-bool writeNumbers(const std::vector<std::uint32_t>& numbers) {
+// Writes the numbers one a line as `digits` digits with their leading zeros, in large pieces;
+// false (after saying so) when standard output could not take them.
+bool writeNumbers(const std::vector<std::uint32_t>& numbers, std::size_t digits) {
     constexpr std::size_t kPiece = 1 << 16;
     std::string text;
-    text.reserve(kPiece + 8);
+    text.reserve(kPiece + 16);
     for (const std::uint32_t number : numbers) {
-        const std::u16string digits = formatNumber(number);
-        char line[8]; // the seven digits, all ASCII, and the line break
-        std::copy(digits.begin(), digits.end(), line);
-        line[7] = '\n';
-        text.append(line, sizeof line);
+        char line[9]; // at most eight digits and the line break
+        std::uint32_t rest = number;
+        for (std::size_t i = digits; i-- > 0; rest /= 10) {
+            line[i] = static_cast<char>('0' + rest % 10);
+        }
+        line[digits] = '\n';
+        text.append(line, digits + 1);
         if (text.size() >= kPiece) {
             if (!write(text)) {
                 return false;
@@ -113,6 +116,93 @@ std::string tooMany(std::string_view count, std::uint32_t available, std::string
            (available == 1 ? " valid number fits " : " valid numbers fit ") + quoted(pattern);
 }
 
+// The two numberings a pattern may be of, each with its list, its number argument and its way
+// of writing numbers.
+struct SevenDigits {
+    NumberPattern pattern;
+    static constexpr std::size_t kDigits = 7;
+    static constexpr const char* kStartNeeded = "--from needs a 7-digit number, not ";
+
+    static std::optional<std::u16string> start(std::string_view arg) { return numberArgument(arg); }
+    std::vector<std::uint32_t> list() const { return builtInValidNumbers().list(pattern); }
+    NumberSelection from(std::uint64_t count, std::u16string_view start) const {
+        return builtInValidNumbers().from(pattern, count, numberValue(start));
+    }
+    NumberSelection choose(std::uint64_t count, std::uint64_t seed) const {
+        return builtInValidNumbers().choose(pattern, count, seed);
+    }
+};
+
+struct EightDigits {
+    eight::EightPattern pattern;
+    static constexpr std::size_t kDigits = 8;
+    static constexpr const char* kStartNeeded = "--from needs an 8-digit number, not ";
+
+    static std::optional<std::u16string> start(std::string_view arg) {
+        return eightDigitArgument(arg);
+    }
+    std::vector<std::uint32_t> list() const { return eight::eightNumbers().list(pattern); }
+    NumberSelection from(std::uint64_t count, std::u16string_view start) const {
+        return eight::eightNumbers().from(pattern, count, eight::eightDigitValue(start));
+    }
+    NumberSelection choose(std::uint64_t count, std::uint64_t seed) const {
+        return eight::eightNumbers().choose(pattern, count, seed);
+    }
+};
+
+template <typename Numbering>
+int listNumbers(const NumbersArgs& parsed, const Numbering& numbering) {
+    if (!parsed.count) {
+        return writeNumbers(numbering.list(), Numbering::kDigits) ? kOk : kWriteFailed;
+    }
+
+    std::optional<std::uint64_t> count = wholeNumber(*parsed.count);
+    const bool digits =
+        !parsed.count->empty() && std::all_of(parsed.count->begin(), parsed.count->end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+    if (!count && digits) {
+        // Beyond what 64 bits hold, and so beyond every count of numbers there are.
+        count = std::numeric_limits<std::uint64_t>::max();
+    }
+    if (!count || *count == 0) {
+        complain("--count needs a positive whole number, not " + quoted(*parsed.count));
+        return kBadArgument;
+    }
+    NumberSelection selection;
+    if (parsed.from) {
+        const std::optional<std::u16string> start = Numbering::start(*parsed.from);
+        if (!start) {
+            complain(Numbering::kStartNeeded + quoted(*parsed.from));
+            return kBadArgument;
+        }
+        selection = numbering.from(*count, *start);
+        if (!selection.numbers) {
+            complain(tooMany(*parsed.count, selection.available, *parsed.pattern) + " from " +
+                     toUtf8(*start) + " on");
+            return kBadArgument;
+        }
+    } else {
+        std::uint64_t seed = 0;
+        if (parsed.seed) {
+            const std::optional<std::uint64_t> given = wholeNumber(*parsed.seed);
+            if (!given) {
+                complain("--seed needs a whole number from 0 to 18446744073709551615, not " +
+                         quoted(*parsed.seed));
+                return kBadArgument;
+            }
+            seed = *given;
+        } else {
+            seed = randomSeed();
+        }
+        selection = numbering.choose(*count, seed);
+        if (!selection.numbers) {
+            complain(tooMany(*parsed.count, selection.available, *parsed.pattern));
+            return kBadArgument;
+        }
+    }
+    return writeNumbers(*selection.numbers, Numbering::kDigits) ? kOk : kWriteFailed;
+}
+
 } // namespace
 
 int runNumbers(std::span<const std::string_view> args) {
@@ -124,64 +214,17 @@ int runNumbers(std::span<const std::string_view> args) {
         return commandHelp("numbers");
     }
     const std::optional<std::u16string> patternText = fromUtf8(*parsed->pattern);
-    const std::optional<NumberPattern> pattern =
-        patternText ? parseNumberPattern(*patternText) : std::nullopt;
-    if (!pattern) {
-        complain("not a pattern of seven digits and \"?\" or a template of the catalogue: " +
-                 quoted(*parsed->pattern));
-        return kBadArgument;
+    if (const std::optional<NumberPattern> pattern =
+            patternText ? parseNumberPattern(*patternText) : std::nullopt) {
+        return listNumbers(*parsed, SevenDigits{*pattern});
     }
-    const ValidNumbers& valid = builtInValidNumbers();
-    if (!parsed->count) {
-        return writeNumbers(valid.list(*pattern)) ? kOk : kWriteFailed;
+    if (const std::optional<eight::EightPattern> pattern =
+            patternText ? eight::parseEightPattern(*patternText) : std::nullopt) {
+        return listNumbers(*parsed, EightDigits{*pattern});
     }
-
-    std::optional<std::uint64_t> count = wholeNumber(*parsed->count);
-    const bool digits =
-        !parsed->count->empty() && std::all_of(parsed->count->begin(), parsed->count->end(),
-                                               [](char c) { return c >= '0' && c <= '9'; });
-    if (!count && digits) {
-        // Beyond what 64 bits hold, and so beyond every count of numbers there are.
-        count = std::numeric_limits<std::uint64_t>::max();
-    }
-    if (!count || *count == 0) {
-        complain("--count needs a positive whole number, not " + quoted(*parsed->count));
-        return kBadArgument;
-    }
-    NumberSelection selection;
-    if (parsed->from) {
-        const std::optional<std::u16string> start = numberArgument(*parsed->from);
-        if (!start) {
-            complain("--from needs a 7-digit number, not " + quoted(*parsed->from));
-            return kBadArgument;
-        }
-        const std::optional<std::uint64_t> value = wholeNumber(toUtf8(*start));
-        selection = valid.from(*pattern, *count, static_cast<std::uint32_t>(*value));
-        if (!selection.numbers) {
-            complain(tooMany(*parsed->count, selection.available, *parsed->pattern) + " from " +
-                     toUtf8(*start) + " on");
-            return kBadArgument;
-        }
-    } else {
-        std::uint64_t seed = 0;
-        if (parsed->seed) {
-            const std::optional<std::uint64_t> given = wholeNumber(*parsed->seed);
-            if (!given) {
-                complain("--seed needs a whole number from 0 to 18446744073709551615, not " +
-                         quoted(*parsed->seed));
-                return kBadArgument;
-            }
-            seed = *given;
-        } else {
-            seed = randomSeed();
-        }
-        selection = valid.choose(*pattern, *count, seed);
-        if (!selection.numbers) {
-            complain(tooMany(*parsed->count, selection.available, *parsed->pattern));
-            return kBadArgument;
-        }
-    }
-    return writeNumbers(*selection.numbers) ? kOk : kWriteFailed;
+    complain("not a pattern of seven or eight digits and \"?\" or a template of the catalogue: " +
+             quoted(*parsed->pattern));
+    return kBadArgument;
 }
 
 } // namespace vagonum::cli

@@ -1,6 +1,10 @@
+#include "eight/check_digit.h"
+#include "eight/decode.h"
 #include "folder_test.h"
 #include "run_cli.h"
+#include "text/text.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -107,6 +111,99 @@ TEST_F(Check, RefusesWhatIsNoNumberBeforeAnsweringAny) {
     }
     EXPECT_TRUE(isComplaintAndUsage(runCli({"check"}).err,
                                     "check needs a NUMBER, or - for standard input"));
+}
+
+// The answer for one number built from the core's rules one at a time, as the command answered
+// before it read its numbers off their bytes.
+std::string answerByTheRules(const std::u16string& number) {
+    const auto setApart = [](std::u16string_view digits) {
+        return toUtf8(digits.substr(0, 7)) + '-' + toUtf8(digits.substr(7));
+    };
+    if (number.size() == 7) {
+        return toUtf8(number) + " → " + setApart(*eight::withCheckDigit(number)) + '\n';
+    }
+    if (eight::hasRightCheckDigit(number)) {
+        return setApart(number) + ": верен\n";
+    }
+    std::string line = setApart(number) + ": неверен, контрольная цифра должна быть " +
+                       std::to_string(*eight::checkDigit(number.substr(0, 7)));
+    const std::vector<std::u16string> likely = eight::likelyIntended(number, 10);
+    for (std::size_t i = 0; i < likely.size(); ++i) {
+        line += (i == 0 ? "; может быть, " : ", ") + setApart(likely[i]);
+    }
+    return line + '\n';
+}
+
+TEST_F(Check, ABigMixedInputIsAnsweredAsTheRulesAnswerEachNumber) {
+    // Right and wrong numbers over the whole range, 7 digits among them, written in every way
+    // the command takes: spaces and dashes inside, blanks around, CRLF, blank lines, and equal
+    // neighbours and 0 and 9 side by side, which the swaps treat apart.
+    std::string input = "\xEF\xBB\xBF";
+    std::string expected;
+    std::uint64_t state = 0x853C49E6748FEA9Bu;
+    const auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return state >> 33;
+    };
+    bool wrong = false;
+    for (int i = 0; i < 30000; ++i) {
+        std::u16string number(next() % 4 == 0 ? 7 : 8, u'0');
+        for (char16_t& digit : number) {
+            const std::uint64_t pick = next() % 16;
+            digit = static_cast<char16_t>(u'0' + (pick < 10 ? pick : pick < 13 ? 0 : 9));
+        }
+        if (number.size() == 8 && next() % 2 == 0) {
+            number = *eight::withCheckDigit(number.substr(0, 7));
+        }
+        wrong = wrong || (number.size() == 8 && !eight::hasRightCheckDigit(number));
+        std::string written = toUtf8(number);
+        switch (next() % 6) {
+        case 0:
+            written.insert(4, " ");
+            break;
+        case 1:
+            written.insert(7, "-");
+            break;
+        case 2:
+            written = " \t" + written + "\t ";
+            break;
+        case 3:
+            written += "\r";
+            break;
+        case 4:
+            input += "\n  \n";
+            break;
+        default:
+            break;
+        }
+        input += written + "\n";
+        expected += answerByTheRules(number);
+    }
+    test::writeFile(in("numbers.txt"), input);
+    const auto r = runCli({"check", "-"}, in("numbers.txt"));
+    EXPECT_EQ(r.status, wrong ? 1 : 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.size(), expected.size());
+    EXPECT_TRUE(r.out == expected); // the texts are too long to print
+
+    // Arguments and standard input answered in the order given.
+    const auto mixed = runCli({"check", "5565013", "-", "29426762"}, in("numbers.txt"));
+    EXPECT_EQ(mixed.out, answerByTheRules(u"5565013") + expected + answerByTheRules(u"29426762"));
+}
+
+TEST_F(Check, ABadLineFarOnInABigInputAnswersForAll) {
+    // More answers than are written at once come before it: none of them may be written.
+    std::string input;
+    for (int i = 0; i < 50000; ++i) {
+        input += i % 2 == 0 ? "29426762\n" : "5565013-9\n";
+    }
+    input += "5565013\n55650139 x\n55650139\n";
+    test::writeFile(in("numbers.txt"), input);
+    const auto r = runCli({"check", "55650139", "-"}, in("numbers.txt"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vagonum-cli: not a 7- or 8-digit number on line 50002 of standard input: "
+                     "\"55650139 x\"\n");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "catalogue/number_list.h"
+#include "eight/numbers.h"
 #include "run_cli.h"
 #include "text/text.h"
 
@@ -57,6 +58,87 @@ TEST(Numbers, ListsEveryValidNumberThatFitsInIncreasingOrder) {
     EXPECT_EQ(lines.front(), "2200000");
     EXPECT_EQ(lines[9], "2200010");
     EXPECT_EQ(lines.back(), "2209998");
+}
+
+std::string eightLines(const std::vector<std::uint32_t>& numbers) {
+    std::string text;
+    for (const std::uint32_t number : numbers) {
+        text += toUtf8(eight::formatEightDigit(number)) + "\n";
+    }
+    return text;
+}
+
+std::string eightListed(std::u16string_view pattern) {
+    return eightLines(eight::eightNumbers().list(*eight::parseEightPattern(pattern)));
+}
+
+TEST(Numbers, ListsTheValidEightDigitNumbersOfAnEightCharacterPattern) {
+    struct Case {
+        std::string pattern;
+        std::size_t lines;
+        std::string first; // the first line, when there is one
+    };
+    const Case cases[] = {
+        {"5565013?", 1, "55650139"},
+        {"5565?139", 1, "55650139"},
+        {"55650139", 1, "55650139"},
+        {"55650138", 0, ""}, // a wrong check digit: none, no complaint
+        {"6001??3?", 100, "60010030"},
+        {"6001??3-?", 100, "60010030"},
+        {"6001**3*", 100, "60010030"},
+        {"6???????", 909'000, "60000007"},
+    };
+    for (const Case& c : cases) {
+        const auto r = runCli({"numbers", c.pattern});
+        EXPECT_EQ(r.status, 0) << c.pattern << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::vector<std::string> lines = linesOf(r.out);
+        EXPECT_EQ(lines.size(), c.lines) << c.pattern;
+        if (!c.first.empty()) {
+            ASSERT_FALSE(lines.empty()) << c.pattern;
+            EXPECT_EQ(lines.front(), c.first) << c.pattern;
+        }
+        EXPECT_EQ(r.out, eightListed(*fromUtf8(c.pattern))) << c.pattern;
+    }
+}
+
+TEST(Numbers, CountSeedAndFromTakeEightDigitPatternsToo) {
+    const eight::EightPattern gondolas = *eight::parseEightPattern(u"6001??3?");
+    const eight::EightPattern wide = *eight::parseEightPattern(u"6???????");
+    const std::vector<std::uint32_t> hundred = eight::eightNumbers().list(gondolas);
+    ASSERT_EQ(hundred.size(), 100u);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"numbers", "6001??3?", "--count", "5", "--seed", "0"},
+         "60011830\n60012531\n60013737\n60014735\n60017936\n"},
+        {{"numbers", "6???????", "--count", "100", "--seed", "7"},
+         eightLines(*eight::eightNumbers().choose(wide, 100, 7).numbers)},
+        {{"numbers", "6001??3?", "--count", "100", "--seed", "7"}, eightLines(hundred)},
+        {{"numbers", "6001??3?", "--count", "2", "--from", "60010030"},
+         eightLines({hundred[0], hundred[1]})},
+        {{"numbers", "6001??3?", "--count", "2", "--from", "6001003-1"},
+         eightLines({hundred[1], hundred[2]})},
+        {{"numbers", "6???????", "--count", "3", "--from", "00000000"},
+         eightLines(*eight::eightNumbers().from(wide, 3, 0).numbers)},
+    };
+    for (const Case& c : cases) {
+        const auto r = runCli(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[1] << " " << c.args[5] << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[1] << " " << c.args[5];
+    }
+    // Without a seed: distinct numbers of the pattern, in increasing order.
+    const auto r = runCli({"numbers", "6001??3?", "--count", "30"});
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    EXPECT_TRUE(std::adjacent_find(lines.begin(), lines.end()) == lines.end());
+    const std::string all = eightLines(hundred);
+    for (const std::string& line : lines) {
+        EXPECT_NE(all.find(line + "\n"), std::string::npos) << line;
+    }
 }
 
 TEST(Numbers, ListsTheWholeCatalogue) {
@@ -200,6 +282,27 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
          "--count 2 is too large: only 1 valid number fits \"220***Т\" from 2209998 on"},
         {{"numbers", "220***Т", "--count", "1", "--from", "9000000"},
          "--count 1 is too large: only 0 valid numbers fit \"220***Т\" from 9000000 on"},
+        // Eight characters, or nine with the dash before the check place, and no other.
+        {{"numbers", "556501390"}, "\"556501390\""},
+        {{"numbers", "5565013A"}, "\"5565013A\""},
+        {{"numbers", "5565013Т"}, "\"5565013Т\""},
+        {{"numbers", "556-5013?"}, "\"556-5013?\""},
+        {{"numbers", "6001??3-"}, "\"6001??3-\""},
+        {{"numbers", "5565-?3"}, "\"5565-?3\""},
+        {{"numbers", "6001??3?", "--count", "1", "--from", "6001003"},
+         "--from needs an 8-digit number, not \"6001003\""},
+        {{"numbers", "6001??3?", "--count", "1", "--from", "600100300"},
+         "--from needs an 8-digit number, not \"600100300\""},
+        {{"numbers", "220????", "--count", "1", "--from", "60010030"},
+         "--from needs a 7-digit number, not \"60010030\""},
+        {{"numbers", "5565013?", "--count", "2"},
+         "--count 2 is too large: only 1 valid number fits \"5565013?\""},
+        {{"numbers", "6001??3?", "--count", "101", "--seed", "1"},
+         "--count 101 is too large: only 100 valid numbers fit \"6001??3?\""},
+        {{"numbers", "6001??3?", "--count", "2", "--from", "6001993-0"},
+         "--count 2 is too large: only 1 valid number fits \"6001??3?\" from 60019930 on"},
+        {{"numbers", "6001??3?", "--count", "1", "--from", "99999999"},
+         "--count 1 is too large: only 0 valid numbers fit \"6001??3?\" from 99999999 on"},
     };
     for (const Case& c : cases) {
         const auto r = runCli(c.args);

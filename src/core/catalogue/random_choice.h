@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -40,17 +41,35 @@ private:
     std::uint64_t m_state;
 };
 
+/// Up to this many ranks are chosen by a search of those taken so far.
+inline constexpr std::uint64_t kFewRanks = 256;
+
 /// `count` distinct ranks below `available`, in increasing order, each set of them equally
 /// likely, by Floyd's sampling driven by splitmix64 from `seed`. `count` must not be above
 /// `available`.
 inline std::vector<std::uint32_t> chooseRanks(std::uint32_t available, std::uint64_t count,
                                               std::uint64_t seed) {
+    SplitMix64 random(seed);
+    std::vector<std::uint32_t> ranks;
+    ranks.reserve(static_cast<std::size_t>(count));
+    // Each step adds one rank, and each set of ranks is equally likely. The ranks taken are
+    // remembered in a short list while there are few of them, which spares clearing and reading
+    // a bit for every candidate, and else as those bits; both choose alike.
+    if (count <= kFewRanks) {
+        for (std::uint64_t j = available - count; j < available; ++j) {
+            auto rank = static_cast<std::uint32_t>(random.below(j + 1));
+            if (std::find(ranks.begin(), ranks.end(), rank) != ranks.end()) {
+                rank = static_cast<std::uint32_t>(j);
+            }
+            ranks.push_back(rank);
+        }
+        std::sort(ranks.begin(), ranks.end());
+        return ranks;
+    }
     std::vector<std::uint64_t> chosen((available + 63) / 64, 0);
     const auto isChosen = [&](std::uint64_t rank) {
         return ((chosen[rank / 64] >> rank % 64) & 1) != 0;
     };
-    SplitMix64 random(seed);
-    // Each step adds one rank, and each set of ranks is equally likely.
     for (std::uint64_t j = available - count; j < available; ++j) {
         std::uint64_t rank = random.below(j + 1);
         if (isChosen(rank)) {
@@ -58,8 +77,6 @@ inline std::vector<std::uint32_t> chooseRanks(std::uint32_t available, std::uint
         }
         chosen[rank / 64] |= std::uint64_t{1} << (rank % 64);
     }
-    std::vector<std::uint32_t> ranks;
-    ranks.reserve(static_cast<std::size_t>(count));
     for (std::size_t word = 0; word < chosen.size(); ++word) {
         for (std::uint64_t bits = chosen[word]; bits != 0; bits &= bits - 1) {
             ranks.push_back(static_cast<std::uint32_t>(

@@ -179,26 +179,28 @@ EightNumbers::EightNumbers() {
     }
 }
 
-bool EightNumbers::admitsFirstSeven(std::uint32_t firstSeven) const {
-    std::int32_t node = 0;
-    for (int p = 0; p < 7; ++p) {
-        node = m_layers[static_cast<std::size_t>(p)][at(node)].next[digitAt(firstSeven * 10, p)];
-        if (node < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool EightNumbers::contains(std::uint32_t number) const {
     if (number >= kNumbers) {
         return false;
     }
-    unsigned sum = 0;
-    for (int p = 0; p < 7; ++p) {
-        sum += kWeighted[static_cast<std::size_t>(p)][digitAt(number, p)];
+    // The digits taken off once, last first: `check` asks this of a dozen numbers for every wrong
+    // one it answers.
+    std::array<unsigned, 8> digits{};
+    for (std::size_t p = 8; p-- > 0; number /= 10) {
+        digits[p] = number % 10;
     }
-    return checkOf(sum) == number % 10 && admitsFirstSeven(number / 10);
+    unsigned sum = 0;
+    for (std::size_t p = 0; p < 7; ++p) {
+        sum += kWeighted[p][digits[p]];
+    }
+    if (checkOf(sum) != digits[7]) {
+        return false;
+    }
+    std::int32_t node = 0;
+    for (std::size_t p = 0; p < 7 && node >= 0; ++p) {
+        node = m_layers[p][at(node)].next[digits[p]];
+    }
+    return node >= 0;
 }
 
 std::optional<std::vector<std::uint32_t>>

@@ -82,7 +82,6 @@ private:
 
     Counts countAll(const EightPattern& pattern) const;
     std::optional<std::vector<std::uint32_t>> fewCandidates(const EightPattern& pattern) const;
-    bool admitsFirstSeven(std::uint32_t firstSeven) const;
     std::uint32_t rank(const Counts& counts, const EightPattern& pattern,
                        std::uint32_t number) const;
     std::uint32_t unrank(const Counts& counts, const EightPattern& pattern,

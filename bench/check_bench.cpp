@@ -1,0 +1,69 @@
+#include "commands.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace vagonum::cli;
+
+constexpr int kLines = 1'000'000;
+
+// A million 8-digit numbers a line each, spread over the whole range, `wrongPercent` of them with
+// a wrong check digit, as `check -` would read them from a file.
+std::string numbersText(int wrongPercent) {
+    std::string text;
+    text.reserve(kLines * 9);
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < kLines; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        char line[9];
+        std::uint64_t value = state % 10'000'000;
+        unsigned sum = 0;
+        for (int p = 6; p >= 0; --p, value /= 10) {
+            const auto digit = static_cast<unsigned>(value % 10);
+            line[p] = static_cast<char>('0' + digit);
+            const unsigned product = digit * (p % 2 == 0 ? 2 : 1);
+            sum += product / 10 + product % 10;
+        }
+        unsigned check = (10 - sum % 10) % 10;
+        if (static_cast<int>(state >> 40 & 0xFFFF) % 100 < wrongPercent) {
+            check = (check + 1 + static_cast<unsigned>(state >> 20 & 0xFF) % 9) % 10;
+        }
+        line[7] = static_cast<char>('0' + check);
+        line[8] = '\n';
+        text.append(line, sizeof line);
+    }
+    return text;
+}
+
+// Stands in for standard output: takes every piece at once.
+bool takeAll(std::string_view text) {
+    benchmark::DoNotOptimize(text.data());
+    return true;
+}
+
+// The whole of `check -` after standard input is read: every line made sure of, then answered
+// into pieces of what the command writes at once.
+void BM_CheckMillionNumbers(benchmark::State& state) {
+    const std::string input = numbersText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string_view bad;
+        benchmark::DoNotOptimize(firstLineNoNumber(input, bad));
+        CheckAnswers answers;
+        answers.text.reserve((std::size_t{1} << 16) + 256);
+        answerLines(input, answers, takeAll, std::size_t{1} << 16);
+        takeAll(answers.text);
+        benchmark::DoNotOptimize(answers.wrong);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+// All right, 10 % and 90 % wrong.
+BENCHMARK(BM_CheckMillionNumbers)->Arg(0)->Arg(10)->Arg(90)->Unit(benchmark::kMillisecond);
+
+} // namespace
