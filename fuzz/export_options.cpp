@@ -296,7 +296,7 @@ void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& siz
     // Sizes that are no lengths are refused; a digit height too large for a finite box too.
     const bool lengths =
         isLength(size.digitHeight, false) && isLength(size.digitHeight / 70, false) &&
-        finite(size.digitHeight / 70 * 377) && isLength(options.margin, true) &&
+        finite(size.digitHeight / 70 * 400) && isLength(options.margin, true) &&
         isLength(options.gap, true) &&
         (!options.paper ||
          (isLength(options.paper->width, false) && isLength(options.paper->height, false)));
@@ -321,7 +321,7 @@ void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& siz
             return;
         }
         for (const std::u16string& number : numbers) {
-            if (!isSevenDigits(number)) {
+            if (!isSevenDigits(number) && !isEightDigits(number)) {
                 fuzz::expect(error.kind == SheetError::Kind::BadNumber && error.number == number,
                              "the first bad number is named", number);
                 return;
@@ -463,7 +463,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkShown(decalSize.digitHeight);
     }
 
-    // The numbers: seven digits mostly, now and then a text of any kind.
+    // The numbers: seven digits mostly, eight now and then, and a text of any kind.
     std::vector<std::u16string> numbers(in.byte() % 48);
     for (std::u16string& number : numbers) {
         const std::uint8_t kind = in.byte();
@@ -472,6 +472,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         std::uint32_t value = in.word() % 10000000;
+        if (kind >= 0xC0) {
+            number = std::u16string(1, static_cast<char16_t>(u'0' + kind % 10));
+        }
         for (int i = 0; i < 7; ++i) {
             number.insert(number.begin(), static_cast<char16_t>(u'0' + value % 10));
             value /= 10;

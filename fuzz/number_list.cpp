@@ -1,8 +1,10 @@
 // A list of numbers as typed or piped in: every number or text in its place, in order, with its
-// line number counted from 1, its text without the blanks around it, and its seven digits when it
-// is a number (written plain or with the dash after the third digit), against a reading of the
-// list character by character: groups between blanks, commas and semicolons, blank-separated
-// groups of digits joined while they hold fewer than seven.
+// line number counted from 1, its text without the blanks around it, and its digits when it is a
+// number (seven, written plain or with the dash after the third digit; eight, written plain or
+// with the dash before the eighth), against a reading of the list character by character: groups
+// between blanks, commas and semicolons, two blank-separated groups of four digits (the second
+// maybe "ddd-d") taken as eight digits, other blank-separated groups of digits joined while they
+// hold fewer than seven.
 #include "catalogue/number_list.h"
 
 #include "fuzz_support.h"
@@ -19,7 +21,22 @@ std::optional<std::u16string> asNumber(std::u16string_view text) {
         fuzz::asciiDigits(text.substr(4))) {
         return std::u16string(text.substr(0, 3)) + std::u16string(text.substr(4));
     }
+    if (text.size() == 8 && fuzz::asciiDigits(text)) {
+        return std::u16string(text);
+    }
+    if (text.size() == 9 && text[7] == u'-' && fuzz::asciiDigits(text.substr(0, 7)) &&
+        fuzz::asciiDigits(text.substr(8))) {
+        return std::u16string(text.substr(0, 7)) + std::u16string(text.substr(8));
+    }
     return std::nullopt;
+}
+
+// Four digits, or three, a dash and one where the check digit may stand apart.
+bool fourDigits(std::u16string_view group, bool dash) {
+    if (dash && group.size() == 5 && group[3] == u'-') {
+        return fuzz::asciiDigits(group.substr(0, 3)) && fuzz::asciiDigits(group.substr(4));
+    }
+    return group.size() == 4 && fuzz::asciiDigits(group);
 }
 
 bool blank(char16_t c) {
@@ -71,6 +88,14 @@ std::vector<ListedNumber> expectedList(std::u16string_view text) {
             std::u16string plain = groups[i].text;
             std::size_t digits = 0;
             std::size_t next = i + 1;
+            if (next < groups.size() && !groups[next].separated &&
+                fourDigits(groups[i].text, false) && fourDigits(groups[next].text, true)) {
+                shown += groups[next].blanksBefore + groups[next].text;
+                plain += groups[next].text;
+                listed.push_back({line, shown, asNumber(plain)});
+                i = next + 1;
+                continue;
+            }
             if (numeric(groups[i].text, digits)) {
                 std::size_t more = 0;
                 while (digits < 7 && next < groups.size() && !groups[next].separated &&

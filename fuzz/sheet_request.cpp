@@ -1,8 +1,10 @@
 // The print settings as typed into the desktop program's dialog, read and laid out in one step:
 // whatever is typed, the answer is a sheet or one sentence naming the first wrong setting, never
-// an exception, and a sheet holds the numbers chosen, in order.
+// an exception, and a sheet holds the numbers chosen, in order: 7-digit ones, and 8-digit ones with
+// their right check digit.
 #include "sheet/sheet_request.h"
 
+#include "eight/check_digit.h"
 #include "fuzz_support.h"
 
 using namespace vagonum;
@@ -59,10 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Page& page : plan.sheet->pages) {
         for (const PlacedDecal& decal : page.decals) {
             const std::size_t number = next++ / copies;
-            fuzz::expect(number < plan.numbers.size() && decal.number == plan.numbers[number] &&
-                             isSevenDigits(decal.number),
-                         "the sheet holds the numbers chosen, in order, each copies times",
-                         decal.number);
+            fuzz::expect(
+                number < plan.numbers.size() && decal.number == plan.numbers[number] &&
+                    (isSevenDigits(decal.number) ||
+                     (isEightDigits(decal.number) && eight::hasRightCheckDigit(decal.number))),
+                "the sheet holds the numbers chosen, in order, each copies times", decal.number);
         }
         fuzz::expect(page.ruler.empty() || plan.options.ruler, "no ruler unless asked");
     }

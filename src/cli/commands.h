@@ -44,6 +44,12 @@ inline std::string quotedPath(std::string_view path) {
 /// third ("220-1234"); nothing for any other argument, one that is not UTF-8 included.
 std::optional<std::u16string> numberArgument(std::string_view arg);
 
+/// The digits of a NUMBER argument of `draw` and `export`, a number of either numbering as a typed
+/// list holds one (`readOneNumber`): "2201234", "220-1234", "55650139", "5565013-9", "5565 0139".
+/// Nothing, after saying why in one line, for any other argument, and for an 8-digit number whose
+/// check digit is wrong unless `allowWrongCheck`.
+std::optional<std::u16string> decalNumberArgument(std::string_view arg, bool allowWrongCheck);
+
 /// Reads all of standard input into `text`. False, after saying why, when it cannot be read or
 /// holds more than `limit` bytes; `tooLong` is the complaint then.
 bool readStandardInput(std::string& text, std::size_t limit, std::string_view tooLong);

@@ -1,4 +1,6 @@
+#include "catalogue/number_list.h"
 #include "commands.h"
+#include "eight/check_digit.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "platform.h"
@@ -19,6 +21,7 @@ struct DrawArgs {
     std::optional<std::string_view> number;
     std::optional<std::string_view> output;
     bool invert = false;
+    bool allowWrongCheck = false;
     bool help = false;
 };
 
@@ -32,6 +35,8 @@ std::optional<DrawArgs> parseArgs(std::span<const std::string_view> args) {
         }
         if (arg == "--invert") {
             parsed.invert = true;
+        } else if (arg == "--allow-wrong-check") {
+            parsed.allowWrongCheck = true;
         } else if (arg == "-o") {
             if (!takeValue(args, i, parsed.output, "a file name")) {
                 return std::nullopt;
@@ -59,6 +64,24 @@ std::optional<DrawArgs> parseArgs(std::span<const std::string_view> args) {
 
 } // namespace
 
+std::optional<std::u16string> decalNumberArgument(std::string_view arg, bool allowWrongCheck) {
+    const std::optional<std::u16string> text = fromUtf8(arg);
+    std::optional<std::u16string> number = text ? readOneNumber(*text) : std::nullopt;
+    if (!number) {
+        complain("not a 7- or 8-digit number: " + quoted(arg));
+        return std::nullopt;
+    }
+    // A decal of a number whose check digit is wrong is a mistake: it is made only when asked.
+    if (isEightDigits(*number) && !allowWrongCheck && !eight::hasRightCheckDigit(*number)) {
+        const std::u16string_view first = std::u16string_view(*number).substr(0, 7);
+        const std::string right = std::to_string(*eight::checkDigit(first));
+        complain("the check digit of " + quoted(arg) + " is wrong, it should be " + right + " (" +
+                 toUtf8(first) + "-" + right + "); --allow-wrong-check takes the number as it is");
+        return std::nullopt;
+    }
+    return number;
+}
+
 int runDraw(std::span<const std::string_view> args) {
     const std::optional<DrawArgs> parsed = parseArgs(args);
     if (!parsed) {
@@ -67,13 +90,12 @@ int runDraw(std::span<const std::string_view> args) {
     if (parsed->help) {
         return commandHelp("draw");
     }
-    const std::optional<std::u16string> number = numberArgument(*parsed->number);
-    const std::optional<Raster> picture =
-        number ? DrawNumber(*number, parsed->invert) : std::nullopt;
-    if (!picture) {
-        complain("not a 7-digit number: " + quoted(*parsed->number));
+    const std::optional<std::u16string> number =
+        decalNumberArgument(*parsed->number, parsed->allowWrongCheck);
+    if (!number) {
         return kBadArgument;
     }
+    const std::optional<Raster> picture = DrawNumber(*number, parsed->invert);
     std::vector<std::uint8_t> bmp = encodeBmp(*picture);
 
     if (*parsed->output == "-") {

@@ -1,5 +1,6 @@
 #include "catalogue/number_list.h"
 #include "commands.h"
+#include "eight/check_digit.h"
 #include "platform.h"
 #include "print_formats.h"
 #include "sheet/decal.h"
@@ -29,6 +30,7 @@ constexpr int kDefaultDpi = 1200;
 struct ExportArgs {
     std::vector<std::u16string> numbers;
     bool readInput = false;
+    bool allowWrongCheck = false;
     std::optional<std::string_view> output;
     std::optional<double> height;
     std::optional<ModelScale> scale;
@@ -111,8 +113,9 @@ std::optional<int> parseCopies(std::string_view text) {
 }
 
 // Reads the numbers of standard input, one a line; blank lines are passed over. More numbers
-// than go on one sheet are refused rather than held.
-bool readNumbers(std::vector<std::u16string>& numbers) {
+// than go on one sheet are refused rather than held, and so is an 8-digit number whose check digit
+// is wrong unless `allowWrongCheck`.
+bool readNumbers(std::vector<std::u16string>& numbers, bool allowWrongCheck) {
     std::string text;
     if (!readStandardInput(text, kMaxInputBytes,
                            "standard input is too long: more than " +
@@ -121,7 +124,7 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
         return false;
     }
     const auto notANumber = [](std::size_t line, std::string_view item) {
-        complain("not a 7-digit number on line " + std::to_string(line) +
+        complain("not a 7- or 8-digit number on line " + std::to_string(line) +
                  " of standard input: " + quoted(item));
         return false;
     };
@@ -144,6 +147,16 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
         if (!listed.number) {
             return notANumber(listed.line, toUtf8(listed.text));
         }
+        if (isEightDigits(*listed.number) && !allowWrongCheck &&
+            !eight::hasRightCheckDigit(*listed.number)) {
+            const std::u16string_view first = std::u16string_view(*listed.number).substr(0, 7);
+            const std::string right = std::to_string(*eight::checkDigit(first));
+            complain("the check digit of " + quoted(toUtf8(listed.text)) + " on line " +
+                     std::to_string(listed.line) + " of standard input is wrong, it should be " +
+                     right + " (" + toUtf8(first) + "-" + right +
+                     "); --allow-wrong-check takes the number as it is");
+            return false;
+        }
         if (numbers.size() == kMaxSheetNumbers) {
             complain("too many numbers: more than " + std::to_string(kMaxSheetNumbers) +
                      ", counting those given and the lines of standard input that hold one");
@@ -156,6 +169,7 @@ bool readNumbers(std::vector<std::u16string>& numbers) {
 
 std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     ExportArgs parsed;
+    std::vector<std::string_view> numberArgs;
     const auto mm = [](std::string_view v) { return parseMillimetres(widened(v)); };
     const auto mmOrZero = [](std::string_view v) { return parseMillimetresOrZero(widened(v)); };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -165,10 +179,12 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
             parsed.help = true;
             return parsed;
         }
-        if (arg == "--invert" || arg == "--mirror" || arg == "--labels") {
+        if (arg == "--invert" || arg == "--mirror" || arg == "--labels" ||
+            arg == "--allow-wrong-check") {
             bool& flag = arg == "--invert"   ? parsed.style.knockOut
                          : arg == "--mirror" ? parsed.style.mirror
-                                             : parsed.sheet.labels;
+                         : arg == "--labels" ? parsed.sheet.labels
+                                             : parsed.allowWrongCheck;
             if (flag) {
                 complain("option " + std::string(arg) + " given twice");
                 return std::nullopt;
@@ -231,16 +247,19 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
             usageError();
             return std::nullopt;
         } else {
-            const std::optional<std::u16string> number = numberArgument(arg);
-            if (!number) {
-                complain("not a 7-digit number: " + quoted(arg));
-                return std::nullopt;
-            }
-            parsed.numbers.push_back(*number);
+            numberArgs.push_back(arg);
         }
         if (!ok) {
             return std::nullopt;
         }
+    }
+    // The numbers are read once every option is, --allow-wrong-check after them included.
+    for (const std::string_view arg : numberArgs) {
+        std::optional<std::u16string> number = decalNumberArgument(arg, parsed.allowWrongCheck);
+        if (!number) {
+            return std::nullopt;
+        }
+        parsed.numbers.push_back(std::move(*number));
     }
     const auto missing = [](std::string_view what) {
         complain("export needs " + std::string(what));
@@ -295,7 +314,7 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
         complain("no numbers to export: standard input held none");
         break;
     case SheetError::Kind::BadNumber:
-        complain("not a 7-digit number: " + quoted(toUtf8(error.number)));
+        complain("not a 7- or 8-digit number: " + quoted(toUtf8(error.number)));
         break;
     case SheetError::Kind::DecalTooLarge:
         complain("the decal of " + toUtf8(error.number) + " is " + mm(error.needWidth) + " x " +
@@ -394,7 +413,7 @@ int runExport(std::span<const std::string_view> args) {
         complainHeight(size, *parsed);
         return kBadArgument;
     }
-    if (parsed->readInput && !readNumbers(parsed->numbers)) {
+    if (parsed->readInput && !readNumbers(parsed->numbers, parsed->allowWrongCheck)) {
         return kBadArgument;
     }
     const std::size_t decals =

@@ -9,7 +9,8 @@
 namespace vagonum::cli {
 
 const char* const kUsage =
-    "usage: vagonum-cli draw NUMBER -o FILE [--invert] | export NUMBER... -o FILE "
+    "usage: vagonum-cli draw NUMBER -o FILE [--invert] [--allow-wrong-check] | export NUMBER... "
+    "-o FILE "
     "(--height MM | --scale S --prototype-height MM) [OPTION...] | numbers PATTERN "
     "[--count N [--seed S | --from NUMBER]] | types | chars TYPE | templates CHARACTERISTIC | "
     "decode NUMBER... | check NUMBER... | --help | --version";
@@ -142,11 +143,15 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"draw", runDraw, "draw NUMBER -o FILE [--invert]",
-     R"(  draw NUMBER -o FILE [--invert]
-                        write the stencil picture of a 7-digit NUMBER, also written
-                        with the dash (220-1234), to FILE as a BMP file (FILE "-" is
-                        standard output); --invert draws white digits on black
+    {"draw", runDraw, "draw NUMBER -o FILE [--invert] [--allow-wrong-check]",
+     R"(  draw NUMBER -o FILE [--invert] [--allow-wrong-check]
+                        write the stencil picture of NUMBER to FILE as a BMP file
+                        (FILE "-" is standard output); --invert draws white digits
+                        on black. NUMBER is seven digits, also written with the
+                        dash (220-1234), or eight, also written with the check
+                        digit apart (55650139, 5565013-9, "5565 0139"), painted
+                        in one row; an 8-digit NUMBER whose check digit is wrong
+                        is refused unless --allow-wrong-check is given
 )"},
     {"export", runExport,
      "export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM) [OPTION...]",
@@ -154,12 +159,15 @@ constexpr Command kCommands[] = {
          [--invert] [--mirror] [--ink RRGGBB] [--format svg|pdf|png] [--dpi N]
          [--paper A4|A5|Letter|WxH] [--margin MM] [--gap MM] [--labels]
          [--copies N] [--skip K] [--no-ruler] [--no-caption]
+         [--allow-wrong-check]
                         write print-ready decals of the NUMBERs at their true size:
                         SVG, PDF or a 1-bit PNG, chosen by FILE's suffix or by
                         --format; FILE "-" is standard output. A NUMBER is seven
-                        digits, also written with the dash (220-1234); "-" reads
-                        the numbers from standard input, one a line (at most
-                        100000 numbers, and 1600000 bytes)
+                        digits, also written with the dash (220-1234), or eight,
+                        also written with the check digit apart (5565013-9,
+                        "5565 0139"); both may stand on one sheet. "-" reads the
+                        numbers from standard input, one a line (at most 100000
+                        numbers, and 1600000 bytes)
     --height MM         the height of the digits on the decal, in millimetres,
                         0.1 to 100000
     --scale S           the model scale: 0 (1:43.5), 0m (1:45), H0 (1:87),
@@ -194,6 +202,8 @@ constexpr Command kCommands[] = {
                         (default 0); on a sheet, of A4 without --paper
     --no-ruler          no 10 mm and 1 inch bars at the foot of a sheet's pages
     --no-caption        no line with the digits' height and variant on a sheet
+    --allow-wrong-check make decals of 8-digit numbers whose check digit is
+                        wrong as well, which are refused otherwise
                         --labels, --margin, --gap, --no-ruler and --no-caption
                         are for sheets: one decal alone needs --paper for them.
                         At most 100000 decals, copies counted, go on one sheet
@@ -204,6 +214,9 @@ constexpr Command kCommands[] = {
                           vagonum-cli export 2201234 --copies 2 --paper A5
                             --scale H0 --prototype-height 200 --invert
                             --ink 8B1A1A --skip 4 -o sides.pdf
+                          vagonum-cli export 2201234 5565013-9 --paper A5
+                            --scale H0 --prototype-height 200 --labels
+                            -o mixed.pdf
 )"},
     {"numbers", runNumbers, "numbers PATTERN [--count N [--seed S | --from NUMBER]]",
      R"(  numbers PATTERN [--count N [--seed S | --from NUMBER]]
@@ -265,6 +278,7 @@ constexpr const char* kOtherHelp =
 
 Examples of the other commands:
   vagonum-cli draw 220-1234 -o 2201234.bmp
+  vagonum-cli draw 5565013-9 -o 55650139.bmp
   vagonum-cli chars цистерна
   vagonum-cli templates "4-осная для кислот"
   vagonum-cli decode 2210010 9912345

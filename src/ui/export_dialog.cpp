@@ -2,6 +2,7 @@
 
 #include "export/pdf_png.h"
 #include "export/print.h"
+#include "sheet/messages.h"
 #include "sheet/svg.h"
 #include "sheet_preview.h"
 #include "text/text.h"
@@ -63,6 +64,20 @@ constexpr int kMaxSkip = 9999;
 // The paper list's entries that are not paper names.
 const QString kCustomPaper = QStringLiteral("custom");
 const QString kOwnPage = QStringLiteral("own");
+
+// A number the dialog can print as it stands: seven digits, or eight of the 8-digit numbering.
+bool isComplete(std::u16string_view number) {
+    return isSevenDigits(number) || isEightDigits(number);
+}
+
+// The pattern of the series of the number the main window or the 8-digit window shows, as the
+// dialog writes it ("220-???4", "5565???-?"); empty when it has none.
+std::u16string seriesOfNumber(std::u16string_view number, std::u16string_view templ) {
+    if (isEightDigits(number)) {
+        return eightSeriesPattern(number);
+    }
+    return dashed(seriesPattern(number, templ));
+}
 
 QLabel* buddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, parent);
@@ -270,7 +285,8 @@ void ExportDialog::buildControls() {
     m_ui.patternHelp = make<QLabel>(this, "patternHelp");
     m_ui.patternHelp->setTextFormat(Qt::PlainText);
     m_ui.patternHelp->setText(
-        QStringLiteral("0–9 — эта цифра, * или ? — любая, Т — цифра тормоза"));
+        QStringLiteral("0–9 — эта цифра, * или ? — любая, Т — цифра тормоза;\n8-значный шаблон — "
+                       "восемь цифр или ?, например 6001??3?"));
     m_ui.countEdit = make<QLineEdit>(this, "countEdit");
     m_ui.seedEdit = make<QLineEdit>(this, "seedEdit");
     m_ui.seedEdit->setToolTip(QStringLiteral("Одно и то же зерно всегда даёт одни и те же номера"));
@@ -760,9 +776,9 @@ void ExportDialog::openFor(const std::u16string& number, const std::u16string& t
         const QSignalBlocker sources(m_ui.sourceGroup);
         const QSignalBlocker knockOut(m_ui.knockOutCheck);
         takeNumber(number, templ);
-        if (!seriesPattern(number, templ).empty()) {
+        if (!seriesOfNumber(number, templ).empty()) {
             m_ui.seriesRadio->setChecked(true);
-        } else if (isSevenDigits(number)) {
+        } else if (isComplete(number)) {
             m_ui.currentRadio->setChecked(true);
         } else if (m_ui.currentRadio->isChecked() || m_ui.seriesRadio->isChecked()) {
             m_ui.randomRadio->setChecked(true);
@@ -790,9 +806,9 @@ void ExportDialog::followNumber(const std::u16string& number, const std::u16stri
 void ExportDialog::takeNumber(const std::u16string& number, const std::u16string& templ) {
     m_current = number;
     m_templ = templ;
-    const std::u16string series = seriesPattern(number, templ);
-    const QString pattern = series.empty() ? toQString(templ) : toQString(dashed(series));
-    const QString start = isSevenDigits(number) ? toQString(dashed(number)) : QString();
+    const std::u16string series = seriesOfNumber(number, templ);
+    const QString pattern = series.empty() ? toQString(templ) : toQString(series);
+    const QString start = isComplete(number) ? toQString(writtenNumber(number)) : QString();
     const QSignalBlocker patternBlocker(m_ui.patternEdit);
     const QSignalBlocker startBlocker(m_ui.startEdit);
     if (m_ui.patternEdit->text() == m_filledPattern) {
@@ -863,13 +879,13 @@ SheetRequest ExportDialog::request() const {
 void ExportDialog::replan(bool sheetChanged) {
     m_plan = planSheet(request());
     m_note.clear();
-    const QString current =
-        isSevenDigits(m_current) ? toQString(dashed(m_current)) : QStringLiteral("ещё не набран");
+    const QString current = isComplete(m_current) ? toQString(writtenNumber(m_current))
+                                                  : QStringLiteral("ещё не набран");
     m_ui.currentRadio->setText(QStringLiteral("&Текущий номер: %1").arg(current));
-    const std::u16string series = seriesPattern(m_current, m_templ);
+    const std::u16string series = seriesOfNumber(m_current, m_templ);
     m_ui.seriesRadio->setText(
         series.empty() ? QStringLiteral("Серия &этого вагона")
-                       : QStringLiteral("Серия &этого вагона: %1").arg(toQString(dashed(series))));
+                       : QStringLiteral("Серия &этого вагона: %1").arg(toQString(series)));
     enableFields();
     showSize();
     markList();
@@ -889,9 +905,10 @@ void ExportDialog::replan(bool sheetChanged) {
 }
 
 void ExportDialog::enableFields() {
-    const bool complete = isSevenDigits(m_current);
+    const bool complete = isComplete(m_current);
     m_ui.currentRadio->setEnabled(complete || m_ui.currentRadio->isChecked());
-    const bool series = !seriesPattern(m_current, m_templ).empty() || m_ui.seriesRadio->isChecked();
+    const bool series =
+        !seriesOfNumber(m_current, m_templ).empty() || m_ui.seriesRadio->isChecked();
     m_ui.seriesRadio->setEnabled(series);
     m_ui.seriesRandomRadio->setEnabled(series);
     m_ui.seriesCountOnRadio->setEnabled(series);
@@ -1024,7 +1041,7 @@ void ExportDialog::chooseInk() {
 }
 
 void ExportDialog::addCurrentToList() {
-    if (!isSevenDigits(m_current)) {
+    if (!isComplete(m_current)) {
         return;
     }
     QTextCursor cursor(m_ui.listEdit->document());
@@ -1033,7 +1050,7 @@ void ExportDialog::addCurrentToList() {
     // Appended as typed, so that Undo in the list takes it back.
     cursor.insertText(
         (text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) +
-        toQString(dashed(m_current)));
+        toQString(writtenNumber(m_current)));
     m_ui.listEdit->setTextCursor(cursor);
     m_ui.listEdit->ensureCursorVisible();
     m_ui.listRadio->setChecked(true);
@@ -1053,12 +1070,16 @@ QString ExportDialog::lineTrouble(int line, bool* error) const {
     if (text.size() > kQuoted) {
         text = text.left(kQuoted) + QStringLiteral("…");
     }
-    return mark->error
-               ? QStringLiteral("Строка %1 списка: «%2» — не 7-значный номер.").arg(line).arg(text)
-               : QStringLiteral("Строка %1 списка: «%2» — номер, которого нет ни в одном "
-                                "шаблоне; он будет напечатан.")
-                     .arg(line)
-                     .arg(text);
+    if (!mark->reason.empty()) {
+        return QStringLiteral("Строка %1 списка: %2.").arg(line).arg(toQString(mark->reason));
+    }
+    return mark->error ? QStringLiteral("Строка %1 списка: «%2» — не 7- и не 8-значный номер.")
+                             .arg(line)
+                             .arg(text)
+                       : QStringLiteral("Строка %1 списка: «%2» — номер, которого нет ни в одном "
+                                        "шаблоне; он будет напечатан.")
+                             .arg(line)
+                             .arg(text);
 }
 
 void ExportDialog::showStatus() {

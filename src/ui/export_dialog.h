@@ -59,10 +59,12 @@ public:
 
     /// Takes the number the main window's picture shows (empty before the first picture), the
     /// working number's template line and whether the picture is inverted, and shows the dialog
-    /// beside the main window. A dialog that was hidden starts from the numbers of this wagon's
-    /// series when the number has one, else from the number alone when it is complete, else from
-    /// the template's numbers; one that is shown already keeps its choice. On the first opening
-    /// of a run the knock-out follows the inverted picture.
+    /// beside the main window. The 8-digit window gives its number, eight digits, with an empty
+    /// template: it is shown with its check digit apart ("5565013-9"), and its series is the one
+    /// its row of the 2005 table gives (`eightSeriesPattern`). A dialog that was hidden starts from
+    /// the numbers of this wagon's series when the number has one, else from the number alone when
+    /// it is complete, else from the template's numbers; one that is shown already keeps its
+    /// choice. On the first opening of a run the knock-out follows the inverted picture.
     void openFor(const std::u16string& number, const std::u16string& templ, bool inverted);
     /// Follows a new number shown by the main window, or a new template, as `openFor` takes them,
     /// keeping the user's choice of numbers; a pattern or start the dialog filled in itself and

@@ -53,6 +53,11 @@ TEST_F(Draw, WritesThePictureToTheFileAsNamed) {
         {{"draw", "--invert", "-o", file, "2201234"}, u"2201234", true},
         {{"draw", "2201234", "-o", file, "--invert"}, u"2201234", true},
         {{"draw", "951-0046", "-o", file}, u"9510046", false},
+        // An 8-digit number, painted in one row however it is written.
+        {{"draw", "55650139", "-o", file}, u"55650139", false},
+        {{"draw", "5565013-9", "-o", file}, u"55650139", false},
+        {{"draw", "5565 0139", "--invert", "-o", file}, u"55650139", true},
+        {{"draw", "--allow-wrong-check", "55650138", "-o", file}, u"55650138", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
@@ -206,7 +211,13 @@ TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
     };
     const Case cases[] = {
         {"123456", "\"123456\""},
-        {"12345678", "\"12345678\""},
+        {"123456789", "\"123456789\""},
+        {"5565013-89", "\"5565013-89\""},
+        {"5565-0139", "\"5565-0139\""},
+        {"55 65 01 39", "\"55 65 01 39\""},
+        // A wrong check digit, with the right one named.
+        {"12345678", "the check digit of \"12345678\" is wrong, it should be 4 (1234567-4)"},
+        {"5565 0138", "the check digit of \"5565 0138\" is wrong, it should be 9 (5565013-9)"},
         {"", "\"\""},
         {"200***0", "\"200***0\""},
         {"12A4567", "\"12A4567\""},

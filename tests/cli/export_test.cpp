@@ -153,6 +153,26 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
          DecalSize::direct(2),
          redKnockOut,
          {}},
+        // 8-digit numbers in each way they are written, alone or beside 7-digit ones.
+        {{"55650139", "--height", "2.3"}, {"55650139"}, DecalSize::direct(2.3), plain, {}},
+        {{"5565013-9", "--height", "5", "--paper", "A5", "--labels", "--margin", "5", "--gap", "0",
+          "2201234", "5565 0139", "11111119"},
+         {"55650139", "2201234", "55650139", "11111119"},
+         DecalSize::direct(5),
+         plain,
+         narrow},
+        {{"2201234", "60012937", "--height", "5", "--copies", "3", "--skip", "5", "--paper", "A5",
+          "--no-ruler", "--no-caption"},
+         {"2201234", "60012937"},
+         DecalSize::direct(5),
+         plain,
+         bare},
+        // A wrong check digit only when asked, wherever the option stands.
+        {{"55650138", "--height", "2.3", "--allow-wrong-check"},
+         {"55650138"},
+         DecalSize::direct(2.3),
+         plain,
+         {}},
         // The smallest and the largest digits there are.
         {{"2201234", "--height", "0.1"}, {"2201234"}, DecalSize::direct(0.1), plain, {}},
         {{"2201234", "--scale", "1:1000", "--prototype-height", "100"},
@@ -306,6 +326,9 @@ TEST_F(Export, DashReadsTheNumbersFromStandardInput) {
         {"\xEF\xBB\xBF\xEF\xBB\xBF"
          "2201234\n",
          2, "line 1 of standard input: \"\\uFEFF2201234\""},
+        {"2201234\n5565 0138\n", 2,
+         "the check digit of \"5565 0138\" on line 2 of standard input is wrong, it should be 9 "
+         "(5565013-9)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -323,6 +346,26 @@ TEST_F(Export, DashReadsTheNumbersFromStandardInput) {
             EXPECT_FALSE(fs::exists(in("out.svg")));
         }
     }
+}
+
+// 8-digit numbers read from standard input as a typed list reads them, beside 7-digit ones, a
+// wrong check digit among them only when asked.
+TEST_F(Export, StandardInputMixesSevenAndEightDigitNumbers) {
+    writeFile(in("numbers.txt"), "2201234\n5565013-9\n5565 0139, 60012937\n55650138\n");
+    const std::vector<std::string> args{"export", "-", "--height", "5", "-o", in("out.svg")};
+    const CliResult refused = runCli(args, in("numbers.txt"));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(isOneLine(refused.err)) << refused.err;
+    EXPECT_NE(refused.err.find("\"55650138\" on line 4"), std::string::npos) << refused.err;
+    EXPECT_TRUE(entries() == std::vector<std::string>{"numbers.txt"});
+
+    std::vector<std::string> allowed = args;
+    allowed.push_back("--allow-wrong-check");
+    const CliResult r = runCli(allowed, in("numbers.txt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(in("out.svg")),
+              coreSvg({"2201234", "55650139", "55650139", "60012937", "55650138"},
+                      DecalSize::direct(5), {}, {}));
 }
 
 TEST_F(Export, TheLimitsOfASheetSayWhatTheyCount) {
@@ -486,8 +529,20 @@ TEST_F(Export, BadArgumentsAreNamedAndWriteNothing) {
         {{"2201234"}, "--height"},
         {{"2201234", "--height"}, "--height"},
         {{"2201234", "--height", "2", "--height", "3"}, "twice"},
-        {{"22012345", "--height", "2"}, "\"22012345\""},
+        {{"220123456", "--height", "2"}, "not a 7- or 8-digit number: \"220123456\""},
         {{"220-12345", "--height", "2"}, "\"220-12345\""},
+        {{"556-50139", "--height", "2"}, "\"556-50139\""},
+        {{"5565013 9", "--height", "2"}, "\"5565013 9\""},
+        {{"2201234,", "--height", "2"}, "\"2201234,\""},
+        {{" 2201234", "--height", "2"}, "\" 2201234\""},
+        {{"2201234 2201235", "--height", "2"}, "\"2201234 2201235\""},
+        // A wrong check digit, named as written, with the right one.
+        {{"22012345", "--height", "2"},
+         "the check digit of \"22012345\" is wrong, it should be 8 (2201234-8); "
+         "--allow-wrong-check"},
+        {{"2201234", "5565 0138", "--height", "2", "--paper", "A5"},
+         "the check digit of \"5565 0138\" is wrong, it should be 9 (5565013-9)"},
+        {{"55650138", "--height", "2", "--allow-wrong-check", "--allow-wrong-check"}, "twice"},
         {{"2201234", "--height", "2", "--dpi", "0"}, "\"0\""},
         {{"2201234", "--height", "2", "--dpi", "600.5"}, "\"600.5\""},
         {{"2201234", "--height", "2", "--dpi", "100000"}, "\"100000\""},

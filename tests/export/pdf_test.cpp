@@ -73,6 +73,9 @@ const RenderCase kRenders[] = {
     {"knockOut", {true, false, {}}, u"0123456"},
     {"mirrored", {false, true, {}}, u"2201234"},
     {"mirroredKnockOut", {true, true, {}}, u"9990123"},
+    // An 8-digit number, eight digit cells in one row.
+    {"eightDigits", {false, false, {}}, u"55650139"},
+    {"eightDigitsMirroredKnockOut", {true, true, {}}, u"60012937"},
 };
 
 class PdfPicture : public testing::TestWithParam<RenderCase> {};
@@ -113,6 +116,7 @@ TEST(SheetPdf, NamesTheProgramAndTheNumbers) {
     const Case cases[] = {
         {{u"2201234"}, "220-1234"},
         {{u"2201234", u"5557001"}, "220-1234, 555-7001"},
+        {{u"2201234", u"55650139"}, "220-1234, 55650139"},
         {{u"2200001", u"2200002", u"2200003", u"2200004", u"2200005", u"2200006", u"2200007",
           u"2200008", u"2200009", u"2200010", u"2200011"},
          "220-0001, 220-0002, 220-0003, 220-0004, 220-0005, 220-0006, 220-0007, 220-0008, "

@@ -33,8 +33,10 @@ const StyleCase kStyles[] = {
     {"mirroredKnockOut", {true, true, {}}},
 };
 
-// Ones are narrower than the other digits, and eights and nines have the most arcs.
-const char16_t* const kNumbers[] = {u"2201234", u"1111111", u"8888888", u"9999999", u"0123456"};
+// Ones are narrower than the other digits, and eights and nines have the most arcs; an 8-digit
+// number has a digit where the dash stands.
+const char16_t* const kNumbers[] = {u"2201234", u"1111111", u"8888888",
+                                    u"9999999", u"0123456", u"55650139"};
 
 class PngPicture : public testing::TestWithParam<StyleCase> {};
 

@@ -59,6 +59,7 @@ const PreviewCase kPreviews[] = {
     {"a4KnockOutAt3_7", {u"2201234", u"0123456"}, kH0, {true, false, {}}, defaultPaper(), 3.7},
     {"a5MirroredAt6", {u"9990123"}, 5, {false, true, {}}, parsePaper(u"A5"), 6},
     {"oddPaperAt2_5", {u"1111111", u"2220000"}, 8, {}, parsePaper(u"99,5x70"), 2.5},
+    {"bothNumberingsAt3", {u"55650139", u"2201234", u"11111119"}, kH0, {}, parsePaper(u"A5"), 3},
 };
 
 class Preview : public testing::TestWithParam<PreviewCase> {};

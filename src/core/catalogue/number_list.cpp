@@ -366,8 +366,30 @@ std::optional<std::size_t> digitsOfGroup(std::u16string_view group) {
     return digits;
 }
 
-// The numbers of one item between separators: its groups between blanks, joined left to right
-// while they hold fewer than seven digits and the next group fits in the seven.
+// Four ASCII digits, or with `checkDash` also three digits, a dash and the check digit ("013-9").
+bool isFourDigits(std::u16string_view group, bool checkDash) {
+    if (checkDash && group.size() == 5 && group[3] == u'-') {
+        return IsAllDigits(group.substr(0, 3)) && IsAllDigits(group.substr(4));
+    }
+    return group.size() == 4 && IsAllDigits(group);
+}
+
+// The digits of a number of either numbering: seven, also with the dash after the third; or eight,
+// also with the dash before the check digit.
+std::optional<std::u16string> listedNumber(std::u16string_view text) {
+    if (isEightDigits(text)) {
+        return std::u16string(text);
+    }
+    if (text.size() == 9 && text[7] == u'-' && IsAllDigits(text.substr(0, 7)) &&
+        IsAllDigits(text.substr(8))) {
+        return std::u16string(text.substr(0, 7)) + text.back();
+    }
+    return wagonNumber(text);
+}
+
+// The numbers of one item between separators: its groups between blanks, an 8-digit number of
+// two groups of four first, else joined left to right while they hold fewer than seven digits and
+// the next group fits in the seven.
 void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumber>& listed) {
     struct Group {
         std::size_t begin, end;
@@ -388,6 +410,16 @@ void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumb
         return item.substr(groups[g].begin, groups[g].end - groups[g].begin);
     };
     for (std::size_t first = 0; first < groups.size();) {
+        if (first + 1 < groups.size() && isFourDigits(text(first), false) &&
+            isFourDigits(text(first + 1), true)) {
+            listed.push_back(
+                {line,
+                 std::u16string(
+                     item.substr(groups[first].begin, groups[first + 1].end - groups[first].begin)),
+                 listedNumber(std::u16string(text(first)) + std::u16string(text(first + 1)))});
+            first += 2;
+            continue;
+        }
         std::size_t last = first;
         std::u16string joined(text(first));
         if (std::optional<std::size_t> digits = digitsOfGroup(joined)) {
@@ -404,7 +436,7 @@ void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumb
         listed.push_back({line,
                           std::u16string(item.substr(groups[first].begin,
                                                      groups[last].end - groups[first].begin)),
-                          wagonNumber(joined)});
+                          listedNumber(joined)});
         first = last + 1;
     }
 }
@@ -440,6 +472,14 @@ std::vector<ListedNumber> readNumberList(std::u16string_view text) {
         }
     }
     return listed;
+}
+
+std::optional<std::u16string> readOneNumber(std::u16string_view text) {
+    std::vector<ListedNumber> listed = readNumberList(text);
+    if (listed.size() != 1 || listed.front().text != text) {
+        return std::nullopt;
+    }
+    return std::move(listed.front().number);
 }
 
 } // namespace vagonum

@@ -112,20 +112,31 @@ struct ListedNumber {
     std::size_t line = 0; ///< counted from 1
     /// As typed, without the blanks around it; the blanks inside a number joined from groups stay.
     std::u16string text;
-    /// The seven digits, when the text is a number (also written with the dash, "220-1234").
+    /// The digits, when the text is a number: seven of a 7-digit number (also written with the
+    /// dash, "220-1234"), or eight of an 8-digit one (also written with the check digit after a
+    /// dash, "5565013-9"), whose check digit is not looked at here.
     std::optional<std::u16string> number;
 };
 
 /// The numbers of `text`, in order, each with its line, so that one that is no number can be
-/// marked where it stands. Lines end in "\n", "\r\n" or "\r"; a byte-order mark (U+FEFF) at the
-/// start is passed over. On a line, commas and semicolons separate numbers, and so do blanks
-/// (spaces, tabs, no-break spaces) between groups that are each a number already. Groups of digits
-/// and dashes between blanks are joined, left to right, while they hold fewer than seven digits and
-/// the next group adds no more than seven in all: "555 1234" and "220 - 1234" are one number each,
-/// "5551234 2201234" two, "555 12345" two texts that are no numbers ("555" and "12345"). Any other
-/// text between separators and blanks stands as it is, a text with no number; empty items
+/// marked where it stands; 7- and 8-digit numbers may stand in one list, and on one line. Lines
+/// end in "\n", "\r\n" or "\r"; a byte-order mark (U+FEFF) at the start is passed over. On a
+/// line, commas and semicolons separate numbers, and so do blanks (spaces, tabs, no-break spaces)
+/// between groups that are each a number already. Two groups of four digits between blanks are one
+/// 8-digit number, the second also with the check digit after a dash: "5565 0139", "5565 013-9".
+/// Other groups of digits and dashes between blanks are joined, left to right, while they hold
+/// fewer than seven digits and the next group adds no more than seven in all: "555 1234" and
+/// "220 - 1234" are one number each, "5551234 2201234" two, "555 12345" two texts that are no
+/// numbers ("555" and "12345"). A number is seven digits, also with the dash after the third
+/// ("220-1234"), or eight, also with the dash before the last ("5565013-9"). Any other text
+/// between separators and blanks stands as it is, a text with no number; empty items
 /// ("1234567,,") are passed over.
 std::vector<ListedNumber> readNumberList(std::u16string_view text);
+
+/// The digits of `text` when the whole of it is one number as `readNumberList` reads one, with
+/// nothing around it: "2201234", "220-1234", "220 1234", "55650139", "5565013-9", "5565 0139".
+/// Nothing for any other text.
+std::optional<std::u16string> readOneNumber(std::u16string_view text);
 
 /// True when `number` is seven digits that fit a template of the built-in catalogue.
 bool isValidNumber(std::u16string_view number);

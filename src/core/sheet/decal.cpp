@@ -205,11 +205,25 @@ double labelRoom(const DecalSize& size, bool labels) {
     return labels ? labelGap(size) + labelSize(size) : 0;
 }
 
-// The widest 7-digit number: the digits' glyphs differ in width, the dash is in every number.
+// The widest number of either numbering: the digits' glyphs differ in width, the dash is in every
+// 7-digit number, and an 8-digit number has a digit in its place.
 int widestNumberWidth() {
     int widest = 0;
     for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
-        widest = std::max(widest, numberWidth(std::u16string(7, digit)));
+        for (const std::size_t digits : {std::size_t{7}, std::size_t{8}}) {
+            widest = std::max(widest, numberWidth(std::u16string(digits, digit)));
+        }
+    }
+    return widest;
+}
+
+// The widest label of either numbering: eight digits are wider than seven and the dash.
+double widestLabelWidth(double size) {
+    double widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        for (const std::size_t digits : {std::size_t{7}, std::size_t{8}}) {
+            widest = std::max(widest, textWidth(dashed(std::u16string(digits, digit)), size));
+        }
     }
     return widest;
 }
@@ -399,8 +413,7 @@ std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std:
 
 SkippedPlace skippedPlace(const DecalSize& size, bool labels) {
     const double decalWidth = widestNumberWidth() * size.unit();
-    const double width =
-        std::max(decalWidth, labels ? textWidth(u"000-0000", labelSize(size)) : 0.0);
+    const double width = std::max(decalWidth, labels ? widestLabelWidth(labelSize(size)) : 0.0);
     return {width, Raster::kHeight * size.unit() + labelRoom(size, labels)};
 }
 
@@ -426,7 +439,7 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
         return layout;
     }
     for (const std::u16string& number : numbers) {
-        if (!isSevenDigits(number)) {
+        if (!isSevenDigits(number) && !isEightDigits(number)) {
             SheetError error;
             error.kind = SheetError::Kind::BadNumber;
             error.number = number;

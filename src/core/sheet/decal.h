@@ -147,7 +147,7 @@ inline constexpr int kMaxCopies = 100;
 
 /// One decal on a page: the box of its picture, `width` x `height` mm from (`left`, `top`).
 struct PlacedDecal {
-    std::u16string number; ///< seven digits
+    std::u16string number; ///< seven digits, or eight of the 8-digit numbering
     double left = 0;
     double top = 0;
     double width = 0;
@@ -195,7 +195,7 @@ struct Sheet {
 struct SheetError {
     enum class Kind {
         NoNumbers,     ///< an empty list
-        BadNumber,     ///< `number` is not seven digits
+        BadNumber,     ///< `number` is neither seven nor eight digits
         DecalTooLarge, ///< the decal (`needWidth` x `needHeight`) exceeds the area for decals
         /// the ruler and caption (`needWidth` x `needHeight`) do not fit inside the margins
         /// (`areaWidth` x `areaHeight`)
@@ -230,32 +230,34 @@ struct SheetLayout {
     std::optional<SheetError> error;
 };
 
-/// The place a skipped decal takes on the first page: a cell as wide as the widest 7-digit number
-/// (with its label, when there are labels) and as high as every decal's cell, `width` x `height`
-/// mm, laid out with the same gap. Skipped places flow in rows as decals do, and each is at least
-/// as wide as any decal, so K places reach at least as far along the rows as the first K decals of
-/// an earlier print of the same size and paper did, whatever their numbers.
+/// The place a skipped decal takes on the first page: a cell as wide as the widest number of
+/// either numbering, the 8-digit "00000000" (with its label, when there are labels), and as high
+/// as every decal's cell, `width` x `height` mm, laid out with the same gap. Skipped places flow
+/// in rows as decals do, and each is at least as wide as any decal, so K places reach at least as
+/// far along the rows as the first K decals of an earlier print of the same size and paper did,
+/// whatever their numbers, 7 or 8 digits, and whatever the numbers printed now.
 struct SkippedPlace {
     double width = 0;
     double height = 0;
 };
 SkippedPlace skippedPlace(const DecalSize& size, bool labels);
 
-/// Lays out `options.copies` decals of each number, in the order given (the copies of a number in
-/// a row): in rows from the top-left of the area inside the margins, after `options.skip` empty
-/// places (see `skippedPlace`) on the first page, as many pages as needed, with the ruler and a
-/// one-line caption (digit height, scale, variant, page) at the foot of every page of a sheet as
-/// `options.ruler` and `options.caption` ask. The foot takes 9.5 mm above the bottom margin with
-/// both, 6.1 with the ruler alone, 3.9 with the caption alone, nothing with neither; the decals
-/// keep the gap, and at least 1 mm, above a foot. A label's digits are 1.3 mm high, never higher
-/// than the decal's. A single decal (one number, one copy) without a paper gets a page exactly the
-/// size of its decal, with nothing else on it and no places skipped. Decals never overlap each
-/// other, the ruler or the texts, and never cross the margins; a decal larger than the area is an
-/// error, never a clipped decal, as are margins that leave no paper, a gap that leaves no room
-/// above the foot and more skipped places than the first page holds. Throws
-/// `std::invalid_argument` for what no parser gives: a digit height that is not finite or outside
-/// `kMinDigitHeight` to `kMaxDigitHeight`, a margin or gap that is not finite and at least 0, a
-/// paper side that is not finite and above 0, copies outside 1 to `kMaxCopies`.
+/// Lays out `options.copies` decals of each number, seven digits or eight of the 8-digit numbering,
+/// the two mixed as given, in the order given (the copies of a number in a row): in rows from the
+/// top-left of the area inside the margins, after `options.skip` empty places (see `skippedPlace`)
+/// on the first page, as many pages as needed, with the ruler and a one-line caption (digit height,
+/// scale, variant, page) at the foot of every page of a sheet as `options.ruler` and
+/// `options.caption` ask. The foot takes 9.5 mm above the bottom margin with both, 6.1 with the
+/// ruler alone, 3.9 with the caption alone, nothing with neither; the decals keep the gap, and at
+/// least 1 mm, above a foot. A label is the number as its decal paints it ("220-1234", "55650139");
+/// its digits are 1.3 mm high, never higher than the decal's. A single decal (one number, one copy)
+/// without a paper gets a page exactly the size of its decal, with nothing else on it and no places
+/// skipped. Decals never overlap each other, the ruler or the texts, and never cross the margins; a
+/// decal larger than the area is an error, never a clipped decal, as are margins that leave no
+/// paper, a gap that leaves no room above the foot and more skipped places than the first page
+/// holds. Throws `std::invalid_argument` for what no parser gives: a digit height that is not
+/// finite or outside `kMinDigitHeight` to `kMaxDigitHeight`, a margin or gap that is not finite and
+/// at least 0, a paper side that is not finite and above 0, copies outside 1 to `kMaxCopies`.
 SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                         const DecalStyle& style, const SheetOptions& options);
 

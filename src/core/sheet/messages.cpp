@@ -23,7 +23,7 @@ std::u16string describeSheetError(const SheetError& error) {
     case SheetError::Kind::NoNumbers:
         return u"Нет ни одного номера для печати.";
     case SheetError::Kind::BadNumber:
-        return u"«" + error.number + u"» — не 7-значный номер.";
+        return u"«" + error.number + u"» — не 7- и не 8-значный номер.";
     case SheetError::Kind::DecalTooLarge:
         return u"Наклейка номера " + dashed(error.number) + u" (" +
                size(error.needWidth, error.needHeight) + u") больше места для наклеек на листе (" +
@@ -75,11 +75,18 @@ std::u16string describeSheetError(const SheetError& error) {
     return {};
 }
 
+std::u16string writtenNumber(std::u16string_view number) {
+    if (isEightDigits(number)) {
+        return std::u16string(number.substr(0, 7)) + u"-" + number.back();
+    }
+    return dashed(number);
+}
+
 std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t available,
                                  std::uint64_t asked, std::u16string_view from) {
     std::u16string text = u"Шаблону " + std::u16string(pattern);
     if (!from.empty()) {
-        text += u", начиная с " + dashed(from) + u",";
+        text += u", начиная с " + writtenNumber(from) + u",";
     }
     text += pluralForm(available, u" подходит ", u" подходят ", u" подходят ");
     text += u"только " + count(available) + u" " +

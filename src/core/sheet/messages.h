@@ -14,6 +14,11 @@ namespace vagonum {
 /// Russian plural form of their word ("помещаются 2 места", "40 мест").
 std::u16string describeSheetError(const SheetError& error);
 
+/// A number as the dialog's sentences write it: seven digits with the dash after the third
+/// ("220-1234"), as their picture shows them; eight digits with the check digit set apart
+/// ("5565013-9"), as papers and the command line's `check` write them. Any other text as it is.
+std::u16string writtenNumber(std::u16string_view number);
+
 /// More numbers asked for than a pattern has: "Шаблону 220***Т подходят только 9000 номеров, а
 /// нужно 10000.", "подходит только 1 номер". With `from`, the count is of those from that number
 /// on.

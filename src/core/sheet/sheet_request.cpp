@@ -1,9 +1,13 @@
 #include "sheet/sheet_request.h"
 
 #include "catalogue/number_list.h"
+#include "eight/check_digit.h"
+#include "eight/numbers.h"
+#include "eight/table.h"
 #include "sheet/messages.h"
 #include "text/text.h"
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -43,40 +47,70 @@ std::vector<std::u16string> formatted(const std::vector<std::uint32_t>& numbers)
     return out;
 }
 
+// What is wrong with an 8-digit number whose check digit is not its own, as a sentence's end.
+std::u16string wrongCheckDigit(std::u16string_view number) {
+    return u"у номера " + writtenNumber(number) + u" неверная контрольная цифра, должна быть " +
+           fromAscii(std::to_string(*eight::checkDigit(number.substr(0, 7))));
+}
+
 bool readList(const SheetRequest& request, SheetPlan& plan) {
     std::optional<ListedNumber> firstBad;
-    std::size_t bad = 0; // lines with a text that is no number
+    std::u16string firstReason; // for a first bad line whose number is wrong, not missing
+    std::size_t bad = 0;        // lines with a text that is no number or a wrong number
     std::size_t lastBadLine = 0;
-    // A line holding several numbers is marked once, as wrong when any of them is.
-    const auto mark = [&plan](std::size_t line, bool error) {
+    // A line holding several numbers is marked once, as wrong when any of them is, and with the
+    // reason of its first wrong number, or of its first doubtful one when none is wrong.
+    const auto mark = [&plan](std::size_t line, bool error, std::u16string reason) {
         if (!plan.marks.empty() && plan.marks.back().line == line) {
-            plan.marks.back().error = plan.marks.back().error || error;
+            ListMark& marked = plan.marks.back();
+            if (error && !marked.error) {
+                marked.reason = std::move(reason);
+            }
+            marked.error = marked.error || error;
         } else {
-            plan.marks.push_back({line, error});
+            plan.marks.push_back({line, error, std::move(reason)});
         }
+    };
+    const auto wrong = [&](const ListedNumber& listed, std::u16string reason) {
+        if (listed.line != lastBadLine) {
+            ++bad;
+            lastBadLine = listed.line;
+        }
+        if (!firstBad) {
+            firstBad = listed;
+            firstReason = reason;
+        }
+        mark(listed.line, true, std::move(reason));
     };
     for (ListedNumber& listed : readNumberList(request.list)) {
         if (!listed.number) {
-            if (listed.line != lastBadLine) {
-                ++bad;
-                lastBadLine = listed.line;
-            }
-            mark(listed.line, true);
-            if (!firstBad) {
-                firstBad = listed;
-            }
+            wrong(listed, {});
             continue;
         }
-        if (!isValidNumber(*listed.number)) {
-            mark(listed.line, false);
+        if (isEightDigits(*listed.number)) {
+            // A decal of a number whose check digit is wrong is a plain mistake, not a doubt.
+            if (!eight::hasRightCheckDigit(*listed.number)) {
+                wrong(listed, wrongCheckDigit(*listed.number));
+                continue;
+            }
+            if (!eight::isInTable(*listed.number)) {
+                mark(listed.line, false,
+                     u"номера " + writtenNumber(*listed.number) +
+                         u" нет в справочнике 2005 г.; он будет напечатан");
+            }
+        } else if (!isValidNumber(*listed.number)) {
+            mark(listed.line, false, {});
         }
         plan.numbers.push_back(std::move(*listed.number));
     }
     if (firstBad) {
-        std::u16string error = u"Строка " + fromAscii(std::to_string(firstBad->line)) +
-                               u" списка — не 7-значный номер: «" + firstBad->text + u"».";
+        std::u16string error =
+            u"Строка " + fromAscii(std::to_string(firstBad->line)) + u" списка — " +
+            (firstReason.empty() ? u"не 7- и не 8-значный номер: «" + firstBad->text + u"»"
+                                 : firstReason) +
+            u".";
         if (bad > 1) {
-            error += u" Таких строк в списке: " + fromAscii(std::to_string(bad)) + u".";
+            error += u" Строк с ошибками в списке: " + fromAscii(std::to_string(bad)) + u".";
         }
         plan.numbers.clear();
         return fail(plan, RequestField::List, std::move(error));
@@ -126,10 +160,29 @@ std::u16string incomplete(std::u16string_view number) {
            u" ещё не набран до конца: наберите его в главном окне или выберите другие номера.";
 }
 
+// An 8-digit working number whose check digit is wrong.
+std::u16string wrongCurrent(std::u16string_view number) {
+    return u"Номер " + writtenNumber(number) + u": неверная контрольная цифра, должна быть " +
+           fromAscii(std::to_string(*eight::checkDigit(number.substr(0, 7)))) + u".";
+}
+
+std::vector<std::u16string> formattedEight(const std::vector<std::uint32_t>& numbers) {
+    std::vector<std::u16string> out;
+    out.reserve(numbers.size());
+    for (const std::uint32_t number : numbers) {
+        out.push_back(eight::formatEightDigit(number));
+    }
+    return out;
+}
+
 bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
+    const bool eightCurrent = isEightDigits(request.current);
     switch (request.source) {
     case NumberSource::Current:
-        if (!isSevenDigits(request.current)) {
+        if (eightCurrent && !eight::hasRightCheckDigit(request.current)) {
+            return fail(plan, RequestField::Current, wrongCurrent(request.current));
+        }
+        if (!isSevenDigits(request.current) && !eightCurrent) {
             return fail(plan, RequestField::Current, incomplete(request.current));
         }
         plan.numbers = {request.current};
@@ -142,8 +195,17 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
         break;
     }
 
+    // The numbers of one numbering or the other: a 7-digit pattern, else an 8-digit one.
     std::u16string patternText(trimmed(request.pattern));
-    if (request.source == NumberSource::Series) {
+    std::optional<NumberPattern> seven;
+    std::optional<eight::EightPattern> eightPattern;
+    if (request.source == NumberSource::Series && eightCurrent) {
+        if (!eight::hasRightCheckDigit(request.current)) {
+            return fail(plan, RequestField::Current, wrongCurrent(request.current));
+        }
+        eightPattern = eight::seriesOf(request.current);
+        patternText = eightSeriesPattern(request.current);
+    } else if (request.source == NumberSource::Series) {
         if (!isSevenDigits(request.current)) {
             return fail(plan, RequestField::Current, incomplete(request.current));
         }
@@ -153,13 +215,19 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                         u"Номер " + dashed(request.current) +
                             u" не подходит ни к одному шаблону: серии у него нет.");
         }
+        seven = parseNumberPattern(patternText);
+    } else {
+        seven = parseNumberPattern(patternText);
+        if (!seven) {
+            eightPattern = eight::parseEightPattern(patternText);
+        }
     }
-    const std::optional<NumberPattern> pattern = parseNumberPattern(patternText);
-    if (!pattern) {
+    if (!seven && !eightPattern) {
         return fail(plan, RequestField::Pattern,
                     u"«" + patternText +
                         u"» — не шаблон: нужны семь цифр или знаков «?» и «*» (220-\?\?\?\?), «Т» "
-                        u"на месте тормоза, или строка шаблона (220***Т).");
+                        u"на месте тормоза, или строка шаблона (220***Т); для 8-значных номеров "
+                        u"— восемь цифр или знаков «?» (6001\?\?3-\?).");
     }
     const std::optional<std::uint64_t> count = wholeNumber(trimmed(request.count));
     if (!count || *count == 0 || *count > kMaxSheetNumbers) {
@@ -167,6 +235,18 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                     u"Сколько номеров: нужно целое число от 1 до " +
                         fromAscii(std::to_string(kMaxSheetNumbers)) + u".");
     }
+    const auto choose = [&](std::uint64_t seed) {
+        return seven ? builtInValidNumbers().choose(*seven, *count, seed)
+                     : eight::eightNumbers().choose(*eightPattern, *count, seed);
+    };
+    const auto countOn = [&](std::u16string_view start) {
+        if (seven) {
+            return builtInValidNumbers().from(*seven, *count,
+                                              start.empty() ? 0 : numberValue(start));
+        }
+        return eight::eightNumbers().from(*eightPattern, *count,
+                                          start.empty() ? 0 : eight::eightDigitValue(start));
+    };
     NumberSelection selection;
     std::u16string from;
     const bool random = request.source == NumberSource::Random ||
@@ -178,29 +258,31 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                         u"Зерно случайного выбора: нужно целое число от 0 до "
                         u"18446744073709551615.");
         }
-        selection = builtInValidNumbers().choose(*pattern, *count, *seed);
+        selection = choose(*seed);
     } else if (request.source == NumberSource::Series) {
         from = request.current;
-        selection = builtInValidNumbers().from(*pattern, *count, numberValue(from));
+        selection = countOn(from);
     } else {
         const std::u16string_view startText = trimmed(request.start);
-        std::uint32_t start = 0;
         if (!startText.empty()) {
-            const std::optional<std::u16string> number = wagonNumber(startText);
-            if (!number) {
+            // The start is a place to count on from, of the pattern's numbering; its check digit
+            // need not be right.
+            const std::optional<std::u16string> number = readOneNumber(startText);
+            if (!number || (seven ? !isSevenDigits(*number) : !isEightDigits(*number))) {
                 return fail(plan, RequestField::Start,
-                            u"Начальный номер: нужны семь цифр, например 220-1234.");
+                            seven ? u"Начальный номер: нужны семь цифр, например 220-1234."
+                                  : u"Начальный номер: для 8-значного шаблона нужны восемь "
+                                    u"цифр, например 6001293-7.");
             }
             from = *number;
-            start = numberValue(*number);
         }
-        selection = builtInValidNumbers().from(*pattern, *count, start);
+        selection = countOn(from);
     }
     if (!selection.numbers) {
         return fail(plan, RequestField::Count,
                     describeShortfall(patternText, selection.available, *count, from));
     }
-    plan.numbers = formatted(*selection.numbers);
+    plan.numbers = seven ? formatted(*selection.numbers) : formattedEight(*selection.numbers);
     return true;
 }
 
@@ -416,6 +498,20 @@ std::u16string seriesPattern(std::u16string_view number, std::u16string_view tem
         pattern[i] = u'?';
     }
     return pattern;
+}
+
+std::u16string eightSeriesPattern(std::u16string_view number) {
+    if (!isEightDigits(number)) {
+        return {};
+    }
+    const std::optional<eight::EightPattern> series = eight::seriesOf(number);
+    std::u16string text;
+    for (std::size_t i = 0; i < 7; ++i) {
+        const std::uint16_t place = series->places[i];
+        text += std::has_single_bit(place) ? static_cast<char16_t>(u'0' + std::countr_zero(place))
+                                           : u'?';
+    }
+    return text + u"-?";
 }
 
 SheetPlan planSheet(const SheetRequest& request) {

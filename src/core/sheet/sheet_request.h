@@ -16,26 +16,34 @@ namespace vagonum {
 /// Which numbers go on the sheet.
 enum class NumberSource {
     Current, ///< the working number alone
-    Random,  ///< `count` valid numbers of `pattern`, chosen by `seed`
+    /// `count` valid numbers of `pattern`, chosen by `seed`: a 7-digit pattern, or an 8-digit one
+    /// (`eight::parseEightPattern`) whose valid numbers have their check digit right and a row of
+    /// the 2005 table
+    Random,
     CountOn, ///< the first `count` valid numbers of `pattern` from `start` on
     List,    ///< the numbers of `list`, one a line
     /// `count` numbers of the working number's series (`seriesPattern` of `current` and `templ`,
     /// or without `templ` of the first template of the catalogue `current` fits): every digit of
     /// `current` kept but its serial places, chosen by `seed` or, with `seriesCountOn`, counting
-    /// on from `current`, which comes first
+    /// on from `current`, which comes first. Of an 8-digit `current`, whose `templ` is not looked
+    /// at, the valid numbers of `eight::seriesOf` (`eightSeriesPattern`), check digits set
     Series,
 };
 
 /// The settings, as texts where the user types them. Spaces around a text are passed over.
 struct SheetRequest {
     NumberSource source = NumberSource::Current;
-    std::u16string current;     ///< the working number, complete or not
+    /// The working number, complete or not: seven digits or eight of the 8-digit numbering.
+    std::u16string current;
     std::u16string templ;       ///< the working number's template line ("220***Т"); may be empty
     bool seriesCountOn = false; ///< for `Series`: counting on from `current` instead of at random
-    std::u16string pattern;     ///< as `parseNumberPattern` reads it: "220-????", "220***Т"
-    std::u16string count;       ///< how many, 1 to `kMaxSheetNumbers`
-    std::u16string seed;        ///< 0 to 2^64 - 1
-    std::u16string start;       ///< a number, with or without the dash; empty for the first one
+    /// As `parseNumberPattern` reads it ("220-????", "220***Т"), or else as
+    /// `eight::parseEightPattern` does ("6001??3?", "6001??3-?").
+    std::u16string pattern;
+    std::u16string count; ///< how many, 1 to `kMaxSheetNumbers`
+    std::u16string seed;  ///< 0 to 2^64 - 1
+    /// A number of the pattern's numbering as `readOneNumber` reads one; empty for the first one.
+    std::u16string start;
     /// Numbers as `readNumberList` reads them: a line or more each, or several on a line.
     std::u16string list;
 
@@ -89,7 +97,15 @@ enum class RequestField {
 /// A line of the list that is not a number as it should be.
 struct ListMark {
     std::size_t line = 0; ///< counted from 1, blank lines included
-    bool error = false;   ///< not a 7-digit number at all; otherwise a number no template has
+    /// Not printed: no 7- or 8-digit number at all, or an 8-digit number with a wrong check
+    /// digit. Otherwise printed but doubtful: a 7-digit number no template has, or an 8-digit one
+    /// the 2005 reference table has no row for.
+    bool error = false;
+    /// What is wrong with the line's number, the end of a sentence after its line ("у номера
+    /// 5565013-8 неверная контрольная цифра, должна быть 9", "номера 5565013-9 нет в справочнике
+    /// 2005 г.; он будет напечатан"); empty for a text that is no number and for a 7-digit number
+    /// no template has, which the line's own text shows.
+    std::u16string reason;
 };
 
 /// What the settings give.
@@ -122,21 +138,29 @@ struct SheetPlan {
 /// and the axle count stay. Empty when `number` is not seven digits that fit `templ`.
 std::u16string seriesPattern(std::u16string_view number, std::u16string_view templ);
 
+/// The pattern of the numbers of an 8-digit `number`'s series, as the dialog writes it: `number`'s
+/// first three digits, places 4 to 7 as its row of the 2005 table has them (a digit where the row
+/// allows one only, else "?") and the check place "?" after a dash ("5565???-?" for 55650139).
+/// Empty when `number` is not eight digits.
+std::u16string eightSeriesPattern(std::u16string_view number);
+
 /// Reads every setting and lays the sheet out. Each setting is read on its own, so that `size`,
 /// `options` and `style` hold whatever is right even when another setting is not; the first fault
 /// (the numbers' settings first, then the size, the page, the copies, the skip, the ink, what they
 /// ask together, and last the layout) is the one named, and `errorField` is the setting it is
 /// about. The numbers are chosen as the command line's `numbers` command chooses them, and the
 /// sheet is laid out by `layOutSheet` with what was read, so that the command line's `export` with
-/// the same values makes the same sheet. A list's lines that are no number are an error, the first
-/// of them named; a 7-digit number that fits no template is marked but printed. Digit heights,
-/// typed or made from a scale, are held to `kMinDigitHeight` to `kMaxDigitHeight`. Without a
-/// paper (a page the size of the decal, where the paper's field is closed) more than one number is
-/// an error of the count or the list, more than one copy an error of the copies, and places to
-/// skip an error of the skip. More than `kMaxSheetNumbers` decals with the copies is an error of
-/// the copies. Of the layout's errors, a page too small for the foot is the paper's, margins that
-/// leave no paper the margin's, a gap that leaves no room the gap's, too many places to skip the
-/// skip's, and a decal too large for the page `Layout`.
+/// the same values makes the same sheet. The working number and a list's numbers may be 7 or 8
+/// digits. An 8-digit number with a wrong check digit is an error, as a working number or in a
+/// list, and so are a list's lines that are no number, the first of them named; a 7-digit number
+/// that fits no template, or an 8-digit one the 2005 reference table has no row for, is marked but
+/// printed. Digit heights, typed or made from a scale, are held to `kMinDigitHeight` to
+/// `kMaxDigitHeight`. Without a paper (a page the size of the decal, where the paper's field is
+/// closed) more than one number is an error of the count or the list, more than one copy an error
+/// of the copies, and places to skip an error of the skip. More than `kMaxSheetNumbers` decals with
+/// the copies is an error of the copies. Of the layout's errors, a page too small for the foot is
+/// the paper's, margins that leave no paper the margin's, a gap that leaves no room the gap's, too
+/// many places to skip the skip's, and a decal too large for the page `Layout`.
 SheetPlan planSheet(const SheetRequest& request);
 
 } // namespace vagonum

@@ -502,6 +502,29 @@ TEST(ReadNumberList, SplitsAndJoinsNumbersOnALine) {
         {u"\uFEFF2201234\n5551234", {{1, u"2201234", u"2201234"}, {2, u"5551234", u"5551234"}}},
         {u"\uFEFF\n2201234", {{2, u"2201234", u"2201234"}}},
         {u"2201234\n\uFEFF5551234", {{1, u"2201234", u"2201234"}, {2, u"\uFEFF5551234", none}}},
+        // 8-digit numbers: in one row, with the check digit after a dash, or as two groups of
+        // four; beside 7-digit ones.
+        {u"55650139", {{1, u"55650139", u"55650139"}}},
+        {u"5565013-9", {{1, u"5565013-9", u"55650139"}}},
+        {u"5565 0139", {{1, u"5565 0139", u"55650139"}}},
+        {u"5565\u00A0013-9", {{1, u"5565\u00A0013-9", u"55650139"}}},
+        {u"5565 0139 220 1234", {{1, u"5565 0139", u"55650139"}, {1, u"220 1234", u"2201234"}}},
+        {u"2201234 55650139;5565013-9,5565 0139",
+         {{1, u"2201234", u"2201234"},
+          {1, u"55650139", u"55650139"},
+          {1, u"5565013-9", u"55650139"},
+          {1, u"5565 0139", u"55650139"}}},
+        {u"555 1234 5565 0139", {{1, u"555 1234", u"5551234"}, {1, u"5565 0139", u"55650139"}}},
+        // The check digit's place is the one dash of an 8-digit number; no other is read.
+        {u"556-50139", {{1, u"556-50139", none}}},
+        {u"5565-0139", {{1, u"5565-0139", none}}},
+        {u"5565013--9", {{1, u"5565013--9", none}}},
+        {u"5565013-", {{1, u"5565013-", none}}},
+        {u"5565 013-9-", {{1, u"5565", none}, {1, u"013-9-", none}}},
+        {u"556501390", {{1, u"556501390", none}}},
+        {u"5565 01390", {{1, u"5565", none}, {1, u"01390", none}}},
+        {u"556 50139", {{1, u"556", none}, {1, u"50139", none}}},
+        {u"5565 0139 1", {{1, u"5565 0139", u"55650139"}, {1, u"1", none}}},
         {u"1\n\n555 1234, 2201234\r\n220-1235",
          {{1, u"1", none},
           {3, u"555 1234", u"5551234"},
@@ -519,6 +542,40 @@ TEST(ReadNumberList, SplitsAndJoinsNumbersOnALine) {
             if (listed[i].number && c.want[i].number) {
                 EXPECT_EQ(*listed[i].number, *c.want[i].number) << i;
             }
+        }
+    }
+}
+
+// A text that is one number as a list reads it, whole, and nothing else.
+TEST(ReadOneNumber, TakesOneNumberOfEitherNumberingAndNothingAroundIt) {
+    struct Case {
+        std::u16string_view text;
+        std::optional<std::u16string_view> number;
+    };
+    const std::nullopt_t none = std::nullopt;
+    const Case kCases[] = {
+        {u"2201234", u"2201234"},
+        {u"220-1234", u"2201234"},
+        {u"220 1234", u"2201234"},
+        {u"55650139", u"55650139"},
+        {u"5565013-9", u"55650139"},
+        {u"5565 0139", u"55650139"},
+        {u"", none},
+        {u" 2201234", none},
+        {u"2201234 ", none},
+        {u"2201234,", none},
+        {u"2201234 2201235", none},
+        {u"5565 0139 1", none},
+        {u"556501390", none},
+        {u"\uFEFF2201234", none},
+        {u"2201234\n", none},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(toUtf8(c.text));
+        const std::optional<std::u16string> number = readOneNumber(c.text);
+        EXPECT_EQ(number.has_value(), c.number.has_value());
+        if (number && c.number) {
+            EXPECT_EQ(*number, *c.number);
         }
     }
 }

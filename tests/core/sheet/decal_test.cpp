@@ -377,7 +377,11 @@ constexpr double kGenerousDescent = 0.3;
 // reaches, and the caption sits on it.
 constexpr double kFontDescent = 0.236;
 
-std::u16string dashed(std::u16string_view number) {
+// A label as the decal paints its number: a 7-digit one with the dash, an 8-digit one in one row.
+std::u16string labelOf(std::u16string_view number) {
+    if (number.size() == 8) {
+        return std::u16string(number);
+    }
     return std::u16string(number.substr(0, 3)) + u"-" + std::u16string(number.substr(3));
 }
 
@@ -392,6 +396,19 @@ std::vector<std::u16string> mixedNumbers(std::size_t count) {
             number[k] = u'1';
         }
         numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// Numbers of both numberings mixed: every second one of `mixedNumbers` with an eighth digit, and
+// now and then eight "1"s, the narrowest decal of all.
+std::vector<std::u16string> bothNumberings(std::size_t count) {
+    std::vector<std::u16string> numbers = mixedNumbers(count);
+    for (std::size_t i = 1; i < count; i += 2) {
+        numbers[i] += static_cast<char16_t>(u'0' + i % 10);
+        if (i % 6 == 3) {
+            numbers[i] = u"11111111";
+        }
     }
     return numbers;
 }
@@ -540,7 +557,7 @@ void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
                 const double bottom = d.top + d.height;
                 EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
                                         [&](const TextLine* t) {
-                                            return t->text == dashed(d.number) &&
+                                            return t->text == labelOf(d.number) &&
                                                    std::abs(t->x - (d.left + d.width / 2)) < 1e-9 &&
                                                    t->baseline - 0.76 * t->size > bottom &&
                                                    t->baseline < bottom + 2 * t->size;
@@ -607,6 +624,60 @@ TEST(LayOutSheet, KeepsEveryPromiseOverCountsPapersSizesAndLabels) {
             }
         }
     }
+}
+
+// 7- and 8-digit numbers on one sheet, in the order given, each decal as wide as its own picture
+// and labelled as it is painted.
+TEST(LayOutSheet, MixesSevenAndEightDigitNumbersOnOneSheet) {
+    const Sized kSizes[] = {
+        {"H0 at 200 mm", DecalSize::atScale(*parseModelScale(u"H0"), 200)},
+        {"5 mm", DecalSize::direct(5)},
+    };
+    for (const Sized& sized : kSizes) {
+        for (const std::u16string_view paperName : {u"A5", u"70x100"}) {
+            for (const std::size_t count : {std::size_t{2}, std::size_t{101}}) {
+                for (const bool labels : {false, true, {}}) {
+                    SheetOptions options;
+                    options.paper = parsePaper(paperName);
+                    options.labels = labels;
+                    options.copies = count == 2 ? 3 : 1;
+                    SCOPED_TRACE(std::string(sized.name) + " on " + shown(paperName) + ", " +
+                                 std::to_string(count) + " numbers" + (labels ? ", labels" : ""));
+                    const std::vector<std::u16string> numbers = bothNumberings(count);
+                    const SheetLayout layout = layOutSheet(numbers, sized.size, {}, options);
+                    ASSERT_TRUE(layout.sheet)
+                        << "error kind " << static_cast<int>(layout.error->kind);
+                    expectSoundSheet(*layout.sheet, numbers, sized.size, {}, options);
+                }
+            }
+        }
+    }
+
+    // Worked out by hand: 5 mm digits are 1/14 mm a unit; an 8-digit decal is 400 units less 30
+    // for each "1", a 7-digit one 377 less 30 for each.
+    SheetOptions options;
+    options.paper = parsePaper(u"A5");
+    const std::vector<std::u16string> numbers{u"2201234", u"55650139", u"11111111", u"8888888"};
+    const SheetLayout layout = layOutSheet(numbers, DecalSize::direct(5), {}, options);
+    ASSERT_TRUE(layout.sheet);
+    const std::vector<PlacedDecal>& decals = layout.sheet->pages.front().decals;
+    ASSERT_EQ(decals.size(), 4u);
+    const double widths[] = {347, 370, 160, 377};
+    double left = 10;
+    for (std::size_t i = 0; i < decals.size(); ++i) {
+        EXPECT_EQ(decals[i].number, numbers[i]);
+        EXPECT_NEAR(decals[i].width, widths[i] / 14, 1e-9) << i;
+        EXPECT_NEAR(decals[i].height, 82.0 / 14, 1e-9) << i;
+        EXPECT_NEAR(decals[i].left, left, 1e-9) << i;
+        EXPECT_NEAR(decals[i].top, 10, 1e-9) << i;
+        left += widths[i] / 14 + options.gap;
+    }
+
+    // An 8-digit number alone without a paper gets a page of its own size.
+    const SheetLayout alone = layOutSheet({u"55650139"}, DecalSize::direct(7), {}, {});
+    ASSERT_TRUE(alone.sheet);
+    EXPECT_NEAR(alone.sheet->pages.front().width, 370 * 0.1, 1e-9);
+    EXPECT_NEAR(alone.sheet->pages.front().height, 82 * 0.1, 1e-9);
 }
 
 TEST(LayOutSheet, SeveralNumbersWithoutAPaperGoOnA4) {
@@ -796,7 +867,9 @@ TEST(LayOutSheet, NamesWhatIsWrongWithTheNumbers) {
     ASSERT_TRUE(none.error);
     EXPECT_EQ(none.error->kind, SheetError::Kind::NoNumbers);
 
-    constexpr std::u16string_view kBad[] = {u"", u"220-1234", u"22012345", u"22O1234", u"220123"};
+    constexpr std::u16string_view kBad[] = {u"",          u"220-1234", u"220123456",
+                                            u"22O1234",   u"220123",   u"5565013-9",
+                                            u"5565 0139", u"5565O139", u"5565013?"};
     for (const std::u16string_view bad : kBad) {
         for (const bool paper : {false, true, {}}) {
             SheetOptions options;
@@ -1024,13 +1097,10 @@ TEST(LayOutSheet, LaysOutTheCopiesOfEachNumberInARow) {
     }
 }
 
-// How many places of the widest decal the first page holds, worked out by hand.
+// How many places of the widest decal the first page holds, worked out by hand: the widest of
+// either numbering is eight digits with no "1", 400 units.
 std::size_t placesOnAPage(const DecalSize& size, const SheetOptions& options) {
-    int widest = 0;
-    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
-        widest = std::max(widest, numberWidth(std::u16string(7, digit)));
-    }
-    const double width = widest * size.unit();
+    const double width = 400 * size.unit();
     const double height = Raster::kHeight * size.unit();
     const Area area = areaFor(*options.paper, options);
     const auto perRow = std::floor((area.width + options.gap) / (width + options.gap));
@@ -1053,6 +1123,11 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
         {"a row and more of narrow decals", narrow, 25, false},
         {"mixed widths, with labels", mixedNumbers(60), 33, true},
         {"wide decals", std::vector<std::u16string>(60, u"8888888"), 17, false},
+        // An 8-digit decal is wider than any 7-digit one: places skipped for it are too, even on
+        // a sheet of 7-digit numbers.
+        {"wide 8-digit decals", std::vector<std::u16string>(60, u"00000000"), 19, false},
+        {"8-digit decals, with labels", std::vector<std::u16string>(60, u"08080808"), 23, true},
+        {"both numberings, with labels", bothNumberings(60), 29, true},
     };
     const DecalSize size = DecalSize::direct(5);
     for (const Case& c : kCases) {

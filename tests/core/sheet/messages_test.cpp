@@ -19,9 +19,14 @@ TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
     };
     const Case cases[] = {
         {Kind::NoNumbers, u"", 0, 0, 0, 0, u"Нет ни одного номера для печати."},
-        {Kind::BadNumber, u"22012", 0, 0, 0, 0, u"«22012» — не 7-значный номер."},
+        {Kind::BadNumber, u"22012", 0, 0, 0, 0, u"«22012» — не 7- и не 8-значный номер."},
+        {Kind::BadNumber, u"556501390", 0, 0, 0, 0, u"«556501390» — не 7- и не 8-значный номер."},
         {Kind::DecalTooLarge, u"2201234", 120.5, 28.4, 128, 170.5,
          u"Наклейка номера 220-1234 (120,5 × 28,4 мм) больше места для наклеек на листе (128 × "
+         u"170,5 мм)."},
+        // An 8-digit decal is named as it is painted, in one row.
+        {Kind::DecalTooLarge, u"55650139", 131.43, 28.4, 128, 170.5,
+         u"Наклейка номера 55650139 (131,43 × 28,4 мм) больше места для наклеек на листе (128 × "
          u"170,5 мм)."},
         {Kind::PageTooSmall, u"", 39.4, 9.5, 10, 10,
          u"Лист слишком мал: внутри полей остаётся 10 × 10 мм, а линейке и подписи нужно 39,4 × "
@@ -98,10 +103,30 @@ TEST(DescribeShortfall, CountsInRussian) {
         {0, u"", u"Шаблону 220***Т подходят только 0 номеров, а нужно 10000."},
         {5, u"2209995",
          u"Шаблону 220***Т, начиная с 220-9995, подходят только 5 номеров, а нужно 10000."},
+        {2, u"22099953",
+         u"Шаблону 220***Т, начиная с 2209995-3, подходят только 2 номера, а нужно 10000."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(describeShortfall(u"220***Т", c.available, 10000, c.from), c.text)
             << toUtf8(c.text);
+    }
+}
+
+TEST(WrittenNumber, SetsTheDashWhereEachNumberingWritesIt) {
+    struct Case {
+        std::u16string_view number, written;
+    };
+    constexpr Case kCases[] = {
+        {u"2201234", u"220-1234"},
+        {u"55650139", u"5565013-9"},
+        {u"00000000", u"0000000-0"},
+        {u"220123", u"220123"},
+        {u"556501390", u"556501390"},
+        {u"5565013?", u"5565013?"},
+        {u"", u""},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(writtenNumber(c.number), c.written) << toUtf8(c.number);
     }
 }
 

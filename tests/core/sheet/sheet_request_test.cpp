@@ -1,4 +1,6 @@
 #include "catalogue/number_list.h"
+#include "eight/check_digit.h"
+#include "eight/numbers.h"
 #include "sheet/sheet_request.h"
 #include "text/text.h"
 
@@ -42,6 +44,13 @@ TEST(PlanSheet, ChoosesNumbersEachWay) {
 
     request.source = NumberSource::Current;
     EXPECT_EQ(planSheet(request).numbers, std::vector<std::u16string>{u"2201234"});
+    // The 8-digit window's number, whose template is empty.
+    SheetRequest eight = request;
+    eight.current = u"55650139";
+    eight.templ = u"";
+    const SheetPlan current = planSheet(eight);
+    ASSERT_TRUE(current.sheet) << toUtf8(current.error);
+    EXPECT_EQ(current.numbers, std::vector<std::u16string>{u"55650139"});
 
     request.source = NumberSource::Random;
     const SheetPlan random = planSheet(request);
@@ -66,6 +75,29 @@ TEST(PlanSheet, ChoosesNumbersEachWay) {
     EXPECT_EQ(listed.marks[0].line, 4u);
     EXPECT_FALSE(listed.marks[0].error);
 
+    // 8-digit numbers beside 7-digit ones, in every way they are written; one the 2005 table has
+    // no row for is marked and printed, and so is a 7-digit one no template has.
+    request.list = u"6001293-7\n2201234 5565 0139\n00000000, 9999999\n23899271";
+    const SheetPlan both = planSheet(request);
+    ASSERT_TRUE(both.sheet) << toUtf8(both.error);
+    EXPECT_EQ(both.numbers, (std::vector<std::u16string>{u"60012937", u"2201234", u"55650139",
+                                                         u"00000000", u"9999999", u"23899271"}));
+    ASSERT_EQ(both.marks.size(), 1u);
+    EXPECT_EQ(both.marks[0].line, 3u);
+    EXPECT_FALSE(both.marks[0].error);
+    EXPECT_EQ(both.marks[0].reason,
+              u"номера 0000000-0 нет в справочнике 2005 г.; он будет напечатан");
+    ASSERT_EQ(both.sheet->pages.front().decals.size(), 6u);
+    EXPECT_EQ(both.sheet->pages.front().decals[2].number, u"55650139");
+    // A wrong check digit on a line with a doubtful number marks the line as wrong, for that.
+    request.list = u"9999999 00000000 55650138 55650137";
+    const SheetPlan wrong = planSheet(request);
+    EXPECT_FALSE(wrong.sheet);
+    ASSERT_EQ(wrong.marks.size(), 1u);
+    EXPECT_TRUE(wrong.marks[0].error);
+    EXPECT_EQ(wrong.marks[0].reason,
+              u"у номера 5565013-8 неверная контрольная цифра, должна быть 9");
+
     // Several numbers on a line, one with a space; the line is marked once.
     request.list = u"\uFEFF555 1234, 9999999 9999998\n2201234";
     const SheetPlan several = planSheet(request);
@@ -75,6 +107,104 @@ TEST(PlanSheet, ChoosesNumbersEachWay) {
     ASSERT_EQ(several.marks.size(), 1u);
     EXPECT_EQ(several.marks[0].line, 1u);
     EXPECT_FALSE(several.marks[0].error);
+}
+
+std::vector<std::u16string> formattedEight(const std::vector<std::uint32_t>& numbers) {
+    std::vector<std::u16string> out;
+    for (const std::uint32_t number : numbers) {
+        out.push_back(eight::formatEightDigit(number));
+    }
+    return out;
+}
+
+// An 8-character pattern, and the series of an 8-digit working number, choose among the valid
+// 8-digit numbers as the command line's numbers command does.
+TEST(PlanSheet, ChoosesEightDigitNumbersOfAPatternOrOfTheSeries) {
+    const eight::EightNumbers& valid = eight::eightNumbers();
+    SheetRequest request = goodRequest();
+    request.current = u"55650139";
+    request.templ = u"";
+    for (const std::u16string_view text : {u"6001??3?", u" 6001??3-? "}) {
+        SCOPED_TRACE(toUtf8(text));
+        const eight::EightPattern pattern = *eight::parseEightPattern(u"6001??3?");
+        request.pattern = text;
+        request.source = NumberSource::Random;
+        SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*valid.choose(pattern, 10, 7).numbers));
+        request.source = NumberSource::CountOn;
+        for (const std::u16string_view start : {u"6001503-0", u"60015030", u"6001 5030"}) {
+            request.start = start;
+            plan = planSheet(request);
+            ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+            EXPECT_EQ(plan.numbers, formattedEight(*valid.from(pattern, 10, 60015030).numbers));
+        }
+        request.start = u"";
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*valid.from(pattern, 10, 0).numbers));
+        EXPECT_EQ(plan.numbers.front(), u"60010030");
+    }
+
+    for (const std::u16string_view current : {u"55650139", u"60012937", u"23899271"}) {
+        SCOPED_TRACE(toUtf8(current));
+        request.source = NumberSource::Series;
+        request.current = current;
+        request.seriesCountOn = false;
+        const eight::EightPattern series = *eight::seriesOf(current);
+        SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*valid.choose(series, 10, 7).numbers));
+        request.seriesCountOn = true;
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers,
+                  formattedEight(*valid.from(series, 10, eight::eightDigitValue(current)).numbers));
+        EXPECT_EQ(plan.numbers.front(), current);
+        for (const std::u16string& number : plan.numbers) {
+            EXPECT_TRUE(eight::hasRightCheckDigit(number)) << toUtf8(number);
+            EXPECT_EQ(number.substr(0, 3), current.substr(0, 3));
+        }
+    }
+    EXPECT_EQ(eightSeriesPattern(u"60012937"), u"600?\?\?\?-?");
+    EXPECT_EQ(eightSeriesPattern(u"20000097"), u"200?\?\?9-?"); // the row has 9 at place 7
+    EXPECT_EQ(eightSeriesPattern(u"6001293"), u"");
+
+    struct Fault {
+        NumberSource source;
+        std::u16string_view current, pattern, count, start;
+        RequestField field;
+        std::u16string_view error;
+    };
+    constexpr Fault kFaults[] = {
+        {NumberSource::Series, u"55650138", u"", u"5", u"", RequestField::Current,
+         u"Номер 5565013-8: неверная контрольная цифра, должна быть 9."},
+        {NumberSource::Random, u"55650139", u"6001??3?", u"101", u"", RequestField::Count,
+         u"Шаблону 6001??3? подходят только 100 номеров, а нужно 101."},
+        {NumberSource::CountOn, u"55650139", u"6001??3?", u"3", u"6001993-0", RequestField::Count,
+         u"Шаблону 6001??3?, начиная с 6001993-0, подходит только 1 номер, а нужно 3."},
+        {NumberSource::CountOn, u"55650139", u"6001??3?", u"3", u"600-1993", RequestField::Start,
+         u"Начальный номер: для 8-значного шаблона нужны восемь цифр, например 6001293-7."},
+        {NumberSource::CountOn, u"55650139", u"220???4", u"3", u"6001993-0", RequestField::Start,
+         u"Начальный номер: нужны семь цифр, например 220-1234."},
+        {NumberSource::Random, u"55650139", u"6001??3??", u"3", u"", RequestField::Pattern,
+         u"«6001??3??» — не шаблон: нужны семь цифр или знаков «?» и «*» (220-\?\?\?\?), «Т» на "
+         u"месте тормоза, или строка шаблона (220***Т); для 8-значных номеров — восемь цифр или "
+         u"знаков «?» (6001??3-?)."},
+    };
+    for (const Fault& f : kFaults) {
+        SCOPED_TRACE(toUtf8(f.error));
+        request = goodRequest();
+        request.source = f.source;
+        request.current = f.current;
+        request.pattern = f.pattern;
+        request.count = f.count;
+        request.start = f.start;
+        const SheetPlan plan = planSheet(request);
+        EXPECT_FALSE(plan.sheet);
+        EXPECT_EQ(plan.errorField, f.field) << toUtf8(plan.error);
+        EXPECT_EQ(plan.error, f.error) << toUtf8(plan.error);
+    }
 }
 
 TEST(PlanSheet, ReadsSizeAndPage) {
@@ -133,13 +263,22 @@ TEST(PlanSheet, NamesTheFirstWrongSetting) {
          u"Шаблону 220***Т, начиная с 220-9998, подходит только 1 номер, а нужно 10."},
         {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u"2201234\nабв\n12\n"; },
          RequestField::List,
-         u"Строка 2 списка — не 7-значный номер: «абв». Таких строк в списке: 2."},
+         u"Строка 2 списка — не 7- и не 8-значный номер: «абв». Строк с ошибками в списке: 2."},
         // A line of several texts that are no numbers counts once.
         {[](SheetRequest& r) {
              r.source = NumberSource::List, r.list = u"2201234\nабв где, 12\n2201235 13";
          },
          RequestField::List,
-         u"Строка 2 списка — не 7-значный номер: «абв». Таких строк в списке: 2."},
+         u"Строка 2 списка — не 7- и не 8-значный номер: «абв». Строк с ошибками в списке: 2."},
+        // A wrong check digit is a wrong line too, named by its number.
+        {[](SheetRequest& r) {
+             r.source = NumberSource::List, r.list = u"2201234\n5565 0138, 2201235\nабв";
+         },
+         RequestField::List,
+         u"Строка 2 списка — у номера 5565013-8 неверная контрольная цифра, должна быть 9. Строк "
+         u"с ошибками в списке: 2."},
+        {[](SheetRequest& r) { r.current = u"55650138"; }, RequestField::Current,
+         u"Номер 5565013-8: неверная контрольная цифра, должна быть 9."},
         {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u" \n"; },
          RequestField::List, u"Список пуст: впишите номера, например 220-1234."},
         {[](SheetRequest& r) { r.height = u"-1"; }, RequestField::Height, u""},

@@ -177,7 +177,8 @@ std::vector<std::pair<Sheet, std::string>> samples() {
             sheet.labels = true;
             for (const SheetOptions& options : {single, sheet}) {
                 const std::vector<std::u16string> numbers =
-                    options.paper ? std::vector<std::u16string>{u"2201234", u"1111111", u"5678901"}
+                    options.paper ? std::vector<std::u16string>{u"2201234", u"1111111", u"55650139",
+                                                                u"5678901"}
                                   : std::vector<std::u16string>{u"0123456"};
                 const SheetLayout layout = layOutSheet(numbers, h0(), style, options);
                 EXPECT_TRUE(layout.sheet);
@@ -635,10 +636,12 @@ TEST(SheetPageSvg, AnIndependentRendererDrawsThePicture) {
         DecalStyle style;
     };
     constexpr Case kCases[] = {
-        {u"2201234", {false, false, {}}}, {u"0123456", {false, false, {}}},
-        {u"8888888", {false, false, {}}}, {u"2201234", {true, false, {}}},
-        {u"5678901", {false, true, {}}},  {u"5678901", {true, true, {}}},
-        {u"1111111", {true, false, {}}},
+        {u"2201234", {false, false, {}}},  {u"0123456", {false, false, {}}},
+        {u"8888888", {false, false, {}}},  {u"2201234", {true, false, {}}},
+        {u"5678901", {false, true, {}}},   {u"5678901", {true, true, {}}},
+        {u"1111111", {true, false, {}}},   {u"55650139", {false, false, {}}},
+        {u"00000000", {false, false, {}}}, {u"23899271", {true, false, {}}},
+        {u"60012937", {false, true, {}}},  {u"11111111", {true, true, {}}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(toUtf8(c.number) + (c.style.knockOut ? ", knock-out" : "") +
@@ -706,7 +709,8 @@ TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {
         options.labels = true;
         std::vector<std::u16string> numbers;
         for (std::size_t i = 0; i < c.count; ++i) {
-            numbers.push_back(i % 2 == 0 ? u"1111111" : u"2201234");
+            // Both numberings, the labels of 8-digit numbers the widest.
+            numbers.push_back(i % 3 == 0 ? u"1111111" : i % 3 == 1 ? u"2201234" : u"55650139");
         }
         const SheetLayout layout = layOutSheet(numbers, c.size, c.style, options);
         ASSERT_TRUE(layout.sheet);

@@ -1,6 +1,8 @@
 #include "../dialogs/dialog_checks.h"
 #include "../file_contents.h"
 #include "catalogue/number_list.h"
+#include "eight/check_digit.h"
+#include "eight/numbers.h"
 #include "export/preview.h"
 #include "export_dialog.h"
 #include "file_size_limit.h"
@@ -259,7 +261,8 @@ private slots:
                  QStringLiteral("Серия &этого вагона: ") + series);
         QCOMPARE(control<QLineEdit>("patternEdit")->text(), series);
         QCOMPARE(control<QLabel>("patternHelp")->text(),
-                 QStringLiteral("0–9 — эта цифра, * или ? — любая, Т — цифра тормоза"));
+                 QStringLiteral("0–9 — эта цифра, * или ? — любая, Т — цифра тормоза;\n8-значный "
+                                "шаблон — восемь цифр или ?, например 6001??3?"));
         control<QRadioButton>("currentRadio")->setChecked(true);
         QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"2001230"});
     }
@@ -385,6 +388,124 @@ private slots:
         control<QPlainTextEdit>("listEdit")->setPlainText(QStringLiteral("220-1234\n9999999"));
         QCOMPARE(dialog().plan().numbers, (std::vector<std::u16string>{u"2201234", u"9999999"}));
         QCOMPARE(control<QPlainTextEdit>("listEdit")->extraSelections().size(), 1);
+    }
+
+    // The 8-digit window's number, given without a template: shown with its check digit apart,
+    // its series by its row of the 2005 table, check digits set, and added to the list as shown.
+    void takesAnEightDigitNumberAndItsSeries() {
+        dialog().setPrompts(std::make_unique<ScriptedPrompts>(m_script));
+        dialog().openFor(u"55650139", u"", false);
+        QVERIFY(dialog().isVisible());
+        QCOMPARE(control<QRadioButton>("currentRadio")->text(),
+                 QStringLiteral("&Текущий номер: 5565013-9"));
+        QVERIFY(control<QRadioButton>("currentRadio")->isEnabled());
+        QVERIFY(control<QRadioButton>("seriesRadio")->isChecked());
+        const QString series = qs(eightSeriesPattern(u"55650139"));
+        QCOMPARE(series, QStringLiteral("556?\?\?\?-?"));
+        QCOMPARE(control<QRadioButton>("seriesRadio")->text(),
+                 QStringLiteral("Серия &этого вагона: ") + series);
+        QCOMPARE(control<QLineEdit>("patternEdit")->text(), series);
+
+        const eight::EightPattern pattern = *eight::seriesOf(u"55650139");
+        const auto formatted = [](const std::vector<std::uint32_t>& numbers) {
+            std::vector<std::u16string> out;
+            for (const std::uint32_t number : numbers) {
+                out.push_back(eight::formatEightDigit(number));
+            }
+            return out;
+        };
+        setText("countEdit", QStringLiteral("6"));
+        setText("seedEdit", QStringLiteral("77"));
+        control<QRadioButton>("seriesRandomRadio")->setChecked(true);
+        QCOMPARE(dialog().plan().numbers,
+                 formatted(*eight::eightNumbers().choose(pattern, 6, 77).numbers));
+        control<QRadioButton>("seriesCountOnRadio")->setChecked(true);
+        const std::vector<std::u16string> counted = dialog().plan().numbers;
+        QCOMPARE(counted, formatted(*eight::eightNumbers().from(pattern, 6, 55650139).numbers));
+        QCOMPARE(counted.front(), std::u16string(u"55650139"));
+        QVERIFY(std::all_of(counted.begin(), counted.end(), [](const std::u16string& number) {
+            return eight::hasRightCheckDigit(number);
+        }));
+        QVERIFY(dialog().plan().sheet);
+        QCOMPARE(dialog().plan().sheet->pages.front().decals.front().number,
+                 std::u16string(u"55650139"));
+
+        control<QRadioButton>("currentRadio")->setChecked(true);
+        QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"55650139"});
+
+        // The number the 8-digit window shows next is followed, and so is the series it fills in.
+        dialog().followNumber(u"60012937", u"");
+        QCOMPARE(control<QRadioButton>("currentRadio")->text(),
+                 QStringLiteral("&Текущий номер: 6001293-7"));
+        QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"60012937"});
+        QCOMPARE(control<QLineEdit>("patternEdit")->text(), QStringLiteral("600?\?\?\?-?"));
+        // A picture of a number whose check digit is wrong makes no decal.
+        dialog().followNumber(u"60012938", u"");
+        QVERIFY(!dialog().plan().sheet);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Номер 6001293-8: неверная контрольная цифра, должна быть 7."));
+        dialog().followNumber(u"60012937", u"");
+
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234"));
+        QTest::mouseClick(control<QPushButton>("addCurrentButton"), Qt::LeftButton);
+        QCOMPARE(list->toPlainText(), QStringLiteral("220-1234\n6001293-7"));
+        QVERIFY(control<QRadioButton>("listRadio")->isChecked());
+        QCOMPARE(dialog().plan().numbers, (std::vector<std::u16string>{u"2201234", u"60012937"}));
+    }
+
+    // Random numbers and numbers counted on take an 8-character pattern as well.
+    void choosesEightDigitNumbersOfAPattern() {
+        openWith(QStringLiteral("123"));
+        const eight::EightPattern pattern = *eight::parseEightPattern(u"6001??3?");
+        setText("countEdit", QStringLiteral("5"));
+        setText("seedEdit", QStringLiteral("2024"));
+        control<QRadioButton>("randomRadio")->setChecked(true);
+        setText("patternEdit", QStringLiteral("6001??3?"));
+        std::vector<std::u16string> want;
+        const NumberSelection chosen = eight::eightNumbers().choose(pattern, 5, 2024);
+        for (const std::uint32_t number : *chosen.numbers) {
+            want.push_back(eight::formatEightDigit(number));
+        }
+        QCOMPARE(dialog().plan().numbers, want);
+        QVERIFY(!isMarked(control<QLineEdit>("patternEdit")));
+        QLineEdit* start = control<QLineEdit>("startEdit");
+        start->selectAll();
+        QTest::keyClicks(start, QStringLiteral("6001993-0"));
+        QVERIFY(control<QRadioButton>("countOnRadio")->isChecked());
+        QVERIFY(!dialog().plan().sheet);
+        QVERIFY(isMarked(control<QLineEdit>("countEdit")));
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Шаблону 6001??3?, начиная с 6001993-0, подходит только 1 номер, "
+                                "а нужно 5."));
+        setText("startEdit", QStringLiteral("200-5000"));
+        QVERIFY(isMarked(control<QLineEdit>("startEdit")));
+    }
+
+    // A list may mix 7- and 8-digit numbers; a wrong check digit is an error of its line, an
+    // 8-digit number the 2005 table lacks is marked and printed.
+    void tellsWhatIsWrongWithAnEightDigitLine() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234, 5565 0139\n0000000-0\n6001293-7"));
+        QCOMPARE(dialog().plan().numbers,
+                 (std::vector<std::u16string>{u"2201234", u"55650139", u"00000000", u"60012937"}));
+        QVERIFY(dialog().plan().sheet);
+        QCOMPARE(list->extraSelections().size(), 1);
+        putCursorOnLine(2);
+        auto* message = control<QLabel>("messageLabel");
+        QCOMPARE(message->text(), QStringLiteral("Строка 2 списка: номера 0000000-0 нет в "
+                                                 "справочнике 2005 г.; он будет напечатан."));
+        list->setPlainText(QStringLiteral("220-1234, 5565 0139\n0000000-0\n6001293-8"));
+        QVERIFY(!dialog().plan().sheet);
+        QCOMPARE(list->extraSelections().size(), 2);
+        putCursorOnLine(3);
+        QCOMPARE(message->text(), QStringLiteral("Строка 3 списка: у номера 6001293-8 неверная "
+                                                 "контрольная цифра, должна быть 7."));
+        putCursorOnLine(1);
+        QCOMPARE(message->text(), QStringLiteral("Строка 3 списка — у номера 6001293-8 неверная "
+                                                 "контрольная цифра, должна быть 7."));
     }
 
     // The series keeps every digit of the current number but its serial places, at random by
@@ -720,7 +841,8 @@ private slots:
         const QString planned = qs(dialog().plan().error);
         auto* message = control<QLabel>("messageLabel");
         putCursorOnLine(2);
-        QCOMPARE(message->text(), QStringLiteral("Строка 2 списка: «абв» — не 7-значный номер."));
+        QCOMPARE(message->text(),
+                 QStringLiteral("Строка 2 списка: «абв» — не 7- и не 8-значный номер."));
         putCursorOnLine(3);
         QCOMPARE(message->text(), QStringLiteral("Строка 3 списка: «9999999» — номер, которого нет "
                                                  "ни в одном шаблоне; он будет напечатан."));
@@ -736,7 +858,7 @@ private slots:
             return QToolTip::isVisible() ? QToolTip::text() : QString();
         };
         QCOMPARE(tipAt(1), QString());
-        QCOMPARE(tipAt(2), QStringLiteral("Строка 2 списка: «абв» — не 7-значный номер."));
+        QCOMPARE(tipAt(2), QStringLiteral("Строка 2 списка: «абв» — не 7- и не 8-значный номер."));
         QVERIFY(tipAt(3).startsWith(QStringLiteral("Строка 3 списка: «9999999»")));
     }
 
@@ -786,7 +908,7 @@ private slots:
         cursor.setPosition(10);
         list->setTextCursor(cursor);
         QCOMPARE(control<QLabel>("messageLabel")->text(),
-                 QStringLiteral("Строка 2 списка: «абв» — не 7-значный номер."));
+                 QStringLiteral("Строка 2 списка: «абв» — не 7- и не 8-значный номер."));
     }
 
     // The list shows each scale with its ratio and reads it back; a scale typed still counts.
