@@ -300,8 +300,7 @@ void ExportDialog::buildControls() {
     m_ui.listEdit->setPlaceholderText(QStringLiteral("220-1234\n220-1235"));
     m_ui.addCurrentButton = make<QPushButton>(this, "addCurrentButton");
     m_ui.addCurrentButton->setText(QStringLiteral("&Добавить в список"));
-    m_ui.addCurrentButton->setToolTip(
-        QStringLiteral("Дописывает в конец списка номер, который показывает главное окно"));
+    m_ui.addCurrentButton->setToolTip(QStringLiteral("Дописывает в конец списка текущий номер"));
 
     m_ui.heightRadio = make<QRadioButton>(this, "heightRadio");
     m_ui.heightRadio->setText(QStringLiteral("&Высота цифр, мм:"));

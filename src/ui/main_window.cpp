@@ -447,7 +447,7 @@ ExportDialog& MainWindow::exportDialog() {
         m_exportDialog = new ExportDialog(this);
         // A hidden dialog takes the number afresh when it is opened again.
         connect(this, &MainWindow::shownNumberChanged, m_exportDialog, [this] {
-            if (m_exportDialog->isVisible()) {
+            if (m_exportDialog->isVisible() && !m_exportFollowsEight) {
                 m_exportDialog->followNumber(shownNumber(), shownTemplate());
             }
         });
@@ -456,6 +456,7 @@ ExportDialog& MainWindow::exportDialog() {
 }
 
 void MainWindow::showExportDialog() {
+    m_exportFollowsEight = false;
     exportDialog().openFor(shownNumber(), shownTemplate(), m_invertColors);
 }
 
@@ -463,6 +464,16 @@ EightWindow& MainWindow::eightWindow() {
     // Made on first use, as the export dialog is, so that start-up stays as it was.
     if (m_eightWindow == nullptr) {
         m_eightWindow = new EightWindow(this);
+        // An 8-digit number has no template: the dialog finds its series by the 2005 table.
+        connect(m_eightWindow, &EightWindow::exportRequested, this, [this] {
+            m_exportFollowsEight = true;
+            exportDialog().openFor(m_eightWindow->shownNumber(), {}, m_eightWindow->invertColors());
+        });
+        connect(m_eightWindow, &EightWindow::shownNumberChanged, this, [this] {
+            if (m_exportDialog != nullptr && m_exportDialog->isVisible() && m_exportFollowsEight) {
+                m_exportDialog->followNumber(m_eightWindow->shownNumber(), {});
+            }
+        });
     }
     return *m_eightWindow;
 }

@@ -63,7 +63,8 @@ public:
     /// The print and export dialog, made when first asked for.
     ExportDialog& exportDialog();
     /// The window of the 8-digit numbering, made when first asked for: the 8-digit table is
-    /// looked at only from then on.
+    /// looked at only from then on. Its print and export command opens the same dialog for its
+    /// number, and the dialog then follows that window until it is opened from this one again.
     EightWindow& eightWindow();
 
 signals:
@@ -158,6 +159,8 @@ private:
     NumberDialog* m_numberDialog = nullptr;
     ExportDialog* m_exportDialog = nullptr;
     EightWindow* m_eightWindow = nullptr;
+    // The print and export dialog follows the number of the window it was last opened from.
+    bool m_exportFollowsEight = false;
     // The number and template the last shownNumberChanged told of.
     std::u16string m_announcedNumber;
     std::u16string m_announcedTemplate;

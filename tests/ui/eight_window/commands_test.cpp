@@ -1,5 +1,6 @@
 // The 8-digit window's picture commands, and opening it from the main window.
 #include "eight_window_fixture.h"
+#include "export_dialog.h"
 #include "picture/bmp.h"
 
 using namespace eightwindowtest;
@@ -128,6 +129,46 @@ private slots:
         item->trigger();
         QVERIFY(window->isVisible());
         QCOMPARE(form.findChildren<EightWindow*>().size(), 1);
+    }
+
+    // The print and export dialog takes the number of the window it was opened from, and follows
+    // that window alone while it is open.
+    void exportDialogFollowsTheWindowItWasOpenedFrom() {
+        vagonum::ui::MainWindow form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        EightWindow& window = form.eightWindow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* typed = window.findChild<QLineEdit*>(QStringLiteral("typedNumber"));
+        const auto showTyped = [typed](const QString& number) {
+            typed->clear();
+            QTest::keyClicks(typed, number);
+            QTest::keyClick(typed, Qt::Key_Return);
+        };
+        showTyped(QStringLiteral("55650139"));
+        QCOMPARE(window.shownNumber(), std::u16string(u"55650139"));
+
+        window.findChild<QAction*>(QStringLiteral("printExport"))->trigger();
+        vagonum::ui::ExportDialog& dialog = form.exportDialog();
+        QVERIFY(dialog.isVisible());
+        auto* current = dialog.findChild<QRadioButton*>(QStringLiteral("currentRadio"));
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 5565013-9"));
+
+        showTyped(QStringLiteral("60012937"));
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 6001293-7"));
+        // The main window's number changing now leaves the dialog with the 8-digit one.
+        auto* serial = form.findChild<QLineEdit*>(QStringLiteral("eOwn"));
+        serial->selectAll();
+        QTest::keyClicks(serial, QStringLiteral("123"));
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 6001293-7"));
+
+        // Opened from the main window, it follows the main window again.
+        form.findChild<QAction*>(QStringLiteral("printExport"))->trigger();
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 200-1230"));
+        showTyped(QStringLiteral("55650139"));
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 200-1230"));
+        dialog.close();
     }
 };
 
