@@ -1,5 +1,6 @@
 """Takes the screenshots of docs/screenshots on a virtual X display: the main window with a
-number drawn, the same picture inverted, the number entry dialog and the About dialog; with
+number drawn, the same picture inverted, the number entry dialog, the About dialog and the
+window of the 8-digit numbering with a number checked in its typed field; with
 --export also the print and export dialog, its print preview and a page printed to PDF.
 
 usage: xvfb-run -a -s "-screen 0 1600x1200x24" python3 tests/e2e/screenshots.py \
@@ -30,6 +31,7 @@ INNUM_TITLE = "Ввод номера вагона"
 EXPORT_TITLE = "Печать и экспорт наклеек"
 PREVIEW_TITLE = "Просмотр печати наклеек"
 PRINT_TITLE = "Печать наклеек"
+EIGHT_TITLE = "8-значная нумерация вагонов грузового парка"
 
 
 class Manager:
@@ -202,6 +204,22 @@ def main():
         xsession.focus(about)
         xsession.keys("Return")
         time.sleep(0.5)
+
+        # From its kind list, six tab stops lead to the typed field: a right number is shown with
+        # Enter, then a wrong one is typed, whose likely intended numbers are offered.
+        manager.use("NLIC")
+        xsession.focus(main_window)
+        xsession.keys("ctrl+8")
+        eight = xsession.find_window(EIGHT_TITLE, process=app)
+        xsession.focus(eight)
+        time.sleep(0.5)
+        xsession.keys(*["Tab"] * 6)
+        xsession.type_text("60012937")
+        xsession.keys("Return")
+        time.sleep(0.3)
+        xsession.keys("ctrl+a")
+        xsession.type_text("6001 2973")
+        shoot(eight, path("eight-window"))
 
         xsession.ask_to_close(main_window)
         xsession.wait_for_end(app, main_window, timeout=30)
