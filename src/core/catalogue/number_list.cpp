@@ -345,7 +345,7 @@ NumberSelection ValidNumbers::choose(const NumberPattern& pattern, std::uint64_t
     // Floyd's sampling: each step adds one rank, and each set of ranks is equally likely.
     std::vector<std::uint64_t> chosen((available + 63) / 64, 0);
     const auto isChosen = [&](std::uint64_t rank) {
-        return ((chosen[rank / 64] >> rank % 64) & 1) != 0;
+        return ((chosen[static_cast<std::size_t>(rank / 64)] >> rank % 64) & 1) != 0;
     };
     Random random(seed);
     for (std::uint64_t j = available - count; j < available; ++j) {
@@ -353,7 +353,7 @@ NumberSelection ValidNumbers::choose(const NumberPattern& pattern, std::uint64_t
         if (isChosen(rank)) {
             rank = j;
         }
-        chosen[rank / 64] |= std::uint64_t{1} << (rank % 64);
+        chosen[static_cast<std::size_t>(rank / 64)] |= std::uint64_t{1} << (rank % 64);
     }
     std::vector<std::uint32_t> numbers;
     numbers.reserve(static_cast<std::size_t>(count));
