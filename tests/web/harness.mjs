@@ -1,0 +1,210 @@
+// What the page's tests share: the system Chromium with a fresh profile, the page opened from the
+// disk with every request outside it refused and counted, the console watched for errors, and the
+// command line's pictures as the reference.
+
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = new URL('.', import.meta.url).pathname;
+const source = resolve(here, '../..');
+
+export const pagePath = process.env.VAGONUM_PAGE ?? join(source, 'build/web/vagonum.html');
+export const cliPath = process.env.VAGONUM_CLI ?? join(source, 'build/dev/src/cli/vagonum-cli');
+const chromiumPath = process.env.VAGONUM_CHROMIUM ?? '/usr/bin/chromium';
+
+export const pageUrl = pathToFileURL(pagePath).href;
+
+/// A browser of its own with a fresh profile; `close()` ends it and removes the profile.
+export async function launch() {
+    const profile = mkdtempSync(join(tmpdir(), 'vagonum-web-'));
+    const args = [
+        '--headless',
+        '--disable-gpu',
+        '--disable-quic',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        `--user-data-dir=${profile}`,
+    ];
+    // Chromium's sandbox cannot start as root, and is kept everywhere else.
+    if (process.getuid?.() === 0) {
+        args.push('--no-sandbox');
+    }
+    const browser = await puppeteer.launch({
+        executablePath: chromiumPath,
+        headless: true,
+        args,
+    });
+    return {
+        browser,
+        profile,
+        async close() {
+            await browser.close();
+            rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+/// Opens the page in a new tab and waits until it is usable. `problems` collects every console
+/// error, uncaught exception and request that would leave the page.
+export async function openPage(browser, { width = 900, height = 1000, deviceScaleFactor = 1 } = {}) {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warn') {
+            problems.push(`console ${message.type()}: ${message.text()}`);
+        }
+    });
+    page.on('pageerror', (error) => problems.push(`exception: ${error.message}`));
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        const url = request.url();
+        if (url === pageUrl || url.startsWith('data:') || url.startsWith('blob:')) {
+            request.continue();
+        } else {
+            problems.push(`request: ${url}`);
+            request.abort();
+        }
+    });
+    await page.setViewport({ width, height, deviceScaleFactor });
+    await page.goto(pageUrl);
+    await page.waitForSelector('html[data-ready="true"]');
+    return { page, problems };
+}
+
+/// The BMP bytes `vagonum-cli draw` writes for `number`.
+export function cliBmp(number, invert = false) {
+    const args = ['draw', number, '-o', '-'];
+    if (invert) {
+        args.push('--invert');
+    }
+    return execFileSync(cliPath, args);
+}
+
+/// The command line's decoding of a 7-digit number, without the line's end.
+export function cliDecode(number) {
+    return execFileSync(cliPath, ['decode', number], { encoding: 'utf8' }).replace(/\n$/, '');
+}
+
+/// The pixels of a 24-bit bottom-up BMP as {width, height, ink}, one byte a pixel from the top
+/// row, 1 where the pixel is black; any other colour than black or white fails.
+export function bmpPixels(bytes) {
+    const offset = bytes.readUInt32LE(10);
+    const width = bytes.readInt32LE(18);
+    const height = bytes.readInt32LE(22);
+    if (bytes.readUInt16LE(28) !== 24 || height <= 0) {
+        throw new Error('not a 24-bit bottom-up BMP');
+    }
+    const rowSize = Math.ceil((width * 3) / 4) * 4;
+    const ink = new Uint8Array(width * height);
+    for (let y = 0; y < height; ++y) {
+        const row = offset + (height - 1 - y) * rowSize;
+        for (let x = 0; x < width; ++x) {
+            const [b, g, r] = bytes.subarray(row + x * 3, row + x * 3 + 3);
+            const sum = r + g + b;
+            if (sum !== 0 && sum !== 765) {
+                throw new Error(`grey pixel ${r},${g},${b} at ${x},${y}`);
+            }
+            ink[y * width + x] = sum === 0 ? 1 : 0;
+        }
+    }
+    return { width, height, ink };
+}
+
+/// The picture the page shows in `Image2`, read back from its canvas: each picture pixel must be
+/// a square of `scale` x `scale` device pixels of one colour, exactly black or white, and the
+/// canvas must cover whole device pixels. Returns {width, height, scale, ink, faults}.
+export async function shownPicture(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('Image2');
+        const scale = Number(canvas.dataset.scale ?? 0);
+        const ratio = window.devicePixelRatio;
+        const faults = [];
+        const box = canvas.getBoundingClientRect();
+        if (Math.abs(box.width * ratio - canvas.width) > 0.05 ||
+            Math.abs(box.height * ratio - canvas.height) > 0.05) {
+            faults.push(`canvas ${canvas.width}x${canvas.height} shown at ${box.width}x${box.height} CSS px, ratio ${ratio}`);
+        }
+        if (canvas.width === 0 || scale === 0) {
+            return { width: 0, height: 0, scale, ink: [], faults };
+        }
+        const width = canvas.width / scale;
+        const height = canvas.height / scale;
+        // Read through a copy, so that the page's own canvas is never read back from.
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const context = copy.getContext('2d', { willReadFrequently: true });
+        context.drawImage(canvas, 0, 0);
+        const data = context.getImageData(0, 0, copy.width, copy.height).data;
+        const ink = new Array(width * height);
+        for (let y = 0; y < height; ++y) {
+            for (let x = 0; x < width; ++x) {
+                let first = -1;
+                for (let dy = 0; dy < scale; ++dy) {
+                    for (let dx = 0; dx < scale; ++dx) {
+                        const i = ((y * scale + dy) * canvas.width + x * scale + dx) * 4;
+                        const [r, g, b, a] = [data[i], data[i + 1], data[i + 2], data[i + 3]];
+                        const level = r + g + b;
+                        if (a !== 255 || (level !== 0 && level !== 765)) {
+                            faults.push(`colour ${r},${g},${b},${a} at ${x},${y}`);
+                        }
+                        const value = level === 0 ? 1 : 0;
+                        if (first === -1) {
+                            first = value;
+                        } else if (value !== first) {
+                            faults.push(`picture pixel ${x},${y} is not one colour`);
+                        }
+                    }
+                }
+                ink[y * width + x] = first;
+            }
+        }
+        return { width, height, scale, ink, faults: faults.slice(0, 5) };
+    });
+}
+
+/// How many pixels of two pictures of the same size differ.
+export function differingPixels(a, b) {
+    let count = 0;
+    for (let i = 0; i < a.length; ++i) {
+        if (a[i] !== b[i]) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+/// Picks the option with the text `text` in the list `id`, as a user would.
+export async function pick(page, id, text) {
+    const value = await page.$eval(
+        `#${id}`,
+        (select, wanted) => [...select.options].find((option) => option.text === wanted)?.value,
+        text,
+    );
+    if (value === undefined) {
+        throw new Error(`${id} has no item ${text}`);
+    }
+    await page.select(`#${id}`, value);
+}
+
+/// Replaces the text of the edit `id` by typing `text` into it, key by key.
+export async function typeInto(page, id, text) {
+    await page.click(`#${id}`, { count: 3 });
+    await page.keyboard.press('Backspace');
+    await page.type(`#${id}`, text);
+}
+
+export async function textOf(page, id) {
+    return page.$eval(`#${id}`, (element) => element.textContent);
+}
+
+/// Whether the control `id` can be seen (a hidden one keeps its place, invisible).
+export async function isShown(page, id) {
+    return page.$eval(`#${id}`, (element) => getComputedStyle(element).visibility !== 'hidden');
+}
