@@ -111,6 +111,8 @@ class PictureView {
         canvas.style.width = `${width / ratio}px`;
         canvas.style.height = `${height / ratio}px`;
         canvas.dataset.scale = String(scale);
+        canvas.dataset.width = String(picture.width);
+        canvas.dataset.height = String(picture.height);
         const context = canvas.getContext('2d');
         const image = context.createImageData(width, height);
         const rgba = new Uint32Array(image.data.buffer);

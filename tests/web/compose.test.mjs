@@ -12,6 +12,7 @@ import {
     launch,
     openPage,
     pick,
+    screenPicture,
     shownPicture,
     textOf,
     typeInto,
@@ -220,16 +221,45 @@ describe('the colours and the scale', () => {
         assertSamePicture(await shownPicture(page), bmpPixels(cliBmp('2007890')));
     });
 
-    for (const { width, ratio, scale } of [
-        { width: 900, ratio: 2, scale: 2 },
-        { width: 900, ratio: 1.5, scale: 2 },
-        { width: 900, ratio: 3, scale: 3 },
-        // A phone: the picture takes the largest whole scale that fits its width.
-        { width: 360, ratio: 3, scale: 2 },
-        { width: 360, ratio: 1, scale: 1 },
+    // On a screen of each ratio, each pixel of the picture is a square of whole device pixels
+    // both in the canvas and in the screenshot.
+    for (const { ratio, scale } of [
+        { ratio: 1, scale: 1 },
+        { ratio: 1.25, scale: 1 },
+        { ratio: 1.5, scale: 2 },
+        { ratio: 2, scale: 2 },
+        { ratio: 2.625, scale: 3 },
+        { ratio: 3, scale: 3 },
     ]) {
-        it(`draws each pixel as ${scale} x ${scale} device pixels at ${width} px, ratio ${ratio}`, async () => {
-            ({ page, problems } = await openPage(session.browser, { width, deviceScaleFactor: ratio }));
+        it(`draws each pixel as ${scale} x ${scale} device pixels at ratio ${ratio}`, async () => {
+            const screen = await launch({ ratio });
+            try {
+                ({ page, problems } = await openPage(screen.browser, { viewport: null }));
+                await typeInto(page, 'eOwn', '808');
+                const expected = bmpPixels(cliBmp('2008080'));
+                const shown = await shownPicture(page);
+                assert.equal(shown.scale, scale);
+                assertSamePicture(shown, expected);
+                assertSamePicture(await screenPicture(page, scale, expected), expected);
+                await page.close();
+            } finally {
+                page = null;
+                await screen.close();
+            }
+        });
+    }
+
+    // A phone: the picture takes the largest whole scale that fits the width, and scrolls in its
+    // frame where even its own size does not fit.
+    for (const { ratio, scale } of [
+        { ratio: 3, scale: 2 },
+        { ratio: 2, scale: 1 },
+        { ratio: 1, scale: 1 },
+    ]) {
+        it(`takes a scale of ${scale} 360 px wide at ratio ${ratio}`, async () => {
+            ({ page, problems } = await openPage(session.browser, {
+                viewport: { width: 360, height: 1400, deviceScaleFactor: ratio },
+            }));
             await typeInto(page, 'eOwn', '808');
             const shown = await shownPicture(page);
             assert.equal(shown.scale, scale);

@@ -3,6 +3,7 @@
 // command line's pictures as the reference.
 
 import { execFileSync } from 'node:child_process';
+import { inflateSync } from 'node:zlib';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -18,8 +19,11 @@ const chromiumPath = process.env.VAGONUM_CHROMIUM ?? '/usr/bin/chromium';
 
 export const pageUrl = pathToFileURL(pagePath).href;
 
-/// A browser of its own with a fresh profile; `close()` ends it and removes the profile.
-export async function launch() {
+/// A browser of its own with a fresh profile; `close()` ends it and removes the profile. With a
+/// `ratio` the browser's window has that device pixel ratio and its own size, as on a real
+/// screen: the emulated ratios of `openPage` lay a page out as on the screen but scale the
+/// picture of it afterwards, pixel snapping and all.
+export async function launch({ ratio } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'vagonum-web-'));
     const args = [
         '--headless',
@@ -35,10 +39,14 @@ export async function launch() {
     if (process.getuid?.() === 0) {
         args.push('--no-sandbox');
     }
+    if (ratio !== undefined) {
+        args.push(`--force-device-scale-factor=${ratio}`, '--window-size=900,1400');
+    }
     const browser = await puppeteer.launch({
         executablePath: chromiumPath,
         headless: true,
         args,
+        defaultViewport: ratio === undefined ? undefined : null,
     });
     return {
         browser,
@@ -51,8 +59,9 @@ export async function launch() {
 }
 
 /// Opens the page in a new tab and waits until it is usable. `problems` collects every console
-/// error, uncaught exception and request that would leave the page.
-export async function openPage(browser, { width = 900, height = 1000, deviceScaleFactor = 1 } = {}) {
+/// error, uncaught exception and request that would leave the page. The viewport is emulated
+/// unless `viewport` is null, which keeps the browser window's.
+export async function openPage(browser, { viewport = { width: 900, height: 1000 } } = {}) {
     const page = await browser.newPage();
     const problems = [];
     page.on('console', (message) => {
@@ -71,7 +80,9 @@ export async function openPage(browser, { width = 900, height = 1000, deviceScal
             request.abort();
         }
     });
-    await page.setViewport({ width, height, deviceScaleFactor });
+    if (viewport !== null) {
+        await page.setViewport({ deviceScaleFactor: 1, ...viewport });
+    }
     await page.goto(pageUrl);
     await page.waitForSelector('html[data-ready="true"]');
     return { page, problems };
@@ -116,25 +127,29 @@ export function bmpPixels(bytes) {
     return { width, height, ink };
 }
 
-/// The picture the page shows in `Image2`, read back from its canvas: each picture pixel must be
-/// a square of `scale` x `scale` device pixels of one colour, exactly black or white, and the
-/// canvas must cover whole device pixels. Returns {width, height, scale, ink, faults}.
+/// The picture the page holds in `Image2`, read back from its canvas: each picture pixel must be
+/// a square of `scale` x `scale` canvas pixels of one colour, exactly black or white. Returns
+/// {width, height, scale, ink, faults}; how the screen shows the canvas is `screenPicture`'s.
 export async function shownPicture(page) {
     return page.evaluate(() => {
         const canvas = document.getElementById('Image2');
         const scale = Number(canvas.dataset.scale ?? 0);
-        const ratio = window.devicePixelRatio;
         const faults = [];
+        if (canvas.width === 0 || scale === 0) {
+            return { width: 0, height: 0, scale, ink: [], faults };
+        }
+        const width = Number(canvas.dataset.width);
+        const height = Number(canvas.dataset.height);
+        if (canvas.width !== width * scale || canvas.height !== height * scale) {
+            faults.push(`canvas ${canvas.width}x${canvas.height} for the picture at ${scale}`);
+        }
+        // The box is laid out in 1/64 CSS pixels; the canvas must cover its device pixels.
         const box = canvas.getBoundingClientRect();
+        const ratio = window.devicePixelRatio;
         if (Math.abs(box.width * ratio - canvas.width) > 0.05 ||
             Math.abs(box.height * ratio - canvas.height) > 0.05) {
             faults.push(`canvas ${canvas.width}x${canvas.height} shown at ${box.width}x${box.height} CSS px, ratio ${ratio}`);
         }
-        if (canvas.width === 0 || scale === 0) {
-            return { width: 0, height: 0, scale, ink: [], faults };
-        }
-        const width = canvas.width / scale;
-        const height = canvas.height / scale;
         // Read through a copy, so that the page's own canvas is never read back from.
         const copy = document.createElement('canvas');
         copy.width = canvas.width;
@@ -207,4 +222,138 @@ export async function textOf(page, id) {
 /// Whether the control `id` can be seen (a hidden one keeps its place, invisible).
 export async function isShown(page, id) {
     return page.$eval(`#${id}`, (element) => getComputedStyle(element).visibility !== 'hidden');
+}
+
+/// The pixels of an 8-bit RGB or RGBA PNG without interlacing, as {width, height, rgba}.
+export function pngPixels(bytes) {
+    let offset = 8;
+    let width = 0;
+    let height = 0;
+    let channels = 0;
+    const data = [];
+    while (offset < bytes.length) {
+        const length = bytes.readUInt32BE(offset);
+        const type = bytes.toString('latin1', offset + 4, offset + 8);
+        const body = bytes.subarray(offset + 8, offset + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
+                throw new Error('not an 8-bit RGB or RGBA PNG without interlacing');
+            }
+            channels = body[9] === 6 ? 4 : 3;
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        offset += 12 + length;
+    }
+    const raw = inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const rgba = new Uint8Array(width * height * 4);
+    let previous = new Uint8Array(stride);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+        for (let i = 0; i < stride; ++i) {
+            const a = i >= channels ? line[i - channels] : 0;
+            const b = previous[i];
+            const c = i >= channels ? previous[i - channels] : 0;
+            let add = 0;
+            if (filter === 1) {
+                add = a;
+            } else if (filter === 2) {
+                add = b;
+            } else if (filter === 3) {
+                add = (a + b) >> 1;
+            } else if (filter === 4) {
+                const p = a + b - c;
+                const pa = Math.abs(p - a);
+                const pb = Math.abs(p - b);
+                const pc = Math.abs(p - c);
+                add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            line[i] = (line[i] + add) & 0xff;
+        }
+        for (let x = 0; x < width; ++x) {
+            rgba.set(line.subarray(x * channels, x * channels + 3), (y * width + x) * 4);
+            rgba[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+        }
+        previous = line;
+    }
+    return { width, height, rgba };
+}
+
+/// The picture as the screen shows it: a screenshot of `Image2` at the device's pixels, each
+/// picture pixel of which must be a square of `scale` x `scale` device pixels of exactly black or
+/// white. The canvas is read from each device pixel next to its layout position, and the reading
+/// closest to `expected` (pixels as `bmpPixels` gives them) is returned as {width, height, ink,
+/// faults}, like `shownPicture`'s.
+export async function screenPicture(page, scale, expected) {
+    const { x, y, ratio, columns, rows } = await page.$eval('#Image2', (canvas) => {
+        const box = canvas.getBoundingClientRect();
+        return {
+            ...box.toJSON(),
+            ratio: window.devicePixelRatio,
+            columns: Number(canvas.dataset.width),
+            rows: Number(canvas.dataset.height),
+        };
+    });
+    // Puppeteer takes a clip in whole CSS pixels: the one around the canvas, and the device
+    // pixel the canvas begins at inside it (a whole one at a whole ratio).
+    const clipX = Math.floor(x);
+    const clipY = Math.floor(y);
+    const shot = pngPixels(
+        Buffer.from(
+            await page.screenshot({
+                clip: {
+                    x: clipX,
+                    y: clipY,
+                    width: Math.ceil(x + (columns * scale) / ratio) - clipX,
+                    height: Math.ceil(y + (rows * scale) / ratio) - clipY,
+                },
+            }),
+        ),
+    );
+    // The browser snaps the canvas to a device pixel next to where layout put it.
+    const readAt = (left, top) => {
+        const faults = [];
+        const ink = new Array(columns * rows);
+        for (let row = 0; row < rows; ++row) {
+            for (let column = 0; column < columns; ++column) {
+                let first = -1;
+                for (let dy = 0; dy < scale; ++dy) {
+                    for (let dx = 0; dx < scale; ++dx) {
+                        const i = ((top + row * scale + dy) * shot.width + left + column * scale + dx) * 4;
+                        const level = shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2];
+                        if (level !== 0 && level !== 765) {
+                            faults.push(`grey ${level / 3} at ${column},${row}`);
+                        }
+                        const value = level === 0 ? 1 : 0;
+                        if (first === -1) {
+                            first = value;
+                        } else if (value !== first) {
+                            faults.push(`picture pixel ${column},${row} is not one colour`);
+                        }
+                    }
+                }
+                ink[row * columns + column] = first;
+            }
+        }
+        return { width: columns, height: rows, ink, faults: faults.slice(0, 5) };
+    };
+    const near = (position) => [...new Set([Math.floor(position * ratio), Math.ceil(position * ratio)])];
+    let best = null;
+    for (const left of near(x - clipX)) {
+        for (const top of near(y - clipY)) {
+            const read = readAt(left, top);
+            read.differing = differingPixels(read.ink, expected.ink);
+            if (
+                best === null ||
+                read.faults.length + read.differing < best.faults.length + best.differing
+            ) {
+                best = read;
+            }
+        }
+    }
+    return best;
 }
