@@ -267,3 +267,42 @@ describe('the colours and the scale', () => {
         });
     }
 });
+
+describe('the keyboard', () => {
+    it('goes through the controls in the window order and shows where the focus is', async () => {
+        ({ page, problems } = await openPage(session.browser));
+        const order = [];
+        for (let i = 0; i < 9; ++i) {
+            await page.keyboard.press('Tab');
+            order.push(
+                await page.evaluate(() => {
+                    const focused = document.activeElement;
+                    const style = getComputedStyle(focused);
+                    return `${focused.id}${style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2 ? '' : ' (no focus ring)'}`;
+                }),
+            );
+        }
+        // The hidden axle count takes no focus; the radio group is one stop, at its button on.
+        assert.deepEqual(order, [
+            'cmbType',
+            'cmbChars',
+            'cmbNumbers',
+            'combo3',
+            'eOwn',
+            'combo7',
+            'chkBrakeBudka',
+            'N3',
+            'N2',
+        ]);
+    });
+
+    it('composes a number with the keyboard alone', async () => {
+        ({ page, problems } = await openPage(session.browser));
+        await page.focus('#cmbType');
+        await page.keyboard.press('ArrowDown');
+        assert.equal(await page.$eval('#cmbChars', (list) => list.options[list.selectedIndex].text), 'двухосная');
+        await page.focus('#eOwn');
+        await page.keyboard.type('246');
+        assertSamePicture(await shownPicture(page), bmpPixels(cliBmp('4002460')));
+    });
+});
