@@ -305,6 +305,7 @@ function start(core) {
 
     show();
     document.documentElement.dataset.ready = 'true';
+    performance.mark('vagonum-ready');
 }
 
 createVagonumCore()
