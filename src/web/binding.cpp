@@ -7,8 +7,12 @@
 #include "number/working_number.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
+#include "sheet/decal.h"
+#include "sheet/sheet_request.h"
+#include "sheet/svg.h"
 #include "text/text.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <emscripten/bind.h>
@@ -85,6 +89,37 @@ val editObject(const EditField& edit) {
     return object;
 }
 
+struct SourceName {
+    const char* name;
+    NumberSource source;
+};
+constexpr SourceName kSources[] = {
+    {"current", NumberSource::Current}, {"series", NumberSource::Series},
+    {"random", NumberSource::Random},   {"countOn", NumberSource::CountOn},
+    {"list", NumberSource::List},
+};
+
+// The settings' names as the page calls its fields, in the order of `RequestField`.
+constexpr const char* kFieldNames[] = {
+    "",       "current", "pattern",         "count", "seed",   "start", "list",
+    "height", "scale",   "prototypeHeight", "paper", "margin", "gap",   "copies",
+    "skip",   "ink",     "layout",
+};
+
+std::u16string textSetting(const val& settings, const char* name) {
+    const val value = settings[name];
+    return value.isString() ? fromPage(value.as<std::string>()) : std::u16string();
+}
+
+bool flagSetting(const val& settings, const char* name) {
+    return settings[name].isTrue();
+}
+
+std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view few,
+                   std::u16string_view many) {
+    return std::to_string(n) + " " + toUtf8(pluralForm(n, one, few, many));
+}
+
 } // namespace
 
 /// The main window's number and picture. Created as the window is: after `FormCreate`, with the
@@ -152,6 +187,13 @@ public:
     }
     /// Counts the pictures drawn, so the page repaints only when it changed.
     int pictureVersion() const { return m_version; }
+    /// The number the print and export settings take, as the desktop's: the picture's number, or
+    /// the working number before the first picture.
+    std::string shownNumber() const {
+        return toUtf8(m_picture.number().empty() ? m_number.curNumber() : m_picture.number());
+    }
+    /// The working number's template line.
+    std::string shownTemplate() const { return toUtf8(m_number.fields().cmbNumbers.selected()); }
 
     /// Turns the colours of the next drawing over and draws the working number in them; a
     /// working number with places left keeps the picture as it is.
@@ -211,6 +253,164 @@ private:
     int m_version = 0;
 };
 
+/// The decals of the print and export settings: the plan of the sheet they ask for and its pages
+/// as the core's SVG, as the desktop's dialog and the command line's `export` make them.
+class Decals {
+public:
+    /// Plans the sheet of `settings`, the dialog's settings by the names of `SheetRequest` (texts
+    /// as typed, flags as booleans, `source` one of "current", "series", "random", "countOn",
+    /// "list"; `paper` empty for a page the size of the one decal), for the working number
+    /// `current` of template `templ`. Returns {sheet, pages, error, errorField, warnings, marks,
+    /// sizeText, countText, currentText, seriesText, seriesPossible, currentComplete,
+    /// currentDashed}; `sheet` is false, with the reason in
+    /// `error`, when no sheet can be made.
+    val plan(const val& settings, const std::string& current, const std::string& templ) {
+        SheetRequest request;
+        const std::string source =
+            settings["source"].isString() ? settings["source"].as<std::string>() : "";
+        for (const auto& [name, which] : kSources) {
+            if (source == name) {
+                request.source = which;
+            }
+        }
+        request.current = fromPage(current);
+        request.templ = fromPage(templ);
+        request.seriesCountOn = flagSetting(settings, "seriesCountOn");
+        request.pattern = textSetting(settings, "pattern");
+        request.count = textSetting(settings, "count");
+        request.seed = textSetting(settings, "seed");
+        request.start = textSetting(settings, "start");
+        request.list = textSetting(settings, "list");
+        request.byScale = flagSetting(settings, "byScale");
+        request.height = textSetting(settings, "height");
+        request.scale = textSetting(settings, "scale");
+        request.prototypeHeight = textSetting(settings, "prototypeHeight");
+        request.style.knockOut = flagSetting(settings, "knockOut");
+        request.style.mirror = flagSetting(settings, "mirror");
+        request.ink = textSetting(settings, "ink");
+        request.paper = textSetting(settings, "paper");
+        request.margin = textSetting(settings, "margin");
+        request.gap = textSetting(settings, "gap");
+        request.labels = flagSetting(settings, "labels");
+        // A decal's own page holds the one decal and nothing else, as in the dialog.
+        if (!request.paper.empty()) {
+            request.copies = textSetting(settings, "copies");
+            request.skip = textSetting(settings, "skip");
+            request.ruler = flagSetting(settings, "ruler");
+            request.caption = flagSetting(settings, "caption");
+        }
+        const val dpi = settings["dpi"];
+        request.dpi = dpi.isNumber() ? dpi.as<int>() : 1200;
+
+        SheetPlan plan = planSheet(request);
+        m_sheet = plan.sheet;
+
+        val result = val::object();
+        result.set("sheet", m_sheet.has_value());
+        result.set("pages", m_sheet ? static_cast<int>(m_sheet->pages.size()) : 0);
+        result.set("error", toUtf8(plan.error));
+        result.set("errorField", std::string(kFieldNames[static_cast<int>(plan.errorField)]));
+        val warnings = val::array();
+        for (const auto& warning : plan.warnings) {
+            warnings.call<void>("push", toUtf8(warning));
+        }
+        result.set("warnings", warnings);
+        val marks = val::array();
+        for (const auto& mark : plan.marks) {
+            val entry = val::object();
+            entry.set("line", static_cast<int>(mark.line));
+            entry.set("error", mark.error);
+            marks.call<void>("push", entry);
+        }
+        result.set("marks", marks);
+        result.set("sizeText", sizeText(plan, request.dpi));
+        result.set("countText", countText(plan));
+        const std::u16string& number = request.current;
+        result.set("currentText",
+                   "Текущий номер: " +
+                       (isSevenDigits(number) ? toUtf8(dashed(number)) : "ещё не набран"));
+        const std::u16string series = seriesPattern(number, request.templ);
+        result.set("seriesText", series.empty() ? std::string("Серия этого вагона")
+                                                : "Серия этого вагона: " + toUtf8(dashed(series)));
+        result.set("seriesPossible", !series.empty());
+        result.set("currentComplete", isSevenDigits(number));
+        result.set("currentDashed", toUtf8(dashed(number)));
+        return result;
+    }
+
+    /// Page `page` (from 0) of the last sheet planned as the core's SVG; empty when there is no
+    /// such page.
+    std::string pageSvg(int page) const {
+        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size()) {
+            return {};
+        }
+        return sheetPageSvg(*m_sheet, static_cast<std::size_t>(page));
+    }
+
+private:
+    static std::string sizeText(const SheetPlan& plan, int dpi) {
+        if (!plan.size) {
+            return "Высота цифр: —";
+        }
+        const DecalSize& size = *plan.size;
+        constexpr double millimetresPerInch = 25.4;
+        const auto dots = std::lround(size.digitHeight / millimetresPerInch * dpi);
+        std::string text = "Высота цифр: " + toUtf8(formatMillimetres(size.digitHeight)) + " мм";
+        if (size.scale) {
+            text += " (1:" + toUtf8(formatMillimetres(size.scale->ratio)) + ")";
+        }
+        text +=
+            ", при " + std::to_string(dpi) + " dpi — " +
+            plural(static_cast<std::uint64_t>(dots < 0 ? 0 : dots), u"точка", u"точки", u"точек");
+        return text;
+    }
+
+    static std::string countText(const SheetPlan& plan) {
+        if (!plan.sheet) {
+            return {};
+        }
+        std::size_t decals = 0;
+        for (const Page& page : plan.sheet->pages) {
+            decals += page.decals.size();
+        }
+        const std::size_t numbers = plan.numbers.size();
+        const std::size_t pages = plan.sheet->pages.size();
+        std::string text = plural(decals, u"наклейка", u"наклейки", u"наклеек");
+        if (decals != numbers) {
+            text += " (" + plural(numbers, u"номер", u"номера", u"номеров") + ")";
+        }
+        text += " на " + plural(pages, u"листе", u"листах", u"листах");
+        if (pages > 1) {
+            text += " (показан первый)";
+        }
+        return text;
+    }
+
+    std::optional<Sheet> m_sheet;
+};
+
+/// The model scales the size settings offer, as the dialog's list shows them ("H0 (1:87)").
+val scalePresets() {
+    val labels = val::array();
+    for (const ModelScale& scale : modelScalePresets()) {
+        labels.call<void>("push", toUtf8(scaleLabel(scale)));
+    }
+    return labels;
+}
+
+/// The papers known by name, as [{name, label}] with the dialog's label ("A4, 210 × 297 мм").
+val papers() {
+    val list = val::array();
+    for (const Paper& paper : standardPapers()) {
+        val entry = val::object();
+        entry.set("name", toUtf8(paper.name));
+        entry.set("label", toUtf8(paper.name) + ", " + toUtf8(formatMillimetres(paper.width)) +
+                               " × " + toUtf8(formatMillimetres(paper.height)) + " мм");
+        list.call<void>("push", entry);
+    }
+    return list;
+}
+
 /// What the 7-digit `typed` number stands for, the desktop's message for it; empty for a text
 /// that is not seven digits, which the desktop does not decode.
 std::string decodeTyped(const std::string& typed) {
@@ -243,11 +443,19 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("pictureNumber", &Composer::pictureNumber)
         .function("state", &Composer::state)
         .function("pictureVersion", &Composer::pictureVersion)
+        .function("shownNumber", &Composer::shownNumber)
+        .function("shownTemplate", &Composer::shownTemplate)
         .function("invertColours", &Composer::invertColours)
         .function("inverted", &Composer::inverted)
         .function("picture", &Composer::picture)
         .function("bmp", &Composer::bmp)
         .function("drawTyped", &Composer::drawTyped);
+    emscripten::class_<Decals>("Decals")
+        .constructor<>()
+        .function("plan", &Decals::plan)
+        .function("pageSvg", &Decals::pageSvg);
+    emscripten::function("scalePresets", &scalePresets);
+    emscripten::function("papers", &papers);
     emscripten::function("decodeTyped", &decodeTyped);
     emscripten::function("drawnBmp", &drawnBmp);
 }

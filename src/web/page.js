@@ -165,10 +165,317 @@ function download(bytes, name, type) {
     setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
+const settingsKey = 'vagonum.decals';
+
+// The settings as the desktop dialog starts with them; the numbers default to the working one.
+function defaultSettings() {
+    return {
+        source: 'current',
+        seriesCountOn: false,
+        pattern: '',
+        count: '20',
+        seed: randomSeed(),
+        start: '',
+        list: '',
+        byScale: true,
+        height: '2,3',
+        scale: 'H0 (1:87)',
+        prototypeHeight: '200',
+        knockOut: false,
+        mirror: false,
+        ink: '#000000',
+        paperChoice: 'A4',
+        customPaper: '100x150',
+        margin: '10',
+        gap: '2',
+        labels: false,
+        copies: '1',
+        skip: '0',
+        ruler: true,
+        caption: true,
+        dpi: '1200',
+    };
+}
+
+function randomSeed() {
+    return crypto.getRandomValues(new BigUint64Array(1))[0].toString();
+}
+
+// Settings kept from an earlier visit; anything unreadable or missing takes its default.
+function loadSettings() {
+    const settings = defaultSettings();
+    try {
+        const kept = JSON.parse(localStorage.getItem(settingsKey) ?? '{}');
+        for (const [name, value] of Object.entries(settings)) {
+            if (typeof kept[name] === typeof value) {
+                settings[name] = kept[name];
+            }
+        }
+    } catch {
+        // No storage (a private window may refuse it) or a damaged entry: the defaults.
+    }
+    return settings;
+}
+
+function storeSettings(settings) {
+    try {
+        localStorage.setItem(settingsKey, JSON.stringify(settings));
+    } catch {
+        // The settings simply last as long as the page then.
+    }
+}
+
+// Which field holds each setting; a radio group by its name and the value meaning true.
+const textSettings = {
+    pattern: 'patternEdit',
+    count: 'countEdit',
+    seed: 'seedEdit',
+    start: 'startEdit',
+    list: 'listEdit',
+    height: 'heightEdit',
+    scale: 'scaleCombo',
+    prototypeHeight: 'prototypeEdit',
+    ink: 'inkEdit',
+    paperChoice: 'paperCombo',
+    customPaper: 'paperEdit',
+    margin: 'marginEdit',
+    gap: 'gapEdit',
+    copies: 'copiesSpin',
+    skip: 'skipSpin',
+    dpi: 'dpiSpin',
+};
+const flagSettings = {
+    knockOut: 'knockOutCheck',
+    mirror: 'mirrorCheck',
+    labels: 'labelsCheck',
+    ruler: 'rulerCheck',
+    caption: 'captionCheck',
+};
+// The field marked for each setting the core finds wrong.
+const faultFields = {
+    pattern: 'patternEdit',
+    count: 'countEdit',
+    seed: 'seedEdit',
+    start: 'startEdit',
+    list: 'listEdit',
+    height: 'heightEdit',
+    scale: 'scaleCombo',
+    prototypeHeight: 'prototypeEdit',
+    ink: 'inkEdit',
+    margin: 'marginEdit',
+    gap: 'gapEdit',
+    copies: 'copiesSpin',
+    skip: 'skipSpin',
+};
+const ownPage = 'own';
+const customPaper = 'custom';
+
+class DecalsView {
+    constructor(core, composer) {
+        this.decals = new core.Decals();
+        this.composer = composer;
+        this.plan = null;
+        this.previewUrl = null;
+        this.number = null;
+        this.template = null;
+        this.lastSvg = '';
+
+        const scales = byId('scalePresets');
+        for (const label of core.scalePresets()) {
+            const option = document.createElement('option');
+            option.value = label;
+            scales.append(option);
+        }
+        const paper = byId('paperCombo');
+        const choices = [
+            ...core.papers().map(({ name, label }) => [name, label]),
+            [customPaper, 'Свой размер, мм:'],
+            [ownPage, 'По размеру наклейки (один номер)'],
+        ];
+        for (const [value, label] of choices) {
+            const option = document.createElement('option');
+            option.value = value;
+            option.text = label;
+            paper.append(option);
+        }
+
+        this.settings = loadSettings();
+        this.showSettings();
+
+        const form = byId('decalSettings');
+        form.addEventListener('submit', (event) => event.preventDefault());
+        const changed = guard(() => {
+            this.readSettings();
+            storeSettings(this.settings);
+            this.replan();
+        });
+        form.addEventListener('input', changed);
+        form.addEventListener('change', changed);
+        byId('inkButton').addEventListener(
+            'input',
+            guard(() => {
+                byId('inkEdit').value = byId('inkButton').value.toUpperCase();
+                changed();
+            }),
+        );
+        byId('newSeedButton').addEventListener(
+            'click',
+            guard(() => {
+                byId('seedEdit').value = randomSeed();
+                changed();
+            }),
+        );
+        byId('addCurrentButton').addEventListener(
+            'click',
+            guard(() => {
+                const list = byId('listEdit');
+                const text = list.value;
+                const separator = text === '' || text.endsWith('\n') ? '' : '\n';
+                list.value = `${text}${separator}${this.plan.currentDashed}\n`;
+                changed();
+            }),
+        );
+        byId('saveButton').addEventListener('click', guard(() => this.save()));
+    }
+
+    showSettings() {
+        const settings = this.settings;
+        for (const radio of document.querySelectorAll('input[name="source"]')) {
+            radio.checked = radio.value === settings.source;
+        }
+        byId('seriesCountOnRadio').checked = settings.seriesCountOn;
+        byId('seriesRandomRadio').checked = !settings.seriesCountOn;
+        byId('scaleRadio').checked = settings.byScale;
+        byId('heightRadio').checked = !settings.byScale;
+        for (const [name, id] of Object.entries(textSettings)) {
+            byId(id).value = settings[name];
+        }
+        for (const [name, id] of Object.entries(flagSettings)) {
+            byId(id).checked = settings[name];
+        }
+        if (byId('paperCombo').selectedIndex < 0) {
+            byId('paperCombo').selectedIndex = 0;
+        }
+    }
+
+    readSettings() {
+        const settings = this.settings;
+        settings.source = document.querySelector('input[name="source"]:checked')?.value ?? 'current';
+        settings.seriesCountOn = byId('seriesCountOnRadio').checked;
+        settings.byScale = byId('scaleRadio').checked;
+        for (const [name, id] of Object.entries(textSettings)) {
+            settings[name] = byId(id).value;
+        }
+        for (const [name, id] of Object.entries(flagSettings)) {
+            settings[name] = byId(id).checked;
+        }
+    }
+
+    request() {
+        const settings = this.settings;
+        const paper =
+            settings.paperChoice === ownPage
+                ? ''
+                : settings.paperChoice === customPaper
+                  ? settings.customPaper
+                  : settings.paperChoice;
+        return { ...settings, paper, dpi: Number.parseInt(settings.dpi, 10) || 1200 };
+    }
+
+    // The main window's number changed: the settings take it afresh.
+    follow() {
+        const number = this.composer.shownNumber();
+        const template = this.composer.shownTemplate();
+        if (number !== this.number || template !== this.template) {
+            this.number = number;
+            this.template = template;
+            this.replan();
+        }
+    }
+
+    replan() {
+        const plan = this.decals.plan(this.request(), this.composer.shownNumber(), this.composer.shownTemplate());
+        this.plan = plan;
+        byId('currentText').textContent = plan.currentText;
+        byId('seriesText').textContent = plan.seriesText;
+        byId('sizeLabel').textContent = plan.sizeText;
+        byId('pagesLabel').textContent = plan.countText;
+        this.enableFields(plan);
+        this.markFields(plan);
+        const lines = plan.marks.map(({ line, error }) =>
+            error ? `Строка ${line} списка — не 7-значный номер.` : `Строка ${line} списка — номер, которого нет ни в одном шаблоне.`,
+        );
+        const messages = plan.sheet ? [...plan.warnings, ...lines.filter((line) => !line.includes('не 7-значный'))] : [plan.error];
+        say(byId('messageLabel'), messages.join('\n'), plan.sheet ? '' : 'refusal');
+        byId('saveButton').disabled = !plan.sheet;
+        const page = byId('svgPage');
+        page.max = String(Math.max(1, plan.pages));
+        page.disabled = plan.pages <= 1;
+        if (Number(page.value) > plan.pages) {
+            page.value = '1';
+        }
+        this.showPreview(plan.sheet ? this.decals.pageSvg(0) : '');
+    }
+
+    enableFields(plan) {
+        const settings = this.settings;
+        byId('currentRadio').disabled = !plan.currentComplete && settings.source !== 'current';
+        const series = plan.seriesPossible || settings.source === 'series';
+        for (const id of ['seriesRadio', 'seriesRandomRadio', 'seriesCountOnRadio']) {
+            byId(id).disabled = !series;
+        }
+        byId('addCurrentButton').disabled = !plan.currentComplete;
+        const sheet = settings.paperChoice !== ownPage;
+        byId('paperEdit').disabled = settings.paperChoice !== customPaper;
+        for (const id of ['marginEdit', 'gapEdit', 'labelsCheck', 'copiesSpin', 'skipSpin', 'rulerCheck', 'captionCheck']) {
+            byId(id).disabled = !sheet;
+        }
+    }
+
+    markFields(plan) {
+        const paperField = this.settings.paperChoice === customPaper ? 'paperEdit' : 'paperCombo';
+        const faulty = plan.errorField === 'paper' ? paperField : faultFields[plan.errorField];
+        for (const id of [...Object.values(faultFields), 'paperEdit', 'paperCombo']) {
+            const element = byId(id);
+            element.classList.toggle('invalid', id === faulty);
+            element.setAttribute('aria-invalid', id === faulty ? 'true' : 'false');
+        }
+    }
+
+    showPreview(svg) {
+        if (svg === this.lastSvg) {
+            return;
+        }
+        this.lastSvg = svg;
+        const preview = byId('preview');
+        if (this.previewUrl !== null) {
+            URL.revokeObjectURL(this.previewUrl);
+            this.previewUrl = null;
+        }
+        if (svg === '') {
+            preview.removeAttribute('src');
+            return;
+        }
+        this.previewUrl = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+        preview.src = this.previewUrl;
+    }
+
+    save() {
+        if (!this.plan?.sheet) {
+            return;
+        }
+        const pages = this.plan.pages;
+        const page = Math.min(Math.max(Number.parseInt(byId('svgPage').value, 10) || 1, 1), pages);
+        const name = pages > 1 ? `наклейки-${page}.svg` : 'наклейки.svg';
+        download(this.decals.pageSvg(page - 1), name, 'image/svg+xml');
+    }
+}
+
 function start(core) {
     const composer = new core.Composer();
     const view = new PictureView(byId('Image2'), byId('pictureFrame'));
     let shownVersion = -1;
+    let decals = null;
 
     function show() {
         const fields = composer.fields();
@@ -190,6 +497,7 @@ function start(core) {
             view.show(composer.picture());
         }
         byId('lblState').textContent = composer.state();
+        decals?.follow();
     }
 
     for (const id of listIds) {
@@ -303,6 +611,7 @@ function start(core) {
     followRatio();
     new ResizeObserver(() => view.paint()).observe(byId('pictureFrame'));
 
+    decals = new DecalsView(core, composer);
     show();
     document.documentElement.dataset.ready = 'true';
     performance.mark('vagonum-ready');
