@@ -260,7 +260,8 @@ public:
     /// Plans the sheet of `settings`, the dialog's settings by the names of `SheetRequest` (texts
     /// as typed, flags as booleans, `source` one of "current", "series", "random", "countOn",
     /// "list"; `paper` empty for a page the size of the one decal), for the working number
-    /// `current` of template `templ`. Returns {sheet, pages, error, errorField, warnings, marks,
+    /// `current` of template `templ`. Returns {sheet, pages, error, errorField, warnings, marks
+    /// ({line, error, text} of the list's lines that are no number or of no template),
     /// sizeText, countText, currentText, seriesText, seriesPossible, currentComplete,
     /// currentDashed}; `sheet` is false, with the reason in
     /// `error`, when no sheet can be made.
@@ -320,6 +321,7 @@ public:
             val entry = val::object();
             entry.set("line", static_cast<int>(mark.line));
             entry.set("error", mark.error);
+            entry.set("text", markText(request.list, mark));
             marks.call<void>("push", entry);
         }
         result.set("marks", marks);
@@ -363,6 +365,25 @@ private:
             ", при " + std::to_string(dpi) + " dpi — " +
             plural(static_cast<std::uint64_t>(dots < 0 ? 0 : dots), u"точка", u"точки", u"точек");
         return text;
+    }
+
+    // The dialog's words for a line of the list that is no number or a number of no template.
+    static std::string markText(std::u16string_view list, const ListMark& mark) {
+        std::u16string_view line = list;
+        for (std::size_t n = 1; n < mark.line; ++n) {
+            const std::size_t end = line.find(u'\n');
+            line = end == std::u16string_view::npos ? std::u16string_view() : line.substr(end + 1);
+        }
+        line = trimmed(line.substr(0, line.find(u'\n')));
+        constexpr std::size_t quoted = 40;
+        std::string text = toUtf8(leading(line, quoted));
+        if (line.size() > quoted) {
+            text += "…";
+        }
+        const std::string head =
+            "Строка " + std::to_string(mark.line) + " списка: «" + text + "» — ";
+        return head + (mark.error ? "не 7-значный номер."
+                                  : "номер, которого нет ни в одном шаблоне; он будет напечатан.");
     }
 
     static std::string countText(const SheetPlan& plan) {

@@ -402,11 +402,12 @@ class DecalsView {
         byId('pagesLabel').textContent = plan.countText;
         this.enableFields(plan);
         this.markFields(plan);
-        const lines = plan.marks.map(({ line, error }) =>
-            error ? `Строка ${line} списка — не 7-значный номер.` : `Строка ${line} списка — номер, которого нет ни в одном шаблоне.`,
-        );
-        const messages = plan.sheet ? [...plan.warnings, ...lines.filter((line) => !line.includes('не 7-значный'))] : [plan.error];
-        say(byId('messageLabel'), messages.join('\n'), plan.sheet ? '' : 'refusal');
+        // The reason there is no sheet, or what may not come out as wanted, the list's numbers of
+        // no template among it.
+        const messages = plan.sheet
+            ? [plan.warnings.join(' '), ...plan.marks.map((mark) => mark.text)]
+            : [plan.error];
+        say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
         byId('saveButton').disabled = !plan.sheet;
         const page = byId('svgPage');
         page.max = String(Math.max(1, plan.pages));

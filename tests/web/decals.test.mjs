@@ -196,6 +196,31 @@ describe('the SVG of the decals', () => {
     });
 });
 
+describe('a list', () => {
+    it('prints a number of no template and says so', async () => {
+        await open();
+        await page.click('#listRadio');
+        await setText('listEdit', '2201234\n  123-4567  \n');
+        assert.equal(await textOf(page, 'pagesLabel'), '2 наклейки на 1 листе');
+        assert.equal(
+            await textOf(page, 'messageLabel'),
+            'Строка 2 списка: «123-4567» — номер, которого нет ни в одном шаблоне; он будет напечатан.',
+        );
+        assert.equal(await page.$eval('#saveButton', (button) => button.disabled), false);
+    });
+
+    it('takes the working number at its end', async () => {
+        await open();
+        assert.equal(await page.$eval('#addCurrentButton', (button) => button.disabled), true);
+        await typeInto(page, 'eOwn', '555');
+        await page.click('#listRadio');
+        await setText('listEdit', '2201234');
+        await page.click('#addCurrentButton');
+        assert.equal(await page.$eval('#listEdit', (list) => list.value), '2201234\n200-5550\n');
+        assert.equal(await textOf(page, 'pagesLabel'), '2 наклейки на 1 листе');
+    });
+});
+
 describe('settings that give no sheet', () => {
     for (const { name, set, field } of [
         { name: 'a height that is no number', set: async () => { await page.click('#heightRadio'); await setText('heightEdit', 'abc'); }, field: 'heightEdit' },
