@@ -38,11 +38,38 @@ try {
         }
         return handled;
     }, 200);
+
+    // The preview of an A4 sheet of 100 H0 numbers, redrawn for another seed: the plan and the
+    // SVG in the handler, then the image decoded and laid out.
+    const preview = await page.evaluate(async (count) => {
+        const set = (id, value) => {
+            const field = document.getElementById(id);
+            field.value = value;
+            field.dispatchEvent(new Event('input', { bubbles: true }));
+        };
+        document.getElementById('randomRadio').click();
+        set('patternEdit', '220***Т');
+        set('countEdit', '100');
+        const image = document.getElementById('preview');
+        const planned = [];
+        const shown = [];
+        for (let i = 0; i < count; ++i) {
+            const loaded = new Promise((resolve) => image.addEventListener('load', resolve, { once: true }));
+            const start = performance.now();
+            set('seedEdit', String(i + 1));
+            planned.push(performance.now() - start);
+            await loaded;
+            await image.decode();
+            shown.push(performance.now() - start);
+        }
+        return { planned, shown, text: document.getElementById('pagesLabel').textContent };
+    }, 30);
     await page.close();
 
     console.log(`file size: ${statSync(pagePath).size} bytes`);
     console.log(`open to usable: median ${median(opening).toFixed(1)} ms, worst ${Math.max(...opening).toFixed(1)} ms of ${runs}`);
     console.log(`keystroke to picture drawn: median ${median(typing).toFixed(2)} ms, worst ${Math.max(...typing).toFixed(2)} ms of 200`);
+    console.log(`A4 preview of ${preview.text}: planned and written in median ${median(preview.planned).toFixed(1)} ms, shown in median ${median(preview.shown).toFixed(1)} ms, worst ${Math.max(...preview.shown).toFixed(1)} ms of 30`);
 } finally {
     await session.close();
 }
