@@ -221,7 +221,10 @@ export async function textOf(page, id) {
 
 /// Whether the control `id` can be seen (a hidden one keeps its place, invisible).
 export async function isShown(page, id) {
-    return page.$eval(`#${id}`, (element) => getComputedStyle(element).visibility !== 'hidden');
+    return page.$eval(`#${id}`, (element) => {
+        const style = getComputedStyle(element);
+        return style.visibility !== 'hidden' && style.display !== 'none';
+    });
 }
 
 /// The pixels of an 8-bit RGB or RGBA PNG without interlacing, as {width, height, rgba}.
