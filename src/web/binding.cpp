@@ -260,7 +260,8 @@ public:
     /// Plans the sheet of `settings`, the dialog's settings by the names of `SheetRequest` (texts
     /// as typed, flags as booleans, `source` one of "current", "series", "random", "countOn",
     /// "list"; `paper` empty for a page the size of the one decal), for the working number
-    /// `current` of template `templ`. Returns {sheet, pages, error, errorField, warnings, marks
+    /// `current` of template `templ`. Returns {sheet, pages, pageWidth, pageHeight (mm), error,
+    /// errorField, warnings, marks
     /// ({line, error, text} of the list's lines that are no number or of no template),
     /// sizeText, countText, currentText, seriesText, seriesPossible, currentComplete,
     /// currentDashed}; `sheet` is false, with the reason in
@@ -309,6 +310,10 @@ public:
         val result = val::object();
         result.set("sheet", m_sheet.has_value());
         result.set("pages", m_sheet ? static_cast<int>(m_sheet->pages.size()) : 0);
+        // Every page of a sheet is its paper, or the one decal's own page.
+        const bool paged = m_sheet && !m_sheet->pages.empty();
+        result.set("pageWidth", paged ? m_sheet->pages.front().width : 0.0);
+        result.set("pageHeight", paged ? m_sheet->pages.front().height : 0.0);
         result.set("error", toUtf8(plan.error));
         result.set("errorField", std::string(kFieldNames[static_cast<int>(plan.errorField)]));
         val warnings = val::array();

@@ -336,6 +336,13 @@ class DecalsView {
             }),
         );
         byId('saveButton').addEventListener('click', guard(() => this.save()));
+        byId('printButton').addEventListener(
+            'click',
+            guard(() => {
+                this.preparePrint();
+                window.print();
+            }),
+        );
     }
 
     showSettings() {
@@ -409,6 +416,7 @@ class DecalsView {
             : [plan.error];
         say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
         byId('saveButton').disabled = !plan.sheet;
+        byId('printButton').disabled = !plan.sheet;
         const page = byId('svgPage');
         page.max = String(Math.max(1, plan.pages));
         page.disabled = plan.pages <= 1;
@@ -459,6 +467,32 @@ class DecalsView {
         }
         this.previewUrl = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
         preview.src = this.previewUrl;
+    }
+
+    // Every page of the sheet at its true size in millimetres, on a paper of the page's size
+    // with no margins, for the browser's print dialog.
+    preparePrint() {
+        const sheet = byId('printSheet');
+        sheet.replaceChildren();
+        const plan = this.plan;
+        if (!plan?.sheet) {
+            return;
+        }
+        // A standard paper by its name, which the print dialog knows; any other page rounded up
+        // to whole points, so that the page never comes out smaller than the sheet.
+        const paper = this.settings.paperChoice;
+        const named = paper !== ownPage && paper !== customPaper;
+        const points = (mm) => `${Math.ceil((mm * 72) / 25.4 - 1e-6)}pt`;
+        const size = named ? paper : `${points(plan.pageWidth)} ${points(plan.pageHeight)}`;
+        byId('printPage').textContent = `@page { size: ${size}; margin: 0; }`;
+        // The pages go in as SVG of their own, drawn at their size in millimetres: an image
+        // element would be laid out in whole CSS pixels, a size a small decal is visibly off by.
+        const parser = new DOMParser();
+        for (let i = 0; i < plan.pages; ++i) {
+            const svg = parser.parseFromString(this.decals.pageSvg(i), 'image/svg+xml').documentElement;
+            svg.setAttribute('aria-label', `Лист ${i + 1}`);
+            sheet.append(document.importNode(svg, true));
+        }
     }
 
     save() {
