@@ -279,6 +279,7 @@ class DecalsView {
         this.number = null;
         this.template = null;
         this.lastSvg = '';
+        this.pending = false;
 
         const scales = byId('scalePresets');
         for (const label of core.scalePresets()) {
@@ -328,6 +329,7 @@ class DecalsView {
         byId('addCurrentButton').addEventListener(
             'click',
             guard(() => {
+                this.follow();
                 const list = byId('listEdit');
                 const text = list.value;
                 const separator = text === '' || text.endsWith('\n') ? '' : '\n';
@@ -387,6 +389,23 @@ class DecalsView {
                   ? settings.customPaper
                   : settings.paperChoice;
         return { ...settings, paper, dpi: Number.parseInt(settings.dpi, 10) || 1200 };
+    }
+
+    // After the next frame: a keystroke's picture is shown first, and the sheet follows.
+    schedule() {
+        if (this.pending) {
+            return;
+        }
+        this.pending = true;
+        requestAnimationFrame(() =>
+            setTimeout(
+                guard(() => {
+                    this.pending = false;
+                    this.follow();
+                }),
+                0,
+            ),
+        );
     }
 
     // The main window's number changed: the settings take it afresh.
@@ -472,6 +491,7 @@ class DecalsView {
     // Every page of the sheet at its true size in millimetres, on a paper of the page's size
     // with no margins, for the browser's print dialog.
     preparePrint() {
+        this.follow();
         const sheet = byId('printSheet');
         sheet.replaceChildren();
         const plan = this.plan;
@@ -496,6 +516,7 @@ class DecalsView {
     }
 
     save() {
+        this.follow();
         if (!this.plan?.sheet) {
             return;
         }
@@ -532,7 +553,7 @@ function start(core) {
             view.show(composer.picture());
         }
         byId('lblState').textContent = composer.state();
-        decals?.follow();
+        decals?.schedule();
     }
 
     for (const id of listIds) {
@@ -648,6 +669,7 @@ function start(core) {
 
     decals = new DecalsView(core, composer);
     show();
+    decals.follow();
     document.documentElement.dataset.ready = 'true';
     performance.mark('vagonum-ready');
 }

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { cliPath, launch, openPage, pick, textOf, typeInto } from './harness.mjs';
+import { cliPath, composeSerial, launch, openPage, pick, textOf, typeInto } from './harness.mjs';
 
 let session;
 let page;
@@ -154,7 +154,7 @@ describe('the SVG of the decals', () => {
     for (const row of sheets) {
         it(`is the command line's for ${row.name}`, async () => {
             await open();
-            await typeInto(page, 'eOwn', '123');
+            await composeSerial(page, '123', '200-1230');
             await row.set();
             const [expected] = cliSvg(row.cli);
             const file = await downloadBy('#saveButton');
@@ -170,7 +170,7 @@ describe('the SVG of the decals', () => {
 
     it('saves the page chosen of several', async () => {
         await open();
-        await typeInto(page, 'eOwn', '123');
+        await composeSerial(page, '123', '200-1230');
         await page.click('#heightRadio');
         await setText('heightEdit', '20');
         await setText('copiesSpin', '100');
@@ -185,7 +185,7 @@ describe('the SVG of the decals', () => {
 
     it('takes the series of the working number', async () => {
         await open();
-        await typeInto(page, 'eOwn', '123');
+        await composeSerial(page, '123', '200-1230');
         assert.equal(await textOf(page, 'seriesText'), 'Серия этого вагона: 200-???0');
         await page.click('#seriesRadio');
         await page.click('#seriesCountOnRadio');
@@ -212,7 +212,7 @@ describe('a list', () => {
     it('takes the working number at its end', async () => {
         await open();
         assert.equal(await page.$eval('#addCurrentButton', (button) => button.disabled), true);
-        await typeInto(page, 'eOwn', '555');
+        await composeSerial(page, '555', '200-5550');
         await page.click('#listRadio');
         await setText('listEdit', '2201234');
         await page.click('#addCurrentButton');
@@ -232,7 +232,7 @@ describe('settings that give no sheet', () => {
     ]) {
         it(`answers ${name} in the page`, async () => {
             await open();
-            await typeInto(page, 'eOwn', '123');
+            await composeSerial(page, '123', '200-1230');
             await set();
             const message = await textOf(page, 'messageLabel');
             assert.match(message, /[А-Яа-я]/);

@@ -360,3 +360,15 @@ export async function screenPicture(page, scale, expected) {
     }
     return best;
 }
+
+/// Types `serial` into the serial field and waits until the decal settings have taken the number
+/// it completes (they follow right after the frame that shows its picture); `dashed` is that
+/// number as the settings name it ("200-1230").
+export async function composeSerial(page, serial, dashed) {
+    await typeInto(page, 'eOwn', serial);
+    await page.waitForFunction(
+        (text) => document.getElementById('currentText').textContent === text,
+        {},
+        `Текущий номер: ${dashed}`,
+    );
+}

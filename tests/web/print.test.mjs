@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { cliPath, launch, openPage, pick, typeInto } from './harness.mjs';
+import { cliPath, composeSerial, launch, openPage, pick, typeInto } from './harness.mjs';
 
 let session;
 let page;
@@ -105,7 +105,7 @@ describe('printing the decals', () => {
             await page.evaluate(() => localStorage.clear());
             await page.reload();
             await page.waitForSelector('html[data-ready="true"]');
-            await typeInto(page, 'eOwn', '123');
+            await composeSerial(page, '123', '200-1230');
             await set();
             const printed = await printedPdf();
             const reference = join(work, 'reference.pdf');
@@ -141,7 +141,7 @@ describe('printing the decals', () => {
         await page.evaluate(() => localStorage.clear());
         await page.reload();
         await page.waitForSelector('html[data-ready="true"]');
-        await typeInto(page, 'eOwn', '123');
+        await composeSerial(page, '123', '200-1230');
         await page.click('#heightRadio');
         await typeInto(page, 'heightEdit', '20');
         await typeInto(page, 'copiesSpin', '30');
