@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { cliPath, composeSerial, launch, openPage, pick, textOf, typeInto } from './harness.mjs';
+import { cliPath, composeSerial, launch, openPage, pick, textOf } from './harness.mjs';
 
 let session;
 let page;
