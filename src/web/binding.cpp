@@ -5,6 +5,8 @@
 #include "catalogue/decode.h"
 #include "number/number_state.h"
 #include "number/working_number.h"
+#include "outline/outline.h"
+#include "outline/rasterise.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "sheet/decal.h"
@@ -12,6 +14,7 @@
 #include "sheet/svg.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vagonum::web {
 
@@ -354,6 +358,84 @@ public:
         return sheetPageSvg(*m_sheet, static_cast<std::size_t>(page));
     }
 
+    /// Page `page` (from 0) of the last sheet planned as the PNG export draws it at `dpi` dots
+    /// per inch, round(mm * dpi / 25.4) pixels each way: {width, height, dotsPerMetre, ink
+    /// ("#RRGGBB"), inkBits, blackBits, texts}. The bits are 1-bit rows of (width + 7) / 8 bytes,
+    /// the most significant bit first: `inkBits` the decals (a knock-out's ground with its digits
+    /// cleared) by the pixel-centre rule, `blackBits` the ruler, or null when black is the ink or
+    /// the page has neither ruler nor texts, and the ruler is in `inkBits` then. `texts` are the
+    /// text lines ({text, x, baseline, size, centred}, mm) the page draws in black on top, into
+    /// `blackBits` or else `inkBits`. Null when there is no such page, or the image would hold
+    /// more than 2^31 pixels.
+    val pagePlanes(int page, int dpi) const {
+        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size() ||
+            dpi <= 0) {
+            return val::null();
+        }
+        const Page& sheetPage = m_sheet->pages[static_cast<std::size_t>(page)];
+        constexpr double millimetresPerInch = 25.4;
+        const double pixelsPerMm = dpi / millimetresPerInch;
+        const double width = std::max(1.0, std::round(sheetPage.width * pixelsPerMm));
+        const double height = std::max(1.0, std::round(sheetPage.height * pixelsPerMm));
+        if (!(width * height <= static_cast<double>(kMaxPngPixels))) {
+            return val::null();
+        }
+        const auto columns = static_cast<int>(width);
+        const auto rows = static_cast<int>(height);
+        const std::size_t stride = (static_cast<std::size_t>(columns) + 7) / 8;
+        const std::size_t size = stride * static_cast<std::size_t>(rows);
+        const bool ownBlack =
+            m_sheet->style.ink != Ink{} && !(sheetPage.ruler.empty() && sheetPage.texts.empty());
+        std::vector<std::uint8_t> inkBits(size, 0);
+        std::vector<std::uint8_t> blackBits(ownBlack ? size : 0, 0);
+        const BitImage ink{inkBits.data(), columns, rows, stride};
+        const BitImage black = ownBlack ? BitImage{blackBits.data(), columns, rows, stride} : ink;
+
+        for (const PlacedDecal& decal : sheetPage.decals) {
+            const std::optional<Outline> outline = numberOutline(decal.number);
+            if (!outline) {
+                continue;
+            }
+            const Placement& at = decal.placement;
+            const Placement placement{at.scale * pixelsPerMm, at.scaleX * pixelsPerMm,
+                                      at.offsetX * pixelsPerMm, at.offsetY * pixelsPerMm};
+            if (m_sheet->style.knockOut) {
+                fillRectangle(ink, decal.left * pixelsPerMm, decal.top * pixelsPerMm,
+                              (decal.left + decal.width) * pixelsPerMm,
+                              (decal.top + decal.height) * pixelsPerMm, true);
+                fillOutline(ink, *outline, placement, false);
+            } else {
+                fillOutline(ink, *outline, placement, true);
+            }
+        }
+        for (const Bar& bar : sheetPage.ruler) {
+            fillRectangle(black, bar.left * pixelsPerMm, bar.top * pixelsPerMm,
+                          (bar.left + bar.width) * pixelsPerMm,
+                          (bar.top + bar.height) * pixelsPerMm, true);
+        }
+
+        val result = val::object();
+        result.set("width", columns);
+        result.set("height", rows);
+        constexpr double metresPerInch = 0.0254;
+        result.set("dotsPerMetre", std::round(dpi / metresPerInch));
+        result.set("ink", toUtf8(formatInk(m_sheet->style.ink)));
+        result.set("inkBits", bytes(inkBits.data(), inkBits.size()));
+        result.set("blackBits", ownBlack ? bytes(blackBits.data(), blackBits.size()) : val::null());
+        val texts = val::array();
+        for (const TextLine& line : sheetPage.texts) {
+            val entry = val::object();
+            entry.set("text", toUtf8(line.text));
+            entry.set("x", line.x);
+            entry.set("baseline", line.baseline);
+            entry.set("size", line.size);
+            entry.set("centred", line.centred);
+            texts.call<void>("push", entry);
+        }
+        result.set("texts", texts);
+        return result;
+    }
+
 private:
     static std::string sizeText(const SheetPlan& plan, int dpi) {
         if (!plan.size) {
@@ -479,7 +561,8 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::class_<Decals>("Decals")
         .constructor<>()
         .function("plan", &Decals::plan)
-        .function("pageSvg", &Decals::pageSvg);
+        .function("pageSvg", &Decals::pageSvg)
+        .function("pagePlanes", &Decals::pagePlanes);
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);
     emscripten::function("decodeTyped", &decodeTyped);

@@ -165,6 +165,154 @@ function download(bytes, name, type) {
     setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
+// PNG files of 1 or 2 bits a pixel with a palette, as the desktop writes a sheet's page.
+const crcTable = (() => {
+    const table = new Uint32Array(256);
+    for (let n = 0; n < 256; ++n) {
+        let c = n;
+        for (let k = 0; k < 8; ++k) {
+            c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        }
+        table[n] = c >>> 0;
+    }
+    return table;
+})();
+
+function crc32(parts) {
+    let crc = 0xffffffff;
+    for (const part of parts) {
+        for (let i = 0; i < part.length; ++i) {
+            crc = crcTable[(crc ^ part[i]) & 0xff] ^ (crc >>> 8);
+        }
+    }
+    return (crc ^ 0xffffffff) >>> 0;
+}
+
+function pngChunk(type, data) {
+    const head = new Uint8Array(8);
+    const view = new DataView(head.buffer);
+    view.setUint32(0, data.length);
+    const name = new TextEncoder().encode(type);
+    head.set(name, 4);
+    const tail = new Uint8Array(4);
+    new DataView(tail.buffer).setUint32(0, crc32([name, data]));
+    return [head, data, tail];
+}
+
+function bigEndian(...values) {
+    const bytes = new Uint8Array(values.length * 4);
+    const view = new DataView(bytes.buffer);
+    values.forEach((value, i) => view.setUint32(i * 4, value));
+    return bytes;
+}
+
+// Each bit of a byte, the most significant first, as the low bit of a pair in 16 bits.
+const spreadTable = (() => {
+    const table = new Uint16Array(256);
+    for (let byte = 0; byte < 256; ++byte) {
+        let wide = 0;
+        for (let k = 0; k < 8; ++k) {
+            if (byte & (0x80 >> k)) {
+                wide |= 1 << (14 - 2 * k);
+            }
+        }
+        table[byte] = wide;
+    }
+    return table;
+})();
+
+// Marks in `bits` the pixels a text line covers at least half, drawn in the browser's DejaVu
+// Sans (or the nearest sans-serif font it has) at `pixelsPerMm`.
+function drawTextLine(bits, width, height, line, pixelsPerMm) {
+    const fontPixels = line.size * pixelsPerMm;
+    const font = `${fontPixels}px "DejaVu Sans", sans-serif`;
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = font;
+    const metrics = measure.measureText(line.text);
+    const advance = metrics.width;
+    const pad = fontPixels / 4;
+    const x = line.x * pixelsPerMm - (line.centred ? advance / 2 : 0);
+    const baseline = line.baseline * pixelsPerMm;
+    const left = Math.max(0, Math.floor(x - pad));
+    const top = Math.max(0, Math.floor(baseline - metrics.fontBoundingBoxAscent - pad));
+    const right = Math.min(width, Math.ceil(x + advance + pad));
+    const bottom = Math.min(height, Math.ceil(baseline + metrics.fontBoundingBoxDescent + pad));
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = right - left;
+    canvas.height = bottom - top;
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    context.fillStyle = '#fff';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#000';
+    context.font = font;
+    context.fillText(line.text, x - left, baseline - top);
+    const grey = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const stride = (width + 7) >> 3;
+    for (let y = 0; y < canvas.height; ++y) {
+        for (let column = 0; column < canvas.width; ++column) {
+            if (grey[(y * canvas.width + column) * 4] < 128) {
+                const px = left + column;
+                bits[(top + y) * stride + (px >> 3)] |= 0x80 >> (px & 7);
+            }
+        }
+    }
+}
+
+async function pagePng(planes, pixelsPerMm) {
+    const { width, height } = planes;
+    const ink = planes.inkBits;
+    const black = planes.blackBits;
+    for (const line of planes.texts) {
+        drawTextLine(black ?? ink, width, height, line, pixelsPerMm);
+    }
+    const monoBytes = (width + 7) >> 3;
+    const twoBits = black !== null;
+    const rowBytes = twoBits ? (width + 3) >> 2 : monoBytes;
+    // Each row a filter byte of 0 and its pixels: filters help only images of 8 bits a sample.
+    const rows = new Uint8Array(height * (rowBytes + 1));
+    for (let y = 0; y < height; ++y) {
+        const at = y * (rowBytes + 1) + 1;
+        const from = y * monoBytes;
+        if (!twoBits) {
+            rows.set(ink.subarray(from, from + monoBytes), at);
+            continue;
+        }
+        // Index 2, black, where the ruler or a text is; else 1, the ink, on a decal.
+        for (let i = 0; i < monoBytes; ++i) {
+            const marked = black[from + i];
+            const wide = (spreadTable[marked] << 1) | spreadTable[ink[from + i] & ~marked & 0xff];
+            rows[at + 2 * i] = wide >> 8;
+            if (2 * i + 1 < rowBytes) {
+                rows[at + 2 * i + 1] = wide & 0xff;
+            }
+        }
+    }
+    const deflated = new Uint8Array(
+        await new Response(new Blob([rows]).stream().pipeThrough(new CompressionStream('deflate'))).arrayBuffer(),
+    );
+    const inkColour = planes.ink.slice(1).match(/../g).map((hex) => Number.parseInt(hex, 16));
+    const palette = new Uint8Array([255, 255, 255, ...inkColour, ...(twoBits ? [0, 0, 0] : [])]);
+    const header = new Uint8Array([...bigEndian(width, height), twoBits ? 2 : 1, 3, 0, 0, 0]);
+    const resolution = new Uint8Array([...bigEndian(planes.dotsPerMetre, planes.dotsPerMetre), 1]);
+    return new Blob(
+        [
+            new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+            ...pngChunk('IHDR', header),
+            ...pngChunk('PLTE', palette),
+            // The ground's entry is clear; the entries after it are opaque.
+            ...pngChunk('tRNS', new Uint8Array([0])),
+            ...pngChunk('pHYs', resolution),
+            ...pngChunk('tEXt', new TextEncoder().encode('Software\0VAGONUM')),
+            ...pngChunk('IDAT', deflated),
+            ...pngChunk('IEND', new Uint8Array(0)),
+        ],
+        { type: 'image/png' },
+    );
+}
+
 const settingsKey = 'vagonum.decals';
 
 // The settings as the desktop dialog starts with them; the numbers default to the working one.
@@ -338,6 +486,7 @@ class DecalsView {
             }),
         );
         byId('saveButton').addEventListener('click', guard(() => this.save()));
+        byId('savePngButton').addEventListener('click', guard(() => this.savePng()));
         byId('printButton').addEventListener(
             'click',
             guard(() => {
@@ -436,6 +585,7 @@ class DecalsView {
         say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
         byId('saveButton').disabled = !plan.sheet;
         byId('printButton').disabled = !plan.sheet;
+        byId('savePngButton').disabled = !plan.sheet;
         const page = byId('svgPage');
         page.max = String(Math.max(1, plan.pages));
         page.disabled = plan.pages <= 1;
@@ -513,6 +663,28 @@ class DecalsView {
             svg.setAttribute('aria-label', `Лист ${i + 1}`);
             sheet.append(document.importNode(svg, true));
         }
+    }
+
+    chosenPage() {
+        const pages = this.plan.pages;
+        const page = Math.min(Math.max(Number.parseInt(byId('svgPage').value, 10) || 1, 1), pages);
+        return { page, name: pages > 1 ? `наклейки-${page}` : 'наклейки' };
+    }
+
+    async savePng() {
+        this.follow();
+        if (!this.plan?.sheet) {
+            return;
+        }
+        const { page, name } = this.chosenPage();
+        const dpi = Number.parseInt(this.settings.dpi, 10);
+        const planes = dpi >= 72 && dpi <= 9600 ? this.decals.pagePlanes(page - 1, dpi) : null;
+        if (planes === null) {
+            say(byId('messageLabel'), `Лист слишком велик для PNG при ${this.settings.dpi} dpi: уменьшите разрешение.`, 'refusal');
+            return;
+        }
+        const png = await pagePng(planes, dpi / 25.4);
+        download(png, `${name}.png`, 'image/png');
     }
 
     save() {

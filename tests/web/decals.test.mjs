@@ -1,6 +1,6 @@
 // The decals: the settings planned by the core, the SVG pages downloaded byte for byte as the
-// command line's `export` writes them, the settings' faults answered in the page, and the
-// settings kept for the next visit.
+// command line's `export` writes them and the PNG pages decoding to its pixels, the settings'
+// faults answered in the page, and the settings kept for the next visit.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
-import { cliPath, composeSerial, launch, openPage, pick, textOf } from './harness.mjs';
+import { cliPath, composeSerial, launch, openPage, palettePng, pick, textOf } from './harness.mjs';
 
 let session;
 let page;
@@ -193,6 +193,99 @@ describe('the SVG of the decals', () => {
         assert.equal(await textOf(page, 'pagesLabel'), '3 наклейки на 1 листе');
         const [expected] = cliSvg(['2001230', '2001240', '2001250', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4']);
         assert.ok((await downloadBy('#saveButton')).bytes.equals(expected));
+    });
+});
+
+// The PNG pages `vagonum-cli export` writes for `args`, as `cliSvg` does.
+function cliPng(args) {
+    const dir = mkdtempSync(join(tmpdir(), 'vagonum-cli-png-'));
+    try {
+        execFileSync(cliPath, ['export', ...args, '-o', join(dir, 'sheet.png')]);
+        return readdirSync(dir).sort().map((name) => readFileSync(join(dir, name)));
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+describe('the PNG of the decals', () => {
+    for (const { name, set, cli, texts } of [
+        {
+            name: 'black decals on A5 at 600 dpi',
+            set: async () => {
+                await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+                await setChecked('rulerCheck', false);
+                await setChecked('captionCheck', false);
+                await setText('dpiSpin', '600');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
+                '--no-ruler', '--no-caption', '--dpi', '600'],
+        },
+        {
+            name: 'a mirrored coloured knock-out on its own page at 2400 dpi',
+            set: async () => {
+                await pick(page, 'paperCombo', 'По размеру наклейки (один номер)');
+                await setChecked('knockOutCheck', true);
+                await setChecked('mirrorCheck', true);
+                await setText('inkEdit', '8B1A1A');
+                await setText('dpiSpin', '2400');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--invert', '--mirror',
+                '--ink', '8B1A1A', '--dpi', '2400'],
+        },
+        {
+            name: 'coloured decals with the ruler and the caption in black',
+            set: async () => {
+                await setText('inkEdit', '#1A4B8B');
+                await setText('copiesSpin', '5');
+                await setText('dpiSpin', '300');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4',
+                '--ink', '1A4B8B', '--copies', '5', '--dpi', '300'],
+            texts: true,
+        },
+    ]) {
+        it(`decodes to the command line's pixels for ${name}`, async () => {
+            await open();
+            await composeSerial(page, '123', '200-1230');
+            await set();
+            const [cliFile] = cliPng(cli);
+            const expected = palettePng(cliFile);
+            const file = await downloadBy('#savePngButton');
+            assert.equal(file.name, 'наклейки.png');
+            const got = palettePng(file.bytes);
+            for (const field of ['width', 'height', 'depth', 'palette', 'transparency', 'pixelsPerMetre']) {
+                assert.deepEqual(got[field], expected[field], field);
+            }
+            let differing = 0;
+            let lowest = 0;
+            for (let i = 0; i < got.indices.length; ++i) {
+                if (got.indices[i] !== expected.indices[i]) {
+                    ++differing;
+                    lowest = Math.max(lowest, got.height - Math.floor(i / got.width));
+                }
+            }
+            if (!texts) {
+                assert.equal(differing, 0);
+                return;
+            }
+            // The texts are drawn by the browser's font renderer: their pixels may differ, and
+            // only theirs, in the page's foot of ruler and caption, a few millimetres high.
+            assert.ok(differing < got.indices.length / 1000, `${differing} pixels differ`);
+            assert.ok(lowest < (20 / 25.4) * 300, `a pixel differs ${lowest} rows above the bottom`);
+        });
+    }
+
+    it('says a page too large for a PNG at its resolution', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await pick(page, 'paperCombo', 'Свой размер, мм:');
+        await setText('paperEdit', '2000x2000');
+        await setText('dpiSpin', '9600');
+        await page.click('#savePngButton');
+        assert.equal(
+            await textOf(page, 'messageLabel'),
+            'Лист слишком велик для PNG при 9600 dpi: уменьшите разрешение.',
+        );
     });
 });
 

@@ -372,3 +372,68 @@ export async function composeSerial(page, serial, dashed) {
         `Текущий номер: ${dashed}`,
     );
 }
+
+/// A PNG with a palette of 1, 2 or 4 bits a pixel: {width, height, depth, palette (an array of
+/// [r, g, b]), transparency (tRNS bytes), pixelsPerMetre ([x, y] with the unit), indices (one a
+/// pixel, from the top row)}.
+export function palettePng(bytes) {
+    let offset = 8;
+    const png = { data: [] };
+    while (offset < bytes.length) {
+        const length = bytes.readUInt32BE(offset);
+        const type = bytes.toString('latin1', offset + 4, offset + 8);
+        const body = bytes.subarray(offset + 8, offset + 8 + length);
+        if (type === 'IHDR') {
+            png.width = body.readUInt32BE(0);
+            png.height = body.readUInt32BE(4);
+            png.depth = body[8];
+            if (body[9] !== 3 || body[12] !== 0) {
+                throw new Error('not a PNG with a palette without interlacing');
+            }
+        } else if (type === 'PLTE') {
+            png.palette = [];
+            for (let i = 0; i < body.length; i += 3) {
+                png.palette.push([body[i], body[i + 1], body[i + 2]]);
+            }
+        } else if (type === 'tRNS') {
+            png.transparency = [...body];
+        } else if (type === 'pHYs') {
+            png.pixelsPerMetre = [body.readUInt32BE(0), body.readUInt32BE(4), body[8]];
+        } else if (type === 'IDAT') {
+            png.data.push(body);
+        }
+        offset += 12 + length;
+    }
+    const raw = inflateSync(Buffer.concat(png.data));
+    const stride = Math.ceil((png.width * png.depth) / 8);
+    png.indices = new Uint8Array(png.width * png.height);
+    let previous = new Uint8Array(stride);
+    for (let y = 0; y < png.height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+        for (let i = 0; i < stride; ++i) {
+            const a = i > 0 ? line[i - 1] : 0;
+            const b = previous[i];
+            const c = i > 0 ? previous[i - 1] : 0;
+            const p = a + b - c;
+            const paeth =
+                Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
+                    ? a
+                    : Math.abs(p - b) <= Math.abs(p - c)
+                      ? b
+                      : c;
+            const add = [0, a, b, (a + b) >> 1, paeth][filter];
+            line[i] = (line[i] + add) & 0xff;
+        }
+        const perByte = 8 / png.depth;
+        const mask = (1 << png.depth) - 1;
+        for (let x = 0; x < png.width; ++x) {
+            const byte = line[Math.floor(x / perByte)];
+            const shift = 8 - png.depth * ((x % perByte) + 1);
+            png.indices[y * png.width + x] = (byte >> shift) & mask;
+        }
+        previous = line;
+    }
+    delete png.data;
+    return png;
+}
