@@ -665,6 +665,8 @@ class DecalsView {
         }
     }
 
+    // The page the user chose of the sheet, from 1, and the file name it is saved under, the
+    // page's number in it when there are several, as the command line names them.
     chosenPage() {
         const pages = this.plan.pages;
         const page = Math.min(Math.max(Number.parseInt(byId('svgPage').value, 10) || 1, 1), pages);
@@ -692,10 +694,8 @@ class DecalsView {
         if (!this.plan?.sheet) {
             return;
         }
-        const pages = this.plan.pages;
-        const page = Math.min(Math.max(Number.parseInt(byId('svgPage').value, 10) || 1, 1), pages);
-        const name = pages > 1 ? `наклейки-${page}.svg` : 'наклейки.svg';
-        download(this.decals.pageSvg(page - 1), name, 'image/svg+xml');
+        const { page, name } = this.chosenPage();
+        download(this.decals.pageSvg(page - 1), `${name}.svg`, 'image/svg+xml');
     }
 }
 
