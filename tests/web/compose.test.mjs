@@ -268,6 +268,20 @@ describe('the colours and the scale', () => {
     }
 });
 
+describe('a phone', () => {
+    for (const ratio of [1, 3]) {
+        it(`fits the page to 360 px without scrolling sideways at ratio ${ratio}`, async () => {
+            ({ page, problems } = await openPage(session.browser, {
+                viewport: { width: 360, height: 800, deviceScaleFactor: ratio },
+            }));
+            await typeInto(page, 'eOwn', '123');
+            await page.click('#listRadio');
+            await page.type('#listEdit', '2201234');
+            assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 360);
+        });
+    }
+});
+
 describe('the keyboard', () => {
     it('goes through the controls in the window order and shows where the focus is', async () => {
         ({ page, problems } = await openPage(session.browser));
