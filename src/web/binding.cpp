@@ -1,6 +1,7 @@
 // The page's view of the core: the working number and its picture as the main window keeps them,
-// the state line, the BMP bytes and the decoding of a typed number. The page passes every event
-// of its controls in here and shows what comes back; no rule lives in JavaScript.
+// the state line, the BMP bytes, the decoding of a typed number, and the decals of the print and
+// export settings as SVG pages and the planes of their PNG. The page passes every event of its
+// controls in here and shows what comes back; no rule lives in JavaScript.
 
 #include "catalogue/decode.h"
 #include "number/number_state.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +111,7 @@ constexpr const char* kFieldNames[] = {
     "height", "scale",   "prototypeHeight", "paper", "margin", "gap",   "copies",
     "skip",   "ink",     "layout",
 };
+static_assert(std::size(kFieldNames) == static_cast<std::size_t>(RequestField::Layout) + 1);
 
 std::u16string textSetting(const val& settings, const char* name) {
     const val value = settings[name];
