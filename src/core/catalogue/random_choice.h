@@ -66,16 +66,17 @@ inline std::vector<std::uint32_t> chooseRanks(std::uint32_t available, std::uint
         std::sort(ranks.begin(), ranks.end());
         return ranks;
     }
-    std::vector<std::uint64_t> chosen((available + 63) / 64, 0);
+    // Ranks are below 2^32, so a word's index fits a size_t on 32-bit targets too.
+    std::vector<std::uint64_t> chosen(static_cast<std::size_t>((available + 63) / 64), 0);
     const auto isChosen = [&](std::uint64_t rank) {
-        return ((chosen[rank / 64] >> rank % 64) & 1) != 0;
+        return ((chosen[static_cast<std::size_t>(rank / 64)] >> rank % 64) & 1) != 0;
     };
     for (std::uint64_t j = available - count; j < available; ++j) {
         std::uint64_t rank = random.below(j + 1);
         if (isChosen(rank)) {
             rank = j;
         }
-        chosen[rank / 64] |= std::uint64_t{1} << (rank % 64);
+        chosen[static_cast<std::size_t>(rank / 64)] |= std::uint64_t{1} << (rank % 64);
     }
     for (std::size_t word = 0; word < chosen.size(); ++word) {
         for (std::uint64_t bits = chosen[word]; bits != 0; bits &= bits - 1) {

@@ -1,0 +1,575 @@
+// The page's view of the core: the working number and its picture as the main window keeps them,
+// the state line, the BMP bytes, the decoding of a typed number, and the decals of the print and
+// export settings as SVG pages and the planes of their PNG. The page passes every event of its
+// controls in here and shows what comes back; no rule lives in JavaScript.
+
+#include "catalogue/decode.h"
+#include "number/number_state.h"
+#include "number/working_number.h"
+#include "outline/outline.h"
+#include "outline/rasterise.h"
+#include "picture/bmp.h"
+#include "picture/number_picture.h"
+#include "sheet/decal.h"
+#include "sheet/sheet_request.h"
+#include "sheet/svg.h"
+#include "text/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vagonum::web {
+
+namespace {
+
+using emscripten::val;
+
+struct ListName {
+    const char* name;
+    ListField DigitFields::*list;
+};
+constexpr ListName kLists[] = {
+    {"cmbType", &DigitFields::cmbType},       {"cmbChars", &DigitFields::cmbChars},
+    {"cmbNumbers", &DigitFields::cmbNumbers}, {"combo3", &DigitFields::combo3},
+    {"combo7", &DigitFields::combo7},
+};
+
+struct EditName {
+    const char* name;
+    EditField DigitFields::*edit;
+};
+constexpr EditName kEdits[] = {
+    {"eOwn", &DigitFields::eOwn},
+    {"eAxes", &DigitFields::eAxes},
+};
+
+struct ButtonName {
+    const char* name;
+    BrakeButton button;
+};
+constexpr ButtonName kButtons[] = {
+    {"chkBrakeBudka", BrakeButton::chkBrakeBudka},
+    {"chkHandBrake", BrakeButton::chkHandBrake},
+    {"chkBrakeNone", BrakeButton::chkBrakeNone},
+};
+
+// Text from the page is UTF-8 from a JavaScript string; a lone surrogate typed or pasted there
+// arrives as bytes that are not, and is taken as a character no rule accepts.
+std::u16string fromPage(const std::string& text) {
+    return fromUtf8(text).value_or(u"\uFFFD");
+}
+
+val bytes(const std::uint8_t* data, std::size_t size) {
+    // A copy the page owns: a view of the module's memory would change under it on the next call.
+    val array = val::global("Uint8Array").new_(size);
+    array.call<void>("set", val(emscripten::typed_memory_view(size, data)));
+    return array;
+}
+
+val listObject(const ListField& list) {
+    val items = val::array();
+    for (const auto& item : list.items) {
+        items.call<void>("push", toUtf8(item));
+    }
+    val object = val::object();
+    object.set("items", items);
+    object.set("itemIndex", list.itemIndex);
+    object.set("shown", list.shown);
+    return object;
+}
+
+val editObject(const EditField& edit) {
+    val object = val::object();
+    object.set("text", toUtf8(edit.text));
+    object.set("maxLength", edit.maxLength);
+    object.set("shown", edit.shown);
+    return object;
+}
+
+struct SourceName {
+    const char* name;
+    NumberSource source;
+};
+constexpr SourceName kSources[] = {
+    {"current", NumberSource::Current}, {"series", NumberSource::Series},
+    {"random", NumberSource::Random},   {"countOn", NumberSource::CountOn},
+    {"list", NumberSource::List},
+};
+
+// The settings' names as the page calls its fields, in the order of `RequestField`.
+constexpr const char* kFieldNames[] = {
+    "",       "current", "pattern",         "count", "seed",   "start", "list",
+    "height", "scale",   "prototypeHeight", "paper", "margin", "gap",   "copies",
+    "skip",   "ink",     "layout",
+};
+static_assert(std::size(kFieldNames) == static_cast<std::size_t>(RequestField::Layout) + 1);
+
+std::u16string textSetting(const val& settings, const char* name) {
+    const val value = settings[name];
+    return value.isString() ? fromPage(value.as<std::string>()) : std::u16string();
+}
+
+bool flagSetting(const val& settings, const char* name) {
+    return settings[name].isTrue();
+}
+
+std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view few,
+                   std::u16string_view many) {
+    return std::to_string(n) + " " + toUtf8(pluralForm(n, one, few, many));
+}
+
+} // namespace
+
+/// The main window's number and picture. Created as the window is: after `FormCreate`, with the
+/// first template applied.
+class Composer {
+public:
+    Composer() : m_number([this](const std::u16string& number) { draw(number); }) {
+        m_number.FormCreate();
+    }
+
+    /// The user picks item `index` of the list whose control name is `list`; an unknown name or
+    /// an index outside the list changes nothing.
+    void pick(const std::string& list, int index) {
+        for (const auto& [name, member] : kLists) {
+            if (list == name) {
+                m_number.userPicks(member, index);
+            }
+        }
+    }
+
+    /// The user edits the field named `edit` to `text`; the length limit cuts what does not fit.
+    void type(const std::string& edit, const std::string& text) {
+        for (const auto& [name, member] : kEdits) {
+            if (edit == name) {
+                m_number.userTypes(member, fromPage(text));
+            }
+        }
+    }
+
+    /// The user turns on the brake button named `button`.
+    void check(const std::string& button) {
+        for (const auto& [name, which] : kButtons) {
+            if (button == name) {
+                m_number.userChecks(which);
+            }
+        }
+    }
+
+    /// Every control as the rules left it: for each list its items, selected index and whether
+    /// it is shown, for each edit its text, limit and whether it is shown, and the brake button
+    /// that is on.
+    val fields() const {
+        const DigitFields& fields = m_number.fields();
+        val object = val::object();
+        for (const auto& [name, member] : kLists) {
+            object.set(name, listObject(fields.*member));
+        }
+        for (const auto& [name, member] : kEdits) {
+            object.set(name, editObject(fields.*member));
+        }
+        for (const auto& [name, which] : kButtons) {
+            if (fields.brake == which) {
+                object.set("brake", std::string(name));
+            }
+        }
+        return object;
+    }
+
+    std::string curNumber() const { return toUtf8(m_number.curNumber()); }
+    /// The digits the picture shows, empty before the first picture.
+    std::string pictureNumber() const { return toUtf8(m_picture.number()); }
+    /// The line under the picture.
+    std::string state() const {
+        return toUtf8(numberStateLine(m_number.curNumber(), m_picture.number()));
+    }
+    /// Counts the pictures drawn, so the page repaints only when it changed.
+    int pictureVersion() const { return m_version; }
+    /// The number the print and export settings take, as the desktop's: the picture's number, or
+    /// the working number before the first picture.
+    std::string shownNumber() const {
+        return toUtf8(m_picture.number().empty() ? m_number.curNumber() : m_picture.number());
+    }
+    /// The working number's template line.
+    std::string shownTemplate() const { return toUtf8(m_number.fields().cmbNumbers.selected()); }
+
+    /// Turns the colours of the next drawing over and draws the working number in them; a
+    /// working number with places left keeps the picture as it is.
+    void invertColours() {
+        m_invert = !m_invert;
+        draw(m_number.curNumber());
+    }
+    bool inverted() const { return m_invert; }
+
+    /// The picture as {width, height, pixels}, one byte a pixel row by row from the top, 1 for
+    /// ink; null before the first picture.
+    val picture() const {
+        const std::optional<Raster>& raster = m_picture.picture();
+        if (!raster) {
+            return val::null();
+        }
+        val object = val::object();
+        object.set("width", raster->width());
+        object.set("height", raster->height());
+        const std::size_t size =
+            static_cast<std::size_t>(raster->width()) * static_cast<std::size_t>(raster->height());
+        object.set("pixels", bytes(raster->height() > 0 ? raster->row(0) : nullptr, size));
+        return object;
+    }
+
+    /// The picture as the BMP file the desktop saves; null before the first picture.
+    val bmp() const {
+        const std::optional<Raster>& raster = m_picture.picture();
+        if (!raster) {
+            return val::null();
+        }
+        const std::vector<std::uint8_t> file = encodeBmp(*raster);
+        return bytes(file.data(), file.size());
+    }
+
+    /// Draws a typed number in the picture when it is seven digits, as the desktop's "Вывести в
+    /// битовую матрицу" does. Returns false, drawing nothing, for any other text.
+    bool drawTyped(const std::string& typed) {
+        const std::u16string number = fromPage(typed);
+        if (!isSevenDigits(number)) {
+            return false;
+        }
+        draw(number);
+        return true;
+    }
+
+private:
+    void draw(std::u16string_view number) {
+        if (m_picture.draw(number, m_invert)) {
+            ++m_version;
+        }
+    }
+
+    WorkingNumber m_number;
+    NumberPicture m_picture;
+    bool m_invert = false;
+    int m_version = 0;
+};
+
+/// The decals of the print and export settings: the plan of the sheet they ask for and its pages
+/// as the core's SVG, as the desktop's dialog and the command line's `export` make them.
+class Decals {
+public:
+    /// Plans the sheet of `settings`, the dialog's settings by the names of `SheetRequest` (texts
+    /// as typed, flags as booleans, `source` one of "current", "series", "random", "countOn",
+    /// "list"; `paper` empty for a page the size of the one decal), for the working number
+    /// `current` of template `templ`. Returns {sheet, pages, pageWidth, pageHeight (mm), error,
+    /// errorField, warnings, marks
+    /// ({line, error, text} of the list's lines that are no number or of no template),
+    /// sizeText, countText, currentText, seriesText, seriesPossible, currentComplete,
+    /// currentDashed}; `sheet` is false, with the reason in
+    /// `error`, when no sheet can be made.
+    val plan(const val& settings, const std::string& current, const std::string& templ) {
+        SheetRequest request;
+        const std::string source =
+            settings["source"].isString() ? settings["source"].as<std::string>() : "";
+        for (const auto& [name, which] : kSources) {
+            if (source == name) {
+                request.source = which;
+            }
+        }
+        request.current = fromPage(current);
+        request.templ = fromPage(templ);
+        request.seriesCountOn = flagSetting(settings, "seriesCountOn");
+        request.pattern = textSetting(settings, "pattern");
+        request.count = textSetting(settings, "count");
+        request.seed = textSetting(settings, "seed");
+        request.start = textSetting(settings, "start");
+        request.list = textSetting(settings, "list");
+        request.byScale = flagSetting(settings, "byScale");
+        request.height = textSetting(settings, "height");
+        request.scale = textSetting(settings, "scale");
+        request.prototypeHeight = textSetting(settings, "prototypeHeight");
+        request.style.knockOut = flagSetting(settings, "knockOut");
+        request.style.mirror = flagSetting(settings, "mirror");
+        request.ink = textSetting(settings, "ink");
+        request.paper = textSetting(settings, "paper");
+        request.margin = textSetting(settings, "margin");
+        request.gap = textSetting(settings, "gap");
+        request.labels = flagSetting(settings, "labels");
+        // A decal's own page holds the one decal and nothing else, as in the dialog.
+        if (!request.paper.empty()) {
+            request.copies = textSetting(settings, "copies");
+            request.skip = textSetting(settings, "skip");
+            request.ruler = flagSetting(settings, "ruler");
+            request.caption = flagSetting(settings, "caption");
+        }
+        const val dpi = settings["dpi"];
+        request.dpi = dpi.isNumber() ? dpi.as<int>() : 1200;
+
+        SheetPlan plan = planSheet(request);
+        m_sheet = plan.sheet;
+
+        val result = val::object();
+        result.set("sheet", m_sheet.has_value());
+        result.set("pages", m_sheet ? static_cast<int>(m_sheet->pages.size()) : 0);
+        // Every page of a sheet is its paper, or the one decal's own page.
+        const bool paged = m_sheet && !m_sheet->pages.empty();
+        result.set("pageWidth", paged ? m_sheet->pages.front().width : 0.0);
+        result.set("pageHeight", paged ? m_sheet->pages.front().height : 0.0);
+        result.set("error", toUtf8(plan.error));
+        result.set("errorField", std::string(kFieldNames[static_cast<int>(plan.errorField)]));
+        val warnings = val::array();
+        for (const auto& warning : plan.warnings) {
+            warnings.call<void>("push", toUtf8(warning));
+        }
+        result.set("warnings", warnings);
+        val marks = val::array();
+        for (const auto& mark : plan.marks) {
+            val entry = val::object();
+            entry.set("line", static_cast<int>(mark.line));
+            entry.set("error", mark.error);
+            entry.set("text", markText(request.list, mark));
+            marks.call<void>("push", entry);
+        }
+        result.set("marks", marks);
+        result.set("sizeText", sizeText(plan, request.dpi));
+        result.set("countText", countText(plan));
+        const std::u16string& number = request.current;
+        result.set("currentText",
+                   "Текущий номер: " +
+                       (isSevenDigits(number) ? toUtf8(dashed(number)) : "ещё не набран"));
+        const std::u16string series = seriesPattern(number, request.templ);
+        result.set("seriesText", series.empty() ? std::string("Серия этого вагона")
+                                                : "Серия этого вагона: " + toUtf8(dashed(series)));
+        result.set("seriesPossible", !series.empty());
+        result.set("currentComplete", isSevenDigits(number));
+        result.set("currentDashed", toUtf8(dashed(number)));
+        return result;
+    }
+
+    /// Page `page` (from 0) of the last sheet planned as the core's SVG; empty when there is no
+    /// such page.
+    std::string pageSvg(int page) const {
+        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size()) {
+            return {};
+        }
+        return sheetPageSvg(*m_sheet, static_cast<std::size_t>(page));
+    }
+
+    /// Page `page` (from 0) of the last sheet planned as the PNG export draws it at `dpi` dots
+    /// per inch, round(mm * dpi / 25.4) pixels each way: {width, height, dotsPerMetre, ink
+    /// ("#RRGGBB"), inkBits, blackBits, texts}. The bits are 1-bit rows of (width + 7) / 8 bytes,
+    /// the most significant bit first: `inkBits` the decals (a knock-out's ground with its digits
+    /// cleared) by the pixel-centre rule, `blackBits` the ruler, or null when black is the ink or
+    /// the page has neither ruler nor texts, and the ruler is in `inkBits` then. `texts` are the
+    /// text lines ({text, x, baseline, size, centred}, mm) the page draws in black on top, into
+    /// `blackBits` or else `inkBits`. Null when there is no such page, or the image would hold
+    /// more than 2^31 pixels.
+    val pagePlanes(int page, int dpi) const {
+        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size() ||
+            dpi <= 0) {
+            return val::null();
+        }
+        const Page& sheetPage = m_sheet->pages[static_cast<std::size_t>(page)];
+        constexpr double millimetresPerInch = 25.4;
+        const double pixelsPerMm = dpi / millimetresPerInch;
+        const double width = std::max(1.0, std::round(sheetPage.width * pixelsPerMm));
+        const double height = std::max(1.0, std::round(sheetPage.height * pixelsPerMm));
+        if (!(width * height <= static_cast<double>(kMaxPngPixels))) {
+            return val::null();
+        }
+        const auto columns = static_cast<int>(width);
+        const auto rows = static_cast<int>(height);
+        const std::size_t stride = (static_cast<std::size_t>(columns) + 7) / 8;
+        const std::size_t size = stride * static_cast<std::size_t>(rows);
+        const bool ownBlack =
+            m_sheet->style.ink != Ink{} && !(sheetPage.ruler.empty() && sheetPage.texts.empty());
+        std::vector<std::uint8_t> inkBits(size, 0);
+        std::vector<std::uint8_t> blackBits(ownBlack ? size : 0, 0);
+        const BitImage ink{inkBits.data(), columns, rows, stride};
+        const BitImage black = ownBlack ? BitImage{blackBits.data(), columns, rows, stride} : ink;
+
+        for (const PlacedDecal& decal : sheetPage.decals) {
+            const std::optional<Outline> outline = numberOutline(decal.number);
+            if (!outline) {
+                continue;
+            }
+            const Placement& at = decal.placement;
+            const Placement placement{at.scale * pixelsPerMm, at.scaleX * pixelsPerMm,
+                                      at.offsetX * pixelsPerMm, at.offsetY * pixelsPerMm};
+            if (m_sheet->style.knockOut) {
+                fillRectangle(ink, decal.left * pixelsPerMm, decal.top * pixelsPerMm,
+                              (decal.left + decal.width) * pixelsPerMm,
+                              (decal.top + decal.height) * pixelsPerMm, true);
+                fillOutline(ink, *outline, placement, false);
+            } else {
+                fillOutline(ink, *outline, placement, true);
+            }
+        }
+        for (const Bar& bar : sheetPage.ruler) {
+            fillRectangle(black, bar.left * pixelsPerMm, bar.top * pixelsPerMm,
+                          (bar.left + bar.width) * pixelsPerMm,
+                          (bar.top + bar.height) * pixelsPerMm, true);
+        }
+
+        val result = val::object();
+        result.set("width", columns);
+        result.set("height", rows);
+        constexpr double metresPerInch = 0.0254;
+        result.set("dotsPerMetre", std::round(dpi / metresPerInch));
+        result.set("ink", toUtf8(formatInk(m_sheet->style.ink)));
+        result.set("inkBits", bytes(inkBits.data(), inkBits.size()));
+        result.set("blackBits", ownBlack ? bytes(blackBits.data(), blackBits.size()) : val::null());
+        val texts = val::array();
+        for (const TextLine& line : sheetPage.texts) {
+            val entry = val::object();
+            entry.set("text", toUtf8(line.text));
+            entry.set("x", line.x);
+            entry.set("baseline", line.baseline);
+            entry.set("size", line.size);
+            entry.set("centred", line.centred);
+            texts.call<void>("push", entry);
+        }
+        result.set("texts", texts);
+        return result;
+    }
+
+private:
+    static std::string sizeText(const SheetPlan& plan, int dpi) {
+        if (!plan.size) {
+            return "Высота цифр: —";
+        }
+        const DecalSize& size = *plan.size;
+        constexpr double millimetresPerInch = 25.4;
+        const auto dots = std::lround(size.digitHeight / millimetresPerInch * dpi);
+        std::string text = "Высота цифр: " + toUtf8(formatMillimetres(size.digitHeight)) + " мм";
+        if (size.scale) {
+            text += " (1:" + toUtf8(formatMillimetres(size.scale->ratio)) + ")";
+        }
+        text +=
+            ", при " + std::to_string(dpi) + " dpi — " +
+            plural(static_cast<std::uint64_t>(dots < 0 ? 0 : dots), u"точка", u"точки", u"точек");
+        return text;
+    }
+
+    // The dialog's words for a line of the list that is no number or a number of no template.
+    static std::string markText(std::u16string_view list, const ListMark& mark) {
+        std::u16string_view line = list;
+        for (std::size_t n = 1; n < mark.line; ++n) {
+            const std::size_t end = line.find(u'\n');
+            line = end == std::u16string_view::npos ? std::u16string_view() : line.substr(end + 1);
+        }
+        line = trimmed(line.substr(0, line.find(u'\n')));
+        constexpr std::size_t quoted = 40;
+        std::string text = toUtf8(leading(line, quoted));
+        if (line.size() > quoted) {
+            text += "…";
+        }
+        const std::string head =
+            "Строка " + std::to_string(mark.line) + " списка: «" + text + "» — ";
+        return head + (mark.error ? "не 7-значный номер."
+                                  : "номер, которого нет ни в одном шаблоне; он будет напечатан.");
+    }
+
+    static std::string countText(const SheetPlan& plan) {
+        if (!plan.sheet) {
+            return {};
+        }
+        std::size_t decals = 0;
+        for (const Page& page : plan.sheet->pages) {
+            decals += page.decals.size();
+        }
+        const std::size_t numbers = plan.numbers.size();
+        const std::size_t pages = plan.sheet->pages.size();
+        std::string text = plural(decals, u"наклейка", u"наклейки", u"наклеек");
+        if (decals != numbers) {
+            text += " (" + plural(numbers, u"номер", u"номера", u"номеров") + ")";
+        }
+        text += " на " + plural(pages, u"листе", u"листах", u"листах");
+        if (pages > 1) {
+            text += " (показан первый)";
+        }
+        return text;
+    }
+
+    std::optional<Sheet> m_sheet;
+};
+
+/// The model scales the size settings offer, as the dialog's list shows them ("H0 (1:87)").
+val scalePresets() {
+    val labels = val::array();
+    for (const ModelScale& scale : modelScalePresets()) {
+        labels.call<void>("push", toUtf8(scaleLabel(scale)));
+    }
+    return labels;
+}
+
+/// The papers known by name, as [{name, label}] with the dialog's label ("A4, 210 × 297 мм").
+val papers() {
+    val list = val::array();
+    for (const Paper& paper : standardPapers()) {
+        val entry = val::object();
+        entry.set("name", toUtf8(paper.name));
+        entry.set("label", toUtf8(paper.name) + ", " + toUtf8(formatMillimetres(paper.width)) +
+                               " × " + toUtf8(formatMillimetres(paper.height)) + " мм");
+        list.call<void>("push", entry);
+    }
+    return list;
+}
+
+/// What the 7-digit `typed` number stands for, the desktop's message for it; empty for a text
+/// that is not seven digits, which the desktop does not decode.
+std::string decodeTyped(const std::string& typed) {
+    const std::u16string number = fromPage(typed);
+    if (!isSevenDigits(number)) {
+        return {};
+    }
+    return toUtf8(DecodeNumber(number));
+}
+
+/// The BMP file of `number` drawn in the given colours, as `vagonum-cli draw` writes it; null for
+/// a text that is not a number the picture draws.
+val drawnBmp(const std::string& number, bool invertColors) {
+    const std::optional<Raster> raster = DrawNumber(fromPage(number), invertColors);
+    if (!raster) {
+        return val::null();
+    }
+    const std::vector<std::uint8_t> file = encodeBmp(*raster);
+    return bytes(file.data(), file.size());
+}
+
+EMSCRIPTEN_BINDINGS(vagonum) {
+    emscripten::class_<Composer>("Composer")
+        .constructor<>()
+        .function("pick", &Composer::pick)
+        .function("type", &Composer::type)
+        .function("check", &Composer::check)
+        .function("fields", &Composer::fields)
+        .function("curNumber", &Composer::curNumber)
+        .function("pictureNumber", &Composer::pictureNumber)
+        .function("state", &Composer::state)
+        .function("pictureVersion", &Composer::pictureVersion)
+        .function("shownNumber", &Composer::shownNumber)
+        .function("shownTemplate", &Composer::shownTemplate)
+        .function("invertColours", &Composer::invertColours)
+        .function("inverted", &Composer::inverted)
+        .function("picture", &Composer::picture)
+        .function("bmp", &Composer::bmp)
+        .function("drawTyped", &Composer::drawTyped);
+    emscripten::class_<Decals>("Decals")
+        .constructor<>()
+        .function("plan", &Decals::plan)
+        .function("pageSvg", &Decals::pageSvg)
+        .function("pagePlanes", &Decals::pagePlanes);
+    emscripten::function("scalePresets", &scalePresets);
+    emscripten::function("papers", &papers);
+    emscripten::function("decodeTyped", &decodeTyped);
+    emscripten::function("drawnBmp", &drawnBmp);
+}
+
+} // namespace vagonum::web

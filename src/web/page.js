@@ -1,0 +1,853 @@
+// The page's shell: it passes every event of its controls to the core's working number and
+// shows what the core holds afterwards, as the desktop window does. No rule lives here.
+
+const listIds = ['cmbType', 'cmbChars', 'cmbNumbers', 'combo3', 'combo7'];
+const editIds = ['eOwn', 'eAxes'];
+const buttonIds = ['chkBrakeBudka', 'chkHandBrake', 'chkBrakeNone'];
+
+const byId = (id) => document.getElementById(id);
+
+const pictureMessage = byId('pictureMessage');
+const numberMessage = byId('numberMessage');
+
+function say(element, text, kind) {
+    element.textContent = text;
+    element.className = kind ?? '';
+}
+
+// A fault of the page itself is shown where the user looks, never left to the console alone.
+function guard(handler) {
+    return (...args) => {
+        try {
+            const result = handler(...args);
+            if (result instanceof Promise) {
+                result.catch(showFault);
+            }
+        } catch (error) {
+            showFault(error);
+        }
+    };
+}
+
+function showFault(error) {
+    say(pictureMessage, `Внутренняя ошибка страницы: ${error?.message ?? error}`, 'refusal');
+}
+
+function setShown(element, shown) {
+    element.classList.toggle('kept-hidden', !shown);
+    element.setAttribute('aria-hidden', shown ? 'false' : 'true');
+}
+
+function sameItems(select, items) {
+    if (select.options.length !== items.length) {
+        return false;
+    }
+    return items.every((item, i) => select.options[i].text === item);
+}
+
+function showList(select, list) {
+    if (!sameItems(select, list.items)) {
+        select.replaceChildren(
+            ...list.items.map((item, i) => {
+                const option = document.createElement('option');
+                option.value = String(i);
+                option.text = item;
+                return option;
+            }),
+        );
+    }
+    select.selectedIndex = list.itemIndex;
+    setShown(select, list.shown);
+}
+
+function showEdit(input, field) {
+    input.maxLength = field.maxLength;
+    // Setting the same text would move the caret to the end under the user's fingers.
+    if (input.value !== field.text) {
+        input.value = field.text;
+    }
+    setShown(input, field.shown);
+}
+
+class PictureView {
+    constructor(canvas, frame) {
+        this.canvas = canvas;
+        this.frame = frame;
+        this.picture = null;
+    }
+
+    show(picture) {
+        this.picture = picture;
+        this.paint();
+    }
+
+    // Each pixel of the picture becomes a square of whole device pixels, as many as the device
+    // pixel ratio rounds to and the frame has room for, so the stencil stays crisp on any screen.
+    scale() {
+        const ratio = window.devicePixelRatio || 1;
+        const room = this.frame.clientWidth * ratio;
+        let scale = Math.max(1, Math.round(ratio));
+        while (scale > 1 && this.picture.width * scale > room) {
+            scale -= 1;
+        }
+        return { scale, ratio };
+    }
+
+    paint() {
+        const canvas = this.canvas;
+        const picture = this.picture;
+        if (picture === null) {
+            canvas.width = 0;
+            canvas.height = 0;
+            canvas.style.width = '0px';
+            canvas.style.height = '0px';
+            return;
+        }
+        const { scale, ratio } = this.scale();
+        const width = picture.width * scale;
+        const height = picture.height * scale;
+        canvas.width = width;
+        canvas.height = height;
+        canvas.style.width = `${width / ratio}px`;
+        canvas.style.height = `${height / ratio}px`;
+        canvas.dataset.scale = String(scale);
+        canvas.dataset.width = String(picture.width);
+        canvas.dataset.height = String(picture.height);
+        const context = canvas.getContext('2d');
+        const image = context.createImageData(width, height);
+        const rgba = new Uint32Array(image.data.buffer);
+        // Ink is exactly black and ground exactly white, opaque; the byte order of the words
+        // does not matter for these two.
+        const ink = 0xff000000;
+        const ground = 0xffffffff;
+        for (let y = 0; y < picture.height; ++y) {
+            const from = y * picture.width;
+            const first = y * scale * width;
+            for (let x = 0; x < picture.width; ++x) {
+                const colour = picture.pixels[from + x] !== 0 ? ink : ground;
+                rgba.fill(colour, first + x * scale, first + (x + 1) * scale);
+            }
+            for (let row = 1; row < scale; ++row) {
+                rgba.copyWithin(first + row * width, first, first + width);
+            }
+        }
+        context.putImageData(image, 0, 0);
+    }
+
+    // The picture at its own size, one pixel a pixel, as a PNG.
+    png() {
+        const picture = this.picture;
+        const canvas = document.createElement('canvas');
+        canvas.width = picture.width;
+        canvas.height = picture.height;
+        const context = canvas.getContext('2d');
+        const image = context.createImageData(picture.width, picture.height);
+        for (let i = 0; i < picture.pixels.length; ++i) {
+            const level = picture.pixels[i] !== 0 ? 0 : 255;
+            image.data.set([level, level, level, 255], i * 4);
+        }
+        context.putImageData(image, 0, 0);
+        return new Promise((resolve, reject) => {
+            canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('PNG'))), 'image/png');
+        });
+    }
+}
+
+function download(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    // The download has taken the bytes by the time the next task runs.
+    setTimeout(() => URL.revokeObjectURL(url), 0);
+}
+
+// PNG files of 1 or 2 bits a pixel with a palette, as the desktop writes a sheet's page.
+const crcTable = (() => {
+    const table = new Uint32Array(256);
+    for (let n = 0; n < 256; ++n) {
+        let c = n;
+        for (let k = 0; k < 8; ++k) {
+            c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        }
+        table[n] = c >>> 0;
+    }
+    return table;
+})();
+
+function crc32(parts) {
+    let crc = 0xffffffff;
+    for (const part of parts) {
+        for (let i = 0; i < part.length; ++i) {
+            crc = crcTable[(crc ^ part[i]) & 0xff] ^ (crc >>> 8);
+        }
+    }
+    return (crc ^ 0xffffffff) >>> 0;
+}
+
+function pngChunk(type, data) {
+    const head = new Uint8Array(8);
+    const view = new DataView(head.buffer);
+    view.setUint32(0, data.length);
+    const name = new TextEncoder().encode(type);
+    head.set(name, 4);
+    const tail = new Uint8Array(4);
+    new DataView(tail.buffer).setUint32(0, crc32([name, data]));
+    return [head, data, tail];
+}
+
+function bigEndian(...values) {
+    const bytes = new Uint8Array(values.length * 4);
+    const view = new DataView(bytes.buffer);
+    values.forEach((value, i) => view.setUint32(i * 4, value));
+    return bytes;
+}
+
+// Each bit of a byte, the most significant first, as the low bit of a pair in 16 bits.
+const spreadTable = (() => {
+    const table = new Uint16Array(256);
+    for (let byte = 0; byte < 256; ++byte) {
+        let wide = 0;
+        for (let k = 0; k < 8; ++k) {
+            if (byte & (0x80 >> k)) {
+                wide |= 1 << (14 - 2 * k);
+            }
+        }
+        table[byte] = wide;
+    }
+    return table;
+})();
+
+// Marks in `bits` the pixels a text line covers at least half, drawn in the browser's DejaVu
+// Sans (or the nearest sans-serif font it has) at `pixelsPerMm`.
+function drawTextLine(bits, width, height, line, pixelsPerMm) {
+    const fontPixels = line.size * pixelsPerMm;
+    const font = `${fontPixels}px "DejaVu Sans", sans-serif`;
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = font;
+    const metrics = measure.measureText(line.text);
+    const advance = metrics.width;
+    const pad = fontPixels / 4;
+    const x = line.x * pixelsPerMm - (line.centred ? advance / 2 : 0);
+    const baseline = line.baseline * pixelsPerMm;
+    const left = Math.max(0, Math.floor(x - pad));
+    const top = Math.max(0, Math.floor(baseline - metrics.fontBoundingBoxAscent - pad));
+    const right = Math.min(width, Math.ceil(x + advance + pad));
+    const bottom = Math.min(height, Math.ceil(baseline + metrics.fontBoundingBoxDescent + pad));
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = right - left;
+    canvas.height = bottom - top;
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    context.fillStyle = '#fff';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#000';
+    context.font = font;
+    context.fillText(line.text, x - left, baseline - top);
+    const grey = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const stride = (width + 7) >> 3;
+    for (let y = 0; y < canvas.height; ++y) {
+        for (let column = 0; column < canvas.width; ++column) {
+            if (grey[(y * canvas.width + column) * 4] < 128) {
+                const px = left + column;
+                bits[(top + y) * stride + (px >> 3)] |= 0x80 >> (px & 7);
+            }
+        }
+    }
+}
+
+async function pagePng(planes, pixelsPerMm) {
+    const { width, height } = planes;
+    const ink = planes.inkBits;
+    const black = planes.blackBits;
+    for (const line of planes.texts) {
+        drawTextLine(black ?? ink, width, height, line, pixelsPerMm);
+    }
+    const monoBytes = (width + 7) >> 3;
+    const twoBits = black !== null;
+    const rowBytes = twoBits ? (width + 3) >> 2 : monoBytes;
+    // Each row a filter byte of 0 and its pixels: filters help only images of 8 bits a sample.
+    const rows = new Uint8Array(height * (rowBytes + 1));
+    for (let y = 0; y < height; ++y) {
+        const at = y * (rowBytes + 1) + 1;
+        const from = y * monoBytes;
+        if (!twoBits) {
+            rows.set(ink.subarray(from, from + monoBytes), at);
+            continue;
+        }
+        // Index 2, black, where the ruler or a text is; else 1, the ink, on a decal.
+        for (let i = 0; i < monoBytes; ++i) {
+            const marked = black[from + i];
+            const wide = (spreadTable[marked] << 1) | spreadTable[ink[from + i] & ~marked & 0xff];
+            rows[at + 2 * i] = wide >> 8;
+            if (2 * i + 1 < rowBytes) {
+                rows[at + 2 * i + 1] = wide & 0xff;
+            }
+        }
+    }
+    const deflated = new Uint8Array(
+        await new Response(new Blob([rows]).stream().pipeThrough(new CompressionStream('deflate'))).arrayBuffer(),
+    );
+    const inkColour = planes.ink.slice(1).match(/../g).map((hex) => Number.parseInt(hex, 16));
+    const palette = new Uint8Array([255, 255, 255, ...inkColour, ...(twoBits ? [0, 0, 0] : [])]);
+    const header = new Uint8Array([...bigEndian(width, height), twoBits ? 2 : 1, 3, 0, 0, 0]);
+    const resolution = new Uint8Array([...bigEndian(planes.dotsPerMetre, planes.dotsPerMetre), 1]);
+    return new Blob(
+        [
+            new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+            ...pngChunk('IHDR', header),
+            ...pngChunk('PLTE', palette),
+            // The ground's entry is clear; the entries after it are opaque.
+            ...pngChunk('tRNS', new Uint8Array([0])),
+            ...pngChunk('pHYs', resolution),
+            ...pngChunk('tEXt', new TextEncoder().encode('Software\0VAGONUM')),
+            ...pngChunk('IDAT', deflated),
+            ...pngChunk('IEND', new Uint8Array(0)),
+        ],
+        { type: 'image/png' },
+    );
+}
+
+const settingsKey = 'vagonum.decals';
+
+// The settings as the desktop dialog starts with them; the numbers default to the working one.
+function defaultSettings() {
+    return {
+        source: 'current',
+        seriesCountOn: false,
+        pattern: '',
+        count: '20',
+        seed: randomSeed(),
+        start: '',
+        list: '',
+        byScale: true,
+        height: '2,3',
+        scale: 'H0 (1:87)',
+        prototypeHeight: '200',
+        knockOut: false,
+        mirror: false,
+        ink: '#000000',
+        paperChoice: 'A4',
+        customPaper: '100x150',
+        margin: '10',
+        gap: '2',
+        labels: false,
+        copies: '1',
+        skip: '0',
+        ruler: true,
+        caption: true,
+        dpi: '1200',
+    };
+}
+
+function randomSeed() {
+    return crypto.getRandomValues(new BigUint64Array(1))[0].toString();
+}
+
+// Settings kept from an earlier visit; anything unreadable or missing takes its default.
+function loadSettings() {
+    const settings = defaultSettings();
+    try {
+        const kept = JSON.parse(localStorage.getItem(settingsKey) ?? '{}');
+        for (const [name, value] of Object.entries(settings)) {
+            if (typeof kept[name] === typeof value) {
+                settings[name] = kept[name];
+            }
+        }
+    } catch {
+        // No storage (a private window may refuse it) or a damaged entry: the defaults.
+    }
+    return settings;
+}
+
+function storeSettings(settings) {
+    try {
+        localStorage.setItem(settingsKey, JSON.stringify(settings));
+    } catch {
+        // The settings simply last as long as the page then.
+    }
+}
+
+// Which field holds each setting; a radio group by its name and the value meaning true.
+const textSettings = {
+    pattern: 'patternEdit',
+    count: 'countEdit',
+    seed: 'seedEdit',
+    start: 'startEdit',
+    list: 'listEdit',
+    height: 'heightEdit',
+    scale: 'scaleCombo',
+    prototypeHeight: 'prototypeEdit',
+    ink: 'inkEdit',
+    paperChoice: 'paperCombo',
+    customPaper: 'paperEdit',
+    margin: 'marginEdit',
+    gap: 'gapEdit',
+    copies: 'copiesSpin',
+    skip: 'skipSpin',
+    dpi: 'dpiSpin',
+};
+const flagSettings = {
+    knockOut: 'knockOutCheck',
+    mirror: 'mirrorCheck',
+    labels: 'labelsCheck',
+    ruler: 'rulerCheck',
+    caption: 'captionCheck',
+};
+// The field marked for each setting the core finds wrong.
+const faultFields = {
+    pattern: 'patternEdit',
+    count: 'countEdit',
+    seed: 'seedEdit',
+    start: 'startEdit',
+    list: 'listEdit',
+    height: 'heightEdit',
+    scale: 'scaleCombo',
+    prototypeHeight: 'prototypeEdit',
+    ink: 'inkEdit',
+    margin: 'marginEdit',
+    gap: 'gapEdit',
+    copies: 'copiesSpin',
+    skip: 'skipSpin',
+};
+const ownPage = 'own';
+const customPaper = 'custom';
+
+class DecalsView {
+    constructor(core, composer) {
+        this.decals = new core.Decals();
+        this.composer = composer;
+        this.plan = null;
+        this.previewUrl = null;
+        this.number = null;
+        this.template = null;
+        this.lastSvg = '';
+        this.pending = false;
+
+        const scales = byId('scalePresets');
+        for (const label of core.scalePresets()) {
+            const option = document.createElement('option');
+            option.value = label;
+            scales.append(option);
+        }
+        const paper = byId('paperCombo');
+        const choices = [
+            ...core.papers().map(({ name, label }) => [name, label]),
+            [customPaper, 'Свой размер, мм:'],
+            [ownPage, 'По размеру наклейки (один номер)'],
+        ];
+        for (const [value, label] of choices) {
+            const option = document.createElement('option');
+            option.value = value;
+            option.text = label;
+            paper.append(option);
+        }
+
+        this.settings = loadSettings();
+        this.showSettings();
+
+        const form = byId('decalSettings');
+        form.addEventListener('submit', (event) => event.preventDefault());
+        const changed = guard(() => {
+            this.readSettings();
+            storeSettings(this.settings);
+            this.replan();
+        });
+        form.addEventListener('input', changed);
+        form.addEventListener('change', changed);
+        byId('inkButton').addEventListener(
+            'input',
+            guard(() => {
+                byId('inkEdit').value = byId('inkButton').value.toUpperCase();
+                changed();
+            }),
+        );
+        byId('newSeedButton').addEventListener(
+            'click',
+            guard(() => {
+                byId('seedEdit').value = randomSeed();
+                changed();
+            }),
+        );
+        byId('addCurrentButton').addEventListener(
+            'click',
+            guard(() => {
+                this.follow();
+                const list = byId('listEdit');
+                const text = list.value;
+                const separator = text === '' || text.endsWith('\n') ? '' : '\n';
+                list.value = `${text}${separator}${this.plan.currentDashed}\n`;
+                changed();
+            }),
+        );
+        byId('saveButton').addEventListener('click', guard(() => this.save()));
+        byId('savePngButton').addEventListener('click', guard(() => this.savePng()));
+        byId('printButton').addEventListener(
+            'click',
+            guard(() => {
+                this.preparePrint();
+                window.print();
+            }),
+        );
+    }
+
+    showSettings() {
+        const settings = this.settings;
+        for (const radio of document.querySelectorAll('input[name="source"]')) {
+            radio.checked = radio.value === settings.source;
+        }
+        byId('seriesCountOnRadio').checked = settings.seriesCountOn;
+        byId('seriesRandomRadio').checked = !settings.seriesCountOn;
+        byId('scaleRadio').checked = settings.byScale;
+        byId('heightRadio').checked = !settings.byScale;
+        for (const [name, id] of Object.entries(textSettings)) {
+            byId(id).value = settings[name];
+        }
+        for (const [name, id] of Object.entries(flagSettings)) {
+            byId(id).checked = settings[name];
+        }
+        if (byId('paperCombo').selectedIndex < 0) {
+            byId('paperCombo').selectedIndex = 0;
+        }
+    }
+
+    readSettings() {
+        const settings = this.settings;
+        settings.source = document.querySelector('input[name="source"]:checked')?.value ?? 'current';
+        settings.seriesCountOn = byId('seriesCountOnRadio').checked;
+        settings.byScale = byId('scaleRadio').checked;
+        for (const [name, id] of Object.entries(textSettings)) {
+            settings[name] = byId(id).value;
+        }
+        for (const [name, id] of Object.entries(flagSettings)) {
+            settings[name] = byId(id).checked;
+        }
+    }
+
+    request() {
+        const settings = this.settings;
+        const paper =
+            settings.paperChoice === ownPage
+                ? ''
+                : settings.paperChoice === customPaper
+                  ? settings.customPaper
+                  : settings.paperChoice;
+        return { ...settings, paper, dpi: Number.parseInt(settings.dpi, 10) || 1200 };
+    }
+
+    // After the next frame: a keystroke's picture is shown first, and the sheet follows.
+    schedule() {
+        if (this.pending) {
+            return;
+        }
+        this.pending = true;
+        requestAnimationFrame(() =>
+            setTimeout(
+                guard(() => {
+                    this.pending = false;
+                    this.follow();
+                }),
+                0,
+            ),
+        );
+    }
+
+    // The main window's number changed: the settings take it afresh.
+    follow() {
+        const number = this.composer.shownNumber();
+        const template = this.composer.shownTemplate();
+        if (number !== this.number || template !== this.template) {
+            this.number = number;
+            this.template = template;
+            this.replan();
+        }
+    }
+
+    replan() {
+        const plan = this.decals.plan(this.request(), this.composer.shownNumber(), this.composer.shownTemplate());
+        this.plan = plan;
+        byId('currentText').textContent = plan.currentText;
+        byId('seriesText').textContent = plan.seriesText;
+        byId('sizeLabel').textContent = plan.sizeText;
+        byId('pagesLabel').textContent = plan.countText;
+        this.enableFields(plan);
+        this.markFields(plan);
+        // The reason there is no sheet, or what may not come out as wanted, the list's numbers of
+        // no template among it.
+        const messages = plan.sheet
+            ? [plan.warnings.join(' '), ...plan.marks.map((mark) => mark.text)]
+            : [plan.error];
+        say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
+        byId('saveButton').disabled = !plan.sheet;
+        byId('printButton').disabled = !plan.sheet;
+        byId('savePngButton').disabled = !plan.sheet;
+        const page = byId('svgPage');
+        page.max = String(Math.max(1, plan.pages));
+        page.disabled = plan.pages <= 1;
+        if (Number(page.value) > plan.pages) {
+            page.value = '1';
+        }
+        this.showPreview(plan.sheet ? this.decals.pageSvg(0) : '');
+    }
+
+    enableFields(plan) {
+        const settings = this.settings;
+        byId('currentRadio').disabled = !plan.currentComplete && settings.source !== 'current';
+        const series = plan.seriesPossible || settings.source === 'series';
+        for (const id of ['seriesRadio', 'seriesRandomRadio', 'seriesCountOnRadio']) {
+            byId(id).disabled = !series;
+        }
+        byId('addCurrentButton').disabled = !plan.currentComplete;
+        const sheet = settings.paperChoice !== ownPage;
+        byId('paperEdit').disabled = settings.paperChoice !== customPaper;
+        for (const id of ['marginEdit', 'gapEdit', 'labelsCheck', 'copiesSpin', 'skipSpin', 'rulerCheck', 'captionCheck']) {
+            byId(id).disabled = !sheet;
+        }
+    }
+
+    markFields(plan) {
+        const paperField = this.settings.paperChoice === customPaper ? 'paperEdit' : 'paperCombo';
+        const faulty = plan.errorField === 'paper' ? paperField : faultFields[plan.errorField];
+        for (const id of [...Object.values(faultFields), 'paperEdit', 'paperCombo']) {
+            const element = byId(id);
+            element.classList.toggle('invalid', id === faulty);
+            element.setAttribute('aria-invalid', id === faulty ? 'true' : 'false');
+        }
+    }
+
+    showPreview(svg) {
+        if (svg === this.lastSvg) {
+            return;
+        }
+        this.lastSvg = svg;
+        const preview = byId('preview');
+        if (this.previewUrl !== null) {
+            URL.revokeObjectURL(this.previewUrl);
+            this.previewUrl = null;
+        }
+        if (svg === '') {
+            preview.removeAttribute('src');
+            return;
+        }
+        this.previewUrl = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+        preview.src = this.previewUrl;
+    }
+
+    // Every page of the sheet at its true size in millimetres, on a paper of the page's size
+    // with no margins, for the browser's print dialog.
+    preparePrint() {
+        this.follow();
+        const sheet = byId('printSheet');
+        sheet.replaceChildren();
+        const plan = this.plan;
+        if (!plan?.sheet) {
+            return;
+        }
+        // A standard paper by its name, which the print dialog knows; any other page rounded up
+        // to whole points, so that the page never comes out smaller than the sheet.
+        const paper = this.settings.paperChoice;
+        const named = paper !== ownPage && paper !== customPaper;
+        const points = (mm) => `${Math.ceil((mm * 72) / 25.4 - 1e-6)}pt`;
+        const size = named ? paper : `${points(plan.pageWidth)} ${points(plan.pageHeight)}`;
+        byId('printPage').textContent = `@page { size: ${size}; margin: 0; }`;
+        // The pages go in as SVG of their own, drawn at their size in millimetres: an image
+        // element would be laid out in whole CSS pixels, a size a small decal is visibly off by.
+        const parser = new DOMParser();
+        for (let i = 0; i < plan.pages; ++i) {
+            const svg = parser.parseFromString(this.decals.pageSvg(i), 'image/svg+xml').documentElement;
+            svg.setAttribute('aria-label', `Лист ${i + 1}`);
+            sheet.append(document.importNode(svg, true));
+        }
+    }
+
+    // The page the user chose of the sheet, from 1, and the file name it is saved under, the
+    // page's number in it when there are several, as the command line names them.
+    chosenPage() {
+        const pages = this.plan.pages;
+        const page = Math.min(Math.max(Number.parseInt(byId('svgPage').value, 10) || 1, 1), pages);
+        return { page, name: pages > 1 ? `наклейки-${page}` : 'наклейки' };
+    }
+
+    async savePng() {
+        this.follow();
+        if (!this.plan?.sheet) {
+            return;
+        }
+        const { page, name } = this.chosenPage();
+        const dpi = Number.parseInt(this.settings.dpi, 10);
+        const planes = dpi >= 72 && dpi <= 9600 ? this.decals.pagePlanes(page - 1, dpi) : null;
+        if (planes === null) {
+            say(byId('messageLabel'), `Лист слишком велик для PNG при ${this.settings.dpi} dpi: уменьшите разрешение.`, 'refusal');
+            return;
+        }
+        const png = await pagePng(planes, dpi / 25.4);
+        download(png, `${name}.png`, 'image/png');
+    }
+
+    save() {
+        this.follow();
+        if (!this.plan?.sheet) {
+            return;
+        }
+        const { page, name } = this.chosenPage();
+        download(this.decals.pageSvg(page - 1), `${name}.svg`, 'image/svg+xml');
+    }
+}
+
+function start(core) {
+    const composer = new core.Composer();
+    const view = new PictureView(byId('Image2'), byId('pictureFrame'));
+    let shownVersion = -1;
+    let decals = null;
+
+    function show() {
+        const fields = composer.fields();
+        for (const id of listIds) {
+            showList(byId(id), fields[id]);
+        }
+        setShown(byId('Label2'), fields.combo3.shown);
+        for (const id of editIds) {
+            showEdit(byId(id), fields[id]);
+        }
+        setShown(byId('Label1'), fields.eAxes.shown);
+        for (const id of buttonIds) {
+            byId(id).checked = fields.brake === id;
+        }
+        byId('N3').checked = composer.inverted();
+        const version = composer.pictureVersion();
+        if (version !== shownVersion) {
+            shownVersion = version;
+            view.show(composer.picture());
+        }
+        byId('lblState').textContent = composer.state();
+        decals?.schedule();
+    }
+
+    for (const id of listIds) {
+        byId(id).addEventListener(
+            'change',
+            guard((event) => {
+                composer.pick(id, event.target.selectedIndex);
+                show();
+            }),
+        );
+    }
+    for (const id of editIds) {
+        byId(id).addEventListener(
+            'input',
+            guard((event) => {
+                composer.type(id, event.target.value);
+                show();
+            }),
+        );
+    }
+    for (const id of buttonIds) {
+        byId(id).addEventListener(
+            'change',
+            guard((event) => {
+                if (event.target.checked) {
+                    composer.check(id);
+                }
+                show();
+            }),
+        );
+    }
+
+    byId('N3').addEventListener(
+        'change',
+        guard(() => {
+            composer.invertColours();
+            show();
+        }),
+    );
+
+    byId('N2').addEventListener(
+        'click',
+        guard(async () => {
+            if (composer.pictureVersion() === 0) {
+                say(pictureMessage, 'Картинки ещё нет: сначала составьте номер.', 'refusal');
+                return;
+            }
+            if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
+                say(pictureMessage, 'Этот браузер не даёт странице класть картинки в буфер обмена.', 'refusal');
+                return;
+            }
+            try {
+                // The promise of the PNG goes in at once, while the click still counts as the
+                // user's: the browser refuses a write that comes later.
+                await navigator.clipboard.write([new ClipboardItem({ 'image/png': view.png() })]);
+                say(pictureMessage, 'Картинка скопирована в буфер обмена.');
+            } catch (error) {
+                say(pictureMessage, `Браузер не дал скопировать картинку: ${error.message}`, 'refusal');
+            }
+        }),
+    );
+
+    byId('bmp2').addEventListener(
+        'click',
+        guard(() => {
+            const bytes = composer.bmp();
+            if (bytes === null) {
+                say(pictureMessage, 'Картинки ещё нет: сначала составьте номер.', 'refusal');
+                return;
+            }
+            download(bytes, `${composer.pictureNumber()}.bmp`, 'image/bmp');
+            say(pictureMessage, '');
+        }),
+    );
+
+    const typed = byId('eInn');
+    const notANumber = 'Номер вагона — это ровно 7 цифр, без пробелов и других знаков.';
+    byId('frmInNum').addEventListener(
+        'submit',
+        guard((event) => {
+            event.preventDefault();
+            const message = core.decodeTyped(typed.value);
+            if (message === '') {
+                say(numberMessage, notANumber, 'refusal');
+            } else {
+                say(numberMessage, message, 'answer');
+            }
+        }),
+    );
+    byId('N7').addEventListener(
+        'click',
+        guard(() => {
+            if (composer.drawTyped(typed.value)) {
+                say(numberMessage, '');
+                show();
+            } else {
+                say(numberMessage, notANumber, 'refusal');
+            }
+        }),
+    );
+
+    // A new device pixel ratio (another screen, the browser's zoom) or frame width asks for
+    // another scale.
+    let ratioQuery = null;
+    const followRatio = () => {
+        ratioQuery?.removeEventListener('change', followRatio);
+        ratioQuery = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+        ratioQuery.addEventListener('change', followRatio);
+        view.paint();
+    };
+    followRatio();
+    new ResizeObserver(() => view.paint()).observe(byId('pictureFrame'));
+
+    decals = new DecalsView(core, composer);
+    show();
+    decals.follow();
+    document.documentElement.dataset.ready = 'true';
+    performance.mark('vagonum-ready');
+}
+
+createVagonumCore()
+    .then(guard(start))
+    .catch((error) => {
+        say(pictureMessage, `Страница не смогла запуститься: ${error?.message ?? error}`, 'refusal');
+    });

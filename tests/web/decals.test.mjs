@@ -1,0 +1,355 @@
+// The decals: the settings planned by the core, the SVG pages downloaded byte for byte as the
+// command line's `export` writes them and the PNG pages decoding to its pixels, the settings'
+// faults answered in the page, and the settings kept for the next visit.
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, afterEach, before, describe, it } from 'node:test';
+import { cliPath, composeSerial, launch, openPage, palettePng, pick, textOf } from './harness.mjs';
+
+let session;
+let page;
+let problems;
+let downloads;
+let cdp;
+
+before(async () => {
+    session = await launch();
+    cdp = await session.browser.target().createCDPSession();
+});
+after(async () => {
+    await session?.close();
+});
+afterEach(async () => {
+    assert.deepEqual(problems, []);
+    await page?.close();
+    page = null;
+    rmSync(downloads, { recursive: true, force: true });
+});
+
+async function open() {
+    downloads = mkdtempSync(join(tmpdir(), 'vagonum-decals-'));
+    await cdp.send('Browser.setDownloadBehavior', {
+        behavior: 'allow',
+        downloadPath: downloads,
+        eventsEnabled: true,
+    });
+    ({ page, problems } = await openPage(session.browser, { viewport: { width: 1000, height: 1400 } }));
+    // Pages from the disk share their storage: each test begins from the defaults.
+    await page.evaluate(() => localStorage.clear());
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+}
+
+async function downloadBy(selector) {
+    const names = new Map();
+    const done = new Promise((resolve) => {
+        const begin = (event) => names.set(event.guid, event.suggestedFilename);
+        const progress = (event) => {
+            if (event.state === 'completed') {
+                cdp.off('Browser.downloadWillBegin', begin);
+                cdp.off('Browser.downloadProgress', progress);
+                resolve(event.guid);
+            }
+        };
+        cdp.on('Browser.downloadWillBegin', begin);
+        cdp.on('Browser.downloadProgress', progress);
+    });
+    await page.click(selector);
+    const guid = await done;
+    const stored = readdirSync(downloads).find((name) => name === guid || name === names.get(guid));
+    return { name: names.get(guid), bytes: readFileSync(join(downloads, stored)) };
+}
+
+// The SVG pages `vagonum-cli export` writes for `args`: one file, or FILE-1.svg, FILE-2.svg, ...
+function cliSvg(args) {
+    const dir = mkdtempSync(join(tmpdir(), 'vagonum-cli-svg-'));
+    try {
+        execFileSync(cliPath, ['export', ...args, '-o', join(dir, 'sheet.svg')]);
+        return readdirSync(dir)
+            .sort((a, b) => a.localeCompare(b, 'en', { numeric: true }))
+            .map((name) => readFileSync(join(dir, name)));
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+async function setText(id, text) {
+    await page.$eval(`#${id}`, (field) => {
+        field.value = '';
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await page.type(`#${id}`, text);
+}
+
+async function setChecked(id, on) {
+    if ((await page.$eval(`#${id}`, (box) => box.checked)) !== on) {
+        await page.click(`#${id}`);
+    }
+}
+
+// Each row sets the page's settings from the defaults (the working number 200-1230 on A4 at H0
+// from 200 mm) and names the command line's arguments for the same sheet.
+const sheets = [
+    {
+        name: 'the working number on A4 at a scale',
+        set: async () => {},
+        cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4'],
+    },
+    {
+        name: 'knock-out, mirrored, coloured copies with labels on A5, places skipped',
+        set: async () => {
+            await page.click('#heightRadio');
+            await setText('heightEdit', '4');
+            await setChecked('knockOutCheck', true);
+            await setChecked('mirrorCheck', true);
+            await setText('inkEdit', '#8B1A1A');
+            await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+            await setText('marginEdit', '5');
+            await setText('gapEdit', '3,5');
+            await setChecked('labelsCheck', true);
+            await setText('copiesSpin', '3');
+            await setText('skipSpin', '2');
+        },
+        cli: ['2001230', '--height', '4', '--invert', '--mirror', '--ink', '8B1A1A', '--paper', 'A5',
+            '--margin', '5', '--gap', '3.5', '--labels', '--copies', '3', '--skip', '2'],
+    },
+    {
+        name: 'a list on Letter without ruler and caption',
+        set: async () => {
+            await page.click('#listRadio');
+            await setText('listEdit', '2201234\n604-1235\n');
+            await pick(page, 'paperCombo', 'Letter, 215,9 × 279,4 мм');
+            await setChecked('rulerCheck', false);
+            await setChecked('captionCheck', false);
+        },
+        cli: ['2201234', '6041235', '--scale', 'H0', '--prototype-height', '200', '--paper', 'Letter',
+            '--no-ruler', '--no-caption'],
+    },
+    {
+        name: 'one decal on a page of its own size at another scale',
+        set: async () => {
+            await pick(page, 'paperCombo', 'По размеру наклейки (один номер)');
+            await setText('scaleCombo', 'TT');
+            await setText('prototypeEdit', '250');
+        },
+        cli: ['2001230', '--scale', 'TT', '--prototype-height', '250'],
+    },
+    {
+        name: 'a paper of its own size',
+        set: async () => {
+            await pick(page, 'paperCombo', 'Свой размер, мм:');
+            await setText('paperEdit', '120x90');
+            await setText('copiesSpin', '4');
+        },
+        cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', '120x90',
+            '--copies', '4'],
+    },
+];
+
+describe('the SVG of the decals', () => {
+    for (const row of sheets) {
+        it(`is the command line's for ${row.name}`, async () => {
+            await open();
+            await composeSerial(page, '123', '200-1230');
+            await row.set();
+            const [expected] = cliSvg(row.cli);
+            const file = await downloadBy('#saveButton');
+            assert.equal(file.name, 'наклейки.svg');
+            assert.ok(file.bytes.equals(expected), `${file.bytes.length} bytes against ${expected.length}`);
+            // The preview shows that very page.
+            assert.equal(
+                await page.$eval('#preview', async (image) => (await fetch(image.src)).text()),
+                expected.toString('utf8'),
+            );
+        });
+    }
+
+    it('saves the page chosen of several', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await page.click('#heightRadio');
+        await setText('heightEdit', '20');
+        await setText('copiesSpin', '100');
+        const expected = cliSvg(['2001230', '--height', '20', '--paper', 'A4', '--copies', '100']);
+        assert.ok(expected.length > 2);
+        assert.match(await textOf(page, 'pagesLabel'), new RegExp(`^100 наклеек \\(1 номер\\) на ${expected.length} листах \\(показан первый\\)$`));
+        await setText('svgPage', '2');
+        const file = await downloadBy('#saveButton');
+        assert.equal(file.name, 'наклейки-2.svg');
+        assert.ok(file.bytes.equals(expected[1]));
+    });
+
+    it('takes the series of the working number', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        assert.equal(await textOf(page, 'seriesText'), 'Серия этого вагона: 200-???0');
+        await page.click('#seriesRadio');
+        await page.click('#seriesCountOnRadio');
+        await setText('countEdit', '3');
+        assert.equal(await textOf(page, 'pagesLabel'), '3 наклейки на 1 листе');
+        const [expected] = cliSvg(['2001230', '2001240', '2001250', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4']);
+        assert.ok((await downloadBy('#saveButton')).bytes.equals(expected));
+    });
+});
+
+// The PNG pages `vagonum-cli export` writes for `args`, as `cliSvg` does.
+function cliPng(args) {
+    const dir = mkdtempSync(join(tmpdir(), 'vagonum-cli-png-'));
+    try {
+        execFileSync(cliPath, ['export', ...args, '-o', join(dir, 'sheet.png')]);
+        return readdirSync(dir).sort().map((name) => readFileSync(join(dir, name)));
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+describe('the PNG of the decals', () => {
+    for (const { name, set, cli, texts } of [
+        {
+            name: 'black decals on A5 at 600 dpi',
+            set: async () => {
+                await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+                await setChecked('rulerCheck', false);
+                await setChecked('captionCheck', false);
+                await setText('dpiSpin', '600');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
+                '--no-ruler', '--no-caption', '--dpi', '600'],
+        },
+        {
+            name: 'a mirrored coloured knock-out on its own page at 2400 dpi',
+            set: async () => {
+                await pick(page, 'paperCombo', 'По размеру наклейки (один номер)');
+                await setChecked('knockOutCheck', true);
+                await setChecked('mirrorCheck', true);
+                await setText('inkEdit', '8B1A1A');
+                await setText('dpiSpin', '2400');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--invert', '--mirror',
+                '--ink', '8B1A1A', '--dpi', '2400'],
+        },
+        {
+            name: 'coloured decals with the ruler and the caption in black',
+            set: async () => {
+                await setText('inkEdit', '#1A4B8B');
+                await setText('copiesSpin', '5');
+                await setText('dpiSpin', '300');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4',
+                '--ink', '1A4B8B', '--copies', '5', '--dpi', '300'],
+            texts: true,
+        },
+    ]) {
+        it(`decodes to the command line's pixels for ${name}`, async () => {
+            await open();
+            await composeSerial(page, '123', '200-1230');
+            await set();
+            const [cliFile] = cliPng(cli);
+            const expected = palettePng(cliFile);
+            const file = await downloadBy('#savePngButton');
+            assert.equal(file.name, 'наклейки.png');
+            const got = palettePng(file.bytes);
+            for (const field of ['width', 'height', 'depth', 'palette', 'transparency', 'pixelsPerMetre']) {
+                assert.deepEqual(got[field], expected[field], field);
+            }
+            let differing = 0;
+            let lowest = 0;
+            for (let i = 0; i < got.indices.length; ++i) {
+                if (got.indices[i] !== expected.indices[i]) {
+                    ++differing;
+                    lowest = Math.max(lowest, got.height - Math.floor(i / got.width));
+                }
+            }
+            if (!texts) {
+                assert.equal(differing, 0);
+                return;
+            }
+            // The texts are drawn by the browser's font renderer: their pixels may differ, and
+            // only theirs, in the page's foot of ruler and caption, a few millimetres high.
+            assert.ok(differing < got.indices.length / 1000, `${differing} pixels differ`);
+            assert.ok(lowest < (20 / 25.4) * 300, `a pixel differs ${lowest} rows above the bottom`);
+        });
+    }
+
+    it('says a page too large for a PNG at its resolution', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await pick(page, 'paperCombo', 'Свой размер, мм:');
+        await setText('paperEdit', '2000x2000');
+        await setText('dpiSpin', '9600');
+        await page.click('#savePngButton');
+        assert.equal(
+            await textOf(page, 'messageLabel'),
+            'Лист слишком велик для PNG при 9600 dpi: уменьшите разрешение.',
+        );
+    });
+});
+
+describe('a list', () => {
+    it('prints a number of no template and says so', async () => {
+        await open();
+        await page.click('#listRadio');
+        await setText('listEdit', '2201234\n  123-4567  \n');
+        assert.equal(await textOf(page, 'pagesLabel'), '2 наклейки на 1 листе');
+        assert.equal(
+            await textOf(page, 'messageLabel'),
+            'Строка 2 списка: «123-4567» — номер, которого нет ни в одном шаблоне; он будет напечатан.',
+        );
+        assert.equal(await page.$eval('#saveButton', (button) => button.disabled), false);
+    });
+
+    it('takes the working number at its end', async () => {
+        await open();
+        assert.equal(await page.$eval('#addCurrentButton', (button) => button.disabled), true);
+        await composeSerial(page, '555', '200-5550');
+        await page.click('#listRadio');
+        await setText('listEdit', '2201234');
+        await page.click('#addCurrentButton');
+        assert.equal(await page.$eval('#listEdit', (list) => list.value), '2201234\n200-5550\n');
+        assert.equal(await textOf(page, 'pagesLabel'), '2 наклейки на 1 листе');
+    });
+});
+
+describe('settings that give no sheet', () => {
+    for (const { name, set, field } of [
+        { name: 'a height that is no number', set: async () => { await page.click('#heightRadio'); await setText('heightEdit', 'abc'); }, field: 'heightEdit' },
+        { name: 'an impossible height', set: async () => { await page.click('#heightRadio'); await setText('heightEdit', '0'); }, field: 'heightEdit' },
+        { name: 'a decal larger than the paper', set: async () => { await page.click('#heightRadio'); await setText('heightEdit', '500'); }, field: null },
+        { name: 'an unknown scale', set: () => setText('scaleCombo', 'XY'), field: 'scaleCombo' },
+        { name: 'a colour that is none', set: () => setText('inkEdit', 'красный'), field: 'inkEdit' },
+        { name: 'a list with a line that is no number', set: async () => { await page.click('#listRadio'); await setText('listEdit', '2201234\n22-12\n'); }, field: 'listEdit' },
+    ]) {
+        it(`answers ${name} in the page`, async () => {
+            await open();
+            await composeSerial(page, '123', '200-1230');
+            await set();
+            const message = await textOf(page, 'messageLabel');
+            assert.match(message, /[А-Яа-я]/);
+            assert.equal(await page.$eval('#saveButton', (button) => button.disabled), true);
+            assert.equal(await page.$eval('#preview', (image) => image.hasAttribute('src')), false);
+            const marked = await page.$$eval('.invalid', (fields) => fields.map((f) => f.id));
+            assert.deepEqual(marked, field === null ? [] : [field]);
+        });
+    }
+});
+
+describe('the settings', () => {
+    it('are kept for the next visit', async () => {
+        await open();
+        await page.click('#heightRadio');
+        await setText('heightEdit', '3,5');
+        await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+        await setChecked('mirrorCheck', true);
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+        assert.equal(await page.$eval('#heightRadio', (radio) => radio.checked), true);
+        assert.equal(await page.$eval('#heightEdit', (edit) => edit.value), '3,5');
+        assert.equal(await page.$eval('#paperCombo', (list) => list.value), 'A5');
+        assert.equal(await page.$eval('#mirrorCheck', (box) => box.checked), true);
+        assert.match(await textOf(page, 'sizeLabel'), /^Высота цифр: 3,5 мм, /);
+    });
+});

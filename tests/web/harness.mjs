@@ -1,0 +1,439 @@
+// What the page's tests share: the system Chromium with a fresh profile, the page opened from the
+// disk with every request outside it refused and counted, the console watched for errors, and the
+// command line's pictures as the reference.
+
+import { execFileSync } from 'node:child_process';
+import { inflateSync } from 'node:zlib';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = new URL('.', import.meta.url).pathname;
+const source = resolve(here, '../..');
+
+export const pagePath = process.env.VAGONUM_PAGE ?? join(source, 'build/web/vagonum.html');
+export const cliPath = process.env.VAGONUM_CLI ?? join(source, 'build/dev/src/cli/vagonum-cli');
+const chromiumPath = process.env.VAGONUM_CHROMIUM ?? '/usr/bin/chromium';
+
+export const pageUrl = pathToFileURL(pagePath).href;
+
+/// A browser of its own with a fresh profile; `close()` ends it and removes the profile. With a
+/// `ratio` the browser's window has that device pixel ratio and its own size, as on a real
+/// screen: the emulated ratios of `openPage` lay a page out as on the screen but scale the
+/// picture of it afterwards, pixel snapping and all.
+export async function launch({ ratio } = {}) {
+    const profile = mkdtempSync(join(tmpdir(), 'vagonum-web-'));
+    const args = [
+        '--headless',
+        '--disable-gpu',
+        '--disable-quic',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        `--user-data-dir=${profile}`,
+    ];
+    // Chromium's sandbox cannot start as root, and is kept everywhere else.
+    if (process.getuid?.() === 0) {
+        args.push('--no-sandbox');
+    }
+    if (ratio !== undefined) {
+        args.push(`--force-device-scale-factor=${ratio}`, '--window-size=900,1400');
+    }
+    const browser = await puppeteer.launch({
+        executablePath: chromiumPath,
+        headless: true,
+        args,
+        defaultViewport: ratio === undefined ? undefined : null,
+    });
+    return {
+        browser,
+        profile,
+        async close() {
+            await browser.close();
+            rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+/// Opens the page in a new tab and waits until it is usable. `problems` collects every console
+/// error, uncaught exception and request that would leave the page. The viewport is emulated
+/// unless `viewport` is null, which keeps the browser window's.
+export async function openPage(browser, { viewport = { width: 900, height: 1000 } } = {}) {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warn') {
+            problems.push(`console ${message.type()}: ${message.text()}`);
+        }
+    });
+    page.on('pageerror', (error) => problems.push(`exception: ${error.message}`));
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        const url = request.url();
+        if (url === pageUrl || url.startsWith('data:') || url.startsWith('blob:')) {
+            request.continue();
+        } else {
+            problems.push(`request: ${url}`);
+            request.abort();
+        }
+    });
+    if (viewport !== null) {
+        await page.setViewport({ deviceScaleFactor: 1, ...viewport });
+    }
+    await page.goto(pageUrl);
+    await page.waitForSelector('html[data-ready="true"]');
+    return { page, problems };
+}
+
+/// The BMP bytes `vagonum-cli draw` writes for `number`.
+export function cliBmp(number, invert = false) {
+    const args = ['draw', number, '-o', '-'];
+    if (invert) {
+        args.push('--invert');
+    }
+    return execFileSync(cliPath, args);
+}
+
+/// The command line's decoding of a 7-digit number, without the line's end.
+export function cliDecode(number) {
+    return execFileSync(cliPath, ['decode', number], { encoding: 'utf8' }).replace(/\n$/, '');
+}
+
+/// The pixels of a 24-bit bottom-up BMP as {width, height, ink}, one byte a pixel from the top
+/// row, 1 where the pixel is black; any other colour than black or white fails.
+export function bmpPixels(bytes) {
+    const offset = bytes.readUInt32LE(10);
+    const width = bytes.readInt32LE(18);
+    const height = bytes.readInt32LE(22);
+    if (bytes.readUInt16LE(28) !== 24 || height <= 0) {
+        throw new Error('not a 24-bit bottom-up BMP');
+    }
+    const rowSize = Math.ceil((width * 3) / 4) * 4;
+    const ink = new Uint8Array(width * height);
+    for (let y = 0; y < height; ++y) {
+        const row = offset + (height - 1 - y) * rowSize;
+        for (let x = 0; x < width; ++x) {
+            const [b, g, r] = bytes.subarray(row + x * 3, row + x * 3 + 3);
+            const sum = r + g + b;
+            if (sum !== 0 && sum !== 765) {
+                throw new Error(`grey pixel ${r},${g},${b} at ${x},${y}`);
+            }
+            ink[y * width + x] = sum === 0 ? 1 : 0;
+        }
+    }
+    return { width, height, ink };
+}
+
+/// The picture the page holds in `Image2`, read back from its canvas: each picture pixel must be
+/// a square of `scale` x `scale` canvas pixels of one colour, exactly black or white. Returns
+/// {width, height, scale, ink, faults}; how the screen shows the canvas is `screenPicture`'s.
+export async function shownPicture(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById('Image2');
+        const scale = Number(canvas.dataset.scale ?? 0);
+        const faults = [];
+        if (canvas.width === 0 || scale === 0) {
+            return { width: 0, height: 0, scale, ink: [], faults };
+        }
+        const width = Number(canvas.dataset.width);
+        const height = Number(canvas.dataset.height);
+        if (canvas.width !== width * scale || canvas.height !== height * scale) {
+            faults.push(`canvas ${canvas.width}x${canvas.height} for the picture at ${scale}`);
+        }
+        // The box is laid out in 1/64 CSS pixels; the canvas must cover its device pixels.
+        const box = canvas.getBoundingClientRect();
+        const ratio = window.devicePixelRatio;
+        if (Math.abs(box.width * ratio - canvas.width) > 0.05 ||
+            Math.abs(box.height * ratio - canvas.height) > 0.05) {
+            faults.push(`canvas ${canvas.width}x${canvas.height} shown at ${box.width}x${box.height} CSS px, ratio ${ratio}`);
+        }
+        // Read through a copy, so that the page's own canvas is never read back from.
+        const copy = document.createElement('canvas');
+        copy.width = canvas.width;
+        copy.height = canvas.height;
+        const context = copy.getContext('2d', { willReadFrequently: true });
+        context.drawImage(canvas, 0, 0);
+        const data = context.getImageData(0, 0, copy.width, copy.height).data;
+        const ink = new Array(width * height);
+        for (let y = 0; y < height; ++y) {
+            for (let x = 0; x < width; ++x) {
+                let first = -1;
+                for (let dy = 0; dy < scale; ++dy) {
+                    for (let dx = 0; dx < scale; ++dx) {
+                        const i = ((y * scale + dy) * canvas.width + x * scale + dx) * 4;
+                        const [r, g, b, a] = [data[i], data[i + 1], data[i + 2], data[i + 3]];
+                        const level = r + g + b;
+                        if (a !== 255 || (level !== 0 && level !== 765)) {
+                            faults.push(`colour ${r},${g},${b},${a} at ${x},${y}`);
+                        }
+                        const value = level === 0 ? 1 : 0;
+                        if (first === -1) {
+                            first = value;
+                        } else if (value !== first) {
+                            faults.push(`picture pixel ${x},${y} is not one colour`);
+                        }
+                    }
+                }
+                ink[y * width + x] = first;
+            }
+        }
+        return { width, height, scale, ink, faults: faults.slice(0, 5) };
+    });
+}
+
+/// How many pixels of two pictures of the same size differ.
+export function differingPixels(a, b) {
+    let count = 0;
+    for (let i = 0; i < a.length; ++i) {
+        if (a[i] !== b[i]) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+/// Picks the option with the text `text` in the list `id`, as a user would.
+export async function pick(page, id, text) {
+    const value = await page.$eval(
+        `#${id}`,
+        (select, wanted) => [...select.options].find((option) => option.text === wanted)?.value,
+        text,
+    );
+    if (value === undefined) {
+        throw new Error(`${id} has no item ${text}`);
+    }
+    await page.select(`#${id}`, value);
+}
+
+/// Replaces the text of the edit `id` by typing `text` into it, key by key.
+export async function typeInto(page, id, text) {
+    await page.click(`#${id}`, { count: 3 });
+    await page.keyboard.press('Backspace');
+    await page.type(`#${id}`, text);
+}
+
+export async function textOf(page, id) {
+    return page.$eval(`#${id}`, (element) => element.textContent);
+}
+
+/// Whether the control `id` can be seen (a hidden one keeps its place, invisible).
+export async function isShown(page, id) {
+    return page.$eval(`#${id}`, (element) => {
+        const style = getComputedStyle(element);
+        return style.visibility !== 'hidden' && style.display !== 'none';
+    });
+}
+
+/// The pixels of an 8-bit RGB or RGBA PNG without interlacing, as {width, height, rgba}.
+export function pngPixels(bytes) {
+    let offset = 8;
+    let width = 0;
+    let height = 0;
+    let channels = 0;
+    const data = [];
+    while (offset < bytes.length) {
+        const length = bytes.readUInt32BE(offset);
+        const type = bytes.toString('latin1', offset + 4, offset + 8);
+        const body = bytes.subarray(offset + 8, offset + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
+                throw new Error('not an 8-bit RGB or RGBA PNG without interlacing');
+            }
+            channels = body[9] === 6 ? 4 : 3;
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        offset += 12 + length;
+    }
+    const raw = inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const rgba = new Uint8Array(width * height * 4);
+    let previous = new Uint8Array(stride);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+        for (let i = 0; i < stride; ++i) {
+            const a = i >= channels ? line[i - channels] : 0;
+            const b = previous[i];
+            const c = i >= channels ? previous[i - channels] : 0;
+            let add = 0;
+            if (filter === 1) {
+                add = a;
+            } else if (filter === 2) {
+                add = b;
+            } else if (filter === 3) {
+                add = (a + b) >> 1;
+            } else if (filter === 4) {
+                const p = a + b - c;
+                const pa = Math.abs(p - a);
+                const pb = Math.abs(p - b);
+                const pc = Math.abs(p - c);
+                add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            line[i] = (line[i] + add) & 0xff;
+        }
+        for (let x = 0; x < width; ++x) {
+            rgba.set(line.subarray(x * channels, x * channels + 3), (y * width + x) * 4);
+            rgba[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+        }
+        previous = line;
+    }
+    return { width, height, rgba };
+}
+
+/// The picture as the screen shows it: a screenshot of `Image2` at the device's pixels, each
+/// picture pixel of which must be a square of `scale` x `scale` device pixels of exactly black or
+/// white. The canvas is read from each device pixel next to its layout position, and the reading
+/// closest to `expected` (pixels as `bmpPixels` gives them) is returned as {width, height, ink,
+/// faults}, like `shownPicture`'s.
+export async function screenPicture(page, scale, expected) {
+    const { x, y, ratio, columns, rows } = await page.$eval('#Image2', (canvas) => {
+        const box = canvas.getBoundingClientRect();
+        return {
+            ...box.toJSON(),
+            ratio: window.devicePixelRatio,
+            columns: Number(canvas.dataset.width),
+            rows: Number(canvas.dataset.height),
+        };
+    });
+    // Puppeteer takes a clip in whole CSS pixels: the one around the canvas, and the device
+    // pixel the canvas begins at inside it (a whole one at a whole ratio).
+    const clipX = Math.floor(x);
+    const clipY = Math.floor(y);
+    const shot = pngPixels(
+        Buffer.from(
+            await page.screenshot({
+                clip: {
+                    x: clipX,
+                    y: clipY,
+                    width: Math.ceil(x + (columns * scale) / ratio) - clipX,
+                    height: Math.ceil(y + (rows * scale) / ratio) - clipY,
+                },
+            }),
+        ),
+    );
+    // The browser snaps the canvas to a device pixel next to where layout put it.
+    const readAt = (left, top) => {
+        const faults = [];
+        const ink = new Array(columns * rows);
+        for (let row = 0; row < rows; ++row) {
+            for (let column = 0; column < columns; ++column) {
+                let first = -1;
+                for (let dy = 0; dy < scale; ++dy) {
+                    for (let dx = 0; dx < scale; ++dx) {
+                        const i = ((top + row * scale + dy) * shot.width + left + column * scale + dx) * 4;
+                        const level = shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2];
+                        if (level !== 0 && level !== 765) {
+                            faults.push(`grey ${level / 3} at ${column},${row}`);
+                        }
+                        const value = level === 0 ? 1 : 0;
+                        if (first === -1) {
+                            first = value;
+                        } else if (value !== first) {
+                            faults.push(`picture pixel ${column},${row} is not one colour`);
+                        }
+                    }
+                }
+                ink[row * columns + column] = first;
+            }
+        }
+        return { width: columns, height: rows, ink, faults: faults.slice(0, 5) };
+    };
+    const near = (position) => [...new Set([Math.floor(position * ratio), Math.ceil(position * ratio)])];
+    let best = null;
+    for (const left of near(x - clipX)) {
+        for (const top of near(y - clipY)) {
+            const read = readAt(left, top);
+            read.differing = differingPixels(read.ink, expected.ink);
+            if (
+                best === null ||
+                read.faults.length + read.differing < best.faults.length + best.differing
+            ) {
+                best = read;
+            }
+        }
+    }
+    return best;
+}
+
+/// Types `serial` into the serial field and waits until the decal settings have taken the number
+/// it completes (they follow right after the frame that shows its picture); `dashed` is that
+/// number as the settings name it ("200-1230").
+export async function composeSerial(page, serial, dashed) {
+    await typeInto(page, 'eOwn', serial);
+    await page.waitForFunction(
+        (text) => document.getElementById('currentText').textContent === text,
+        {},
+        `Текущий номер: ${dashed}`,
+    );
+}
+
+/// A PNG with a palette of 1, 2 or 4 bits a pixel: {width, height, depth, palette (an array of
+/// [r, g, b]), transparency (tRNS bytes), pixelsPerMetre ([x, y] with the unit), indices (one a
+/// pixel, from the top row)}.
+export function palettePng(bytes) {
+    let offset = 8;
+    const png = { data: [] };
+    while (offset < bytes.length) {
+        const length = bytes.readUInt32BE(offset);
+        const type = bytes.toString('latin1', offset + 4, offset + 8);
+        const body = bytes.subarray(offset + 8, offset + 8 + length);
+        if (type === 'IHDR') {
+            png.width = body.readUInt32BE(0);
+            png.height = body.readUInt32BE(4);
+            png.depth = body[8];
+            if (body[9] !== 3 || body[12] !== 0) {
+                throw new Error('not a PNG with a palette without interlacing');
+            }
+        } else if (type === 'PLTE') {
+            png.palette = [];
+            for (let i = 0; i < body.length; i += 3) {
+                png.palette.push([body[i], body[i + 1], body[i + 2]]);
+            }
+        } else if (type === 'tRNS') {
+            png.transparency = [...body];
+        } else if (type === 'pHYs') {
+            png.pixelsPerMetre = [body.readUInt32BE(0), body.readUInt32BE(4), body[8]];
+        } else if (type === 'IDAT') {
+            png.data.push(body);
+        }
+        offset += 12 + length;
+    }
+    const raw = inflateSync(Buffer.concat(png.data));
+    const stride = Math.ceil((png.width * png.depth) / 8);
+    png.indices = new Uint8Array(png.width * png.height);
+    let previous = new Uint8Array(stride);
+    for (let y = 0; y < png.height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+        for (let i = 0; i < stride; ++i) {
+            const a = i > 0 ? line[i - 1] : 0;
+            const b = previous[i];
+            const c = i > 0 ? previous[i - 1] : 0;
+            const p = a + b - c;
+            const paeth =
+                Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
+                    ? a
+                    : Math.abs(p - b) <= Math.abs(p - c)
+                      ? b
+                      : c;
+            const add = [0, a, b, (a + b) >> 1, paeth][filter];
+            line[i] = (line[i] + add) & 0xff;
+        }
+        const perByte = 8 / png.depth;
+        const mask = (1 << png.depth) - 1;
+        for (let x = 0; x < png.width; ++x) {
+            const byte = line[Math.floor(x / perByte)];
+            const shift = 8 - png.depth * ((x % perByte) + 1);
+            png.indices[y * png.width + x] = (byte >> shift) & mask;
+        }
+        previous = line;
+    }
+    delete png.data;
+    return png;
+}

@@ -1,0 +1,155 @@
+// Printing the decals through the browser: the PDF Chromium prints has the sheet's paper, and at
+// 1200 dpi its digits stand where and as tall as in the command line's PDF, within one pixel.
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, afterEach, before, describe, it } from 'node:test';
+import { cliPath, composeSerial, launch, openPage, pick, typeInto } from './harness.mjs';
+
+let session;
+let page;
+let problems;
+let work;
+
+before(async () => {
+    session = await launch();
+});
+after(async () => {
+    await session?.close();
+});
+afterEach(async () => {
+    assert.deepEqual(problems, []);
+    await page?.close();
+    page = null;
+    rmSync(work, { recursive: true, force: true });
+});
+
+// The page's size in points, as pdfinfo gives it, and how many pages there are.
+function pdfPages(file) {
+    const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+    const [, width, height] = info.match(/Page size:\s+([\d.]+) x ([\d.]+) pts/);
+    const [, pages] = info.match(/Pages:\s+(\d+)/);
+    return { width: Number(width), height: Number(height), pages: Number(pages) };
+}
+
+// The box of the dark pixels in the top `rows` rows of the first page rendered at 1200 dpi.
+function inkBox(file, rows) {
+    const base = join(work, `render-${Math.random().toString(36).slice(2)}`);
+    execFileSync('pdftoppm', ['-r', '1200', '-gray', '-f', '1', '-l', '1', '-singlefile',
+        '-x', '0', '-y', '0', '-W', '4000', '-H', String(rows), file, base]);
+    const pgm = readFileSync(`${base}.pgm`);
+    const header = pgm.toString('latin1', 0, 64).match(/^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/);
+    const [width, height] = [Number(header[1]), Number(header[2])];
+    const data = pgm.subarray(header[0].length);
+    const box = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+    for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+            if (data[y * width + x] < 128) {
+                box.left = Math.min(box.left, x);
+                box.top = Math.min(box.top, y);
+                box.right = Math.max(box.right, x + 1);
+                box.bottom = Math.max(box.bottom, y + 1);
+            }
+        }
+    }
+    return box;
+}
+
+async function printedPdf() {
+    // The browser's own print dialog cannot be answered headless; the PDF is what it prints.
+    await page.evaluate(() => {
+        window.print = () => {
+            document.documentElement.dataset.printed = 'true';
+        };
+    });
+    await page.click('#printButton');
+    await page.waitForSelector('html[data-printed="true"]');
+    const file = join(work, 'printed.pdf');
+    writeFileSync(file, await page.pdf({ preferCSSPageSize: true }));
+    return file;
+}
+
+describe('printing the decals', () => {
+    for (const { name, set, cli, paper, decalRows } of [
+        {
+            name: 'an A4 sheet at H0',
+            set: async () => {},
+            cli: ['--scale', 'H0', '--prototype-height', '200', '--paper', 'A4'],
+            paper: { width: 595.28, height: 841.89, pages: 1 },
+            decalRows: 700,
+        },
+        {
+            name: 'an A5 sheet of 12 mm digits',
+            set: async () => {
+                await page.click('#heightRadio');
+                await typeInto(page, 'heightEdit', '12');
+                await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+            },
+            cli: ['--height', '12', '--paper', 'A5'],
+            paper: { width: 419.53, height: 595.28, pages: 1 },
+            decalRows: 1200,
+        },
+        {
+            name: 'a page the size of the decal',
+            set: () => pick(page, 'paperCombo', 'По размеру наклейки (один номер)'),
+            cli: ['--scale', 'H0', '--prototype-height', '200'],
+            decalRows: 400,
+        },
+    ]) {
+        it(`prints ${name} at true size`, async () => {
+            work = mkdtempSync(join(tmpdir(), 'vagonum-print-'));
+            ({ page, problems } = await openPage(session.browser));
+            await page.evaluate(() => localStorage.clear());
+            await page.reload();
+            await page.waitForSelector('html[data-ready="true"]');
+            await composeSerial(page, '123', '200-1230');
+            await set();
+            const printed = await printedPdf();
+            const reference = join(work, 'reference.pdf');
+            execFileSync(cliPath, ['export', '2001230', ...cli, '-o', reference]);
+
+            const got = pdfPages(printed);
+            assert.equal(got.pages, 1);
+            // The paper as the command line's PDF has it (a page of no standard size rounded up
+            // to whole points), within the fraction of a point Chromium keeps page sizes to.
+            const expectedPaper = pdfPages(reference);
+            assert.ok(Math.abs(got.width - expectedPaper.width) < 0.5, `${got.width} pt against ${expectedPaper.width}`);
+            assert.ok(Math.abs(got.height - expectedPaper.height) < 0.5, `${got.height} pt against ${expectedPaper.height}`);
+            if (paper !== undefined) {
+                assert.ok(Math.abs(got.width - paper.width) < 0.5, `${got.width} pt wide`);
+                assert.ok(Math.abs(got.height - paper.height) < 0.5, `${got.height} pt high`);
+            }
+
+            // The digits at 1200 dpi where the command line's are, and as tall and wide, within a
+            // pixel.
+            const digits = inkBox(printed, decalRows);
+            const expected = inkBox(reference, decalRows);
+            const height = (box) => box.bottom - box.top;
+            assert.ok(Math.abs(height(digits) - height(expected)) <= 1, `${height(digits)} px high against ${height(expected)}`);
+            assert.ok(Math.abs(digits.left - expected.left) <= 1, `left ${digits.left} against ${expected.left}`);
+            assert.ok(Math.abs(digits.top - expected.top) <= 1, `top ${digits.top} against ${expected.top}`);
+            assert.ok(Math.abs(digits.right - expected.right) <= 1, `right ${digits.right} against ${expected.right}`);
+        });
+    }
+
+    it('prints every page of a sheet, each on its paper', async () => {
+        work = mkdtempSync(join(tmpdir(), 'vagonum-print-'));
+        ({ page, problems } = await openPage(session.browser));
+        await page.evaluate(() => localStorage.clear());
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+        await composeSerial(page, '123', '200-1230');
+        await page.click('#heightRadio');
+        await typeInto(page, 'heightEdit', '20');
+        await typeInto(page, 'copiesSpin', '30');
+        const reference = join(work, 'reference.pdf');
+        execFileSync(cliPath, ['export', '2001230', '--height', '20', '--copies', '30', '--paper', 'A4', '-o', reference]);
+        const got = pdfPages(await printedPdf());
+        assert.equal(got.pages, pdfPages(reference).pages);
+        assert.ok(got.pages > 1);
+        assert.ok(Math.abs(got.height - 841.89) < 0.5);
+    });
+});

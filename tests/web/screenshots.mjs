@@ -1,0 +1,56 @@
+// The README's pictures of the page: docs/screenshots/web-desktop.png (a desktop window's width)
+// and web-phone.png (a phone's, the composing part). Run with node after tools/web.sh.
+
+import { join, resolve } from 'node:path';
+import { launch, openPage, pick, typeInto } from './harness.mjs';
+
+const out = resolve(new URL('.', import.meta.url).pathname, '../../docs/screenshots');
+
+async function compose(page) {
+    await pick(page, 'cmbChars', '4-осный вагон, объём кузова менее 120 куб.м. (без щитов или самоуплотн. дверей)');
+    await pick(page, 'cmbNumbers', '221***Т');
+    await typeInto(page, 'eOwn', '045');
+    await page.click('#chkHandBrake');
+    await page.click('#randomRadio');
+    await typeInto(page, 'patternEdit', '221***Т');
+    await typeInto(page, 'countEdit', '24');
+    await typeInto(page, 'seedEdit', '7');
+    await page.evaluate(() => document.activeElement.blur());
+    // The preview is an image of its own, decoded after the settings change.
+    await page.$eval('#preview', (image) => image.decode());
+}
+
+const session = await launch();
+try {
+    {
+        const { page } = await openPage(session.browser, { viewport: { width: 1000, height: 900 } });
+        await page.evaluate(() => localStorage.clear());
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+        await compose(page);
+        await page.screenshot({ path: join(out, 'web-desktop.png'), fullPage: true });
+        await page.close();
+    }
+    {
+        const { page } = await openPage(session.browser, {
+            viewport: { width: 360, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+        });
+        await compose(page);
+        const bottom = await page.$eval('#N5', (section) => {
+            window.scrollTo(0, 0);
+            return section.getBoundingClientRect().bottom;
+        });
+        await page.setViewport({
+            width: 360,
+            height: Math.ceil(bottom) + 8,
+            deviceScaleFactor: 2,
+            isMobile: true,
+            hasTouch: true,
+        });
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await page.screenshot({ path: join(out, 'web-phone.png') });
+        await page.close();
+    }
+} finally {
+    await session.close();
+}
