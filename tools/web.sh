@@ -2,16 +2,18 @@
 # Builds the page: build/web/vagonum.html, one file with the core compiled to WebAssembly inside,
 # that works opened from the disk. Installs Debian's emscripten first when it is missing.
 #
-#   tools/web.sh        builds the page
-#   tools/web.sh test   builds the page, then runs its tests in Chromium against the dev build's
-#                       command line (installing Chromium and the tests' node modules first)
+#   tools/web.sh           builds the page
+#   tools/web.sh browser   builds the page and installs what its tests need: Chromium and the
+#                          tests' node modules; the dev build configured afterwards runs them
+#   tools/web.sh test      all that, then runs the page's tests in Chromium against the dev
+#                          build's command line
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 case "${1:-}" in
-"" | test) ;;
+"" | browser | test) ;;
 *)
-    echo "usage: tools/web.sh [test]" >&2
+    echo "usage: tools/web.sh [browser|test]" >&2
     exit 2
     ;;
 esac
@@ -47,9 +49,11 @@ python3 src/web/inline.py src/web/page.html src/web/page.css "$build/cmake/vagon
     src/web/page.js "$build/vagonum.html"
 echo "$build/vagonum.html: $(stat -c %s "$build/vagonum.html") bytes"
 
-if [ "${1:-}" = test ]; then
+if [ -n "${1:-}" ]; then
     install_packages chromium
     (cd tests/web && npm ci --no-audit --no-fund)
+fi
+if [ "${1:-}" = test ]; then
     # The dev build registers the browser tests once the page and the modules are there.
     tools/deps.sh
     cmake --preset dev
