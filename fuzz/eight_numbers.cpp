@@ -221,6 +221,27 @@ void checkChoice(const eight::EightNumbers& valid, const EightPattern& pattern, 
     fuzz::expect(again.numbers == chosen.numbers, "the same seed chooses the same numbers");
 }
 
+// Each digit tried at each place against every row, the other six digits kept.
+void checkKeptInTable(const eight::EightNumbers& valid, fuzz::Reader& in) {
+    const std::uint32_t number = in.word();
+    std::array<std::uint16_t, 7> tried{};
+    for (std::uint16_t& place : tried) {
+        place = in.byte() % 2 == 0 ? in.unit() : kAny;
+    }
+    const std::array<std::uint16_t, 7> kept = valid.keptInTable(number, tried);
+    const std::array<unsigned, 8> digits = fuzz::eight_model::digitsOfValue(number % 100'000'000);
+    for (std::size_t p = 0; p < 7; ++p) {
+        for (unsigned d = 0; d < 16; ++d) {
+            std::array<unsigned, 8> changed = digits;
+            changed[p] = d;
+            const bool expected =
+                d < 10 && ((tried[p] >> d) & 1u) != 0 && fuzz::eight_model::inTable(changed.data());
+            fuzz::expect((((kept[p] >> d) & 1u) != 0) == expected,
+                         "kept in the table: the digits tried that some row admits with the six");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -255,5 +276,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkStructure(valid, pattern, asked, start, limit);
     }
     checkChoice(valid, pattern, asked, seed, all);
+    checkKeptInTable(valid, in);
     return 0;
 }
