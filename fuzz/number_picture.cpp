@@ -1,6 +1,6 @@
-// DrawNumber and then the BMP writer. A picture comes exactly for seven ASCII digits and is the
-// glyph strip's cells side by side (every pixel turned over when inverted); its BMP file, and
-// that of any raster, is read back field by field.
+// DrawNumber and then the BMP writer. A picture comes exactly for seven or eight ASCII digits and
+// is the glyph strip's cells side by side (every pixel turned over when inverted); its BMP file,
+// and that of any raster, is read back field by field.
 #include "picture/number_picture.h"
 
 #include "fuzz_support.h"
@@ -13,11 +13,13 @@ using namespace vagonum;
 
 namespace {
 
-// The picture the rules describe: the cells of three digits, the dash and four digits copied
-// side by side from the strip, 82 rows high.
+// The picture the rules describe: the cells of three digits, the dash and four digits of a
+// 7-digit number, or the eight digits of an 8-digit one, copied side by side from the strip, 82
+// rows high.
 Raster composed(std::u16string_view number, bool invert) {
-    const std::u16string cells =
-        std::u16string(number.substr(0, 3)) + u"-" + std::u16string(number.substr(3));
+    const std::u16string cells = number.size() == 8 ? std::u16string(number)
+                                                    : std::u16string(number.substr(0, 3)) + u"-" +
+                                                          std::u16string(number.substr(3));
     int width = 0;
     for (const char16_t c : cells) {
         width += glyphSpans[c == u'-' ? 10u : static_cast<std::size_t>(c - u'0')].width();
@@ -108,8 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The text as UTF-16, or one character a byte for digits to be met often.
     const std::u16string text = (mode & 2) != 0 ? in.rest() : in.characters();
     const std::optional<Raster> picture = DrawNumber(text, invert);
-    fuzz::expect(picture.has_value() == (text.size() == 7 && fuzz::asciiDigits(text)),
-                 "a picture exactly for seven ASCII digits", text);
+    fuzz::expect(picture.has_value() ==
+                     ((text.size() == 7 || text.size() == 8) && fuzz::asciiDigits(text)),
+                 "a picture exactly for seven or eight ASCII digits", text);
     if (!picture) {
         return 0;
     }
@@ -118,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ones += c == u'1' ? 1 : 0;
     }
     fuzz::expect(picture->height() == 82, "the picture is 82 rows high", text);
-    fuzz::expect(picture->width() == 377 - 30 * static_cast<int>(ones),
-                 "the picture is 377 columns less 30 for every 1", text);
+    fuzz::expect(picture->width() == (text.size() == 8 ? 400 : 377) - 30 * static_cast<int>(ones),
+                 "the picture is 377 columns, or 400 for eight digits, less 30 for every 1", text);
     fuzz::expect(*picture == composed(text, invert), "the picture is the strip's cells", text);
 
     NumberPicture kept;
