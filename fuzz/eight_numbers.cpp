@@ -64,7 +64,10 @@ bool validAndFits(const EightPattern& pattern, std::uint32_t number) {
 // Every valid number that fits, in increasing order, when the pattern's first seven places allow
 // few enough digit strings: each is tried with the check digit it gives against the rows that
 // meet the pattern at every place.
-std::optional<std::vector<std::uint32_t>> expectedNumbers(const EightPattern& pattern) {
+// The model is no part of what the fuzzer explores, so its branches are not traced: they would
+// cost most of the time and guide nothing.
+[[clang::no_sanitize("coverage")]] std::optional<std::vector<std::uint32_t>>
+expectedNumbers(const EightPattern& pattern) {
     std::uint64_t product = 1;
     for (std::size_t p = 0; p < 7; ++p) {
         product *= static_cast<std::uint64_t>(std::popcount(pattern.places[p]));
@@ -82,37 +85,48 @@ std::optional<std::vector<std::uint32_t>> expectedNumbers(const EightPattern& pa
             rows.push_back(&row);
         }
     }
-    std::vector<std::uint32_t> numbers;
-    std::array<unsigned, 8> digits{};
-    const auto walk = [&](const auto& self, std::size_t p) -> void {
-        if (p == 7) {
-            digits[7] = fuzz::eight_model::checkOf(digits.data());
-            const bool known = std::any_of(rows.begin(), rows.end(), [&](const auto* row) {
-                for (std::size_t i = 0; i < 7; ++i) {
-                    if (!fuzz::eight_model::rowAllows(*row, i, digits[i])) {
-                        return false;
-                    }
-                }
-                return true;
-            });
-            if (known && ((pattern.places[7] >> digits[7]) & 1u) != 0) {
-                std::uint32_t value = 0;
-                for (const unsigned d : digits) {
-                    value = value * 10 + d;
-                }
-                numbers.push_back(value);
-            }
-            return;
-        }
+    // The digit strings counted up place by place, the last place fastest, so in increasing order.
+    std::array<std::vector<unsigned>, 7> allowed;
+    for (std::size_t p = 0; p < 7; ++p) {
         for (unsigned d = 0; d < 10; ++d) {
             if (((pattern.places[p] >> d) & 1u) != 0) {
-                digits[p] = d;
-                self(self, p + 1);
+                allowed[p].push_back(d);
             }
         }
-    };
-    walk(walk, 0);
-    return numbers;
+        if (allowed[p].empty()) {
+            return std::vector<std::uint32_t>{};
+        }
+    }
+    std::vector<std::uint32_t> numbers;
+    std::array<std::size_t, 7> at{};
+    for (;;) {
+        std::array<unsigned, 8> digits{};
+        for (std::size_t p = 0; p < 7; ++p) {
+            digits[p] = allowed[p][at[p]];
+        }
+        digits[7] = fuzz::eight_model::checkOf(digits.data());
+        bool known = false;
+        for (std::size_t r = 0; r < rows.size() && !known; ++r) {
+            known = true;
+            for (std::size_t i = 0; i < 7 && known; ++i) {
+                known = fuzz::eight_model::rowAllows(*rows[r], i, digits[i]);
+            }
+        }
+        if (known && ((pattern.places[7] >> digits[7]) & 1u) != 0) {
+            std::uint32_t value = 0;
+            for (const unsigned d : digits) {
+                value = value * 10 + d;
+            }
+            numbers.push_back(value);
+        }
+        std::size_t p = 7;
+        while (p > 0 && ++at[p - 1] == allowed[p - 1].size()) {
+            at[--p] = 0;
+        }
+        if (p == 0) {
+            return numbers;
+        }
+    }
 }
 
 void checkIncreasingAndValid(const std::vector<std::uint32_t>& numbers, const EightPattern& pattern,
@@ -222,7 +236,8 @@ void checkChoice(const eight::EightNumbers& valid, const EightPattern& pattern, 
 }
 
 // Each digit tried at each place against every row, the other six digits kept.
-void checkKeptInTable(const eight::EightNumbers& valid, fuzz::Reader& in) {
+[[clang::no_sanitize("coverage")]] void checkKeptInTable(const eight::EightNumbers& valid,
+                                                         fuzz::Reader& in) {
     const std::uint32_t number = in.word();
     std::array<std::uint16_t, 7> tried{};
     for (std::uint16_t& place : tried) {
