@@ -1,9 +1,11 @@
 #include "commands.h"
+#include "eight/numbers.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -11,9 +13,15 @@ using namespace vagonum::cli;
 
 constexpr int kLines = 1'000'000;
 
-// A million 8-digit numbers a line each, spread over the whole range, `wrongPercent` of them with
-// a wrong check digit, as `check -` would read them from a file.
-std::string numbersText(int wrongPercent) {
+// A million 8-digit numbers a line each, `wrongPercent` of them with a wrong check digit, as
+// `check -` would read them from a file: spread over the whole range, or (`known`) numbers the
+// table knows, whose wrong ones have many more likely numbers to name.
+std::string numbersText(int wrongPercent, bool known) {
+    std::vector<std::uint32_t> valid;
+    if (known) {
+        const vagonum::eight::EightPattern any = *vagonum::eight::parseEightPattern(u"????????");
+        valid = *vagonum::eight::eightNumbers().choose(any, kLines, 1).numbers;
+    }
     std::string text;
     text.reserve(kLines * 9);
     std::uint64_t state = 0x9E3779B97F4A7C15u;
@@ -22,7 +30,7 @@ std::string numbersText(int wrongPercent) {
         state ^= state >> 7;
         state ^= state << 17;
         char line[9];
-        std::uint64_t value = state % 10'000'000;
+        std::uint64_t value = known ? valid[state % kLines] / 10 : state % 10'000'000;
         unsigned sum = 0;
         for (int p = 6; p >= 0; --p, value /= 10) {
             const auto digit = static_cast<unsigned>(value % 10);
@@ -50,7 +58,7 @@ bool takeAll(std::string_view text) {
 // The whole of `check -` after standard input is read: every line made sure of, then answered
 // into pieces of what the command writes at once.
 void BM_CheckMillionNumbers(benchmark::State& state) {
-    const std::string input = numbersText(static_cast<int>(state.range(0)));
+    const std::string input = numbersText(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         std::string_view bad;
         benchmark::DoNotOptimize(firstLineNoNumber(input, bad));
@@ -63,7 +71,10 @@ void BM_CheckMillionNumbers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
-// All right, 10 % and 90 % wrong.
-BENCHMARK(BM_CheckMillionNumbers)->Arg(0)->Arg(10)->Arg(90)->Unit(benchmark::kMillisecond);
+// All right, 10 % and 90 % wrong; over the whole range and known to the table.
+BENCHMARK(BM_CheckMillionNumbers)
+    ->ArgsProduct({{0, 10, 90}, {0, 1}})
+    ->ArgNames({"wrong", "known"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -13,8 +13,9 @@ using namespace vagonum;
 
 namespace {
 
-// The picture the rules describe: the cells of three digits, the dash and four digits, or of the
-// eight digits of an 8-digit number, copied side by side from the strip, 82 rows high.
+// The picture the rules describe: the cells of three digits, the dash and four digits of a
+// 7-digit number, or the eight digits of an 8-digit one, copied side by side from the strip, 82
+// rows high.
 Raster composed(std::u16string_view number, bool invert) {
     const std::u16string cells = number.size() == 8 ? std::u16string(number)
                                                     : std::u16string(number.substr(0, 3)) + u"-" +
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::expect(picture->height() == 82, "the picture is 82 rows high", text);
     fuzz::expect(picture->width() == (text.size() == 8 ? 400 : 377) - 30 * static_cast<int>(ones),
-                 "the picture is 377 columns, 400 of eight digits, less 30 for every 1", text);
+                 "the picture is 377 columns, or 400 for eight digits, less 30 for every 1", text);
     fuzz::expect(*picture == composed(text, invert), "the picture is the strip's cells", text);
 
     NumberPicture kept;

@@ -29,13 +29,19 @@ constexpr std::array<std::array<std::uint8_t, 10>, 7> kWeighted = [] {
     return weighted;
 }();
 
-// The digit that adds `weight` at place p: one for each weight 0 to 9, the products' digit sums
-// of 0 to 9 being 0 to 9 in some order at every place.
-constexpr std::array<std::array<char, 10>, 7> kDigitOfWeight = [] {
-    std::array<std::array<char, 10>, 7> digits{};
+// The digit at place p that brings `others`, what the other places and the check digit add up
+// to (at most 6 * 9 + 9), to a multiple of ten: one for each, the products' digit sums of 0 to 9
+// being 0 to 9 in some order at every place.
+constexpr std::size_t kMostOthers = 6 * 9 + 9;
+constexpr std::array<std::array<char, kMostOthers + 1>, 7> kRighting = [] {
+    std::array<std::array<char, kMostOthers + 1>, 7> digits{};
     for (std::size_t p = 0; p < 7; ++p) {
-        for (unsigned d = 0; d < 10; ++d) {
-            digits[p][kWeighted[p][d]] = static_cast<char>('0' + d);
+        for (std::size_t others = 0; others <= kMostOthers; ++others) {
+            for (unsigned d = 0; d < 10; ++d) {
+                if ((others + kWeighted[p][d]) % 10 == 0) {
+                    digits[p][others] = static_cast<char>('0' + d);
+                }
+            }
         }
     }
     return digits;
@@ -57,26 +63,26 @@ char checkDigitFor(unsigned sum) {
     return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
-// Asked of numbers whose check digit is right, so the valid 8-digit numbers answer it: a walk of
-// seven steps instead of a search of the table's rows. They are built at the first wrong number.
-bool knownToTheTable(const Digits& digits) {
-    std::uint32_t value = 0;
-    for (const char c : digits) {
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The text without the spaces and tabs around it. Two plain loops: the set of characters that
+// `find_first_not_of` is given costs more than the few characters there are.
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
     }
-    return eight::eightNumbers().contains(value);
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 // The digits of a number as people write it, as `answerNumber` takes it; 0 for any other text.
 std::size_t readDigits(std::string_view text, Digits& digits) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return 0;
-    }
-    const std::size_t last = text.find_last_not_of(" \t");
     std::size_t count = 0;
-    for (std::size_t i = first; i <= last; ++i) {
-        const char c = text[i];
+    for (const char c : trimmed(text)) {
         if (c >= '0' && c <= '9') {
             if (count == digits.size()) {
                 return 0;
@@ -93,27 +99,50 @@ void append(std::string& text, std::string_view piece) {
     text.append(piece);
 }
 
-// "5565013-9": the check digit set apart, as every answer writes an 8-digit number.
+// Writes "5565013-9" at `out`, the check digit set apart as every answer writes an 8-digit
+// number, and returns the end.
+char* writeSetApart(char* out, const Digits& digits) {
+    std::memcpy(out, digits.data(), 7);
+    out[7] = '-';
+    out[8] = digits[7];
+    return out + 9;
+}
+
 void appendSetApart(std::string& text, const Digits& digits) {
     char written[9];
-    std::memcpy(written, digits.data(), 7);
-    written[7] = '-';
-    written[8] = digits[7];
+    writeSetApart(written, digits);
     text.append(written, sizeof written);
+}
+
+std::uint32_t valueOf(const Digits& digits) {
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return value;
+}
+
+// Asked of numbers whose check digit is right, so the valid 8-digit numbers answer it: a walk of
+// seven steps instead of a search of the table's rows. They are built at the first wrong number.
+bool knownToTheTable(const Digits& digits) {
+    return eight::eightNumbers().contains(valueOf(digits));
 }
 
 // The numbers a wrong one was likely meant to be, as `eight::likelyIntended` names them: those
 // the table knows among the swaps of neighbours, then among the one-digit corrections from the
-// check digit's place on, each once.
+// check digit's place on. None can come twice: each differs from the wrong number in places of
+// its own, a swap in two neighbours, a correction in one.
 void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
-    std::array<Digits, kMaxLikely> likely;
+    constexpr std::string_view kFirst = "; может быть, ";
+    constexpr std::string_view kNext = ", ";
+    char line[kFirst.size() + kMaxLikely * (kNext.size() + 9)];
+    char* out = line;
     std::size_t found = 0;
     const auto offer = [&](const Digits& number) {
-        const auto end = likely.begin() + static_cast<std::ptrdiff_t>(found);
-        if (found < kMaxLikely && knownToTheTable(number) &&
-            std::find(likely.begin(), end, number) == end) {
-            likely[found++] = number;
-        }
+        const std::string_view before = found == 0 ? kFirst : kNext;
+        out = std::copy(before.begin(), before.end(), out);
+        out = writeSetApart(out, number);
+        ++found;
     };
     // A number is right when the sum of its first seven and its check digit ends in 0; each
     // change below moves the sum by what it takes off and adds, instead of adding it up anew.
@@ -121,7 +150,7 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
         return (sumOfSeven + static_cast<unsigned>(check - '0')) % 10 == 0;
     };
     Digits number = wrong;
-    for (std::size_t place = 0; place + 1 < 8; ++place) {
+    for (std::size_t place = 0; place + 1 < 8 && found < kMaxLikely; ++place) {
         const char a = wrong[place];
         const char b = wrong[place + 1];
         if (a == b) {
@@ -134,25 +163,41 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
                                             weight(place, b) + weight(place + 1, a);
         if (isRight(swapped, last ? a : wrong[7])) {
             std::swap(number[place], number[place + 1]);
+            if (knownToTheTable(number)) {
+                offer(number);
+            }
+            number = wrong;
+        }
+    }
+    // One digit and only one rights the sum at each place; the table is asked of all of them at
+    // once, and of the wrong number's own first seven, which the check digit's correction keeps.
+    const auto check = static_cast<unsigned>(wrong[7] - '0');
+    Digits fixes{};
+    std::array<std::uint16_t, 7> tried{};
+    for (std::size_t place = 0; place < 7; ++place) {
+        const unsigned others = sum - weight(place, wrong[place]) + check;
+        fixes[place] = kRighting[place][others];
+        tried[place] = static_cast<std::uint16_t>(1u << (fixes[place] - '0'));
+    }
+    tried[0] = static_cast<std::uint16_t>(tried[0] | 1u << (wrong[0] - '0'));
+    const std::array<std::uint16_t, 7> kept =
+        eight::eightNumbers().keptInTable(valueOf(wrong), tried);
+    const auto keeps = [&](std::size_t place, char digit) {
+        return ((kept[place] >> (digit - '0')) & 1u) != 0;
+    };
+    if (found < kMaxLikely && keeps(0, wrong[0])) {
+        number[7] = checkDigitFor(sum);
+        offer(number);
+        number = wrong;
+    }
+    for (std::size_t place = 7; place-- > 0 && found < kMaxLikely;) {
+        if (keeps(place, fixes[place])) {
+            number[place] = fixes[place];
             offer(number);
             number = wrong;
         }
     }
-    // One digit and only one rights the sum at each place, from the check digit's on.
-    number[7] = checkDigitFor(sum);
-    offer(number);
-    number = wrong;
-    const auto check = static_cast<unsigned>(wrong[7] - '0');
-    for (std::size_t place = 7; place-- > 0;) {
-        const unsigned others = sum - weight(place, wrong[place]) + check;
-        number[place] = kDigitOfWeight[place][(10 - others % 10) % 10];
-        offer(number);
-        number = wrong;
-    }
-    for (std::size_t i = 0; i < found; ++i) {
-        append(text, i == 0 ? "; может быть, " : ", ");
-        appendSetApart(text, likely[i]);
-    }
+    text.append(line, static_cast<std::size_t>(out - line));
 }
 
 } // namespace
@@ -202,7 +247,7 @@ bool forEachLine(std::string_view input, Each each) {
         if (item.ends_with('\r')) {
             item.remove_suffix(1);
         }
-        if (item.find_first_not_of(" \t") != std::string_view::npos && !each(item, line)) {
+        if (!trimmed(item).empty() && !each(item, line)) {
             return false;
         }
     }

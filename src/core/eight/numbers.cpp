@@ -144,6 +144,28 @@ EightNumbers::EightNumbers() {
         }
     }
     normalise(rows);
+    for (unsigned firstTwo = 0; firstTwo < 100; ++firstTwo) {
+        std::vector<const Places*> admitting;
+        for (const Places& row : rows) {
+            if (allows(row[0], firstTwo / 10) && allows(row[1], firstTwo % 10)) {
+                admitting.push_back(&row);
+            }
+        }
+        RowBlock& block = m_blocks[firstTwo];
+        block.first = static_cast<std::uint32_t>(m_admitting.size());
+        block.words = static_cast<std::uint32_t>((admitting.size() + 63) / 64);
+        m_admitting.resize(m_admitting.size() + block.words * 50);
+        for (std::size_t r = 0; r < admitting.size(); ++r) {
+            std::uint64_t* word = m_admitting.data() + block.first + r / 64 * 50;
+            for (std::size_t p = 2; p < 7; ++p) {
+                for (unsigned d = 0; d < 10; ++d) {
+                    if (allows((*admitting[r])[p], d)) {
+                        word[(p - 2) * 10 + d] |= std::uint64_t{1} << (r % 64);
+                    }
+                }
+            }
+        }
+    }
     std::vector<Boxes> layer{std::move(rows)};
     for (std::size_t p = 0; p < 7; ++p) {
         std::map<Boxes, std::int32_t> known;
@@ -201,6 +223,63 @@ bool EightNumbers::contains(std::uint32_t number) const {
         node = m_layers[p][at(node)].next[digits[p]];
     }
     return node >= 0;
+}
+
+bool EightNumbers::blockAdmits(const RowBlock& block, const std::array<unsigned, 7>& digits) const {
+    for (std::uint32_t w = 0; w < block.words; ++w) {
+        const std::uint64_t* word = m_admitting.data() + block.first + w * 50;
+        std::uint64_t rows = ~std::uint64_t{0};
+        for (std::size_t p = 2; p < 7; ++p) {
+            rows &= word[(p - 2) * 10 + digits[p]];
+        }
+        if (rows != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::array<std::uint16_t, 7>
+EightNumbers::keptInTable(std::uint32_t number, const std::array<std::uint16_t, 7>& tried) const {
+    std::array<unsigned, 7> digits{};
+    number /= 10;
+    for (std::size_t p = 7; p-- > 0; number /= 10) {
+        digits[p] = number % 10;
+    }
+    std::array<std::uint16_t, 7> kept{};
+    // A digit tried at one of the first two places makes a number of another block.
+    for (std::size_t p = 0; p < 2; ++p) {
+        std::array<unsigned, 7> changed = digits;
+        for (unsigned left = tried[p] & kAnyDigit; left != 0; left &= left - 1) {
+            changed[p] = static_cast<unsigned>(std::countr_zero(left));
+            if (blockAdmits(m_blocks[changed[0] * 10 + changed[1]], changed)) {
+                kept[p] = static_cast<std::uint16_t>(kept[p] | (1u << changed[p]));
+            }
+        }
+    }
+    // Within the number's block, the rows that admit the digits before a place and those after
+    // it are ANDed up once from either end for the five places left, a handful of words.
+    const RowBlock& block = m_blocks[digits[0] * 10 + digits[1]];
+    for (std::uint32_t w = 0; w < block.words; ++w) {
+        const std::uint64_t* word = m_admitting.data() + block.first + w * 50;
+        std::array<std::uint64_t, 6> before;
+        std::array<std::uint64_t, 6> after;
+        before[0] = ~std::uint64_t{0};
+        after[5] = ~std::uint64_t{0};
+        for (std::size_t i = 0; i < 5; ++i) {
+            before[i + 1] = before[i] & word[i * 10 + digits[i + 2]];
+            after[4 - i] = after[5 - i] & word[(4 - i) * 10 + digits[6 - i]];
+        }
+        for (std::size_t i = 0; i < 5; ++i) {
+            const std::uint64_t others = before[i] & after[i + 1];
+            for (unsigned left = tried[i + 2] & kAnyDigit; left != 0; left &= left - 1) {
+                const auto d = static_cast<unsigned>(std::countr_zero(left));
+                const bool admitted = (others & word[i * 10 + d]) != 0;
+                kept[i + 2] = static_cast<std::uint16_t>(kept[i + 2] | (unsigned{admitted} << d));
+            }
+        }
+    }
+    return kept;
 }
 
 std::optional<std::vector<std::uint32_t>>

@@ -56,6 +56,16 @@ public:
     /// True when `number` (0 to 99999999) is valid; false for any larger value.
     bool contains(std::uint32_t number) const;
 
+    /// For each of the first seven places p, those of the digits `tried[p]` (bit d for the digit
+    /// d) that keep the number in the table when they stand at place p instead of the number's
+    /// own, its other six digits kept: bit d of the answer's [p] is set when the table has a row
+    /// for that first seven. A number's own digit tried at its place tells whether the table has a
+    /// row for the number itself. The check digit is not looked at, so `check` asks this of the
+    /// one-digit corrections of a wrong number all at once, in a few dozen nanoseconds. `number` is
+    /// taken as its last eight digits (0 to 99999999); bits above 9 of `tried` are ignored.
+    std::array<std::uint16_t, 7> keptInTable(std::uint32_t number,
+                                             const std::array<std::uint16_t, 7>& tried) const;
+
     /// `count` distinct valid numbers that fit `pattern`, chosen at random, each set of them
     /// equally likely; nothing (with the numbers there are) when fewer exist. The same seed gives
     /// the same numbers with every compiler and on every platform, by the same generator and
@@ -92,6 +102,18 @@ private:
     // Layer 0 holds the one start node; a node of the last layer leads to the end (its edges
     // are 0) wherever a row allows its digit.
     std::array<std::vector<Node>, 7> m_layers;
+    // The rows the graph was built from, for `keptInTable`, in blocks by the two first digits
+    // they admit, 64 rows a word: bit r of word w of a block is set in
+    // m_admitting[block.first + 50 w + 10 (p - 2) + d] when the block's row 64 w + r admits the
+    // digit d at place p (2 to 6).
+    struct RowBlock {
+        std::uint32_t first = 0;
+        std::uint32_t words = 0;
+    };
+    std::array<RowBlock, 100> m_blocks{}; // by the two first digits as a number, 0 to 99
+    std::vector<std::uint64_t> m_admitting;
+
+    bool blockAdmits(const RowBlock& block, const std::array<unsigned, 7>& digits) const;
 };
 
 /// The valid 8-digit numbers of the 2005 table, built when first asked for (never at start-up).

@@ -196,6 +196,50 @@ TEST(EightNumbers, ContainsFollowsTheCheckDigitAndTheTable) {
     }
 }
 
+// Each digit at each of the first seven places tried against the table, the check digit left as
+// it is since the table does not look at it.
+std::array<std::uint16_t, 7> keptByRule(std::uint32_t number) {
+    std::array<std::uint16_t, 7> kept{};
+    const std::u16string digits = formatEightDigit(number);
+    for (std::size_t p = 0; p < 7; ++p) {
+        for (int d = 0; d < 10; ++d) {
+            std::u16string changed = digits;
+            changed[p] = static_cast<char16_t>(u'0' + d);
+            if (isInTable(changed)) {
+                kept[p] = static_cast<std::uint16_t>(kept[p] | 1 << d);
+            }
+        }
+    }
+    return kept;
+}
+
+TEST(EightNumbers, KeptInTableTriesEachPlaceWithTheOtherSixKept) {
+    std::array<std::uint16_t, 7> any;
+    any.fill(0x3FF);
+    // Known and unknown numbers, those whose first places have no row among them, and numbers
+    // whose every neighbour in one place is known, then a spread across the whole range.
+    std::vector<std::uint32_t> tried = {55650139, 55650138, 23899271, 60012937, 29426762,
+                                        0,        99999999, 10000000, 90000000};
+    std::uint64_t state = 0x13198A2E03707344u;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        tried.push_back(static_cast<std::uint32_t>((state >> 33) % 100'000'000));
+    }
+    for (const std::uint32_t number : tried) {
+        ASSERT_EQ(numbers().keptInTable(number, any), keptByRule(number)) << number;
+    }
+    // Only the digits asked for are answered, the bits above the tenth digit ignored.
+    const std::array<std::uint16_t, 7> some = {0xFC01, 0, 0x0020, 0x3FF, 0x0002, 0, 0xFFFF};
+    for (const std::uint32_t number : {55650139u, 60012937u, 23899271u}) {
+        std::array<std::uint16_t, 7> expected = keptByRule(number);
+        for (std::size_t p = 0; p < 7; ++p) {
+            expected[p] = static_cast<std::uint16_t>(expected[p] & some[p] & 0x3FF);
+        }
+        EXPECT_EQ(numbers().keptInTable(number, some), expected) << number;
+    }
+    EXPECT_EQ(numbers().keptInTable(55650139, {}), (std::array<std::uint16_t, 7>{}));
+}
+
 TEST(EightNumbersChoose, SameSeedSameNumbersOtherSeedOthers) {
     for (const std::u16string_view text : {u"6???????", u"6001??3?"}) {
         const EightPattern pattern = patternOf(text);

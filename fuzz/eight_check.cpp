@@ -1,0 +1,310 @@
+// The check digit of 8-digit numbers, the corrections and swaps of a wrong one, the numbers it was
+// likely meant to be and its description, against the rule of the check digit and the table's
+// rows written out here; and the command line's check, which reads its numbers off their bytes,
+// against the answer built for each number from the core's functions.
+#include "commands.h"
+#include "eight/check_digit.h"
+#include "eight/decode.h"
+#include "eight_model.h"
+#include "fuzz_support.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace vagonum;
+namespace model = vagonum::fuzz::eight_model;
+
+namespace {
+
+void checkCheckDigit(std::u16string_view text) {
+    const auto seven = model::digitsOf(text, 7);
+    const std::optional<int> check = eight::checkDigit(text);
+    fuzz::expect(check.has_value() == seven.has_value(), "a check digit for seven digits only",
+                 text);
+    const std::optional<std::u16string> completed = eight::withCheckDigit(text);
+    if (seven) {
+        const unsigned expected = model::checkOf(seven->data());
+        fuzz::expect(check == static_cast<int>(expected), "the check digit of seven digits", text);
+        fuzz::expect(completed == std::u16string(text) + static_cast<char16_t>(u'0' + expected),
+                     "seven digits with their check digit", text);
+        fuzz::expect(model::isRight(*completed), "a completed number is right", text);
+    } else {
+        fuzz::expect(!completed, "nothing completed but seven digits", text);
+    }
+    fuzz::expect(eight::hasRightCheckDigit(text) == model::isRight(text),
+                 "a number is right when its last digit is the check digit of the first seven",
+                 text);
+}
+
+// The one-digit corrections, each place tried with every other digit.
+std::array<std::u16string, 8> expectedCorrections(std::u16string_view text) {
+    std::array<std::u16string, 8> corrections;
+    if (!model::digitsOf(text, 8) || model::isRight(text)) {
+        return corrections;
+    }
+    for (std::size_t place = 0; place < 8; ++place) {
+        int found = 0;
+        for (char16_t d = u'0'; d <= u'9'; ++d) {
+            std::u16string changed(text);
+            changed[place] = d;
+            if (d != text[place] && model::isRight(changed)) {
+                corrections[place] = changed;
+                ++found;
+            }
+        }
+        fuzz::expect(found == 1, "one digit and only one rights a wrong number at each place",
+                     text);
+    }
+    return corrections;
+}
+
+std::vector<std::u16string> expectedSwaps(std::u16string_view text) {
+    std::vector<std::u16string> swaps;
+    if (!model::digitsOf(text, 8)) {
+        return swaps;
+    }
+    for (std::size_t place = 0; place + 1 < 8; ++place) {
+        std::u16string swapped(text);
+        std::swap(swapped[place], swapped[place + 1]);
+        if (swapped != text && model::isRight(swapped)) {
+            swaps.push_back(swapped);
+        }
+    }
+    return swaps;
+}
+
+bool knownToTheTable(std::u16string_view number) {
+    const auto digits = model::digitsOf(number, 8);
+    return digits && model::inTable(digits->data());
+}
+
+void checkCorrections(std::u16string_view text, std::size_t limit) {
+    const std::array<std::u16string, 8> corrections = eight::singleDigitCorrections(text);
+    const std::array<std::u16string, 8> expected = expectedCorrections(text);
+    fuzz::expect(corrections == expected, "the one-digit corrections, one a place", text);
+    const std::vector<std::u16string> swaps = eight::adjacentSwaps(text);
+    fuzz::expect(swaps == expectedSwaps(text), "the swaps of neighbours that are right", text);
+
+    // The swaps first, then the corrections from the check digit's place back, those the table
+    // knows, each once.
+    std::vector<std::u16string> likely;
+    if (model::digitsOf(text, 8) && !model::isRight(text)) {
+        std::vector<std::u16string> offered = expectedSwaps(text);
+        offered.insert(offered.end(), expected.rbegin(), expected.rend());
+        for (const std::u16string& number : offered) {
+            if (likely.size() < limit && knownToTheTable(number) &&
+                std::find(likely.begin(), likely.end(), number) == likely.end()) {
+                likely.push_back(number);
+            }
+        }
+    }
+    const std::vector<std::u16string> intended = eight::likelyIntended(text, limit);
+    fuzz::expect(intended.size() <= limit, "no more likely numbers than asked for", text);
+    for (std::size_t i = 0; i < intended.size(); ++i) {
+        fuzz::expect(model::isRight(intended[i]) && knownToTheTable(intended[i]),
+                     "every likely number is right and known to the table", intended[i]);
+        fuzz::expect(std::count(intended.begin(), intended.end(), intended[i]) == 1,
+                     "no likely number twice", text);
+    }
+    fuzz::expect(intended == likely, "the likely numbers in their order", text);
+}
+
+void checkDescription(std::u16string_view text) {
+    const std::u16string description = eight::describeEightDigit(text);
+    const auto digits = model::digitsOf(text, 8);
+    fuzz::expect(description.empty() == !digits, "a description for eight digits only", text);
+    if (!digits) {
+        return;
+    }
+    std::u16string head = std::u16string(text.substr(0, 7)) + u'-' + text[7];
+    head +=
+        model::isRight(text)
+            ? std::u16string(u": контрольная цифра верна")
+            : u": контрольная цифра неверна, должна быть " +
+                  std::u16string(1, static_cast<char16_t>(u'0' + model::checkOf(digits->data())));
+    if ((*digits)[0] == 5) {
+        head += u"; собственный вагон";
+    }
+    fuzz::expect(description.starts_with(head + u"; "),
+                 "the number set apart, the verdict and a private owner's wagon first", text);
+    fuzz::expect(description.ends_with(u"; в справочнике 2005 г. такого номера нет") ==
+                     !model::inTable(digits->data()),
+                 "the book's rows, or that it has no such number", text);
+}
+
+// The digits of a number as the command takes it: seven or eight digits, spaces or dashes after
+// the first of them and blanks around them. A dash after the last is taken too ("5565013-"), as
+// the command always has.
+std::optional<std::u16string> writtenNumber(std::string_view written) {
+    while (!written.empty() && (written.front() == ' ' || written.front() == '\t')) {
+        written.remove_prefix(1);
+    }
+    while (!written.empty() && (written.back() == ' ' || written.back() == '\t')) {
+        written.remove_suffix(1);
+    }
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (written.empty() || !digit(written.front())) {
+        return std::nullopt;
+    }
+    std::u16string digits;
+    for (const char c : written) {
+        if (digit(c)) {
+            digits += static_cast<char16_t>(c);
+        } else if (c != ' ' && c != '-') {
+            return std::nullopt;
+        }
+    }
+    if (digits.size() != 7 && digits.size() != 8) {
+        return std::nullopt;
+    }
+    return digits;
+}
+
+// The answer for one number built from the core's functions one at a time.
+std::string answerByTheRules(const std::u16string& number) {
+    const auto setApart = [](std::u16string_view digits) {
+        return toUtf8(digits.substr(0, 7)) + '-' + toUtf8(digits.substr(7));
+    };
+    if (number.size() == 7) {
+        return toUtf8(number) + " → " + setApart(*eight::withCheckDigit(number)) + '\n';
+    }
+    if (eight::hasRightCheckDigit(number)) {
+        return setApart(number) + ": верен\n";
+    }
+    std::string line = setApart(number) + ": неверен, контрольная цифра должна быть " +
+                       std::to_string(*eight::checkDigit(number.substr(0, 7)));
+    const std::vector<std::u16string> likely = eight::likelyIntended(number, 10);
+    for (std::size_t i = 0; i < likely.size(); ++i) {
+        line += (i == 0 ? "; может быть, " : ", ") + setApart(likely[i]);
+    }
+    return line + '\n';
+}
+
+void checkAnswer(std::string_view written) {
+    cli::CheckAnswers answers;
+    answers.text = "before\n";
+    const bool answered = cli::answerNumber(written, answers);
+    const std::optional<std::u16string> number = writtenNumber(written);
+    fuzz::expect(answered == number.has_value(), "a number as people write it is answered");
+    if (!number) {
+        fuzz::expect(answers.text == "before\n" && !answers.wrong,
+                     "nothing answered for no number");
+        return;
+    }
+    fuzz::expect(answers.text == "before\n" + answerByTheRules(*number),
+                 "the answer read off the bytes is the answer by the rules", *number);
+    fuzz::expect(answers.wrong == (number->size() == 8 && !model::isRight(*number)),
+                 "a wrong number is told as wrong", *number);
+}
+
+// Stands in for standard output, failing after a given number of pieces.
+std::string g_written;
+int g_writesLeft = 0;
+
+bool writeSome(std::string_view piece) {
+    if (g_writesLeft == 0) {
+        return false;
+    }
+    --g_writesLeft;
+    g_written += piece;
+    return true;
+}
+
+// A text of lines, one character a byte, digits most often.
+std::string linesText(fuzz::Reader& in) {
+    static constexpr char kOthers[] = {' ', '-', '\t', '\r', '\n', '\n', 'x', '\0'};
+    std::string text;
+    while (!in.done()) {
+        const std::uint8_t b = in.byte();
+        text += b % 28 < 20 ? static_cast<char>('0' + b % 10) : kOthers[b % 28 - 20];
+    }
+    return text;
+}
+
+void checkLines(fuzz::Reader& in, bool byteOrderMark) {
+    const std::size_t piece = in.byte() % 64 + 1;
+    const int writes = in.byte() % 8 == 0 ? static_cast<int>(in.byte() % 4) : -1;
+    std::string input = byteOrderMark ? "\xEF\xBB\xBF" : "";
+    input += linesText(in);
+
+    std::string_view body = input;
+    if (body.starts_with("\xEF\xBB\xBF")) {
+        body.remove_prefix(3);
+    }
+    std::size_t badLine = 0;
+    std::string bad;
+    std::string expected;
+    bool wrong = false;
+    const std::vector<std::u16string> lines = fuzz::split(fromAscii(body), u'\n');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = toUtf8(lines[i]);
+        if (line.ends_with('\r')) {
+            line.pop_back();
+        }
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            continue;
+        }
+        if (const std::optional<std::u16string> number = writtenNumber(line)) {
+            expected += answerByTheRules(*number);
+            wrong = wrong || (number->size() == 8 && !model::isRight(*number));
+        } else if (badLine == 0) {
+            badLine = i + 1;
+            bad = line;
+        }
+    }
+    std::string_view found;
+    const std::size_t foundLine = cli::firstLineNoNumber(input, found);
+    fuzz::expect(foundLine == badLine, "the first line that is no number");
+    if (badLine != 0) {
+        fuzz::expect(found == bad, "the text of the first line that is no number");
+    }
+
+    // Lines that are no number are passed over.
+    g_written.clear();
+    g_writesLeft = writes;
+    cli::CheckAnswers answers;
+    const bool done = cli::answerLines(input, answers, writeSome, piece);
+    if (writes < 0) {
+        fuzz::expect(done, "every answer is written when writing never fails");
+    }
+    if (done) {
+        fuzz::expect(g_written + answers.text == expected, "every number answered in order");
+        fuzz::expect(answers.wrong == wrong, "a wrong number among them is told");
+    } else {
+        fuzz::expect(writes >= 0 && expected.starts_with(g_written),
+                     "answering stops when writing fails, the pieces written in order");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Reader in({data, size});
+    const std::uint8_t mode = in.byte();
+    std::u16string text;
+    switch (mode % 4) {
+    case 0: // eight digits, right or not, which the corrections need to meet often
+        for (int i = 0; i < 8; ++i) {
+            text += static_cast<char16_t>(u'0' + in.byte() % 10);
+        }
+        if ((mode & 4) != 0) {
+            text = *eight::withCheckDigit(text.substr(0, 7));
+        }
+        break;
+    case 1:
+        text = in.shortText(10);
+        break;
+    case 2:
+        text = in.rest();
+        break;
+    default:
+        checkLines(in, (mode & 4) != 0);
+        return 0;
+    }
+    const std::size_t limit = (mode & 8) != 0 ? SIZE_MAX : mode / 16;
+    checkCheckDigit(text);
+    checkCorrections(text, limit);
+    checkDescription(text);
+    checkAnswer(toUtf8(text));
+    return 0;
+}
