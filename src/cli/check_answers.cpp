@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "eight/check_digit.h"
 #include "eight/numbers.h"
 
 #include <algorithm>
@@ -16,14 +17,14 @@ constexpr std::size_t kMaxLikely = 10;
 
 using Digits = std::array<char, 8>;
 
-// What a digit adds to the check sum at each of the first seven places: the digits of its product
-// with the place's weight, 2, 1, 2, 1, 2, 1, 2.
+// What a digit adds to the check sum at each of the first seven places, looked up rather than
+// worked out for every digit read.
 constexpr std::array<std::array<std::uint8_t, 10>, 7> kWeighted = [] {
     std::array<std::array<std::uint8_t, 10>, 7> weighted{};
     for (std::size_t p = 0; p < 7; ++p) {
         for (unsigned d = 0; d < 10; ++d) {
-            const unsigned product = d * (p % 2 == 0 ? 2 : 1);
-            weighted[p][d] = static_cast<std::uint8_t>(product / 10 + product % 10);
+            weighted[p][d] =
+                static_cast<std::uint8_t>(eight::weightedDigit(static_cast<int>(d), p));
         }
     }
     return weighted;

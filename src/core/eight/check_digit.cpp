@@ -8,17 +8,10 @@ namespace vagonum::eight {
 
 namespace {
 
-// What a digit adds to the sum at each of the first seven places: the digits of its product with
-// the place's weight.
-constexpr int weighted(int digit, std::size_t place) {
-    const int product = digit * (place % 2 == 0 ? 2 : 1);
-    return product / 10 + product % 10;
-}
-
 int sumOf(std::u16string_view sevenDigits) {
     int sum = 0;
     for (std::size_t i = 0; i < 7; ++i) {
-        sum += weighted(sevenDigits[i] - u'0', i);
+        sum += weightedDigit(sevenDigits[i] - u'0', i);
     }
     return sum;
 }

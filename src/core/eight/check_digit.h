@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,14 @@
 /// weighted 2, 1, 2, 1, 2, 1, 2, with the digits of each product added (12 counts as 1 + 2); the
 /// check digit brings the sum up to a multiple of ten. Numbers are texts of digits here, as typed.
 namespace vagonum::eight {
+
+/// What `digit` (0 to 9) adds to the check sum at `place` (0 to 6, the first place 0): the digits
+/// of its product with the place's weight, 2 at places 0, 2, 4 and 6 and 1 between them. The check
+/// digit brings the sum of the seven up to a multiple of ten.
+constexpr int weightedDigit(int digit, std::size_t place) {
+    const int product = digit * (place % 2 == 0 ? 2 : 1);
+    return product / 10 + product % 10;
+}
 
 /// The check digit of `sevenDigits`, 0 to 9; nothing when the text is not seven digits.
 std::optional<int> checkDigit(std::u16string_view sevenDigits);
