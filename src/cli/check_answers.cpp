@@ -184,7 +184,7 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
     const std::array<std::uint16_t, 7> kept =
         eight::eightNumbers().keptInTable(valueOf(wrong), tried);
     const auto keeps = [&](std::size_t place, char digit) {
-        return ((kept[place] >> (digit - '0')) & 1u) != 0;
+        return ((kept[place] >> (digit - '0')) & 1) != 0;
     };
     if (found < kMaxLikely && keeps(0, wrong[0])) {
         number[7] = checkDigitFor(sum);
