@@ -6,11 +6,11 @@
 #include "catalogue/decode.h"
 #include "number/number_state.h"
 #include "number/working_number.h"
-#include "outline/outline.h"
 #include "outline/rasterise.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "sheet/decal.h"
+#include "sheet/page_raster.h"
 #include "sheet/sheet_request.h"
 #include "sheet/svg.h"
 #include "text/text.h"
@@ -371,57 +371,30 @@ public:
     /// `blackBits` or else `inkBits`. Null when there is no such page, or the image would hold
     /// more than 2^31 pixels.
     val pagePlanes(int page, int dpi) const {
-        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size() ||
-            dpi <= 0) {
+        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size()) {
             return val::null();
         }
-        const Page& sheetPage = m_sheet->pages[static_cast<std::size_t>(page)];
-        constexpr double millimetresPerInch = 25.4;
-        const double pixelsPerMm = dpi / millimetresPerInch;
-        const double width = std::max(1.0, std::round(sheetPage.width * pixelsPerMm));
-        const double height = std::max(1.0, std::round(sheetPage.height * pixelsPerMm));
-        if (!(width * height <= static_cast<double>(kMaxPngPixels))) {
+        const auto index = static_cast<std::size_t>(page);
+        const std::optional<PageGrid> grid = pageGrid(*m_sheet, index, dpi);
+        if (!grid) {
             return val::null();
         }
-        const auto columns = static_cast<int>(width);
-        const auto rows = static_cast<int>(height);
+        const Page& sheetPage = m_sheet->pages[index];
+        const int columns = grid->width;
+        const int rows = grid->height;
         const std::size_t stride = (static_cast<std::size_t>(columns) + 7) / 8;
         const std::size_t size = stride * static_cast<std::size_t>(rows);
-        const bool ownBlack =
-            m_sheet->style.ink != Ink{} && !(sheetPage.ruler.empty() && sheetPage.texts.empty());
+        const bool ownBlack = blackApart(*m_sheet, index);
         std::vector<std::uint8_t> inkBits(size, 0);
         std::vector<std::uint8_t> blackBits(ownBlack ? size : 0, 0);
         const BitImage ink{inkBits.data(), columns, rows, stride};
         const BitImage black = ownBlack ? BitImage{blackBits.data(), columns, rows, stride} : ink;
-
-        for (const PlacedDecal& decal : sheetPage.decals) {
-            const std::optional<Outline> outline = numberOutline(decal.number);
-            if (!outline) {
-                continue;
-            }
-            const Placement& at = decal.placement;
-            const Placement placement{at.scale * pixelsPerMm, at.scaleX * pixelsPerMm,
-                                      at.offsetX * pixelsPerMm, at.offsetY * pixelsPerMm};
-            if (m_sheet->style.knockOut) {
-                fillRectangle(ink, decal.left * pixelsPerMm, decal.top * pixelsPerMm,
-                              (decal.left + decal.width) * pixelsPerMm,
-                              (decal.top + decal.height) * pixelsPerMm, true);
-                fillOutline(ink, *outline, placement, false);
-            } else {
-                fillOutline(ink, *outline, placement, true);
-            }
-        }
-        for (const Bar& bar : sheetPage.ruler) {
-            fillRectangle(black, bar.left * pixelsPerMm, bar.top * pixelsPerMm,
-                          (bar.left + bar.width) * pixelsPerMm,
-                          (bar.top + bar.height) * pixelsPerMm, true);
-        }
+        fillPageShapes(*m_sheet, index, grid->pixelsPerMm, ink, black);
 
         val result = val::object();
         result.set("width", columns);
         result.set("height", rows);
-        constexpr double metresPerInch = 0.0254;
-        result.set("dotsPerMetre", std::round(dpi / metresPerInch));
+        result.set("dotsPerMetre", grid->dotsPerMetre);
         result.set("ink", toUtf8(formatInk(m_sheet->style.ink)));
         result.set("inkBits", bytes(inkBits.data(), inkBits.size()));
         result.set("blackBits", ownBlack ? bytes(blackBits.data(), blackBits.size()) : val::null());
