@@ -283,7 +283,7 @@ describe('the typed field', () => {
     });
 });
 
-describe('the picture as a file', () => {
+describe('the picture as a file and on the clipboard', () => {
     for (const invert of [false, true]) {
         it(`saves the command line's BMP bytes${invert ? ', inverted' : ''}`, async () => {
             await open();
@@ -301,6 +301,39 @@ describe('the picture as a file', () => {
         await open();
         await page.click('#eight-savePicture');
         assert.equal(await textOf(page, 'eight-pictureMessage'), 'Картинки ещё нет: сначала составьте номер.');
+        assert.deepEqual(readdirSync(downloads), []);
+    });
+
+    it('copies a PNG of the picture', async () => {
+        await open();
+        // A page from the disk has an opaque origin, which only a grant to every origin reaches.
+        await cdp.send('Browser.grantPermissions', {
+            permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
+        });
+        await typeInto(page, 'eight-eSerial', '987');
+        await page.click('#eight-invertColors');
+        await page.click('#eight-copyPicture');
+        await page.waitForFunction(() => document.getElementById('eight-pictureMessage').textContent !== '');
+        assert.equal(await textOf(page, 'eight-pictureMessage'), 'Картинка скопирована в буфер обмена.');
+        const copied = await page.evaluate(async () => {
+            const [item] = await navigator.clipboard.read();
+            const bitmap = await createImageBitmap(await item.getType('image/png'));
+            const canvas = document.createElement('canvas');
+            canvas.width = bitmap.width;
+            canvas.height = bitmap.height;
+            const context = canvas.getContext('2d', { willReadFrequently: true });
+            context.drawImage(bitmap, 0, 0);
+            const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+            const ink = [];
+            for (let i = 0; i < data.length; i += 4) {
+                ink.push(data[i] + data[i + 1] + data[i + 2] === 0 ? 1 : 0);
+            }
+            return { width: bitmap.width, height: bitmap.height, ink };
+        });
+        const expected = bmpPixels(cliBmp(withCheckDigit('2009870'), true));
+        assert.equal(copied.width, expected.width);
+        assert.equal(copied.height, expected.height);
+        assert.equal(differingPixels(copied.ink, expected.ink), 0);
     });
 });
 
