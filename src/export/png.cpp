@@ -1,13 +1,13 @@
 #include "export/painting_p.h"
 #include "export/pdf_png.h"
 #include "outline/rasterise.h"
+#include "sheet/page_raster.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -17,8 +17,6 @@ namespace vagonum::exporting {
 
 namespace {
 
-constexpr double kMetresPerInch = 0.0254;
-constexpr double kMaxPixels = 2147483648.0; // 2^31
 // Texts are drawn in tiles at most this many pixels wide, so that the grey pixels they are
 // rendered in stay a small part of the page's memory whatever its width.
 constexpr int kTileWidth = 1024;
@@ -29,11 +27,6 @@ constexpr std::size_t kBatchBytes = 1 << 16;
 
 constexpr QRgb kClear = qRgba(255, 255, 255, 0);
 constexpr QRgb kBlack = qRgba(0, 0, 0, 255);
-
-Placement scaled(const Placement& placement, double factor) {
-    return {placement.scale * factor, placement.scaleX * factor, placement.offsetX * factor,
-            placement.offsetY * factor};
-}
 
 BitImage bitsOf(QImage& image) {
     return {image.bits(), image.width(), image.height(),
@@ -109,60 +102,30 @@ QImage monoImage(int width, int height, QRgb colour) {
 }
 
 std::optional<PageRaster> rasterisePage(const Sheet& sheet, std::size_t index, int dpi) {
-    const Page& page = sheet.pages.at(index);
-    if (dpi <= 0) {
-        return std::nullopt;
-    }
-    const double pixelsPerMm = dpi / kMillimetresPerInch;
-    const double width = std::max(1.0, std::round(page.width * dpi / kMillimetresPerInch));
-    const double height = std::max(1.0, std::round(page.height * dpi / kMillimetresPerInch));
-    const double dotsPerMetre = std::round(dpi / kMetresPerInch);
-    constexpr double kMaxInt = std::numeric_limits<int>::max();
-    if (!(width * height <= kMaxPixels) || width > kMaxInt || height > kMaxInt ||
-        dotsPerMetre > kMaxInt) {
+    const std::optional<PageGrid> grid = pageGrid(sheet, index, dpi);
+    if (!grid) {
         return std::nullopt;
     }
     PageRaster raster;
     raster.inkColour = inkColour(sheet.style.ink).rgba();
-    raster.dotsPerMetre = static_cast<int>(dotsPerMetre);
-    raster.ink = monoImage(static_cast<int>(width), static_cast<int>(height), raster.inkColour);
+    raster.dotsPerMetre = grid->dotsPerMetre;
+    raster.ink = monoImage(grid->width, grid->height, raster.inkColour);
     if (raster.ink.isNull()) {
         return std::nullopt;
     }
-    // A third colour only where black and the ink differ and something is black.
-    const bool ownBlack = raster.inkColour != kBlack && !(page.ruler.empty() && page.texts.empty());
+    const bool ownBlack = blackApart(sheet, index);
     if (ownBlack) {
-        raster.black = monoImage(raster.ink.width(), raster.ink.height(), kBlack);
+        raster.black = monoImage(grid->width, grid->height, kBlack);
         if (raster.black.isNull()) {
             return std::nullopt;
         }
     }
     const BitImage ink = bitsOf(raster.ink);
     const BitImage black = ownBlack ? bitsOf(raster.black) : ink;
-
-    for (const PlacedDecal& decal : page.decals) {
-        const std::optional<Outline> outline = numberOutline(decal.number);
-        if (!outline) {
-            continue;
-        }
-        const Placement placement = scaled(decal.placement, pixelsPerMm);
-        if (sheet.style.knockOut) {
-            fillRectangle(ink, decal.left * pixelsPerMm, decal.top * pixelsPerMm,
-                          (decal.left + decal.width) * pixelsPerMm,
-                          (decal.top + decal.height) * pixelsPerMm, true);
-            fillOutline(ink, *outline, placement, false);
-        } else {
-            fillOutline(ink, *outline, placement, true);
-        }
-    }
-    for (const Bar& bar : page.ruler) {
-        fillRectangle(black, bar.left * pixelsPerMm, bar.top * pixelsPerMm,
-                      (bar.left + bar.width) * pixelsPerMm, (bar.top + bar.height) * pixelsPerMm,
-                      true);
-    }
+    fillPageShapes(sheet, index, grid->pixelsPerMm, ink, black);
     QImage tile;
-    for (const TextLine& line : page.texts) {
-        drawText(black, line, pixelsPerMm, tile);
+    for (const TextLine& line : sheet.pages[index].texts) {
+        drawText(black, line, grid->pixelsPerMm, tile);
     }
     return raster;
 }

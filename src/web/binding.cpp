@@ -1,16 +1,19 @@
 // The page's view of the core: the working number and its picture as the main window keeps them,
-// the state line, the BMP bytes, the decoding of a typed number, and the decals of the print and
+// the state line, the BMP bytes, the decoding of a typed number, the 8-digit window's number,
+// picture and typed field, and the decals of the print and
 // export settings as SVG pages and the planes of their PNG. The page passes every event of its
 // controls in here and shows what comes back; no rule lives in JavaScript.
 
 #include "catalogue/decode.h"
+#include "eight/composer.h"
 #include "number/number_state.h"
 #include "number/working_number.h"
-#include "outline/outline.h"
 #include "outline/rasterise.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
 #include "sheet/decal.h"
+#include "sheet/messages.h"
+#include "sheet/page_raster.h"
 #include "sheet/sheet_request.h"
 #include "sheet/svg.h"
 #include "text/text.h"
@@ -62,6 +65,28 @@ constexpr ButtonName kButtons[] = {
     {"chkBrakeNone", BrakeButton::chkBrakeNone},
 };
 
+struct EightListName {
+    const char* name;
+    ListField eight::EightFields::*list;
+};
+constexpr EightListName kEightLists[] = {
+    {"cmbKind", &eight::EightFields::kind},
+    {"cmbCharacter", &eight::EightFields::character},
+    {"cmbDivision", &eight::EightFields::division},
+    {"combo2", &eight::EightFields::digit2},
+    {"combo3", &eight::EightFields::digit3},
+    {"combo7", &eight::EightFields::digit7},
+};
+
+struct PlatformName {
+    const char* name;
+    eight::Platform platform;
+};
+constexpr PlatformName kPlatforms[] = {
+    {"withPlatform", eight::Platform::With},
+    {"withoutPlatform", eight::Platform::Without},
+};
+
 // Text from the page is UTF-8 from a JavaScript string; a lone surrogate typed or pasted there
 // arrives as bytes that are not, and is taken as a character no rule accepts.
 std::u16string fromPage(const std::string& text) {
@@ -93,6 +118,29 @@ val editObject(const EditField& edit) {
     object.set("maxLength", edit.maxLength);
     object.set("shown", edit.shown);
     return object;
+}
+
+val pictureObject(const NumberPicture& shown) {
+    const std::optional<Raster>& raster = shown.picture();
+    if (!raster) {
+        return val::null();
+    }
+    val object = val::object();
+    object.set("width", raster->width());
+    object.set("height", raster->height());
+    const std::size_t size =
+        static_cast<std::size_t>(raster->width()) * static_cast<std::size_t>(raster->height());
+    object.set("pixels", bytes(raster->height() > 0 ? raster->row(0) : nullptr, size));
+    return object;
+}
+
+val pictureBmp(const NumberPicture& shown) {
+    const std::optional<Raster>& raster = shown.picture();
+    if (!raster) {
+        return val::null();
+    }
+    const std::vector<std::uint8_t> file = encodeBmp(*raster);
+    return bytes(file.data(), file.size());
 }
 
 struct SourceName {
@@ -212,29 +260,10 @@ public:
 
     /// The picture as {width, height, pixels}, one byte a pixel row by row from the top, 1 for
     /// ink; null before the first picture.
-    val picture() const {
-        const std::optional<Raster>& raster = m_picture.picture();
-        if (!raster) {
-            return val::null();
-        }
-        val object = val::object();
-        object.set("width", raster->width());
-        object.set("height", raster->height());
-        const std::size_t size =
-            static_cast<std::size_t>(raster->width()) * static_cast<std::size_t>(raster->height());
-        object.set("pixels", bytes(raster->height() > 0 ? raster->row(0) : nullptr, size));
-        return object;
-    }
+    val picture() const { return pictureObject(m_picture); }
 
     /// The picture as the BMP file the desktop saves; null before the first picture.
-    val bmp() const {
-        const std::optional<Raster>& raster = m_picture.picture();
-        if (!raster) {
-            return val::null();
-        }
-        const std::vector<std::uint8_t> file = encodeBmp(*raster);
-        return bytes(file.data(), file.size());
-    }
+    val bmp() const { return pictureBmp(m_picture); }
 
     /// Draws a typed number in the picture when it is seven digits, as the desktop's "Вывести в
     /// битовую матрицу" does. Returns false, drawing nothing, for any other text.
@@ -259,6 +288,151 @@ private:
     bool m_invert = false;
     int m_version = 0;
 };
+
+/// The 8-digit window's number, picture and typed field. Created as the window is: at the first
+/// row of the table, with no picture yet.
+class Eight {
+public:
+    /// The user picks item `index` of the list whose control name is `list`; an unknown name, a
+    /// hidden list or an index outside the list changes nothing.
+    void pick(const std::string& list, int index) {
+        for (const auto& [name, member] : kEightLists) {
+            if (list == name) {
+                m_composer.userPicks(member, index);
+            }
+        }
+        drawComplete();
+    }
+
+    /// The user edits the serial to `text`. Returns false, changing nothing, for a text with a
+    /// digit its places do not admit; the page then keeps the serial as it was.
+    bool type(const std::string& text) {
+        const bool taken = m_composer.userTypes(fromPage(text));
+        drawComplete();
+        return taken;
+    }
+
+    /// The user turns on the brake platform button named `button`; ignored where the rows give
+    /// no choice.
+    void check(const std::string& button) {
+        for (const auto& [name, platform] : kPlatforms) {
+            if (button == name) {
+                m_composer.userChecks(platform);
+            }
+        }
+        drawComplete();
+    }
+
+    /// Every control as the rules left it: the lists by their control names ({items,
+    /// itemIndex, shown}), `eSerial` ({text, maxLength, shown}), `platform` (the name of the
+    /// button that is on, or empty for neither), `platformChoice`, `platformNote` (the line under
+    /// the buttons where there is no choice) and `divisionChoice` (whether the division list has
+    /// more than one entry to pick).
+    val fields() const {
+        const eight::EightFields& fields = m_composer.fields();
+        val object = val::object();
+        for (const auto& [name, member] : kEightLists) {
+            object.set(name, listObject(fields.*member));
+        }
+        object.set("eSerial", editObject(fields.serial));
+        std::string platform;
+        for (const auto& [name, which] : kPlatforms) {
+            if (fields.platform == which) {
+                platform = name;
+            }
+        }
+        object.set("platform", platform);
+        object.set("platformChoice", fields.platformChoice);
+        std::string note;
+        if (!fields.platformChoice) {
+            note = m_composer.row().section == eight::Section::Private
+                       ? "У собственного вагона 7-я цифра о площадке не говорит."
+                   : fields.platform ? "Другого справочник здесь не даёт."
+                                     : "Справочник здесь о площадке не говорит.";
+        }
+        object.set("platformNote", note);
+        object.set("divisionChoice", fields.division.items.size() > 1);
+        return object;
+    }
+
+    /// The eight places, "*" for those still open.
+    std::string number() const { return toUtf8(m_composer.number()); }
+    /// The eight digits the picture shows, empty before the first picture.
+    std::string pictureNumber() const { return toUtf8(m_picture.number()); }
+    /// The line under the picture.
+    std::string state() const { return toUtf8(m_composer.stateLine(m_picture.number())); }
+    /// Counts the pictures drawn, so the page repaints only when it changed.
+    int pictureVersion() const { return m_version; }
+
+    /// Turns the picture's colours round and draws it again.
+    void invertColours() {
+        m_invert = !m_invert;
+        if (!m_picture.number().empty()) {
+            draw(std::u16string(m_picture.number()));
+        }
+    }
+    bool inverted() const { return m_invert; }
+
+    /// The picture as {width, height, pixels}, as `Composer::picture`; null before the first.
+    val picture() const { return pictureObject(m_picture); }
+    /// The picture as the BMP file the desktop saves; null before the first picture.
+    val bmp() const { return pictureBmp(m_picture); }
+
+    /// Shows `eightDigits` as the picture, the lists following it where the table admits it, as a
+    /// click on a number the typed field offers does. Returns false, changing nothing, for a text
+    /// that is not eight digits.
+    bool showNumber(const std::string& eightDigits) {
+        const std::u16string number = fromPage(eightDigits);
+        if (!isEightDigits(number)) {
+            return false;
+        }
+        if (m_composer.follow(number)) {
+            drawComplete();
+        }
+        // A number the table does not know is still drawn; the lists stay as they were.
+        draw(number);
+        return true;
+    }
+
+private:
+    void drawComplete() {
+        const std::u16string complete = m_composer.completeNumber();
+        if (!complete.empty()) {
+            draw(complete);
+        }
+    }
+
+    void draw(std::u16string_view number) {
+        if (m_picture.draw(number, m_invert)) {
+            ++m_version;
+        }
+    }
+
+    eight::EightComposer m_composer;
+    NumberPicture m_picture;
+    bool m_invert = false;
+    int m_version = 0;
+};
+
+/// What the 8-digit window's field tells of `typed`: {verdict, title, numbers ([{number,
+/// written}], eight digits and as the list shows them), typed (the number Enter shows, or
+/// empty)}.
+val answerTyped(const std::string& typed) {
+    const eight::TypedAnswer answer = eight::answerTyped(fromPage(typed));
+    val object = val::object();
+    object.set("verdict", toUtf8(answer.verdict));
+    object.set("title", toUtf8(answer.title));
+    val numbers = val::array();
+    for (const std::u16string& number : answer.numbers) {
+        val entry = val::object();
+        entry.set("number", toUtf8(number));
+        entry.set("written", toUtf8(writtenNumber(number)));
+        numbers.call<void>("push", entry);
+    }
+    object.set("numbers", numbers);
+    object.set("typed", toUtf8(answer.typed));
+    return object;
+}
 
 /// The decals of the print and export settings: the plan of the sheet they ask for and its pages
 /// as the core's SVG, as the desktop's dialog and the command line's `export` make them.
@@ -340,15 +514,18 @@ public:
         result.set("sizeText", sizeText(plan, request.dpi));
         result.set("countText", countText(plan));
         const std::u16string& number = request.current;
-        result.set("currentText",
-                   "Текущий номер: " +
-                       (isSevenDigits(number) ? toUtf8(dashed(number)) : "ещё не набран"));
-        const std::u16string series = seriesPattern(number, request.templ);
+        const bool complete = isSevenDigits(number) || isEightDigits(number);
+        result.set("currentText", "Текущий номер: " + (complete ? toUtf8(writtenNumber(number))
+                                                                : std::string("ещё не набран")));
+        // The series as the dialog writes it: "220-???4", or "5565???-?" of an 8-digit number.
+        const std::u16string series = isEightDigits(number)
+                                          ? eightSeriesPattern(number)
+                                          : dashed(seriesPattern(number, request.templ));
         result.set("seriesText", series.empty() ? std::string("Серия этого вагона")
-                                                : "Серия этого вагона: " + toUtf8(dashed(series)));
+                                                : "Серия этого вагона: " + toUtf8(series));
         result.set("seriesPossible", !series.empty());
-        result.set("currentComplete", isSevenDigits(number));
-        result.set("currentDashed", toUtf8(dashed(number)));
+        result.set("currentComplete", complete);
+        result.set("currentDashed", toUtf8(writtenNumber(number)));
         return result;
     }
 
@@ -371,57 +548,30 @@ public:
     /// `blackBits` or else `inkBits`. Null when there is no such page, or the image would hold
     /// more than 2^31 pixels.
     val pagePlanes(int page, int dpi) const {
-        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size() ||
-            dpi <= 0) {
+        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size()) {
             return val::null();
         }
-        const Page& sheetPage = m_sheet->pages[static_cast<std::size_t>(page)];
-        constexpr double millimetresPerInch = 25.4;
-        const double pixelsPerMm = dpi / millimetresPerInch;
-        const double width = std::max(1.0, std::round(sheetPage.width * pixelsPerMm));
-        const double height = std::max(1.0, std::round(sheetPage.height * pixelsPerMm));
-        if (!(width * height <= static_cast<double>(kMaxPngPixels))) {
+        const auto index = static_cast<std::size_t>(page);
+        const std::optional<PageGrid> grid = pageGrid(*m_sheet, index, dpi);
+        if (!grid) {
             return val::null();
         }
-        const auto columns = static_cast<int>(width);
-        const auto rows = static_cast<int>(height);
+        const Page& sheetPage = m_sheet->pages[index];
+        const int columns = grid->width;
+        const int rows = grid->height;
         const std::size_t stride = (static_cast<std::size_t>(columns) + 7) / 8;
         const std::size_t size = stride * static_cast<std::size_t>(rows);
-        const bool ownBlack =
-            m_sheet->style.ink != Ink{} && !(sheetPage.ruler.empty() && sheetPage.texts.empty());
+        const bool ownBlack = blackApart(*m_sheet, index);
         std::vector<std::uint8_t> inkBits(size, 0);
         std::vector<std::uint8_t> blackBits(ownBlack ? size : 0, 0);
         const BitImage ink{inkBits.data(), columns, rows, stride};
         const BitImage black = ownBlack ? BitImage{blackBits.data(), columns, rows, stride} : ink;
-
-        for (const PlacedDecal& decal : sheetPage.decals) {
-            const std::optional<Outline> outline = numberOutline(decal.number);
-            if (!outline) {
-                continue;
-            }
-            const Placement& at = decal.placement;
-            const Placement placement{at.scale * pixelsPerMm, at.scaleX * pixelsPerMm,
-                                      at.offsetX * pixelsPerMm, at.offsetY * pixelsPerMm};
-            if (m_sheet->style.knockOut) {
-                fillRectangle(ink, decal.left * pixelsPerMm, decal.top * pixelsPerMm,
-                              (decal.left + decal.width) * pixelsPerMm,
-                              (decal.top + decal.height) * pixelsPerMm, true);
-                fillOutline(ink, *outline, placement, false);
-            } else {
-                fillOutline(ink, *outline, placement, true);
-            }
-        }
-        for (const Bar& bar : sheetPage.ruler) {
-            fillRectangle(black, bar.left * pixelsPerMm, bar.top * pixelsPerMm,
-                          (bar.left + bar.width) * pixelsPerMm,
-                          (bar.top + bar.height) * pixelsPerMm, true);
-        }
+        fillPageShapes(*m_sheet, index, grid->pixelsPerMm, ink, black);
 
         val result = val::object();
         result.set("width", columns);
         result.set("height", rows);
-        constexpr double metresPerInch = 0.0254;
-        result.set("dotsPerMetre", std::round(dpi / metresPerInch));
+        result.set("dotsPerMetre", grid->dotsPerMetre);
         result.set("ink", toUtf8(formatInk(m_sheet->style.ink)));
         result.set("inkBits", bytes(inkBits.data(), inkBits.size()));
         result.set("blackBits", ownBlack ? bytes(blackBits.data(), blackBits.size()) : val::null());
@@ -470,10 +620,13 @@ private:
         if (line.size() > quoted) {
             text += "…";
         }
-        const std::string head =
-            "Строка " + std::to_string(mark.line) + " списка: «" + text + "» — ";
-        return head + (mark.error ? "не 7-значный номер."
-                                  : "номер, которого нет ни в одном шаблоне; он будет напечатан.");
+        const std::string head = "Строка " + std::to_string(mark.line) + " списка: ";
+        if (!mark.reason.empty()) {
+            return head + toUtf8(mark.reason) + ".";
+        }
+        return head + "«" + text + "» — " +
+               (mark.error ? "не 7- и не 8-значный номер."
+                           : "номер, которого нет ни в одном шаблоне; он будет напечатан.");
     }
 
     static std::string countText(const SheetPlan& plan) {
@@ -561,6 +714,22 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("picture", &Composer::picture)
         .function("bmp", &Composer::bmp)
         .function("drawTyped", &Composer::drawTyped);
+    emscripten::class_<Eight>("Eight")
+        .constructor<>()
+        .function("pick", &Eight::pick)
+        .function("type", &Eight::type)
+        .function("check", &Eight::check)
+        .function("fields", &Eight::fields)
+        .function("number", &Eight::number)
+        .function("pictureNumber", &Eight::pictureNumber)
+        .function("state", &Eight::state)
+        .function("pictureVersion", &Eight::pictureVersion)
+        .function("invertColours", &Eight::invertColours)
+        .function("inverted", &Eight::inverted)
+        .function("picture", &Eight::picture)
+        .function("bmp", &Eight::bmp)
+        .function("showNumber", &Eight::showNumber);
+    emscripten::function("answerTyped", &answerTyped);
     emscripten::class_<Decals>("Decals")
         .constructor<>()
         .function("plan", &Decals::plan)

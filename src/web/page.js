@@ -1,5 +1,6 @@
-// The page's shell: it passes every event of its controls to the core's working number and
-// shows what the core holds afterwards, as the desktop window does. No rule lives here.
+// The page's shell: it passes every event of its controls to the core's working number, or in the
+// 8-digit section to its composer, and shows what the core holds afterwards, as the desktop
+// windows do. No rule lives here.
 
 const listIds = ['cmbType', 'cmbChars', 'cmbNumbers', 'combo3', 'combo7'];
 const editIds = ['eOwn', 'eAxes'];
@@ -419,9 +420,11 @@ const ownPage = 'own';
 const customPaper = 'custom';
 
 class DecalsView {
-    constructor(core, composer) {
+    // `current` gives the number the settings take as the current one and its template line:
+    // {number, template}.
+    constructor(core, current) {
         this.decals = new core.Decals();
-        this.composer = composer;
+        this.current = current;
         this.plan = null;
         this.previewUrl = null;
         this.number = null;
@@ -557,10 +560,9 @@ class DecalsView {
         );
     }
 
-    // The main window's number changed: the settings take it afresh.
+    // The current number changed: the settings take it afresh.
     follow() {
-        const number = this.composer.shownNumber();
-        const template = this.composer.shownTemplate();
+        const { number, template } = this.current();
         if (number !== this.number || template !== this.template) {
             this.number = number;
             this.template = template;
@@ -569,7 +571,8 @@ class DecalsView {
     }
 
     replan() {
-        const plan = this.decals.plan(this.request(), this.composer.shownNumber(), this.composer.shownTemplate());
+        const { number, template } = this.current();
+        const plan = this.decals.plan(this.request(), number, template);
         this.plan = plan;
         byId('currentText').textContent = plan.currentText;
         byId('seriesText').textContent = plan.seriesText;
@@ -699,13 +702,207 @@ class DecalsView {
     }
 }
 
+const noPicture = 'Картинки ещё нет: сначала составьте номер.';
+
+// Puts the picture on the clipboard as a PNG, saying in `message` how it went.
+async function copyPicture(view, shown, message) {
+    if (!shown) {
+        say(message, noPicture, 'refusal');
+        return;
+    }
+    if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
+        say(message, 'Этот браузер не даёт странице класть картинки в буфер обмена.', 'refusal');
+        return;
+    }
+    try {
+        // The promise of the PNG goes in at once, while the click still counts as the user's:
+        // the browser refuses a write that comes later.
+        await navigator.clipboard.write([new ClipboardItem({ 'image/png': view.png() })]);
+        say(message, 'Картинка скопирована в буфер обмена.');
+    } catch (error) {
+        say(message, `Браузер не дал скопировать картинку: ${error.message}`, 'refusal');
+    }
+}
+
+// Saves the picture as the BMP file the desktop writes, named by its number.
+function savePicture(bytes, number, message) {
+    if (bytes === null) {
+        say(message, noPicture, 'refusal');
+        return;
+    }
+    download(bytes, `${number}.bmp`, 'image/bmp');
+    say(message, '');
+}
+
+const eightLists = ['cmbKind', 'cmbCharacter', 'cmbDivision', 'combo2', 'combo3', 'combo7'];
+const eightPlatforms = ['withPlatform', 'withoutPlatform'];
+// The labels each shown or hidden with their control.
+const eightLabels = { combo2: 'digit2Label', combo3: 'digit3Label', combo7: 'digit7Label' };
+// Every element of the 8-digit section is the desktop window's control name with this before it.
+const eightId = (name) => byId(`eight-${name}`);
+
+// The 8-digit window as a section of the page: every event goes to the core's composer, which the
+// controls show again afterwards. `worked` is told of every change the user makes here.
+class EightView {
+    constructor(core, worked) {
+        this.core = core;
+        this.eight = new core.Eight();
+        this.worked = worked;
+        this.view = new PictureView(eightId('picture'), eightId('pictureFrame'));
+        this.shownVersion = -1;
+        this.typed = null;
+        const message = eightId('pictureMessage');
+
+        const changed = (handler) =>
+            guard((event) => {
+                handler(event);
+                this.show();
+                this.worked();
+            });
+        for (const name of eightLists) {
+            eightId(name).addEventListener(
+                'change',
+                changed((event) => this.eight.pick(name, event.target.selectedIndex)),
+            );
+        }
+        const serial = eightId('eSerial');
+        serial.addEventListener(
+            'input',
+            changed(() => {
+                const before = this.eight.fields().eSerial.text;
+                if (!this.eight.type(serial.value)) {
+                    // A digit the places do not admit never stays in the field, and the caret
+                    // stays where it was.
+                    const caret = Math.max(0, (serial.selectionStart ?? 0) - (serial.value.length - before.length));
+                    serial.value = before;
+                    serial.setSelectionRange(caret, caret);
+                }
+            }),
+        );
+        for (const name of eightPlatforms) {
+            eightId(name).addEventListener(
+                'change',
+                changed((event) => {
+                    if (event.target.checked) {
+                        this.eight.check(name);
+                    }
+                }),
+            );
+        }
+        eightId('invertColors').addEventListener(
+            'change',
+            changed(() => this.eight.invertColours()),
+        );
+        eightId('copyPicture').addEventListener(
+            'click',
+            guard(() => copyPicture(this.view, this.eight.pictureVersion() > 0, message)),
+        );
+        eightId('savePicture').addEventListener(
+            'click',
+            guard(() => savePicture(this.eight.bmp(), this.eight.pictureNumber(), message)),
+        );
+
+        const typed = eightId('typedNumber');
+        typed.addEventListener('input', guard(() => this.showTyped()));
+        eightId('typedForm').addEventListener(
+            'submit',
+            guard((event) => {
+                event.preventDefault();
+                if (this.typed.typed !== '') {
+                    this.showNumber(this.typed.typed);
+                }
+            }),
+        );
+        eightId('typedChoices').addEventListener(
+            'click',
+            guard((event) => {
+                const number = event.target.closest('button')?.dataset.number;
+                if (number !== undefined) {
+                    this.showNumber(number);
+                }
+            }),
+        );
+
+        new ResizeObserver(() => this.view.paint()).observe(eightId('pictureFrame'));
+        this.show();
+        this.showTyped();
+    }
+
+    show() {
+        const fields = this.eight.fields();
+        for (const name of eightLists) {
+            showList(eightId(name), fields[name]);
+        }
+        for (const [name, label] of Object.entries(eightLabels)) {
+            setShown(eightId(label), fields[name].shown);
+        }
+        eightId('cmbCharacter').title = eightId('cmbCharacter').selectedOptions[0]?.text ?? '';
+        const division = eightId('cmbDivision');
+        division.title = division.selectedOptions[0]?.text ?? '';
+        // A division the book does not split is shown for what its 3rd digit says, with nothing
+        // to pick.
+        division.disabled = !fields.divisionChoice;
+        showEdit(eightId('eSerial'), fields.eSerial);
+        setShown(eightId('serialLabel'), fields.eSerial.shown);
+        for (const name of eightPlatforms) {
+            const button = eightId(name);
+            button.checked = fields.platform === name;
+            button.disabled = !fields.platformChoice;
+        }
+        eightId('platformNote').textContent = fields.platformNote;
+        eightId('invertColors').checked = this.eight.inverted();
+        const version = this.eight.pictureVersion();
+        if (version !== this.shownVersion) {
+            this.shownVersion = version;
+            this.view.show(this.eight.picture());
+        }
+        eightId('lblState').textContent = this.eight.state();
+    }
+
+    showTyped() {
+        this.typed = this.core.answerTyped(eightId('typedNumber').value);
+        eightId('typedVerdict').textContent = this.typed.verdict;
+        eightId('typedChoicesTitle').textContent = this.typed.title;
+        eightId('typedChoices').replaceChildren(
+            ...this.typed.numbers.map(({ number, written }) => {
+                const button = document.createElement('button');
+                button.type = 'button';
+                button.dataset.number = number;
+                button.textContent = written;
+                button.title = `Показать номер ${written}`;
+                return button;
+            }),
+        );
+    }
+
+    showNumber(number) {
+        if (this.eight.showNumber(number)) {
+            this.show();
+            this.worked();
+        }
+    }
+
+    // The number the picture shows, the one the decals take from here.
+    shownNumber() {
+        return this.eight.pictureNumber();
+    }
+}
+
 function start(core) {
     const composer = new core.Composer();
     const view = new PictureView(byId('Image2'), byId('pictureFrame'));
     let shownVersion = -1;
     let decals = null;
+    let eight = null;
+    // The section the user last changed something in, whose number the decals take as the
+    // current one: 'seven' (the main window's) or 'eight'.
+    let working = 'seven';
 
-    function show() {
+    // Shows the working number's fields; `worked` when the user changed something here.
+    function show(worked = true) {
+        if (worked) {
+            working = 'seven';
+        }
         const fields = composer.fields();
         for (const id of listIds) {
             showList(byId(id), fields[id]);
@@ -768,37 +965,12 @@ function start(core) {
 
     byId('N2').addEventListener(
         'click',
-        guard(async () => {
-            if (composer.pictureVersion() === 0) {
-                say(pictureMessage, 'Картинки ещё нет: сначала составьте номер.', 'refusal');
-                return;
-            }
-            if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
-                say(pictureMessage, 'Этот браузер не даёт странице класть картинки в буфер обмена.', 'refusal');
-                return;
-            }
-            try {
-                // The promise of the PNG goes in at once, while the click still counts as the
-                // user's: the browser refuses a write that comes later.
-                await navigator.clipboard.write([new ClipboardItem({ 'image/png': view.png() })]);
-                say(pictureMessage, 'Картинка скопирована в буфер обмена.');
-            } catch (error) {
-                say(pictureMessage, `Браузер не дал скопировать картинку: ${error.message}`, 'refusal');
-            }
-        }),
+        guard(() => copyPicture(view, composer.pictureVersion() > 0, pictureMessage)),
     );
 
     byId('bmp2').addEventListener(
         'click',
-        guard(() => {
-            const bytes = composer.bmp();
-            if (bytes === null) {
-                say(pictureMessage, 'Картинки ещё нет: сначала составьте номер.', 'refusal');
-                return;
-            }
-            download(bytes, `${composer.pictureNumber()}.bmp`, 'image/bmp');
-            say(pictureMessage, '');
-        }),
+        guard(() => savePicture(composer.bmp(), composer.pictureNumber(), pictureMessage)),
     );
 
     const typed = byId('eInn');
@@ -835,12 +1007,21 @@ function start(core) {
         ratioQuery = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
         ratioQuery.addEventListener('change', followRatio);
         view.paint();
+        eight?.view.paint();
     };
     followRatio();
     new ResizeObserver(() => view.paint()).observe(byId('pictureFrame'));
 
-    decals = new DecalsView(core, composer);
-    show();
+    eight = new EightView(core, () => {
+        working = 'eight';
+        decals?.schedule();
+    });
+    decals = new DecalsView(core, () =>
+        working === 'eight'
+            ? { number: eight.shownNumber(), template: '' }
+            : { number: composer.shownNumber(), template: composer.shownTemplate() },
+    );
+    show(false);
     decals.follow();
     document.documentElement.dataset.ready = 'true';
     performance.mark('vagonum-ready');

@@ -1,5 +1,6 @@
 // The page's figures in headless Chromium: the file's size, the time from opening the file to a
-// usable page, and from a keystroke in the serial to the new picture. Prints one line a figure;
+// usable page, and from a keystroke in the serial (of the main window's section and of the
+// 8-digit one) to the new picture. Prints one line a figure;
 // run with node after tools/web.sh. Not a test: the figures depend on the machine.
 
 import { statSync } from 'node:fs';
@@ -26,18 +27,26 @@ try {
     const { page } = await openPage(session.browser);
     // Each serial typed as the last key of it is: the input event's handler draws the picture
     // before it returns. (The frame that shows it follows at the screen's next refresh.)
-    const typing = await page.evaluate(async (count) => {
-        const edit = document.getElementById('eOwn');
-        const handled = [];
-        for (let i = 0; i < count; ++i) {
-            edit.value = String(100 + i);
-            const start = performance.now();
-            edit.dispatchEvent(new InputEvent('input', { bubbles: true, data: edit.value.at(-1) }));
-            handled.push(performance.now() - start);
-            await new Promise((resolve) => requestAnimationFrame(resolve));
-        }
-        return handled;
-    }, 200);
+    const typeSerial = (id) =>
+        page.evaluate(
+            async (count, id) => {
+                const edit = document.getElementById(id);
+                const handled = [];
+                for (let i = 0; i < count; ++i) {
+                    edit.value = String(100 + i);
+                    const start = performance.now();
+                    edit.dispatchEvent(new InputEvent('input', { bubbles: true, data: edit.value.at(-1) }));
+                    handled.push(performance.now() - start);
+                    await new Promise((resolve) => requestAnimationFrame(resolve));
+                }
+                return handled;
+            },
+            200,
+            id,
+        );
+    const typing = await typeSerial('eOwn');
+    // The covered wagon's serial takes every digit at its three places.
+    const typingEight = await typeSerial('eight-eSerial');
 
     // The preview of an A4 sheet of 100 H0 numbers, redrawn for another seed: the plan and the
     // SVG in the handler, then the image decoded and laid out.
@@ -69,6 +78,7 @@ try {
     console.log(`file size: ${statSync(pagePath).size} bytes`);
     console.log(`open to usable: median ${median(opening).toFixed(1)} ms, worst ${Math.max(...opening).toFixed(1)} ms of ${runs}`);
     console.log(`keystroke to picture drawn: median ${median(typing).toFixed(2)} ms, worst ${Math.max(...typing).toFixed(2)} ms of 200`);
+    console.log(`8-digit serial keystroke to picture drawn: median ${median(typingEight).toFixed(2)} ms, worst ${Math.max(...typingEight).toFixed(2)} ms of 200`);
     console.log(`A4 preview of ${preview.text}: planned and written in median ${median(preview.planned).toFixed(1)} ms, shown in median ${median(preview.shown).toFixed(1)} ms, worst ${Math.max(...preview.shown).toFixed(1)} ms of 30`);
 } finally {
     await session.close();

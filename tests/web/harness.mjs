@@ -127,12 +127,13 @@ export function bmpPixels(bytes) {
     return { width, height, ink };
 }
 
-/// The picture the page holds in `Image2`, read back from its canvas: each picture pixel must be
-/// a square of `scale` x `scale` canvas pixels of one colour, exactly black or white. Returns
-/// {width, height, scale, ink, faults}; how the screen shows the canvas is `screenPicture`'s.
-export async function shownPicture(page) {
-    return page.evaluate(() => {
-        const canvas = document.getElementById('Image2');
+/// The picture the page holds in the canvas `id` (the main window's `Image2` unless told), read
+/// back from it: each picture pixel must be a square of `scale` x `scale` canvas pixels of one
+/// colour, exactly black or white. Returns {width, height, scale, ink, faults}; how the screen
+/// shows the canvas is `screenPicture`'s.
+export async function shownPicture(page, id = 'Image2') {
+    return page.evaluate((id) => {
+        const canvas = document.getElementById(id);
         const scale = Number(canvas.dataset.scale ?? 0);
         const faults = [];
         if (canvas.width === 0 || scale === 0) {
@@ -181,7 +182,7 @@ export async function shownPicture(page) {
             }
         }
         return { width, height, scale, ink, faults: faults.slice(0, 5) };
-    });
+    }, id);
 }
 
 /// How many pixels of two pictures of the same size differ.

@@ -1,5 +1,6 @@
-// The README's pictures of the page: docs/screenshots/web-desktop.png (a desktop window's width)
-// and web-phone.png (a phone's, the composing part). Run with node after tools/web.sh.
+// The README's pictures of the page: docs/screenshots/web-desktop.png (a desktop window's width),
+// web-phone.png (a phone's, the composing part) and web-eight.png (the 8-digit section, a right
+// number composed and a wrong one checked in its typed field). Run with node after tools/web.sh.
 
 import { join, resolve } from 'node:path';
 import { launch, openPage, pick, typeInto } from './harness.mjs';
@@ -49,6 +50,16 @@ try {
         });
         await page.evaluate(() => window.scrollTo(0, 0));
         await page.screenshot({ path: join(out, 'web-phone.png') });
+        await page.close();
+    }
+    {
+        const { page } = await openPage(session.browser, { viewport: { width: 1000, height: 900 } });
+        await pick(page, 'eight-cmbKind', '6 — Полувагон');
+        await typeInto(page, 'eight-eSerial', '101');
+        await typeInto(page, 'eight-typedNumber', '5565013-8');
+        await page.evaluate(() => document.activeElement.blur());
+        const section = await page.$('#eightWindow');
+        await section.screenshot({ path: join(out, 'web-eight.png') });
         await page.close();
     }
 } finally {

@@ -1,0 +1,208 @@
+#include "outline/outline.h"
+#include "picture/number_picture.h"
+#include "picture/raster.h"
+#include "sheet/page_raster.h"
+#include "text/text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vagonum {
+namespace {
+
+// A cleared 1-bit image whose rows are padded past their last byte, as a toolkit's images are,
+// so that a write past a row's pixels shows.
+class Bits {
+public:
+    Bits(int width, int height)
+        : m_width(width), m_height(height), m_stride((static_cast<std::size_t>(width) + 7) / 8 + 5),
+          m_bytes(m_stride * static_cast<std::size_t>(height), 0) {}
+
+    BitImage image() { return {m_bytes.data(), m_width, m_height, m_stride}; }
+
+    bool at(int x, int y) const {
+        const std::uint8_t byte =
+            m_bytes[static_cast<std::size_t>(y) * m_stride + static_cast<std::size_t>(x / 8)];
+        return (byte & (0x80u >> (x % 8))) != 0;
+    }
+
+    int count() const {
+        int n = 0;
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                n += at(x, y) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    bool paddingClear() const {
+        const std::size_t used = (static_cast<std::size_t>(m_width) + 7) / 8;
+        for (int y = 0; y < m_height; ++y) {
+            for (std::size_t i = used; i < m_stride; ++i) {
+                if (m_bytes[static_cast<std::size_t>(y) * m_stride + i] != 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    int m_width;
+    int m_height;
+    std::size_t m_stride;
+    std::vector<std::uint8_t> m_bytes;
+};
+
+Sheet sheetOfPage(Page page) {
+    Sheet sheet;
+    sheet.pages.push_back(std::move(page));
+    return sheet;
+}
+
+TEST(PageGrid, RoundsThePageToWholePixelsAtTheResolution) {
+    struct Case {
+        double width;
+        double height;
+        int dpi;
+        int columns;
+        int rows;
+        int dotsPerMetre;
+    };
+    constexpr Case kCases[] = {
+        {210, 297, 300, 2480, 3508, 11811},
+        {210, 297, 1200, 9921, 14031, 47244},
+        {215.9, 279.4, 72, 612, 792, 2835},
+        // Never less than one pixel either way.
+        {0.1, 0.1, 72, 1, 1, 2835},
+    };
+    for (const Case& c : kCases) {
+        const Sheet sheet = sheetOfPage(Page{c.width, c.height, {}, {}, {}});
+        const std::optional<PageGrid> grid = pageGrid(sheet, 0, c.dpi);
+        ASSERT_TRUE(grid) << c.width << " x " << c.height << " at " << c.dpi;
+        EXPECT_EQ(grid->width, c.columns);
+        EXPECT_EQ(grid->height, c.rows);
+        EXPECT_EQ(grid->dotsPerMetre, c.dotsPerMetre);
+        EXPECT_DOUBLE_EQ(grid->pixelsPerMm, c.dpi / 25.4);
+    }
+}
+
+TEST(PageGrid, RefusesNoResolutionAndTooManyPixels) {
+    const Sheet a4 = sheetOfPage(Page{210, 297, {}, {}, {}});
+    EXPECT_THROW(pageGrid(a4, 1, 300), std::out_of_range);
+    EXPECT_FALSE(pageGrid(a4, 0, 0));
+    EXPECT_FALSE(pageGrid(a4, 0, -300));
+    // 2 m square at 9600 dpi: far over 2^31 pixels.
+    EXPECT_FALSE(pageGrid(sheetOfPage(Page{2000, 2000, {}, {}, {}}), 0, 9600));
+}
+
+TEST(BlackApart, OnlyForAColouredInkWithARulerOrText) {
+    const Ink red{0x8B, 0x1A, 0x1A};
+    const Bar bar{0, 0, 10, 1};
+    const TextLine text{u"10 мм", 0, 5, 2, false};
+    struct Case {
+        Ink ink;
+        bool ruler;
+        bool texts;
+        bool apart;
+    };
+    const Case kCases[] = {
+        {Ink{}, true, true, false}, {red, true, true, true},    {red, false, true, true},
+        {red, true, false, true},   {red, false, false, false},
+    };
+    for (const Case& c : kCases) {
+        Page page{50, 50, {}, {}, {}};
+        if (c.ruler) {
+            page.ruler.push_back(bar);
+        }
+        if (c.texts) {
+            page.texts.push_back(text);
+        }
+        Sheet sheet = sheetOfPage(page);
+        sheet.style.ink = c.ink;
+        EXPECT_EQ(blackApart(sheet, 0), c.apart) << c.ruler << c.texts;
+    }
+}
+
+// At a whole number of pixels to a picture pixel's millimetres, each decal comes out as the
+// number's picture at its place, a knock-out one as the inverted picture, and nothing else is
+// marked: the scale of the page reaches the decals' boxes and their outlines alike.
+TEST(FillPageShapes, DrawsEachDecalAsItsPicture) {
+    constexpr std::u16string_view kNumbers[] = {u"2201234", u"55650139"};
+    struct Case {
+        double pixelsPerMm;
+        double mmPerPicturePixel;
+    };
+    constexpr Case kCases[] = {{1, 1}, {2, 0.5}, {4, 0.25}};
+    for (const bool knockOut : {false, true}) {
+        for (const Case& c : kCases) {
+            Page page{400, 200, {}, {}, {}};
+            double top = 2;
+            for (const std::u16string_view number : kNumbers) {
+                const double left = 4;
+                const int width = numberWidth(number);
+                page.decals.push_back(
+                    PlacedDecal{std::u16string(number), left, top, width * c.mmPerPicturePixel,
+                                Raster::kHeight * c.mmPerPicturePixel,
+                                Placement::box(left, top, width, c.mmPerPicturePixel, false)});
+                top += Raster::kHeight * c.mmPerPicturePixel + 3;
+            }
+            Sheet sheet = sheetOfPage(page);
+            sheet.style.knockOut = knockOut;
+            Bits ink(static_cast<int>(400 * c.pixelsPerMm), static_cast<int>(200 * c.pixelsPerMm));
+            fillPageShapes(sheet, 0, c.pixelsPerMm, ink.image(), ink.image());
+
+            int marked = 0;
+            for (const PlacedDecal& decal : sheet.pages[0].decals) {
+                const std::string shown = toUtf8(decal.number) + (knockOut ? " knocked out" : "");
+                const Raster picture = *DrawNumber(decal.number, knockOut);
+                const double pixels = c.mmPerPicturePixel * c.pixelsPerMm;
+                const int x0 = static_cast<int>(decal.left * c.pixelsPerMm);
+                const int y0 = static_cast<int>(decal.top * c.pixelsPerMm);
+                int wrong = 0;
+                for (int y = 0; y < static_cast<int>(picture.height() * pixels); ++y) {
+                    for (int x = 0; x < static_cast<int>(picture.width() * pixels); ++x) {
+                        const bool want =
+                            picture.ink(static_cast<int>(x / pixels), static_cast<int>(y / pixels));
+                        wrong += ink.at(x0 + x, y0 + y) != want ? 1 : 0;
+                        marked += want ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << shown << " at " << c.pixelsPerMm << " px/mm";
+            }
+            EXPECT_EQ(ink.count(), marked) << "marks outside the decals";
+            EXPECT_TRUE(ink.paddingClear());
+        }
+    }
+}
+
+// The ruler's bars are whole millimetres of pixels in the plane given for black, and the ink's
+// plane then holds the decals alone.
+TEST(FillPageShapes, PutsTheRulerInTheBlackPlane) {
+    const Page page{40, 40, {}, {Bar{5, 10, 10, 2}, Bar{5, 20, 25.4, 2}}, {}};
+    const Sheet sheet = sheetOfPage(page);
+    constexpr double kPixelsPerMm = 10;
+    Bits ink(400, 400);
+    Bits black(400, 400);
+    fillPageShapes(sheet, 0, kPixelsPerMm, ink.image(), black.image());
+    EXPECT_EQ(ink.count(), 0);
+    EXPECT_EQ(black.count(), 100 * 20 + 254 * 20);
+    EXPECT_TRUE(black.at(50, 100) && black.at(149, 119) && black.at(50, 200) && black.at(303, 219));
+    EXPECT_FALSE(black.at(49, 100) || black.at(150, 100) || black.at(50, 99) || black.at(50, 120));
+    EXPECT_FALSE(black.at(304, 200));
+    EXPECT_TRUE(black.paddingClear());
+
+    Bits one(400, 400);
+    fillPageShapes(sheet, 0, kPixelsPerMm, one.image(), one.image());
+    EXPECT_EQ(one.count(), black.count());
+}
+
+} // namespace
+} // namespace vagonum
