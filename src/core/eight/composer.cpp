@@ -15,7 +15,6 @@ namespace vagonum::eight {
 namespace {
 
 constexpr std::uint16_t kAllDigits = 0x3ff;
-constexpr std::uint16_t kNine = 0x200;
 
 bool isOffered(const TableRow& row) {
     return std::all_of(row.places.begin(), row.places.end(),
@@ -60,21 +59,6 @@ bool sameKind(const TableRow& a, const TableRow& b) {
 bool sameDivision(const TableRow& a, const TableRow& b) {
     return a.places[2] == b.places[2] && a.d3Text == b.d3Text && a.places[3] == b.places[3] &&
            a.places[4] == b.places[4] && a.places[5] == b.places[5];
-}
-
-// Rows of the railways' own wagons whose 7th digit is only 9, or never 9, tell the platform; a
-// private wagon's 7th digit is no certain sign of it.
-std::optional<Platform> platformOf(const TableRow& row) {
-    if (row.section != Section::Railway) {
-        return std::nullopt;
-    }
-    if (row.places[6] == kNine) {
-        return Platform::With;
-    }
-    if ((row.places[6] & kNine) == 0) {
-        return Platform::Without;
-    }
-    return std::nullopt;
 }
 
 std::u16string kindItem(const TableRow& row) {
@@ -460,27 +444,7 @@ std::u16string EightComposer::stateLine(std::u16string_view shown) const {
     if (row.section == Section::Private) {
         line += u"собственный вагон; по справочнику 2005 г.: ";
     }
-    line += row.kind;
-    for (const std::u16string_view part : {row.d2Text, row.d3Text}) {
-        if (!part.empty()) {
-            line += u", ";
-            line += part;
-        }
-    }
-    if (const std::optional<Platform> platform = platformOf(row)) {
-        line +=
-            *platform == Platform::With ? u", с тормозной площадкой" : u", без тормозной площадки";
-    }
-    line += u"; номер типа ";
-    line += row.typeNo;
-    if (!row.tare.empty()) {
-        line += u", тара ";
-        line += row.tare;
-        line += u" т";
-    }
-    if (row.lengthMm > 0) {
-        line += u", длина по осям сцепления " + fromAscii(std::to_string(row.lengthMm)) + u" мм";
-    }
+    line += describeRow(row, u"; ");
     if (!line.ends_with(u'.')) {
         line += u'.';
     }

@@ -15,9 +15,6 @@
 /// window forwards each user event here and then shows what `fields()` holds.
 namespace vagonum::eight {
 
-/// The brake platform a railway wagon's 7th digit tells: 9 with one, 0 to 8 without.
-enum class Platform { With, Without };
-
 /// Every control the composing rules read or write.
 ///
 /// - `kind`: the kinds of the railways' own fleet by first digit ("2 — Крытый"), then those of

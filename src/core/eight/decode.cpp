@@ -11,13 +11,7 @@
 
 namespace vagonum::eight {
 
-namespace {
-
-constexpr std::uint16_t kNoPlatform = 0x1ff; // the seventh digit 0 to 8
-constexpr std::uint16_t kPlatform = 0x200;   // the seventh digit 9
-
-// One row as the answer gives it; `brakes` for the railways' own wagons only.
-std::u16string described(const TableRow& row, bool brakes) {
+std::u16string describeRow(const TableRow& row, std::u16string_view beforeType) {
     std::u16string text(row.kind);
     for (const std::u16string_view part : {row.d2Text, row.d3Text}) {
         if (!part.empty()) {
@@ -25,14 +19,12 @@ std::u16string described(const TableRow& row, bool brakes) {
             text += part;
         }
     }
-    // Rows whose seventh digit takes 0 to 9, or only a share of it, say nothing of the platform.
-    const std::uint16_t seventh = row.places[6];
-    if (brakes && seventh == kNoPlatform) {
-        text += u", без тормозной площадки";
-    } else if (brakes && seventh == kPlatform) {
-        text += u", с тормозной площадкой";
+    if (const std::optional<Platform> platform = platformOf(row)) {
+        text +=
+            *platform == Platform::With ? u", с тормозной площадкой" : u", без тормозной площадки";
     }
-    text += u", номер типа ";
+    text += beforeType;
+    text += u"номер типа ";
     text += row.typeNo;
     if (!row.tare.empty()) {
         text += u", тара ";
@@ -44,8 +36,6 @@ std::u16string described(const TableRow& row, bool brakes) {
     }
     return text;
 }
-
-} // namespace
 
 std::u16string describeEightDigit(std::u16string_view number) {
     const std::optional<int> check = checkDigit(number.substr(0, 7));
@@ -71,7 +61,7 @@ std::u16string describeEightDigit(std::u16string_view number) {
         if (i > 0) {
             text += u" или ";
         }
-        text += described(*rows[i], !isPrivate);
+        text += describeRow(*rows[i], u", ");
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "eight/table.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,6 +19,13 @@ namespace vagonum::eight {
 /// digits. Whether the book knows the number says nothing of its being right: only the check
 /// digit does.
 std::u16string describeEightDigit(std::u16string_view eightDigits);
+
+/// What a row of the 2005 book says of its wagons, as the answers write it: the kind, the texts
+/// of the second and third digits and the brake platform where the row tells it (`platformOf`),
+/// joined by commas; then `beforeType` and the type number, the tare and the length over
+/// couplers where the book gives them ("…; номер типа 0600, тара 22,0 т, длина по осям сцепления
+/// 13920 мм").
+std::u16string describeRow(const TableRow& row, std::u16string_view beforeType);
 
 /// The numbers a wrong 8-digit number was likely meant to be, at most `limit`, the likeliest
 /// first: those the 2005 reference book knows among the swaps of neighbours, which keep every

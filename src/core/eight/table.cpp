@@ -99,4 +99,19 @@ bool anyRowAdmits(const Places& places) {
                        [&](const TableRow& row) { return admits(row, places); });
 }
 
+std::optional<Platform> platformOf(const TableRow& row) {
+    constexpr std::uint16_t kNine = 0x200;
+    constexpr std::uint16_t kZeroToEight = 0x1ff;
+    if (row.section != Section::Railway) {
+        return std::nullopt;
+    }
+    if (row.places[6] == kNine) {
+        return Platform::With;
+    }
+    if (row.places[6] == kZeroToEight) {
+        return Platform::Without;
+    }
+    return std::nullopt;
+}
+
 } // namespace vagonum::eight

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -47,5 +48,14 @@ bool isInTable(std::u16string_view number);
 /// Whether some row admits, at every place, at least one of the digits given for it (masks as in
 /// `Places`); a place given as 0 admits nothing, so the answer is then false.
 bool anyRowAdmits(const Places& places);
+
+/// The brake platform a railway wagon's 7th digit tells: 9 with one, 0 to 8 without.
+enum class Platform { With, Without };
+
+/// The brake platform a row tells by its 7th place: with one where the place takes 9 alone,
+/// without where it takes 0 to 8; nothing where it takes 0 to 9, or only a share of the digits,
+/// which divides the numbers and says nothing of the platform, and nothing for any private
+/// wagon's row, whose 7th digit is no certain sign of it.
+std::optional<Platform> platformOf(const TableRow& row);
 
 } // namespace vagonum::eight

@@ -14,6 +14,8 @@ namespace {
 using vagonum::fromUtf8;
 using vagonum::toUtf8;
 using vagonum::eight::Places;
+using vagonum::eight::Platform;
+using vagonum::eight::platformOf;
 using vagonum::eight::referenceTable;
 using vagonum::eight::rowsFor;
 using vagonum::eight::Section;
@@ -140,6 +142,27 @@ TEST(ReferenceTable, FindsTheRowsOfANumber) {
             types.push_back(row->typeNo);
         }
         EXPECT_EQ(types, c.types) << toUtf8(c.number);
+    }
+}
+
+// Only a 7th place of 9 alone or of 0 to 8 tells the brake platform; a share of the digits
+// divides the numbers of a type and tells nothing, and no private row tells it.
+TEST(ReferenceTable, TellsThePlatformOnlyWhereTheSeventhPlaceDoes) {
+    const struct {
+        std::u16string_view number;
+        std::optional<Platform> platform;
+    } cases[] = {
+        {u"2001234", Platform::Without},                             // 0200: 7th digit 0-8
+        {u"2001239", Platform::With},                                // 0201: 7th digit 9
+        {u"6001293", Platform::Without}, {u"3212341", std::nullopt}, // 0920: 0-9, not told apart
+        {u"3225960", std::nullopt}, // 0920 with 4th to 6th digits 596: 7th digit 0-7 only
+        {u"3225968", std::nullopt}, // 0909 likewise: 8-9 only
+        {u"5565013", std::nullopt}, // a private row
+    };
+    for (const auto& c : cases) {
+        const std::vector<const TableRow*> rows = rowsFor(c.number);
+        ASSERT_EQ(rows.size(), 1U) << toUtf8(c.number);
+        EXPECT_EQ(platformOf(*rows.front()), c.platform) << toUtf8(c.number);
     }
 }
 
