@@ -21,6 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -128,7 +131,38 @@ EightWindow::EightWindow(QWidget* owner)
     showFields();
     showTyped();
     adjustSize();
+    fitScreen();
     centreOnScreen(*this);
+}
+
+void EightWindow::fitScreen() {
+    const QScreen* where = screen();
+    if (where == nullptr) {
+        return;
+    }
+    // The window frame takes some room of its own, which is not known before it is shown.
+    const QSize room = where->availableGeometry().size() - QSize(16, 48);
+    const QSize whole = sizeHint();
+    if (whole.width() <= room.width() && whole.height() <= room.height()) {
+        return;
+    }
+    // A short screen, or a large scale factor: the controls keep their size and scroll, the
+    // window no larger than the screen leaves and no larger than they are.
+    QWidget* client = takeCentralWidget();
+    client->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("clientArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control; the area scrolls the focused one into view.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(client);
+    setCentralWidget(area);
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setMinimumSize(0, 0);
+    const int bar = area->verticalScrollBar()->sizeHint().width();
+    const QSize most = whole + QSize(bar, bar);
+    setMaximumSize(most);
+    resize(most.boundedTo(room));
 }
 
 EightWindow::~EightWindow() = default;
@@ -313,6 +347,7 @@ void EightWindow::layOut(QWidget& client) {
     window->addWidget(m_ui.compose);
     window->addWidget(m_ui.numberGroup);
     window->addWidget(m_ui.typedGroup);
+    // Sized to its contents: the state and the answers wrap within the window's width.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

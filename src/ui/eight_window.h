@@ -113,6 +113,8 @@ private:
 
     void buildControls();
     void layOut(QWidget& client);
+    /// Lets the controls scroll inside a window the screen can hold, when they are larger.
+    void fitScreen();
     void buildMenu();
     void connectEvents();
     /// Shows the composer's fields in the controls, raising no events, and draws a complete

@@ -2,6 +2,7 @@
 // platform, the check digit, and how the window looks.
 #include "eight_window_fixture.h"
 
+#include <QScrollArea>
 #include <bit>
 
 using namespace eightwindowtest;
@@ -215,6 +216,38 @@ private slots:
     }
 
     void textsFitAtStart() { checkTextsFit(); }
+
+    // On a screen too small for it (a small laptop's at scale factor 1.5, a full-HD one at 2) the
+    // window stays on the screen and its controls scroll; a focused control is scrolled into view.
+    void fitsTheScreen() {
+        const QRect screen = m_window->screen()->availableGeometry();
+        QVERIFY2(screen.contains(m_window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1×%2 on %3×%4")
+                                .arg(m_window->frameGeometry().width())
+                                .arg(m_window->frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
+        auto* area = m_window->findChild<QScrollArea*>(QStringLiteral("clientArea"));
+        if (area == nullptr) {
+            return; // the whole window fits
+        }
+        QVERIFY(!area->viewport()->rect().contains(QRect(QPoint(), area->widget()->size())));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        const auto expectInView = [area](QWidget* control) {
+            const QRect shown(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+            QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(control->objectName()));
+        };
+        // Tab and Shift+Tab reach each control as the user goes to it.
+        find<QListWidget>("typedChoices")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), find<QLineEdit>("typedNumber"));
+        expectInView(find<QLineEdit>("typedNumber"));
+        find<QComboBox>("cmbCharacter")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), find<QComboBox>("cmbKind"));
+        expectInView(find<QComboBox>("cmbKind"));
+    }
 
 private:
     // Every caption and button shows its whole text, and the lists are as wide as they promise.
