@@ -2,11 +2,13 @@
 // disk with every request outside it refused and counted, the console watched for errors, and the
 // command line's pictures as the reference.
 
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { inflateSync } from 'node:zlib';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { after, afterEach, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -60,8 +62,10 @@ export async function launch({ ratio } = {}) {
 
 /// Opens the page in a new tab and waits until it is usable. `problems` collects every console
 /// error, uncaught exception and request that would leave the page. The viewport is emulated
-/// unless `viewport` is null, which keeps the browser window's.
-export async function openPage(browser, { viewport = { width: 900, height: 1000 } } = {}) {
+/// unless `viewport` is null, which keeps the browser window's. With `fresh` the page's storage is
+/// cleared and the page opened again: pages from the disk share their storage, and this one then
+/// begins from the default settings.
+export async function openPage(browser, { viewport = { width: 900, height: 1000 }, fresh = false } = {}) {
     const page = await browser.newPage();
     const problems = [];
     page.on('console', (message) => {
@@ -85,7 +89,102 @@ export async function openPage(browser, { viewport = { width: 900, height: 1000 
     }
     await page.goto(pageUrl);
     await page.waitForSelector('html[data-ready="true"]');
+    if (fresh) {
+        await page.evaluate(() => localStorage.clear());
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+    }
     return { page, problems };
+}
+
+/// The hooks of a file of tests, registered where it is called: one browser for the file, and
+/// after each test its page closed, the page's problems none, and its downloads removed. Returns
+/// {open, closePage, downloadBy, grantClipboard, downloads, cdp}:
+/// - `open(options)` opens the page for a test as `openPage` does, with `viewport` and `fresh`
+///   as given here unless `options` tells them, in `options.browser` for a browser of the test's
+///   own; returns {page, problems}.
+/// - `closePage()` closes it before the test ends (its problems are still checked after it).
+/// - `downloadBy(selector)` clicks `selector` in the page and returns the download it starts as
+///   {name, bytes}; with `downloads` each page's downloads go to a folder of its own, `downloads`.
+/// - `grantClipboard()` lets the page read and write the clipboard.
+export function browserSuite({ downloads = false, ...defaults } = {}) {
+    let session = null;
+    let page = null;
+    let problems = null;
+    const suite = {
+        cdp: null,
+        downloads: undefined,
+        async open({ browser = session.browser, ...options } = {}) {
+            if (downloads) {
+                suite.downloads = mkdtempSync(join(tmpdir(), 'vagonum-downloads-'));
+                await suite.cdp.send('Browser.setDownloadBehavior', {
+                    behavior: 'allow',
+                    downloadPath: suite.downloads,
+                    eventsEnabled: true,
+                });
+            }
+            ({ page, problems } = await openPage(browser, { ...defaults, ...options }));
+            return { page, problems };
+        },
+        async closePage() {
+            await page?.close();
+            page = null;
+        },
+        async downloadBy(selector) {
+            const { cdp } = suite;
+            const names = new Map();
+            const done = new Promise((resolve, reject) => {
+                const begin = (event) => names.set(event.guid, event.suggestedFilename);
+                const progress = (event) => {
+                    if (event.state === 'completed' || event.state === 'canceled') {
+                        cdp.off('Browser.downloadWillBegin', begin);
+                        cdp.off('Browser.downloadProgress', progress);
+                        if (event.state === 'completed') {
+                            resolve(event.guid);
+                        } else {
+                            reject(new Error('download cancelled'));
+                        }
+                    }
+                };
+                cdp.on('Browser.downloadWillBegin', begin);
+                cdp.on('Browser.downloadProgress', progress);
+            });
+            await page.click(selector);
+            const guid = await done;
+            // Chromium keeps the download under its guid when told only to allow it.
+            const stored = readdirSync(suite.downloads).find(
+                (name) => name === guid || name === names.get(guid),
+            );
+            return { name: names.get(guid), bytes: readFileSync(join(suite.downloads, stored)) };
+        },
+        async grantClipboard() {
+            // A page from the disk has an opaque origin, which only a grant to every origin
+            // reaches.
+            await suite.cdp.send('Browser.grantPermissions', {
+                permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
+            });
+        },
+    };
+    before(async () => {
+        session = await launch();
+        suite.cdp = await session.browser.target().createCDPSession();
+    });
+    after(async () => {
+        await session?.close();
+    });
+    afterEach(async () => {
+        try {
+            assert.deepEqual(problems, []);
+        } finally {
+            await suite.closePage();
+            problems = null;
+            if (suite.downloads !== undefined) {
+                rmSync(suite.downloads, { recursive: true, force: true });
+                suite.downloads = undefined;
+            }
+        }
+    });
+    return suite;
 }
 
 /// The BMP bytes `vagonum-cli draw` writes for `number`.
@@ -100,6 +199,20 @@ export function cliBmp(number, invert = false) {
 /// The command line's decoding of a 7-digit number, without the line's end.
 export function cliDecode(number) {
     return execFileSync(cliPath, ['decode', number], { encoding: 'utf8' }).replace(/\n$/, '');
+}
+
+/// The pages `vagonum-cli export` writes for `args` as files of `extension` ('svg', 'png'): one
+/// file, or FILE-1, FILE-2, ... in the order of their numbers.
+export function cliExport(args, extension) {
+    const dir = mkdtempSync(join(tmpdir(), 'vagonum-cli-export-'));
+    try {
+        execFileSync(cliPath, ['export', ...args, '-o', join(dir, `sheet.${extension}`)]);
+        return readdirSync(dir)
+            .sort((a, b) => a.localeCompare(b, 'en', { numeric: true }))
+            .map((name) => readFileSync(join(dir, name)));
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
 }
 
 /// The pixels of a 24-bit bottom-up BMP as {width, height, ink}, one byte a pixel from the top
@@ -196,6 +309,15 @@ export function differingPixels(a, b) {
     return count;
 }
 
+/// Fails unless a picture read back (`shownPicture`, `screenPicture`, `copiedPicture`) has no
+/// faults and the size and pixels of `expected` (as `bmpPixels` gives them).
+export function assertSamePicture(shown, expected) {
+    assert.deepEqual(shown.faults, []);
+    assert.equal(shown.width, expected.width);
+    assert.equal(shown.height, expected.height);
+    assert.equal(differingPixels(shown.ink, expected.ink), 0);
+}
+
 /// Picks the option with the text `text` in the list `id`, as a user would.
 export async function pick(page, id, text) {
     const value = await page.$eval(
@@ -214,6 +336,21 @@ export async function typeInto(page, id, text) {
     await page.click(`#${id}`, { count: 3 });
     await page.keyboard.press('Backspace');
     await page.type(`#${id}`, text);
+}
+
+/// Empties the field `id` at once, as a user's selecting all and deleting would, and types `text`
+/// into it.
+export async function setText(page, id, text) {
+    await page.$eval(`#${id}`, (field) => {
+        field.value = '';
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await page.type(`#${id}`, text);
+}
+
+/// The texts of the options of the list `id`.
+export async function optionsOf(page, id) {
+    return page.$eval(`#${id}`, (list) => [...list.options].map((option) => option.text));
 }
 
 export async function textOf(page, id) {
@@ -362,16 +499,46 @@ export async function screenPicture(page, scale, expected) {
     return best;
 }
 
-/// Types `serial` into the serial field and waits until the decal settings have taken the number
-/// it completes (they follow right after the frame that shows its picture); `dashed` is that
-/// number as the settings name it ("200-1230").
-export async function composeSerial(page, serial, dashed) {
-    await typeInto(page, 'eOwn', serial);
+/// Waits until the decal settings name `number` as the one they take ("200-1230"); they follow
+/// right after the frame that shows its picture.
+export async function waitForCurrent(page, number) {
     await page.waitForFunction(
         (text) => document.getElementById('currentText').textContent === text,
         {},
-        `Текущий номер: ${dashed}`,
+        `Текущий номер: ${number}`,
     );
+}
+
+/// Types `serial` into the serial field and waits until the decal settings have taken the number
+/// it completes, `dashed` as they name it ("200-1230").
+export async function composeSerial(page, serial, dashed) {
+    await typeInto(page, 'eOwn', serial);
+    await waitForCurrent(page, dashed);
+}
+
+/// The picture on the clipboard, read as a PNG, as {types (of the clipboard's item), width,
+/// height, ink, faults}, like `shownPicture`'s.
+export async function copiedPicture(page) {
+    return page.evaluate(async () => {
+        const [item] = await navigator.clipboard.read();
+        const bitmap = await createImageBitmap(await item.getType('image/png'));
+        const canvas = document.createElement('canvas');
+        canvas.width = bitmap.width;
+        canvas.height = bitmap.height;
+        const context = canvas.getContext('2d', { willReadFrequently: true });
+        context.drawImage(bitmap, 0, 0);
+        const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const ink = [];
+        const faults = [];
+        for (let i = 0; i < data.length; i += 4) {
+            const level = data[i] + data[i + 1] + data[i + 2];
+            if (data[i + 3] !== 255 || (level !== 0 && level !== 765)) {
+                faults.push(`colour ${data[i]},${data[i + 1]},${data[i + 2]},${data[i + 3]} at pixel ${i / 4}`);
+            }
+            ink.push(level === 0 ? 1 : 0);
+        }
+        return { types: item.types, width: bitmap.width, height: bitmap.height, ink, faults: faults.slice(0, 5) };
+    });
 }
 
 /// A PNG with a palette of 1, 2 or 4 bits a pixel: {width, height, depth, palette (an array of
