@@ -925,42 +925,31 @@ function start(core) {
         decals?.schedule();
     }
 
+    const changed = (handler) =>
+        guard((event) => {
+            handler(event);
+            show();
+        });
     for (const id of listIds) {
-        byId(id).addEventListener(
-            'change',
-            guard((event) => {
-                composer.pick(id, event.target.selectedIndex);
-                show();
-            }),
-        );
+        byId(id).addEventListener('change', changed((event) => composer.pick(id, event.target.selectedIndex)));
     }
     for (const id of editIds) {
-        byId(id).addEventListener(
-            'input',
-            guard((event) => {
-                composer.type(id, event.target.value);
-                show();
-            }),
-        );
+        byId(id).addEventListener('input', changed((event) => composer.type(id, event.target.value)));
     }
     for (const id of buttonIds) {
         byId(id).addEventListener(
             'change',
-            guard((event) => {
+            changed((event) => {
                 if (event.target.checked) {
                     composer.check(id);
                 }
-                show();
             }),
         );
     }
 
     byId('N3').addEventListener(
         'change',
-        guard(() => {
-            composer.invertColours();
-            show();
-        }),
+        changed(() => composer.invertColours()),
     );
 
     byId('N2').addEventListener(
