@@ -120,28 +120,56 @@ val editObject(const EditField& edit) {
     return object;
 }
 
-val pictureObject(const NumberPicture& shown) {
-    const std::optional<Raster>& raster = shown.picture();
-    if (!raster) {
-        return val::null();
+/// The picture a window shows in the colours its invert box chose, and a count of the pictures
+/// drawn, so that the page repaints only when it changed.
+class ShownPicture {
+public:
+    /// Draws `number` in the chosen colours; anything but seven or eight digits, or the very
+    /// picture already shown, changes nothing.
+    void draw(std::u16string_view number) {
+        if (m_picture.draw(number, m_invert)) {
+            ++m_version;
+        }
     }
-    val object = val::object();
-    object.set("width", raster->width());
-    object.set("height", raster->height());
-    const std::size_t size =
-        static_cast<std::size_t>(raster->width()) * static_cast<std::size_t>(raster->height());
-    object.set("pixels", bytes(raster->height() > 0 ? raster->row(0) : nullptr, size));
-    return object;
-}
+    /// Turns the colours of the next drawing over; the picture shown stays as it is.
+    void invertColours() { m_invert = !m_invert; }
+    bool inverted() const { return m_invert; }
 
-val pictureBmp(const NumberPicture& shown) {
-    const std::optional<Raster>& raster = shown.picture();
-    if (!raster) {
-        return val::null();
+    /// The digits the picture shows, empty before the first picture.
+    const std::u16string& number() const { return m_picture.number(); }
+    int version() const { return m_version; }
+
+    /// The picture as {width, height, pixels}, one byte a pixel row by row from the top, 1 for
+    /// ink; null before the first picture.
+    val object() const {
+        const std::optional<Raster>& raster = m_picture.picture();
+        if (!raster) {
+            return val::null();
+        }
+        val object = val::object();
+        object.set("width", raster->width());
+        object.set("height", raster->height());
+        const std::size_t size =
+            static_cast<std::size_t>(raster->width()) * static_cast<std::size_t>(raster->height());
+        object.set("pixels", bytes(raster->height() > 0 ? raster->row(0) : nullptr, size));
+        return object;
     }
-    const std::vector<std::uint8_t> file = encodeBmp(*raster);
-    return bytes(file.data(), file.size());
-}
+
+    /// The picture as the BMP file the desktop saves; null before the first picture.
+    val bmp() const {
+        const std::optional<Raster>& raster = m_picture.picture();
+        if (!raster) {
+            return val::null();
+        }
+        const std::vector<std::uint8_t> file = encodeBmp(*raster);
+        return bytes(file.data(), file.size());
+    }
+
+private:
+    NumberPicture m_picture;
+    bool m_invert = false;
+    int m_version = 0;
+};
 
 struct SourceName {
     const char* name;
@@ -181,7 +209,7 @@ std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view
 /// first template applied.
 class Composer {
 public:
-    Composer() : m_number([this](const std::u16string& number) { draw(number); }) {
+    Composer() : m_number([this](const std::u16string& number) { m_shown.draw(number); }) {
         m_number.FormCreate();
     }
 
@@ -235,17 +263,17 @@ public:
 
     std::string curNumber() const { return toUtf8(m_number.curNumber()); }
     /// The digits the picture shows, empty before the first picture.
-    std::string pictureNumber() const { return toUtf8(m_picture.number()); }
+    std::string pictureNumber() const { return toUtf8(m_shown.number()); }
     /// The line under the picture.
     std::string state() const {
-        return toUtf8(numberStateLine(m_number.curNumber(), m_picture.number()));
+        return toUtf8(numberStateLine(m_number.curNumber(), m_shown.number()));
     }
     /// Counts the pictures drawn, so the page repaints only when it changed.
-    int pictureVersion() const { return m_version; }
+    int pictureVersion() const { return m_shown.version(); }
     /// The number the print and export settings take, as the desktop's: the picture's number, or
     /// the working number before the first picture.
     std::string shownNumber() const {
-        return toUtf8(m_picture.number().empty() ? m_number.curNumber() : m_picture.number());
+        return toUtf8(m_shown.number().empty() ? m_number.curNumber() : m_shown.number());
     }
     /// The working number's template line.
     std::string shownTemplate() const { return toUtf8(m_number.fields().cmbNumbers.selected()); }
@@ -253,17 +281,17 @@ public:
     /// Turns the colours of the next drawing over and draws the working number in them; a
     /// working number with places left keeps the picture as it is.
     void invertColours() {
-        m_invert = !m_invert;
-        draw(m_number.curNumber());
+        m_shown.invertColours();
+        m_shown.draw(m_number.curNumber());
     }
-    bool inverted() const { return m_invert; }
+    bool inverted() const { return m_shown.inverted(); }
 
     /// The picture as {width, height, pixels}, one byte a pixel row by row from the top, 1 for
     /// ink; null before the first picture.
-    val picture() const { return pictureObject(m_picture); }
+    val picture() const { return m_shown.object(); }
 
     /// The picture as the BMP file the desktop saves; null before the first picture.
-    val bmp() const { return pictureBmp(m_picture); }
+    val bmp() const { return m_shown.bmp(); }
 
     /// Draws a typed number in the picture when it is seven digits, as the desktop's "Вывести в
     /// битовую матрицу" does. Returns false, drawing nothing, for any other text.
@@ -272,21 +300,13 @@ public:
         if (!isSevenDigits(number)) {
             return false;
         }
-        draw(number);
+        m_shown.draw(number);
         return true;
     }
 
 private:
-    void draw(std::u16string_view number) {
-        if (m_picture.draw(number, m_invert)) {
-            ++m_version;
-        }
-    }
-
     WorkingNumber m_number;
-    NumberPicture m_picture;
-    bool m_invert = false;
-    int m_version = 0;
+    ShownPicture m_shown;
 };
 
 /// The 8-digit window's number, picture and typed field. Created as the window is: at the first
@@ -358,25 +378,26 @@ public:
     /// The eight places, "*" for those still open.
     std::string number() const { return toUtf8(m_composer.number()); }
     /// The eight digits the picture shows, empty before the first picture.
-    std::string pictureNumber() const { return toUtf8(m_picture.number()); }
+    std::string pictureNumber() const { return toUtf8(m_shown.number()); }
     /// The line under the picture.
-    std::string state() const { return toUtf8(m_composer.stateLine(m_picture.number())); }
+    std::string state() const { return toUtf8(m_composer.stateLine(m_shown.number())); }
     /// Counts the pictures drawn, so the page repaints only when it changed.
-    int pictureVersion() const { return m_version; }
+    int pictureVersion() const { return m_shown.version(); }
 
     /// Turns the picture's colours round and draws it again.
     void invertColours() {
-        m_invert = !m_invert;
-        if (!m_picture.number().empty()) {
-            draw(std::u16string(m_picture.number()));
+        m_shown.invertColours();
+        if (!m_shown.number().empty()) {
+            // A copy: drawing replaces the very digits it is given.
+            m_shown.draw(std::u16string(m_shown.number()));
         }
     }
-    bool inverted() const { return m_invert; }
+    bool inverted() const { return m_shown.inverted(); }
 
     /// The picture as {width, height, pixels}, as `Composer::picture`; null before the first.
-    val picture() const { return pictureObject(m_picture); }
+    val picture() const { return m_shown.object(); }
     /// The picture as the BMP file the desktop saves; null before the first picture.
-    val bmp() const { return pictureBmp(m_picture); }
+    val bmp() const { return m_shown.bmp(); }
 
     /// Shows `eightDigits` as the picture, the lists following it where the table admits it, as a
     /// click on a number the typed field offers does. Returns false, changing nothing, for a text
@@ -390,7 +411,7 @@ public:
             drawComplete();
         }
         // A number the table does not know is still drawn; the lists stay as they were.
-        draw(number);
+        m_shown.draw(number);
         return true;
     }
 
@@ -398,20 +419,12 @@ private:
     void drawComplete() {
         const std::u16string complete = m_composer.completeNumber();
         if (!complete.empty()) {
-            draw(complete);
-        }
-    }
-
-    void draw(std::u16string_view number) {
-        if (m_picture.draw(number, m_invert)) {
-            ++m_version;
+            m_shown.draw(complete);
         }
     }
 
     eight::EightComposer m_composer;
-    NumberPicture m_picture;
-    bool m_invert = false;
-    int m_version = 0;
+    ShownPicture m_shown;
 };
 
 /// What the 8-digit window's field tells of `typed`: {verdict, title, numbers ([{number,
