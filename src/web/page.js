@@ -400,22 +400,12 @@ const flagSettings = {
     ruler: 'rulerCheck',
     caption: 'captionCheck',
 };
-// The field marked for each setting the core finds wrong.
-const faultFields = {
-    pattern: 'patternEdit',
-    count: 'countEdit',
-    seed: 'seedEdit',
-    start: 'startEdit',
-    list: 'listEdit',
-    height: 'heightEdit',
-    scale: 'scaleCombo',
-    prototypeHeight: 'prototypeEdit',
-    ink: 'inkEdit',
-    margin: 'marginEdit',
-    gap: 'gapEdit',
-    copies: 'copiesSpin',
-    skip: 'skipSpin',
-};
+// The field marked for each setting the core finds wrong, the one that holds it; the paper's is
+// found by the choice of paper.
+const faultFields = Object.fromEntries(
+    ['pattern', 'count', 'seed', 'start', 'list', 'height', 'scale', 'prototypeHeight', 'ink', 'margin', 'gap', 'copies', 'skip']
+        .map((name) => [name, textSettings[name]]),
+);
 const ownPage = 'own';
 const customPaper = 'custom';
 
