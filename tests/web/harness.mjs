@@ -240,17 +240,49 @@ export function bmpPixels(bytes) {
     return { width, height, ink };
 }
 
+/// The picture in the RGBA pixels `rgba`, an image `stride` pixels wide, whose every picture pixel
+/// is a square of `scale` x `scale` image pixels from `left`, `top` on: {width: columns, height:
+/// rows, ink, faults}, with a fault (the first five) for each image pixel not opaque and exactly
+/// black or white and each square not of one colour.
+function squares(rgba, stride, { left = 0, top = 0, columns, rows, scale }) {
+    const faults = [];
+    const ink = new Array(columns * rows);
+    for (let row = 0; row < rows; ++row) {
+        for (let column = 0; column < columns; ++column) {
+            let first = -1;
+            for (let dy = 0; dy < scale; ++dy) {
+                for (let dx = 0; dx < scale; ++dx) {
+                    const i = ((top + row * scale + dy) * stride + left + column * scale + dx) * 4;
+                    const [r, g, b, a] = [rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]];
+                    const level = r + g + b;
+                    if (a !== 255 || (level !== 0 && level !== 765)) {
+                        faults.push(`colour ${r},${g},${b},${a} at ${column},${row}`);
+                    }
+                    const value = level === 0 ? 1 : 0;
+                    if (first === -1) {
+                        first = value;
+                    } else if (value !== first) {
+                        faults.push(`picture pixel ${column},${row} is not one colour`);
+                    }
+                }
+            }
+            ink[row * columns + column] = first;
+        }
+    }
+    return { width: columns, height: rows, ink, faults: faults.slice(0, 5) };
+}
+
 /// The picture the page holds in the canvas `id` (the main window's `Image2` unless told), read
 /// back from it: each picture pixel must be a square of `scale` x `scale` canvas pixels of one
 /// colour, exactly black or white. Returns {width, height, scale, ink, faults}; how the screen
 /// shows the canvas is `screenPicture`'s.
 export async function shownPicture(page, id = 'Image2') {
-    return page.evaluate((id) => {
+    const canvas = await page.evaluate((id) => {
         const canvas = document.getElementById(id);
         const scale = Number(canvas.dataset.scale ?? 0);
         const faults = [];
         if (canvas.width === 0 || scale === 0) {
-            return { width: 0, height: 0, scale, ink: [], faults };
+            return { width: 0, height: 0, scale, faults };
         }
         const width = Number(canvas.dataset.width);
         const height = Number(canvas.dataset.height);
@@ -271,31 +303,18 @@ export async function shownPicture(page, id = 'Image2') {
         const context = copy.getContext('2d', { willReadFrequently: true });
         context.drawImage(canvas, 0, 0);
         const data = context.getImageData(0, 0, copy.width, copy.height).data;
-        const ink = new Array(width * height);
-        for (let y = 0; y < height; ++y) {
-            for (let x = 0; x < width; ++x) {
-                let first = -1;
-                for (let dy = 0; dy < scale; ++dy) {
-                    for (let dx = 0; dx < scale; ++dx) {
-                        const i = ((y * scale + dy) * canvas.width + x * scale + dx) * 4;
-                        const [r, g, b, a] = [data[i], data[i + 1], data[i + 2], data[i + 3]];
-                        const level = r + g + b;
-                        if (a !== 255 || (level !== 0 && level !== 765)) {
-                            faults.push(`colour ${r},${g},${b},${a} at ${x},${y}`);
-                        }
-                        const value = level === 0 ? 1 : 0;
-                        if (first === -1) {
-                            first = value;
-                        } else if (value !== first) {
-                            faults.push(`picture pixel ${x},${y} is not one colour`);
-                        }
-                    }
-                }
-                ink[y * width + x] = first;
-            }
+        let binary = '';
+        for (let i = 0; i < data.length; i += 0x8000) {
+            binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
         }
-        return { width, height, scale, ink, faults: faults.slice(0, 5) };
+        return { width, height, scale, stride: copy.width, rgba: btoa(binary), faults };
     }, id);
+    const { width, height, scale, faults } = canvas;
+    if (canvas.rgba === undefined) {
+        return { width, height, scale, ink: [], faults };
+    }
+    const read = squares(Buffer.from(canvas.rgba, 'base64'), canvas.stride, { columns: width, rows: height, scale });
+    return { width, height, scale, ink: read.ink, faults: [...faults, ...read.faults].slice(0, 5) };
 }
 
 /// How many pixels of two pictures of the same size differ.
@@ -365,62 +384,71 @@ export async function isShown(page, id) {
     });
 }
 
-/// The pixels of an 8-bit RGB or RGBA PNG without interlacing, as {width, height, rgba}.
-export function pngPixels(bytes) {
+// The chunks of a PNG file in their order, as {type, body}.
+function pngChunks(bytes) {
+    const chunks = [];
     let offset = 8;
-    let width = 0;
-    let height = 0;
-    let channels = 0;
-    const data = [];
     while (offset < bytes.length) {
         const length = bytes.readUInt32BE(offset);
-        const type = bytes.toString('latin1', offset + 4, offset + 8);
-        const body = bytes.subarray(offset + 8, offset + 8 + length);
-        if (type === 'IHDR') {
-            width = body.readUInt32BE(0);
-            height = body.readUInt32BE(4);
-            if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
-                throw new Error('not an 8-bit RGB or RGBA PNG without interlacing');
-            }
-            channels = body[9] === 6 ? 4 : 3;
-        } else if (type === 'IDAT') {
-            data.push(body);
-        }
+        chunks.push({
+            type: bytes.toString('latin1', offset + 4, offset + 8),
+            body: bytes.subarray(offset + 8, offset + 8 + length),
+        });
         offset += 12 + length;
     }
-    const raw = inflateSync(Buffer.concat(data));
-    const stride = width * channels;
-    const rgba = new Uint8Array(width * height * 4);
+    return chunks;
+}
+
+// The rows of a PNG's image data with their filters undone: `height` rows of `stride` bytes, a
+// filter taking the byte `step` before as the pixel's left neighbour (a pixel's bytes, or 1 where a
+// pixel has fewer than 8 bits).
+function pngRows(chunks, stride, step, height) {
+    const raw = inflateSync(Buffer.concat(chunks.filter(({ type }) => type === 'IDAT').map(({ body }) => body)));
+    const rows = [];
     let previous = new Uint8Array(stride);
     for (let y = 0; y < height; ++y) {
         const filter = raw[y * (stride + 1)];
+        if (filter > 4) {
+            throw new Error(`filter ${filter} in row ${y}`);
+        }
         const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
         for (let i = 0; i < stride; ++i) {
-            const a = i >= channels ? line[i - channels] : 0;
+            const a = i >= step ? line[i - step] : 0;
             const b = previous[i];
-            const c = i >= channels ? previous[i - channels] : 0;
-            let add = 0;
-            if (filter === 1) {
-                add = a;
-            } else if (filter === 2) {
-                add = b;
-            } else if (filter === 3) {
-                add = (a + b) >> 1;
-            } else if (filter === 4) {
-                const p = a + b - c;
-                const pa = Math.abs(p - a);
-                const pb = Math.abs(p - b);
-                const pc = Math.abs(p - c);
-                add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-            }
+            const c = i >= step ? previous[i - step] : 0;
+            const p = a + b - c;
+            const paeth =
+                Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
+                    ? a
+                    : Math.abs(p - b) <= Math.abs(p - c)
+                      ? b
+                      : c;
+            const add = [0, a, b, (a + b) >> 1, paeth][filter];
             line[i] = (line[i] + add) & 0xff;
         }
+        rows.push(line);
+        previous = line;
+    }
+    return rows;
+}
+
+/// The pixels of an 8-bit RGB or RGBA PNG without interlacing, as {width, height, rgba}.
+export function pngPixels(bytes) {
+    const chunks = pngChunks(bytes);
+    const header = chunks.find(({ type }) => type === 'IHDR')?.body;
+    if (header === undefined || header[8] !== 8 || (header[9] !== 2 && header[9] !== 6) || header[12] !== 0) {
+        throw new Error('not an 8-bit RGB or RGBA PNG without interlacing');
+    }
+    const width = header.readUInt32BE(0);
+    const height = header.readUInt32BE(4);
+    const channels = header[9] === 6 ? 4 : 3;
+    const rgba = new Uint8Array(width * height * 4);
+    pngRows(chunks, width * channels, channels, height).forEach((line, y) => {
         for (let x = 0; x < width; ++x) {
             rgba.set(line.subarray(x * channels, x * channels + 3), (y * width + x) * 4);
             rgba[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
         }
-        previous = line;
-    }
+    });
     return { width, height, rgba };
 }
 
@@ -456,32 +484,7 @@ export async function screenPicture(page, scale, expected) {
         ),
     );
     // The browser snaps the canvas to a device pixel next to where layout put it.
-    const readAt = (left, top) => {
-        const faults = [];
-        const ink = new Array(columns * rows);
-        for (let row = 0; row < rows; ++row) {
-            for (let column = 0; column < columns; ++column) {
-                let first = -1;
-                for (let dy = 0; dy < scale; ++dy) {
-                    for (let dx = 0; dx < scale; ++dx) {
-                        const i = ((top + row * scale + dy) * shot.width + left + column * scale + dx) * 4;
-                        const level = shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2];
-                        if (level !== 0 && level !== 765) {
-                            faults.push(`grey ${level / 3} at ${column},${row}`);
-                        }
-                        const value = level === 0 ? 1 : 0;
-                        if (first === -1) {
-                            first = value;
-                        } else if (value !== first) {
-                            faults.push(`picture pixel ${column},${row} is not one colour`);
-                        }
-                    }
-                }
-                ink[row * columns + column] = first;
-            }
-        }
-        return { width: columns, height: rows, ink, faults: faults.slice(0, 5) };
-    };
+    const readAt = (left, top) => squares(shot.rgba, shot.width, { left, top, columns, rows, scale });
     const near = (position) => [...new Set([Math.floor(position * ratio), Math.ceil(position * ratio)])];
     let best = null;
     for (const left of near(x - clipX)) {
@@ -545,12 +548,9 @@ export async function copiedPicture(page) {
 /// [r, g, b]), transparency (tRNS bytes), pixelsPerMetre ([x, y] with the unit), indices (one a
 /// pixel, from the top row)}.
 export function palettePng(bytes) {
-    let offset = 8;
-    const png = { data: [] };
-    while (offset < bytes.length) {
-        const length = bytes.readUInt32BE(offset);
-        const type = bytes.toString('latin1', offset + 4, offset + 8);
-        const body = bytes.subarray(offset + 8, offset + 8 + length);
+    const chunks = pngChunks(bytes);
+    const png = {};
+    for (const { type, body } of chunks) {
         if (type === 'IHDR') {
             png.width = body.readUInt32BE(0);
             png.height = body.readUInt32BE(4);
@@ -567,41 +567,17 @@ export function palettePng(bytes) {
             png.transparency = [...body];
         } else if (type === 'pHYs') {
             png.pixelsPerMetre = [body.readUInt32BE(0), body.readUInt32BE(4), body[8]];
-        } else if (type === 'IDAT') {
-            png.data.push(body);
         }
-        offset += 12 + length;
     }
-    const raw = inflateSync(Buffer.concat(png.data));
-    const stride = Math.ceil((png.width * png.depth) / 8);
     png.indices = new Uint8Array(png.width * png.height);
-    let previous = new Uint8Array(stride);
-    for (let y = 0; y < png.height; ++y) {
-        const filter = raw[y * (stride + 1)];
-        const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-        for (let i = 0; i < stride; ++i) {
-            const a = i > 0 ? line[i - 1] : 0;
-            const b = previous[i];
-            const c = i > 0 ? previous[i - 1] : 0;
-            const p = a + b - c;
-            const paeth =
-                Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
-                    ? a
-                    : Math.abs(p - b) <= Math.abs(p - c)
-                      ? b
-                      : c;
-            const add = [0, a, b, (a + b) >> 1, paeth][filter];
-            line[i] = (line[i] + add) & 0xff;
-        }
-        const perByte = 8 / png.depth;
-        const mask = (1 << png.depth) - 1;
+    const perByte = 8 / png.depth;
+    const mask = (1 << png.depth) - 1;
+    pngRows(chunks, Math.ceil((png.width * png.depth) / 8), 1, png.height).forEach((line, y) => {
         for (let x = 0; x < png.width; ++x) {
             const byte = line[Math.floor(x / perByte)];
             const shift = 8 - png.depth * ((x % perByte) + 1);
             png.indices[y * png.width + x] = (byte >> shift) & mask;
         }
-        previous = line;
-    }
-    delete png.data;
+    });
     return png;
 }
