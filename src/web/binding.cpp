@@ -120,29 +120,6 @@ val editObject(const EditField& edit) {
     return object;
 }
 
-val pictureObject(const NumberPicture& shown) {
-    const std::optional<Raster>& raster = shown.picture();
-    if (!raster) {
-        return val::null();
-    }
-    val object = val::object();
-    object.set("width", raster->width());
-    object.set("height", raster->height());
-    const std::size_t size =
-        static_cast<std::size_t>(raster->width()) * static_cast<std::size_t>(raster->height());
-    object.set("pixels", bytes(raster->height() > 0 ? raster->row(0) : nullptr, size));
-    return object;
-}
-
-val pictureBmp(const NumberPicture& shown) {
-    const std::optional<Raster>& raster = shown.picture();
-    if (!raster) {
-        return val::null();
-    }
-    const std::vector<std::uint8_t> file = encodeBmp(*raster);
-    return bytes(file.data(), file.size());
-}
-
 struct SourceName {
     const char* name;
     NumberSource source;
@@ -177,9 +154,65 @@ std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view
 
 } // namespace
 
+/// What each window of the page with a number picture has: the picture in the colours its invert
+/// box chose, and a count of the pictures drawn. The page reads the picture through these; the
+/// window draws it.
+class PictureWindow {
+public:
+    /// The digits the picture shows, empty before the first picture.
+    std::string pictureNumber() const { return toUtf8(m_picture.number()); }
+    /// Counts the pictures drawn, so the page repaints only when it changed.
+    int pictureVersion() const { return m_version; }
+    bool inverted() const { return m_invert; }
+
+    /// The picture as {width, height, pixels}, one byte a pixel row by row from the top, 1 for
+    /// ink; null before the first picture.
+    val picture() const {
+        const std::optional<Raster>& raster = m_picture.picture();
+        if (!raster) {
+            return val::null();
+        }
+        val object = val::object();
+        object.set("width", raster->width());
+        object.set("height", raster->height());
+        const std::size_t size =
+            static_cast<std::size_t>(raster->width()) * static_cast<std::size_t>(raster->height());
+        object.set("pixels", bytes(raster->height() > 0 ? raster->row(0) : nullptr, size));
+        return object;
+    }
+
+    /// The picture as the BMP file the desktop saves; null before the first picture.
+    val bmp() const {
+        const std::optional<Raster>& raster = m_picture.picture();
+        if (!raster) {
+            return val::null();
+        }
+        const std::vector<std::uint8_t> file = encodeBmp(*raster);
+        return bytes(file.data(), file.size());
+    }
+
+protected:
+    /// Draws `number` in the chosen colours; anything but seven or eight digits, or the very
+    /// picture already shown, changes nothing.
+    void draw(std::u16string_view number) {
+        if (m_picture.draw(number, m_invert)) {
+            ++m_version;
+        }
+    }
+    /// Turns the colours of the next drawing over; the picture shown stays as it is.
+    void turnColours() { m_invert = !m_invert; }
+    /// The digits the picture shows, empty before the first picture.
+    const std::u16string& shownDigits() const { return m_picture.number(); }
+
+private:
+    NumberPicture m_picture;
+    bool m_invert = false;
+    int m_version = 0;
+};
+
 /// The main window's number and picture. Created as the window is: after `FormCreate`, with the
 /// first template applied.
-class Composer {
+class Composer : public PictureWindow {
 public:
     Composer() : m_number([this](const std::u16string& number) { draw(number); }) {
         m_number.FormCreate();
@@ -234,18 +267,14 @@ public:
     }
 
     std::string curNumber() const { return toUtf8(m_number.curNumber()); }
-    /// The digits the picture shows, empty before the first picture.
-    std::string pictureNumber() const { return toUtf8(m_picture.number()); }
     /// The line under the picture.
     std::string state() const {
-        return toUtf8(numberStateLine(m_number.curNumber(), m_picture.number()));
+        return toUtf8(numberStateLine(m_number.curNumber(), shownDigits()));
     }
-    /// Counts the pictures drawn, so the page repaints only when it changed.
-    int pictureVersion() const { return m_version; }
     /// The number the print and export settings take, as the desktop's: the picture's number, or
     /// the working number before the first picture.
     std::string shownNumber() const {
-        return toUtf8(m_picture.number().empty() ? m_number.curNumber() : m_picture.number());
+        return toUtf8(shownDigits().empty() ? m_number.curNumber() : shownDigits());
     }
     /// The working number's template line.
     std::string shownTemplate() const { return toUtf8(m_number.fields().cmbNumbers.selected()); }
@@ -253,17 +282,9 @@ public:
     /// Turns the colours of the next drawing over and draws the working number in them; a
     /// working number with places left keeps the picture as it is.
     void invertColours() {
-        m_invert = !m_invert;
+        turnColours();
         draw(m_number.curNumber());
     }
-    bool inverted() const { return m_invert; }
-
-    /// The picture as {width, height, pixels}, one byte a pixel row by row from the top, 1 for
-    /// ink; null before the first picture.
-    val picture() const { return pictureObject(m_picture); }
-
-    /// The picture as the BMP file the desktop saves; null before the first picture.
-    val bmp() const { return pictureBmp(m_picture); }
 
     /// Draws a typed number in the picture when it is seven digits, as the desktop's "Вывести в
     /// битовую матрицу" does. Returns false, drawing nothing, for any other text.
@@ -277,21 +298,12 @@ public:
     }
 
 private:
-    void draw(std::u16string_view number) {
-        if (m_picture.draw(number, m_invert)) {
-            ++m_version;
-        }
-    }
-
     WorkingNumber m_number;
-    NumberPicture m_picture;
-    bool m_invert = false;
-    int m_version = 0;
 };
 
 /// The 8-digit window's number, picture and typed field. Created as the window is: at the first
 /// row of the table, with no picture yet.
-class Eight {
+class Eight : public PictureWindow {
 public:
     /// The user picks item `index` of the list whose control name is `list`; an unknown name, a
     /// hidden list or an index outside the list changes nothing.
@@ -357,26 +369,17 @@ public:
 
     /// The eight places, "*" for those still open.
     std::string number() const { return toUtf8(m_composer.number()); }
-    /// The eight digits the picture shows, empty before the first picture.
-    std::string pictureNumber() const { return toUtf8(m_picture.number()); }
     /// The line under the picture.
-    std::string state() const { return toUtf8(m_composer.stateLine(m_picture.number())); }
-    /// Counts the pictures drawn, so the page repaints only when it changed.
-    int pictureVersion() const { return m_version; }
+    std::string state() const { return toUtf8(m_composer.stateLine(shownDigits())); }
 
     /// Turns the picture's colours round and draws it again.
     void invertColours() {
-        m_invert = !m_invert;
-        if (!m_picture.number().empty()) {
-            draw(std::u16string(m_picture.number()));
+        turnColours();
+        if (!shownDigits().empty()) {
+            // A copy: drawing replaces the very digits it is given.
+            draw(std::u16string(shownDigits()));
         }
     }
-    bool inverted() const { return m_invert; }
-
-    /// The picture as {width, height, pixels}, as `Composer::picture`; null before the first.
-    val picture() const { return pictureObject(m_picture); }
-    /// The picture as the BMP file the desktop saves; null before the first picture.
-    val bmp() const { return pictureBmp(m_picture); }
 
     /// Shows `eightDigits` as the picture, the lists following it where the table admits it, as a
     /// click on a number the typed field offers does. Returns false, changing nothing, for a text
@@ -402,16 +405,7 @@ private:
         }
     }
 
-    void draw(std::u16string_view number) {
-        if (m_picture.draw(number, m_invert)) {
-            ++m_version;
-        }
-    }
-
     eight::EightComposer m_composer;
-    NumberPicture m_picture;
-    bool m_invert = false;
-    int m_version = 0;
 };
 
 /// What the 8-digit window's field tells of `typed`: {verdict, title, numbers ([{number,
@@ -697,37 +691,33 @@ val drawnBmp(const std::string& number, bool invertColors) {
 }
 
 EMSCRIPTEN_BINDINGS(vagonum) {
-    emscripten::class_<Composer>("Composer")
+    emscripten::class_<PictureWindow>("PictureWindow")
+        .function("pictureNumber", &PictureWindow::pictureNumber)
+        .function("pictureVersion", &PictureWindow::pictureVersion)
+        .function("inverted", &PictureWindow::inverted)
+        .function("picture", &PictureWindow::picture)
+        .function("bmp", &PictureWindow::bmp);
+    emscripten::class_<Composer, emscripten::base<PictureWindow>>("Composer")
         .constructor<>()
         .function("pick", &Composer::pick)
         .function("type", &Composer::type)
         .function("check", &Composer::check)
         .function("fields", &Composer::fields)
         .function("curNumber", &Composer::curNumber)
-        .function("pictureNumber", &Composer::pictureNumber)
         .function("state", &Composer::state)
-        .function("pictureVersion", &Composer::pictureVersion)
         .function("shownNumber", &Composer::shownNumber)
         .function("shownTemplate", &Composer::shownTemplate)
         .function("invertColours", &Composer::invertColours)
-        .function("inverted", &Composer::inverted)
-        .function("picture", &Composer::picture)
-        .function("bmp", &Composer::bmp)
         .function("drawTyped", &Composer::drawTyped);
-    emscripten::class_<Eight>("Eight")
+    emscripten::class_<Eight, emscripten::base<PictureWindow>>("Eight")
         .constructor<>()
         .function("pick", &Eight::pick)
         .function("type", &Eight::type)
         .function("check", &Eight::check)
         .function("fields", &Eight::fields)
         .function("number", &Eight::number)
-        .function("pictureNumber", &Eight::pictureNumber)
         .function("state", &Eight::state)
-        .function("pictureVersion", &Eight::pictureVersion)
         .function("invertColours", &Eight::invertColours)
-        .function("inverted", &Eight::inverted)
-        .function("picture", &Eight::picture)
-        .function("bmp", &Eight::bmp)
         .function("showNumber", &Eight::showNumber);
     emscripten::function("answerTyped", &answerTyped);
     emscripten::class_<Decals>("Decals")

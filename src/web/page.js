@@ -400,22 +400,12 @@ const flagSettings = {
     ruler: 'rulerCheck',
     caption: 'captionCheck',
 };
-// The field marked for each setting the core finds wrong.
-const faultFields = {
-    pattern: 'patternEdit',
-    count: 'countEdit',
-    seed: 'seedEdit',
-    start: 'startEdit',
-    list: 'listEdit',
-    height: 'heightEdit',
-    scale: 'scaleCombo',
-    prototypeHeight: 'prototypeEdit',
-    ink: 'inkEdit',
-    margin: 'marginEdit',
-    gap: 'gapEdit',
-    copies: 'copiesSpin',
-    skip: 'skipSpin',
-};
+// The field marked for each setting the core finds wrong, the one that holds it; the paper's is
+// found by the choice of paper.
+const faultFields = Object.fromEntries(
+    ['pattern', 'count', 'seed', 'start', 'list', 'height', 'scale', 'prototypeHeight', 'ink', 'margin', 'gap', 'copies', 'skip']
+        .map((name) => [name, textSettings[name]]),
+);
 const ownPage = 'own';
 const customPaper = 'custom';
 
@@ -925,42 +915,31 @@ function start(core) {
         decals?.schedule();
     }
 
+    const changed = (handler) =>
+        guard((event) => {
+            handler(event);
+            show();
+        });
     for (const id of listIds) {
-        byId(id).addEventListener(
-            'change',
-            guard((event) => {
-                composer.pick(id, event.target.selectedIndex);
-                show();
-            }),
-        );
+        byId(id).addEventListener('change', changed((event) => composer.pick(id, event.target.selectedIndex)));
     }
     for (const id of editIds) {
-        byId(id).addEventListener(
-            'input',
-            guard((event) => {
-                composer.type(id, event.target.value);
-                show();
-            }),
-        );
+        byId(id).addEventListener('input', changed((event) => composer.type(id, event.target.value)));
     }
     for (const id of buttonIds) {
         byId(id).addEventListener(
             'change',
-            guard((event) => {
+            changed((event) => {
                 if (event.target.checked) {
                     composer.check(id);
                 }
-                show();
             }),
         );
     }
 
     byId('N3').addEventListener(
         'change',
-        guard(() => {
-            composer.invertColours();
-            show();
-        }),
+        changed(() => composer.invertColours()),
     );
 
     byId('N2').addEventListener(

@@ -2,15 +2,16 @@
 // state line, the fields the rules show and hide, the colours and the crisp scaling.
 
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
+    assertSamePicture,
     bmpPixels,
+    browserSuite,
     cliBmp,
     cliDecode,
-    differingPixels,
     isShown,
     launch,
-    openPage,
+    optionsOf,
     pick,
     screenPicture,
     shownPicture,
@@ -116,32 +117,13 @@ async function compose(page, row) {
     }
 }
 
-function assertSamePicture(shown, expected) {
-    assert.deepEqual(shown.faults, []);
-    assert.equal(shown.width, expected.width);
-    assert.equal(shown.height, expected.height);
-    assert.equal(differingPixels(shown.ink, expected.ink), 0);
-}
-
-let session;
+const web = browserSuite();
 let page;
-let problems;
-
-before(async () => {
-    session = await launch();
-});
-after(async () => {
-    await session?.close();
-});
-afterEach(async () => {
-    assert.deepEqual(problems, []);
-    await page?.close();
-});
 
 describe('composing through the controls', () => {
     for (const row of compositions) {
         it(row.name, async () => {
-            ({ page, problems } = await openPage(session.browser));
+            ({ page } = await web.open());
             await compose(page, row);
             assertSamePicture(await shownPicture(page), bmpPixels(cliBmp(row.number)));
             assert.equal(await textOf(page, 'lblState'), stateLine(row.number));
@@ -149,7 +131,7 @@ describe('composing through the controls', () => {
     }
 
     it('shows the axle count and hides the third digit for the transporter only', async () => {
-        ({ page, problems } = await openPage(session.browser));
+        ({ page } = await web.open());
         assert.equal(await isShown(page, 'combo3'), true);
         assert.equal(await isShown(page, 'eAxes'), false);
         assert.equal(await isShown(page, 'Label1'), false);
@@ -166,8 +148,8 @@ describe('composing through the controls', () => {
     });
 
     it('lists the brake digits of the button that is on', async () => {
-        ({ page, problems } = await openPage(session.browser));
-        const digits = () => page.$eval('#combo7', (list) => [...list.options].map((o) => o.text));
+        ({ page } = await web.open());
+        const digits = () => optionsOf(page, 'combo7');
         assert.deepEqual(await digits(), ['0', '1', '2']);
         await page.click('#chkHandBrake');
         assert.deepEqual(await digits(), ['3']);
@@ -183,7 +165,7 @@ describe('composing through the controls', () => {
 
 describe('the state line', () => {
     it('follows the number from the start through a stale picture', async () => {
-        ({ page, problems } = await openPage(session.browser));
+        ({ page } = await web.open());
         assert.equal(await textOf(page, 'lblState'), 'Номер 200-***0 ещё не полный.');
         assert.equal((await shownPicture(page)).width, 0);
         await typeInto(page, 'eOwn', '12');
@@ -200,7 +182,7 @@ describe('the state line', () => {
     });
 
     it('answers letters in the serial by leaving the number unfinished', async () => {
-        ({ page, problems } = await openPage(session.browser));
+        ({ page } = await web.open());
         await typeInto(page, 'eOwn', '1а2');
         assert.equal(await page.$eval('#eOwn', (edit) => edit.value), '1а2');
         assert.equal(await textOf(page, 'lblState'), 'Номер 200-***0 ещё не полный.');
@@ -210,7 +192,7 @@ describe('the state line', () => {
 
 describe('the colours and the scale', () => {
     it('inverts the picture, and draws the next number inverted too', async () => {
-        ({ page, problems } = await openPage(session.browser));
+        ({ page } = await web.open());
         await typeInto(page, 'eOwn', '456');
         await page.click('#N3');
         assert.equal(await page.$eval('#N3', (box) => box.checked), true);
@@ -234,16 +216,15 @@ describe('the colours and the scale', () => {
         it(`draws each pixel as ${scale} x ${scale} device pixels at ratio ${ratio}`, async () => {
             const screen = await launch({ ratio });
             try {
-                ({ page, problems } = await openPage(screen.browser, { viewport: null }));
+                ({ page } = await web.open({ browser: screen.browser, viewport: null }));
                 await typeInto(page, 'eOwn', '808');
                 const expected = bmpPixels(cliBmp('2008080'));
                 const shown = await shownPicture(page);
                 assert.equal(shown.scale, scale);
                 assertSamePicture(shown, expected);
                 assertSamePicture(await screenPicture(page, scale, expected), expected);
-                await page.close();
             } finally {
-                page = null;
+                await web.closePage();
                 await screen.close();
             }
         });
@@ -257,7 +238,7 @@ describe('the colours and the scale', () => {
         { ratio: 1, scale: 1 },
     ]) {
         it(`takes a scale of ${scale} 360 px wide at ratio ${ratio}`, async () => {
-            ({ page, problems } = await openPage(session.browser, {
+            ({ page } = await web.open({
                 viewport: { width: 360, height: 1400, deviceScaleFactor: ratio },
             }));
             await typeInto(page, 'eOwn', '808');
@@ -271,7 +252,7 @@ describe('the colours and the scale', () => {
 describe('a phone', () => {
     for (const ratio of [1, 3]) {
         it(`fits the page to 360 px without scrolling sideways at ratio ${ratio}`, async () => {
-            ({ page, problems } = await openPage(session.browser, {
+            ({ page } = await web.open({
                 viewport: { width: 360, height: 800, deviceScaleFactor: ratio },
             }));
             await typeInto(page, 'eOwn', '123');
@@ -284,7 +265,7 @@ describe('a phone', () => {
 
 describe('the keyboard', () => {
     it('goes through the controls in the window order and shows where the focus is', async () => {
-        ({ page, problems } = await openPage(session.browser));
+        ({ page } = await web.open());
         const order = [];
         for (let i = 0; i < 9; ++i) {
             await page.keyboard.press('Tab');
@@ -311,7 +292,7 @@ describe('the keyboard', () => {
     });
 
     it('composes a number with the keyboard alone', async () => {
-        ({ page, problems } = await openPage(session.browser));
+        ({ page } = await web.open());
         await page.focus('#cmbType');
         await page.keyboard.press('ArrowDown');
         assert.equal(await page.$eval('#cmbChars', (list) => list.options[list.selectedIndex].text), 'двухосная');

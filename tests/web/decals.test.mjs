@@ -3,86 +3,15 @@
 // faults answered in the page, and the settings kept for the next visit.
 
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { after, afterEach, before, describe, it } from 'node:test';
-import { cliPath, composeSerial, launch, openPage, palettePng, pick, textOf } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { browserSuite, cliExport, composeSerial, palettePng, pick, setText, textOf } from './harness.mjs';
 
-let session;
+// Each test begins from the default settings.
+const web = browserSuite({ downloads: true, fresh: true, viewport: { width: 1000, height: 1400 } });
 let page;
-let problems;
-let downloads;
-let cdp;
-
-before(async () => {
-    session = await launch();
-    cdp = await session.browser.target().createCDPSession();
-});
-after(async () => {
-    await session?.close();
-});
-afterEach(async () => {
-    assert.deepEqual(problems, []);
-    await page?.close();
-    page = null;
-    rmSync(downloads, { recursive: true, force: true });
-});
 
 async function open() {
-    downloads = mkdtempSync(join(tmpdir(), 'vagonum-decals-'));
-    await cdp.send('Browser.setDownloadBehavior', {
-        behavior: 'allow',
-        downloadPath: downloads,
-        eventsEnabled: true,
-    });
-    ({ page, problems } = await openPage(session.browser, { viewport: { width: 1000, height: 1400 } }));
-    // Pages from the disk share their storage: each test begins from the defaults.
-    await page.evaluate(() => localStorage.clear());
-    await page.reload();
-    await page.waitForSelector('html[data-ready="true"]');
-}
-
-async function downloadBy(selector) {
-    const names = new Map();
-    const done = new Promise((resolve) => {
-        const begin = (event) => names.set(event.guid, event.suggestedFilename);
-        const progress = (event) => {
-            if (event.state === 'completed') {
-                cdp.off('Browser.downloadWillBegin', begin);
-                cdp.off('Browser.downloadProgress', progress);
-                resolve(event.guid);
-            }
-        };
-        cdp.on('Browser.downloadWillBegin', begin);
-        cdp.on('Browser.downloadProgress', progress);
-    });
-    await page.click(selector);
-    const guid = await done;
-    const stored = readdirSync(downloads).find((name) => name === guid || name === names.get(guid));
-    return { name: names.get(guid), bytes: readFileSync(join(downloads, stored)) };
-}
-
-// The SVG pages `vagonum-cli export` writes for `args`: one file, or FILE-1.svg, FILE-2.svg, ...
-function cliSvg(args) {
-    const dir = mkdtempSync(join(tmpdir(), 'vagonum-cli-svg-'));
-    try {
-        execFileSync(cliPath, ['export', ...args, '-o', join(dir, 'sheet.svg')]);
-        return readdirSync(dir)
-            .sort((a, b) => a.localeCompare(b, 'en', { numeric: true }))
-            .map((name) => readFileSync(join(dir, name)));
-    } finally {
-        rmSync(dir, { recursive: true, force: true });
-    }
-}
-
-async function setText(id, text) {
-    await page.$eval(`#${id}`, (field) => {
-        field.value = '';
-        field.dispatchEvent(new Event('input', { bubbles: true }));
-    });
-    await page.type(`#${id}`, text);
+    ({ page } = await web.open());
 }
 
 async function setChecked(id, on) {
@@ -103,16 +32,16 @@ const sheets = [
         name: 'knock-out, mirrored, coloured copies with labels on A5, places skipped',
         set: async () => {
             await page.click('#heightRadio');
-            await setText('heightEdit', '4');
+            await setText(page, 'heightEdit', '4');
             await setChecked('knockOutCheck', true);
             await setChecked('mirrorCheck', true);
-            await setText('inkEdit', '#8B1A1A');
+            await setText(page, 'inkEdit', '#8B1A1A');
             await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
-            await setText('marginEdit', '5');
-            await setText('gapEdit', '3,5');
+            await setText(page, 'marginEdit', '5');
+            await setText(page, 'gapEdit', '3,5');
             await setChecked('labelsCheck', true);
-            await setText('copiesSpin', '3');
-            await setText('skipSpin', '2');
+            await setText(page, 'copiesSpin', '3');
+            await setText(page, 'skipSpin', '2');
         },
         cli: ['2001230', '--height', '4', '--invert', '--mirror', '--ink', '8B1A1A', '--paper', 'A5',
             '--margin', '5', '--gap', '3.5', '--labels', '--copies', '3', '--skip', '2'],
@@ -121,7 +50,7 @@ const sheets = [
         name: 'a list on Letter without ruler and caption',
         set: async () => {
             await page.click('#listRadio');
-            await setText('listEdit', '2201234\n604-1235\n');
+            await setText(page, 'listEdit', '2201234\n604-1235\n');
             await pick(page, 'paperCombo', 'Letter, 215,9 × 279,4 мм');
             await setChecked('rulerCheck', false);
             await setChecked('captionCheck', false);
@@ -133,8 +62,8 @@ const sheets = [
         name: 'one decal on a page of its own size at another scale',
         set: async () => {
             await pick(page, 'paperCombo', 'По размеру наклейки (один номер)');
-            await setText('scaleCombo', 'TT');
-            await setText('prototypeEdit', '250');
+            await setText(page, 'scaleCombo', 'TT');
+            await setText(page, 'prototypeEdit', '250');
         },
         cli: ['2001230', '--scale', 'TT', '--prototype-height', '250'],
     },
@@ -142,8 +71,8 @@ const sheets = [
         name: 'a paper of its own size',
         set: async () => {
             await pick(page, 'paperCombo', 'Свой размер, мм:');
-            await setText('paperEdit', '120x90');
-            await setText('copiesSpin', '4');
+            await setText(page, 'paperEdit', '120x90');
+            await setText(page, 'copiesSpin', '4');
         },
         cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', '120x90',
             '--copies', '4'],
@@ -156,8 +85,8 @@ describe('the SVG of the decals', () => {
             await open();
             await composeSerial(page, '123', '200-1230');
             await row.set();
-            const [expected] = cliSvg(row.cli);
-            const file = await downloadBy('#saveButton');
+            const [expected] = cliExport(row.cli, 'svg');
+            const file = await web.downloadBy('#saveButton');
             assert.equal(file.name, 'наклейки.svg');
             assert.ok(file.bytes.equals(expected), `${file.bytes.length} bytes against ${expected.length}`);
             // The preview shows that very page.
@@ -172,13 +101,13 @@ describe('the SVG of the decals', () => {
         await open();
         await composeSerial(page, '123', '200-1230');
         await page.click('#heightRadio');
-        await setText('heightEdit', '20');
-        await setText('copiesSpin', '100');
-        const expected = cliSvg(['2001230', '--height', '20', '--paper', 'A4', '--copies', '100']);
+        await setText(page, 'heightEdit', '20');
+        await setText(page, 'copiesSpin', '100');
+        const expected = cliExport(['2001230', '--height', '20', '--paper', 'A4', '--copies', '100'], 'svg');
         assert.ok(expected.length > 2);
         assert.match(await textOf(page, 'pagesLabel'), new RegExp(`^100 наклеек \\(1 номер\\) на ${expected.length} листах \\(показан первый\\)$`));
-        await setText('svgPage', '2');
-        const file = await downloadBy('#saveButton');
+        await setText(page, 'svgPage', '2');
+        const file = await web.downloadBy('#saveButton');
         assert.equal(file.name, 'наклейки-2.svg');
         assert.ok(file.bytes.equals(expected[1]));
     });
@@ -189,23 +118,12 @@ describe('the SVG of the decals', () => {
         assert.equal(await textOf(page, 'seriesText'), 'Серия этого вагона: 200-???0');
         await page.click('#seriesRadio');
         await page.click('#seriesCountOnRadio');
-        await setText('countEdit', '3');
+        await setText(page, 'countEdit', '3');
         assert.equal(await textOf(page, 'pagesLabel'), '3 наклейки на 1 листе');
-        const [expected] = cliSvg(['2001230', '2001240', '2001250', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4']);
-        assert.ok((await downloadBy('#saveButton')).bytes.equals(expected));
+        const [expected] = cliExport(['2001230', '2001240', '2001250', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4'], 'svg');
+        assert.ok((await web.downloadBy('#saveButton')).bytes.equals(expected));
     });
 });
-
-// The PNG pages `vagonum-cli export` writes for `args`, as `cliSvg` does.
-function cliPng(args) {
-    const dir = mkdtempSync(join(tmpdir(), 'vagonum-cli-png-'));
-    try {
-        execFileSync(cliPath, ['export', ...args, '-o', join(dir, 'sheet.png')]);
-        return readdirSync(dir).sort().map((name) => readFileSync(join(dir, name)));
-    } finally {
-        rmSync(dir, { recursive: true, force: true });
-    }
-}
 
 describe('the PNG of the decals', () => {
     for (const { name, set, cli, texts } of [
@@ -215,7 +133,7 @@ describe('the PNG of the decals', () => {
                 await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
                 await setChecked('rulerCheck', false);
                 await setChecked('captionCheck', false);
-                await setText('dpiSpin', '600');
+                await setText(page, 'dpiSpin', '600');
             },
             cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
                 '--no-ruler', '--no-caption', '--dpi', '600'],
@@ -226,8 +144,8 @@ describe('the PNG of the decals', () => {
                 await pick(page, 'paperCombo', 'По размеру наклейки (один номер)');
                 await setChecked('knockOutCheck', true);
                 await setChecked('mirrorCheck', true);
-                await setText('inkEdit', '8B1A1A');
-                await setText('dpiSpin', '2400');
+                await setText(page, 'inkEdit', '8B1A1A');
+                await setText(page, 'dpiSpin', '2400');
             },
             cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--invert', '--mirror',
                 '--ink', '8B1A1A', '--dpi', '2400'],
@@ -235,9 +153,9 @@ describe('the PNG of the decals', () => {
         {
             name: 'coloured decals with the ruler and the caption in black',
             set: async () => {
-                await setText('inkEdit', '#1A4B8B');
-                await setText('copiesSpin', '5');
-                await setText('dpiSpin', '300');
+                await setText(page, 'inkEdit', '#1A4B8B');
+                await setText(page, 'copiesSpin', '5');
+                await setText(page, 'dpiSpin', '300');
             },
             cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4',
                 '--ink', '1A4B8B', '--copies', '5', '--dpi', '300'],
@@ -248,9 +166,9 @@ describe('the PNG of the decals', () => {
             await open();
             await composeSerial(page, '123', '200-1230');
             await set();
-            const [cliFile] = cliPng(cli);
+            const [cliFile] = cliExport(cli, 'png');
             const expected = palettePng(cliFile);
-            const file = await downloadBy('#savePngButton');
+            const file = await web.downloadBy('#savePngButton');
             assert.equal(file.name, 'наклейки.png');
             const got = palettePng(file.bytes);
             for (const field of ['width', 'height', 'depth', 'palette', 'transparency', 'pixelsPerMetre']) {
@@ -279,8 +197,8 @@ describe('the PNG of the decals', () => {
         await open();
         await composeSerial(page, '123', '200-1230');
         await pick(page, 'paperCombo', 'Свой размер, мм:');
-        await setText('paperEdit', '2000x2000');
-        await setText('dpiSpin', '9600');
+        await setText(page, 'paperEdit', '2000x2000');
+        await setText(page, 'dpiSpin', '9600');
         await page.click('#savePngButton');
         assert.equal(
             await textOf(page, 'messageLabel'),
@@ -293,7 +211,7 @@ describe('a list', () => {
     it('prints a number of no template and says so', async () => {
         await open();
         await page.click('#listRadio');
-        await setText('listEdit', '2201234\n  123-4567  \n');
+        await setText(page, 'listEdit', '2201234\n  123-4567  \n');
         assert.equal(await textOf(page, 'pagesLabel'), '2 наклейки на 1 листе');
         assert.equal(
             await textOf(page, 'messageLabel'),
@@ -307,7 +225,7 @@ describe('a list', () => {
         assert.equal(await page.$eval('#addCurrentButton', (button) => button.disabled), true);
         await composeSerial(page, '555', '200-5550');
         await page.click('#listRadio');
-        await setText('listEdit', '2201234');
+        await setText(page, 'listEdit', '2201234');
         await page.click('#addCurrentButton');
         assert.equal(await page.$eval('#listEdit', (list) => list.value), '2201234\n200-5550\n');
         assert.equal(await textOf(page, 'pagesLabel'), '2 наклейки на 1 листе');
@@ -316,12 +234,12 @@ describe('a list', () => {
 
 describe('settings that give no sheet', () => {
     for (const { name, set, field } of [
-        { name: 'a height that is no number', set: async () => { await page.click('#heightRadio'); await setText('heightEdit', 'abc'); }, field: 'heightEdit' },
-        { name: 'an impossible height', set: async () => { await page.click('#heightRadio'); await setText('heightEdit', '0'); }, field: 'heightEdit' },
-        { name: 'a decal larger than the paper', set: async () => { await page.click('#heightRadio'); await setText('heightEdit', '500'); }, field: null },
-        { name: 'an unknown scale', set: () => setText('scaleCombo', 'XY'), field: 'scaleCombo' },
-        { name: 'a colour that is none', set: () => setText('inkEdit', 'красный'), field: 'inkEdit' },
-        { name: 'a list with a line that is no number', set: async () => { await page.click('#listRadio'); await setText('listEdit', '2201234\n22-12\n'); }, field: 'listEdit' },
+        { name: 'a height that is no number', set: async () => { await page.click('#heightRadio'); await setText(page, 'heightEdit', 'abc'); }, field: 'heightEdit' },
+        { name: 'an impossible height', set: async () => { await page.click('#heightRadio'); await setText(page, 'heightEdit', '0'); }, field: 'heightEdit' },
+        { name: 'a decal larger than the paper', set: async () => { await page.click('#heightRadio'); await setText(page, 'heightEdit', '500'); }, field: null },
+        { name: 'an unknown scale', set: () => setText(page, 'scaleCombo', 'XY'), field: 'scaleCombo' },
+        { name: 'a colour that is none', set: () => setText(page, 'inkEdit', 'красный'), field: 'inkEdit' },
+        { name: 'a list with a line that is no number', set: async () => { await page.click('#listRadio'); await setText(page, 'listEdit', '2201234\n22-12\n'); }, field: 'listEdit' },
     ]) {
         it(`answers ${name} in the page`, async () => {
             await open();
@@ -341,7 +259,7 @@ describe('the settings', () => {
     it('are kept for the next visit', async () => {
         await open();
         await page.click('#heightRadio');
-        await setText('heightEdit', '3,5');
+        await setText(page, 'heightEdit', '3,5');
         await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
         await setChecked('mirrorCheck', true);
         await page.reload();

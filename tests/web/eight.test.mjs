@@ -4,23 +4,25 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { readdirSync } from 'node:fs';
+import { describe, it } from 'node:test';
 import {
+    assertSamePicture,
     bmpPixels,
+    browserSuite,
     cliBmp,
+    cliExport,
     cliPath,
     composeSerial,
-    differingPixels,
+    copiedPicture,
     isShown,
-    launch,
-    openPage,
+    optionsOf,
     pick,
+    setText,
     shownPicture,
     textOf,
     typeInto,
+    waitForCurrent,
 } from './harness.mjs';
 
 const cli = (...args) => {
@@ -72,90 +74,19 @@ async function compose(page, row) {
     }
 }
 
-function assertSamePicture(shown, expected) {
-    assert.deepEqual(shown.faults, []);
-    assert.equal(shown.width, expected.width);
-    assert.equal(shown.height, expected.height);
-    assert.equal(differingPixels(shown.ink, expected.ink), 0);
-}
-
-const options = (page, id) => page.$eval(`#${id}`, (list) => [...list.options].map((o) => o.text));
-
-let session;
+// Each test begins from the default settings.
+const web = browserSuite({ downloads: true, fresh: true, viewport: { width: 1000, height: 1400 } });
 let page;
-let problems;
-let downloads;
-let cdp;
-
-before(async () => {
-    session = await launch();
-    cdp = await session.browser.target().createCDPSession();
-});
-after(async () => {
-    await session?.close();
-});
-afterEach(async () => {
-    assert.deepEqual(problems, []);
-    await page?.close();
-    page = null;
-    if (downloads !== undefined) {
-        rmSync(downloads, { recursive: true, force: true });
-    }
-});
 
 async function open() {
-    downloads = mkdtempSync(join(tmpdir(), 'vagonum-eight-'));
-    await cdp.send('Browser.setDownloadBehavior', {
-        behavior: 'allow',
-        downloadPath: downloads,
-        eventsEnabled: true,
-    });
-    ({ page, problems } = await openPage(session.browser, { viewport: { width: 1000, height: 1400 } }));
-    // Pages from the disk share their storage: each test begins from the defaults.
-    await page.evaluate(() => localStorage.clear());
-    await page.reload();
-    await page.waitForSelector('html[data-ready="true"]');
-}
-
-async function downloadBy(selector) {
-    const names = new Map();
-    const done = new Promise((resolve) => {
-        const begin = (event) => names.set(event.guid, event.suggestedFilename);
-        const progress = (event) => {
-            if (event.state === 'completed') {
-                cdp.off('Browser.downloadWillBegin', begin);
-                cdp.off('Browser.downloadProgress', progress);
-                resolve(event.guid);
-            }
-        };
-        cdp.on('Browser.downloadWillBegin', begin);
-        cdp.on('Browser.downloadProgress', progress);
-    });
-    await page.click(selector);
-    const guid = await done;
-    const stored = readdirSync(downloads).find((name) => name === guid || name === names.get(guid));
-    return { name: names.get(guid), bytes: readFileSync(join(downloads, stored)) };
+    ({ page } = await web.open());
 }
 
 // The one SVG page `vagonum-cli export` writes for `args`.
 function cliSvg(args) {
-    const dir = mkdtempSync(join(tmpdir(), 'vagonum-cli-svg-'));
-    try {
-        execFileSync(cliPath, ['export', ...args, '-o', join(dir, 'sheet.svg')]);
-        const files = readdirSync(dir);
-        assert.equal(files.length, 1);
-        return readFileSync(join(dir, files[0]));
-    } finally {
-        rmSync(dir, { recursive: true, force: true });
-    }
-}
-
-async function setText(id, text) {
-    await page.$eval(`#${id}`, (field) => {
-        field.value = '';
-        field.dispatchEvent(new Event('input', { bubbles: true }));
-    });
-    await page.type(`#${id}`, text);
+    const pages = cliExport(args, 'svg');
+    assert.equal(pages.length, 1);
+    return pages[0];
 }
 
 describe('composing an 8-digit number through the controls', () => {
@@ -178,7 +109,7 @@ describe('composing an 8-digit number through the controls', () => {
         assert.equal(await page.$eval('#eight-cmbDivision', (list) => list.disabled), true);
         assert.equal(await page.$eval('#eight-withPlatform', (radio) => radio.disabled), false);
         assert.equal(await page.$eval('#eight-withoutPlatform', (radio) => radio.checked), true);
-        assert.deepEqual(await options(page, 'eight-combo7'), ['0', '1', '2', '3', '4', '5', '6', '7', '8']);
+        assert.deepEqual(await optionsOf(page, 'eight-combo7'), ['0', '1', '2', '3', '4', '5', '6', '7', '8']);
         await page.click('#eight-withPlatform');
         assert.equal(await isShown(page, 'eight-combo7'), false);
         assert.equal(await textOf(page, 'eight-platformNote'), '');
@@ -291,7 +222,7 @@ describe('the picture as a file and on the clipboard', () => {
             if (invert) {
                 await page.click('#eight-invertColors');
             }
-            const file = await downloadBy('#eight-savePicture');
+            const file = await web.downloadBy('#eight-savePicture');
             assert.equal(file.name, '20012308.bmp');
             assert.ok(file.bytes.equals(cliBmp('20012308', invert)));
         });
@@ -301,89 +232,65 @@ describe('the picture as a file and on the clipboard', () => {
         await open();
         await page.click('#eight-savePicture');
         assert.equal(await textOf(page, 'eight-pictureMessage'), 'Картинки ещё нет: сначала составьте номер.');
-        assert.deepEqual(readdirSync(downloads), []);
+        assert.deepEqual(readdirSync(web.downloads), []);
     });
 
     it('copies a PNG of the picture', async () => {
         await open();
-        // A page from the disk has an opaque origin, which only a grant to every origin reaches.
-        await cdp.send('Browser.grantPermissions', {
-            permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
-        });
+        await web.grantClipboard();
         await typeInto(page, 'eight-eSerial', '987');
         await page.click('#eight-invertColors');
         await page.click('#eight-copyPicture');
         await page.waitForFunction(() => document.getElementById('eight-pictureMessage').textContent !== '');
         assert.equal(await textOf(page, 'eight-pictureMessage'), 'Картинка скопирована в буфер обмена.');
-        const copied = await page.evaluate(async () => {
-            const [item] = await navigator.clipboard.read();
-            const bitmap = await createImageBitmap(await item.getType('image/png'));
-            const canvas = document.createElement('canvas');
-            canvas.width = bitmap.width;
-            canvas.height = bitmap.height;
-            const context = canvas.getContext('2d', { willReadFrequently: true });
-            context.drawImage(bitmap, 0, 0);
-            const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-            const ink = [];
-            for (let i = 0; i < data.length; i += 4) {
-                ink.push(data[i] + data[i + 1] + data[i + 2] === 0 ? 1 : 0);
-            }
-            return { width: bitmap.width, height: bitmap.height, ink };
-        });
-        const expected = bmpPixels(cliBmp(withCheckDigit('2009870'), true));
-        assert.equal(copied.width, expected.width);
-        assert.equal(copied.height, expected.height);
-        assert.equal(differingPixels(copied.ink, expected.ink), 0);
+        assertSamePicture(await copiedPicture(page), bmpPixels(cliBmp(withCheckDigit('2009870'), true)));
     });
 });
 
 describe('the decals of an 8-digit number', () => {
-    const current = (text) =>
-        page.waitForFunction((want) => document.getElementById('currentText').textContent === want, {}, `Текущий номер: ${text}`);
-
     it('take the number of the section last worked in', async () => {
         await open();
         await composeSerial(page, '123', '200-1230');
         await typeInto(page, 'eight-eSerial', '123');
-        await current('2001230-8');
+        await waitForCurrent(page, '2001230-8');
         assert.equal(await textOf(page, 'seriesText'), 'Серия этого вагона: 200????-?');
         // Back in the main window's section, its number again.
         await typeInto(page, 'eOwn', '124');
-        await current('200-1240');
+        await waitForCurrent(page, '200-1240');
         await page.click('#eight-invertColors');
-        await current('2001230-8');
+        await waitForCurrent(page, '2001230-8');
     });
 
     it('print a series of the 8-digit number as the command line does', async () => {
         await open();
         await typeInto(page, 'eight-eSerial', '003');
         const first = withCheckDigit('2000030');
-        await current(written(first));
+        await waitForCurrent(page, written(first));
         await page.click('#seriesRadio');
         await page.click('#seriesCountOnRadio');
-        await setText('countEdit', '3');
+        await setText(page, 'countEdit', '3');
         const numbers = cli('numbers', '200?????', '--count', '3', '--from', first).split('\n');
         assert.equal(numbers[0], first);
         assert.equal(await textOf(page, 'pagesLabel'), '3 наклейки на 1 листе');
         const expected = cliSvg([...numbers, '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4']);
-        assert.ok((await downloadBy('#saveButton')).bytes.equals(expected));
+        assert.ok((await web.downloadBy('#saveButton')).bytes.equals(expected));
     });
 
     it('print a list mixing 7 and 8 digits as the command line does', async () => {
         await open();
         await page.click('#listRadio');
-        await setText('listEdit', '2201234\n5565013-9\n220-1235\n6001 0030\n');
+        await setText(page, 'listEdit', '2201234\n5565013-9\n220-1235\n6001 0030\n');
         assert.equal(await textOf(page, 'messageLabel'), '');
         const expected = cliSvg(['2201234', '55650139', '2201235', '60010030', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4']);
-        assert.ok((await downloadBy('#saveButton')).bytes.equals(expected));
+        assert.ok((await web.downloadBy('#saveButton')).bytes.equals(expected));
         // A number the table does not know is printed, and named; a wrong check digit is not.
         const unknown = withCheckDigit('1000000');
-        await setText('listEdit', `2201234\n${unknown}\n`);
+        await setText(page, 'listEdit', `2201234\n${unknown}\n`);
         assert.equal(
             await textOf(page, 'messageLabel'),
             `Строка 2 списка: номера ${written(unknown)} нет в справочнике 2005 г.; он будет напечатан.`,
         );
-        await setText('listEdit', '2201234\n5565013-8\n');
+        await setText(page, 'listEdit', '2201234\n5565013-8\n');
         assert.equal(
             await textOf(page, 'messageLabel'),
             'Строка 2 списка — у номера 5565013-8 неверная контрольная цифра, должна быть 9.',

@@ -6,24 +6,21 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, afterEach, before, describe, it } from 'node:test';
-import { cliPath, composeSerial, launch, openPage, pick, typeInto } from './harness.mjs';
+import { afterEach, describe, it } from 'node:test';
+import { browserSuite, cliPath, composeSerial, pick, typeInto } from './harness.mjs';
 
-let session;
+const web = browserSuite({ fresh: true });
 let page;
-let problems;
 let work;
 
-before(async () => {
-    session = await launch();
-});
-after(async () => {
-    await session?.close();
-});
-afterEach(async () => {
-    assert.deepEqual(problems, []);
-    await page?.close();
-    page = null;
+// Each test begins from the default settings at the working number 200-1230, with a folder of its
+// own for the PDF files.
+async function open() {
+    work = mkdtempSync(join(tmpdir(), 'vagonum-print-'));
+    ({ page } = await web.open());
+    await composeSerial(page, '123', '200-1230');
+}
+afterEach(() => {
     rmSync(work, { recursive: true, force: true });
 });
 
@@ -100,12 +97,7 @@ describe('printing the decals', () => {
         },
     ]) {
         it(`prints ${name} at true size`, async () => {
-            work = mkdtempSync(join(tmpdir(), 'vagonum-print-'));
-            ({ page, problems } = await openPage(session.browser));
-            await page.evaluate(() => localStorage.clear());
-            await page.reload();
-            await page.waitForSelector('html[data-ready="true"]');
-            await composeSerial(page, '123', '200-1230');
+            await open();
             await set();
             const printed = await printedPdf();
             const reference = join(work, 'reference.pdf');
@@ -136,12 +128,7 @@ describe('printing the decals', () => {
     }
 
     it('prints every page of a sheet, each on its paper', async () => {
-        work = mkdtempSync(join(tmpdir(), 'vagonum-print-'));
-        ({ page, problems } = await openPage(session.browser));
-        await page.evaluate(() => localStorage.clear());
-        await page.reload();
-        await page.waitForSelector('html[data-ready="true"]');
-        await composeSerial(page, '123', '200-1230');
+        await open();
         await page.click('#heightRadio');
         await typeInto(page, 'heightEdit', '20');
         await typeInto(page, 'copiesSpin', '30');

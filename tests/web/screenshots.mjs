@@ -24,10 +24,7 @@ async function compose(page) {
 const session = await launch();
 try {
     {
-        const { page } = await openPage(session.browser, { viewport: { width: 1000, height: 900 } });
-        await page.evaluate(() => localStorage.clear());
-        await page.reload();
-        await page.waitForSelector('html[data-ready="true"]');
+        const { page } = await openPage(session.browser, { viewport: { width: 1000, height: 900 }, fresh: true });
         await compose(page);
         await page.screenshot({ path: join(out, 'web-desktop.png'), fullPage: true });
         await page.close();

@@ -2,14 +2,13 @@
 // answered in the page.
 
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
+    assertSamePicture,
     bmpPixels,
+    browserSuite,
     cliBmp,
     cliDecode,
-    differingPixels,
-    launch,
-    openPage,
     shownPicture,
     textOf,
     typeInto,
@@ -17,31 +16,13 @@ import {
 
 const refusal = 'Номер вагона — это ровно 7 цифр, без пробелов и других знаков.';
 
-let session;
+const web = browserSuite();
 let page;
-let problems;
-
-before(async () => {
-    session = await launch();
-});
-after(async () => {
-    await session?.close();
-});
-afterEach(async () => {
-    assert.deepEqual(problems, []);
-    await page?.close();
-});
-
-function assertSamePicture(shown, expected) {
-    assert.deepEqual(shown.faults, []);
-    assert.equal(shown.width, expected.width);
-    assert.equal(differingPixels(shown.ink, expected.ink), 0);
-}
 
 describe('decoding a typed number', () => {
     for (const number of ['2201234', '9912345', '6041235', '1234567', '0000000']) {
         it(`says what ${number} stands for`, async () => {
-            ({ page, problems } = await openPage(session.browser));
+            ({ page } = await web.open());
             await typeInto(page, 'eInn', number);
             await page.click('#N6');
             assert.equal(await textOf(page, 'numberMessage'), cliDecode(number));
@@ -49,14 +30,14 @@ describe('decoding a typed number', () => {
     }
 
     it('decodes on Enter in the field', async () => {
-        ({ page, problems } = await openPage(session.browser));
+        ({ page } = await web.open());
         await typeInto(page, 'eInn', '5012345');
         await page.keyboard.press('Enter');
         assert.equal(await textOf(page, 'numberMessage'), cliDecode('5012345'));
     });
 
     it('takes seven characters at most', async () => {
-        ({ page, problems } = await openPage(session.browser));
+        ({ page } = await web.open());
         await typeInto(page, 'eInn', '220123456');
         assert.equal(await page.$eval('#eInn', (edit) => edit.value), '2201234');
     });
@@ -64,7 +45,7 @@ describe('decoding a typed number', () => {
 
 describe('drawing a typed number', () => {
     it('draws it and says that the picture is not the working number', async () => {
-        ({ page, problems } = await openPage(session.browser));
+        ({ page } = await web.open());
         await typeInto(page, 'eInn', '9999999');
         await page.click('#N7');
         assertSamePicture(await shownPicture(page), bmpPixels(cliBmp('9999999')));
@@ -83,7 +64,7 @@ describe('drawing a typed number', () => {
 describe('what is not a number', () => {
     for (const typed of ['', '22012', '220-123', 'абвгдеж', '2201 34', '٢٢٠١٢٣٤']) {
         it(`answers ${JSON.stringify(typed)} in the page for either command`, async () => {
-            ({ page, problems } = await openPage(session.browser));
+            ({ page } = await web.open());
             await typeInto(page, 'eOwn', '321');
             const before = await shownPicture(page);
             await typeInto(page, 'eInn', typed);
