@@ -1,4 +1,5 @@
 #include "../../run_benchmarks.h"
+#include "../typed_serial.h"
 #include "application.h"
 #include "eight_window.h"
 
@@ -11,37 +12,14 @@
 namespace {
 
 // The last digit of the serial arrives: the composer takes it, the lists are shown again, the
-// number is complete with its check digit and its picture is put into the picture area. Each
-// serial completes a different number.
-void runTypedSerial(benchmark::State& state, bool paint) {
-    vagonum::ui::EightWindow window;
-    window.show();
-    QCoreApplication::processEvents();
-    auto* serial = window.findChild<QLineEdit*>(QStringLiteral("eSerial"));
-    auto* picture = window.findChild<QWidget*>(QStringLiteral("picture"));
-    const std::array<QString, 4> serials{QStringLiteral("123"), QStringLiteral("456"),
-                                         QStringLiteral("789"), QStringLiteral("111")};
-    std::size_t next = 0;
-    for (auto _ : state) {
-        serial->setText(serials[next]);
-        next = (next + 1) % serials.size();
-        if (paint) {
-            picture->repaint();
-        }
-        benchmark::DoNotOptimize(window.picture());
-    }
-    if (!window.picture()) {
-        state.SkipWithError("no picture was drawn");
-    }
-}
-
+// number is complete with its check digit and its picture is put into the picture area.
 void BM_EightTypedSerialToPixmap(benchmark::State& state) {
-    runTypedSerial(state, false);
+    bench::runTypedSerial<vagonum::ui::EightWindow>(state, false, "eSerial", "picture");
 }
 BENCHMARK(BM_EightTypedSerialToPixmap)->Unit(benchmark::kMicrosecond);
 
 void BM_EightTypedSerialToPaintedPicture(benchmark::State& state) {
-    runTypedSerial(state, true);
+    bench::runTypedSerial<vagonum::ui::EightWindow>(state, true, "eSerial", "picture");
 }
 BENCHMARK(BM_EightTypedSerialToPaintedPicture)->Unit(benchmark::kMicrosecond);
 

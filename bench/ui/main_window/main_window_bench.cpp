@@ -1,4 +1,5 @@
 #include "../../run_benchmarks.h"
+#include "../typed_serial.h"
 #include "application.h"
 #include "main_window.h"
 
@@ -11,36 +12,14 @@
 namespace {
 
 // The last digit of a serial arrives: the edit changes, the number is complete and its new
-// picture is put into the picture area. Each serial completes a different number.
-void runTypedSerial(benchmark::State& state, bool paint) {
-    vagonum::ui::MainWindow form;
-    form.show();
-    QCoreApplication::processEvents();
-    auto* serial = form.findChild<QLineEdit*>(QStringLiteral("eOwn"));
-    auto* picture = form.findChild<QWidget*>(QStringLiteral("Image2"));
-    const std::array<QString, 4> serials{QStringLiteral("123"), QStringLiteral("456"),
-                                         QStringLiteral("789"), QStringLiteral("111")};
-    std::size_t next = 0;
-    for (auto _ : state) {
-        serial->setText(serials[next]);
-        next = (next + 1) % serials.size();
-        if (paint) {
-            picture->repaint();
-        }
-        benchmark::DoNotOptimize(form.picture());
-    }
-    if (!form.picture()) {
-        state.SkipWithError("no picture was drawn");
-    }
-}
-
+// picture is put into the picture area.
 void BM_TypedSerialToPixmap(benchmark::State& state) {
-    runTypedSerial(state, false);
+    bench::runTypedSerial<vagonum::ui::MainWindow>(state, false, "eOwn", "Image2");
 }
 BENCHMARK(BM_TypedSerialToPixmap)->Unit(benchmark::kMicrosecond);
 
 void BM_TypedSerialToPaintedPicture(benchmark::State& state) {
-    runTypedSerial(state, true);
+    bench::runTypedSerial<vagonum::ui::MainWindow>(state, true, "eOwn", "Image2");
 }
 BENCHMARK(BM_TypedSerialToPaintedPicture)->Unit(benchmark::kMicrosecond);
 
