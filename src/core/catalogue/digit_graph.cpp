@@ -53,9 +53,6 @@ DigitGraph::DigitGraph(std::vector<DigitBox> boxes) {
                     }
                 }
                 std::int32_t& next = nodes[n].next[d];
-                if (!left.empty()) {
-                    nodes[n].digits = static_cast<std::uint16_t>(nodes[n].digits | (1u << d));
-                }
                 if (left.empty()) {
                     next = -1;
                 } else if (p == 6) {
@@ -72,6 +69,14 @@ DigitGraph::DigitGraph(std::vector<DigitBox> boxes) {
             }
         }
         layer = std::move(nextLayer);
+    }
+    for (const Node& node : m_layers[6]) {
+        std::uint16_t& digits = m_lastDigits.emplace_back(0);
+        for (unsigned d = 0; d < 10; ++d) {
+            if (node.next[d] >= 0) {
+                digits = static_cast<std::uint16_t>(digits | (1u << d));
+            }
+        }
     }
 }
 

@@ -16,9 +16,28 @@ namespace vagonum {
 using DigitBox = std::array<std::uint16_t, 7>;
 
 /// True when the mask `place` allows the digit `digit` (0 to 9).
-inline bool allowsDigit(std::uint16_t place, unsigned digit) {
+constexpr bool allowsDigit(std::uint16_t place, unsigned digit) {
     return ((static_cast<unsigned>(place) >> digit) & 1u) != 0;
 }
+
+/// The digits of a mask of ten bits, in increasing order.
+struct DigitList {
+    std::uint8_t count = 0;
+    std::array<std::uint8_t, 10> digits{};
+};
+
+/// The digits of each mask, by the mask.
+inline constexpr std::array<DigitList, 1024> kDigitLists = [] {
+    std::array<DigitList, 1024> lists{};
+    for (unsigned mask = 0; mask < 1024; ++mask) {
+        for (unsigned d = 0; d < 10; ++d) {
+            if (allowsDigit(static_cast<std::uint16_t>(mask), d)) {
+                lists[mask].digits[lists[mask].count++] = static_cast<std::uint8_t>(d);
+            }
+        }
+    }
+    return lists;
+}();
 
 /// Sorts `boxes`, drops repeats and every box that lies within another, so that equal sets of
 /// numbers mostly come out as equal lists.
@@ -68,16 +87,16 @@ public:
     bool admits(const std::array<unsigned, 7>& digits) const {
         std::int32_t node = 0;
         for (std::size_t p = 0; p < 7 && node >= 0; ++p) {
-            node = next(p, node, digits[p]);
+            node = edges(p, node)[digits[p]];
         }
         return node >= 0;
     }
 
-    /// The node of layer `layer` + 1 the digit `digit` leads to from `node` of layer `layer`, or -1
-    /// when no box allows it there; out of the last layer 0 stands for the end. The start node is
-    /// node 0 of layer 0.
-    std::int32_t next(std::size_t layer, std::int32_t node, unsigned digit) const {
-        return m_layers[layer][static_cast<std::size_t>(node)].next[digit];
+    /// The edges out of `node` of layer `layer`: for each digit, the node of layer `layer` + 1 it
+    /// leads to, or -1 when no box allows it there; out of the last layer 0 stands for the end.
+    /// The start node is node 0 of layer 0.
+    const std::array<std::int32_t, 10>& edges(std::size_t layer, std::int32_t node) const {
+        return m_layers[layer][static_cast<std::size_t>(node)].next;
     }
 
     /// The counts of the numbers that fit `pattern` and `closing`.
@@ -174,15 +193,15 @@ public:
             return;
         }
         out.reserve(out.size() + limit);
-        Walk<Closing> walk{counts, pattern, Closing::seven(start), Closing::tail(start),
-                           limit,  out};
+        Walk<Closing> walk{counts, pattern, Closing::seven(start), Closing::tail(start), limit, out,
+                           {},     0};
         walkFrom<0>(walk, 0, 0, 0, true);
+        walk.flush();
     }
 
 private:
     struct Node {
         std::array<std::int32_t, 10> next; // a node of the next layer, or -1 for no box
-        std::uint16_t digits = 0;          // bit d set where next[d] is a node
     };
 
     template <class Closing>
@@ -193,6 +212,14 @@ private:
         unsigned tail;       // and what closes it
         std::uint32_t limit;
         std::vector<std::uint32_t>& out;
+        std::array<std::uint32_t, 512> buffer;
+        std::size_t filled = 0;
+
+        void flush() {
+            out.insert(out.end(), buffer.begin(),
+                       buffer.begin() + static_cast<std::ptrdiff_t>(filled));
+            filled = 0;
+        }
     };
 
     // Depth first in increasing digit order, one place a step, so that each place's step is
@@ -206,31 +233,45 @@ private:
         const std::uint16_t place = walk.pattern[P];
         const unsigned from = tight ? digitAt(walk.first, P) : 0;
         if constexpr (P == 6) {
-            // Most of the steps are here: the digits are taken off a mask of the edges, and a
-            // node's numbers are gathered before they are appended together.
-            std::uint32_t limit = walk.limit;
-            std::array<std::uint32_t, 10> numbers;
-            std::size_t found = 0;
-            unsigned digits = here.digits & place & ~((1u << from) - 1u);
-            for (; digits != 0 && limit > 0; digits &= digits - 1) {
-                const auto d = static_cast<unsigned>(std::countr_zero(digits));
-                const unsigned next = sum + Closing::weight(P, d);
-                if (!walk.counts.closing.closes(next) ||
-                    (tight && d == from && Closing::tailOf(next) < walk.tail)) {
-                    continue;
-                }
-                numbers[found++] = Closing::number(prefix * 10 + d, next);
-                --limit;
+            // Most of the steps are here: the digits a mask of the edges allows are read off a
+            // table, and the numbers go to a buffer at hand, appended to `out` a few hundred at a
+            // time. Away from the start and the limit no digit needs a test but the closing's.
+            if (walk.filled + 10 > walk.buffer.size()) {
+                walk.flush();
             }
-            walk.out.insert(walk.out.end(), numbers.begin(),
-                            numbers.begin() + static_cast<std::ptrdiff_t>(found));
-            walk.limit = limit;
+            const unsigned digits = m_lastDigits[static_cast<std::size_t>(node)];
+            const DigitList& list = kDigitLists[digits & place & ~((1u << from) - 1u)];
+            std::uint32_t* const buffer = walk.buffer.data();
+            std::size_t filled = walk.filled;
+            if (!tight && walk.limit >= list.count) {
+                for (std::size_t i = 0; i < list.count; ++i) {
+                    const unsigned d = list.digits[i];
+                    const unsigned next = sum + Closing::weight(P, d);
+                    if (walk.counts.closing.closes(next)) {
+                        buffer[filled++] = Closing::number(prefix * 10 + d, next);
+                    }
+                }
+                walk.limit -= static_cast<std::uint32_t>(filled - walk.filled);
+            } else {
+                for (std::size_t i = 0; i < list.count && walk.limit > 0; ++i) {
+                    const unsigned d = list.digits[i];
+                    const unsigned next = sum + Closing::weight(P, d);
+                    if (!walk.counts.closing.closes(next) ||
+                        (tight && d == from && Closing::tailOf(next) < walk.tail)) {
+                        continue;
+                    }
+                    buffer[filled++] = Closing::number(prefix * 10 + d, next);
+                    --walk.limit;
+                }
+            }
+            walk.filled = filled;
         } else {
             for (unsigned d = from; d < 10 && walk.limit > 0; ++d) {
                 const std::int32_t child = here.next[d];
                 const unsigned next = sum + Closing::weight(P, d);
+                // A node of the last layer is cheaper to enter than its count is to look up.
                 if (child < 0 || !allowsDigit(place, d) ||
-                    walk.counts.through(P, child, next) == 0) {
+                    (P < 5 && walk.counts.through(P, child, next) == 0)) {
                     continue;
                 }
                 walkFrom<P + 1>(walk, child, prefix * 10 + d, next, tight && d == from);
@@ -239,13 +280,15 @@ private:
     }
 
     static unsigned digitAt(std::uint32_t seven, std::size_t place) {
-        constexpr std::uint32_t kPowers[7] = {1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
+        static constexpr std::uint32_t kPowers[7] = {1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
         return seven / kPowers[place] % 10;
     }
 
     // Layer 0 holds the one start node; a node of the last layer leads to the end (its edges are
     // 0) wherever a box allows its digit.
     std::array<std::vector<Node>, 7> m_layers;
+    // For each node of the last layer, bit d set where the digit d leads to the end.
+    std::vector<std::uint16_t> m_lastDigits;
 };
 
 } // namespace vagonum

@@ -141,11 +141,11 @@ bool ValidNumbers::contains(std::uint32_t number) const {
     if (number >= kNumbers) {
         return false;
     }
-    std::array<unsigned, 7> digits{};
-    for (std::size_t p = 0; p < 7; ++p) {
-        digits[p] = digitAt(number, static_cast<int>(p));
+    std::int32_t node = 0;
+    for (int p = 0; p < 7 && node >= 0; ++p) {
+        node = m_graph.edges(static_cast<std::size_t>(p), node)[digitAt(number, p)];
     }
-    return m_graph.admits(digits);
+    return node >= 0;
 }
 
 std::uint32_t ValidNumbers::count(const NumberPattern& pattern) const {

@@ -238,10 +238,11 @@ EightNumbers::fewCandidates(const EightPattern& pattern) const {
             return;
         }
         const auto layer = static_cast<std::size_t>(p);
+        const std::array<std::int32_t, 10>& next = m_graph.edges(layer, node);
+        const std::uint16_t place = pattern.places[layer];
         for (unsigned d = 0; d < 10; ++d) {
-            const std::int32_t next = m_graph.next(layer, node, d);
-            if (next >= 0 && allowsDigit(pattern.places[layer], d)) {
-                self(self, p + 1, next, prefix * 10 + d, sum + kWeighted[layer][d]);
+            if (next[d] >= 0 && allowsDigit(place, d)) {
+                self(self, p + 1, next[d], prefix * 10 + d, sum + kWeighted[layer][d]);
             }
         }
     };
