@@ -47,10 +47,11 @@ void normaliseBoxes(std::vector<DigitBox>& boxes);
 /// how many numbers its digits, the closing and a pattern's places from its layer on allow.
 ///
 /// `Closing` says what follows the seven digits: `kSums` states carried beside each node (a check
-/// sum mod `kSums`; 1 when nothing is carried), `weight(p, d)` what the digit d at place p adds to
-/// the state, `closes(sum)` whether the pattern allows the number closed from `sum`, and
-/// `number(seven, sum)` / `seven(number)` / `tail(number)` / `tail(sum)` how a whole number is
-/// made of its seven digits and the closing and split again; `kNumbers` bounds the numbers.
+/// sum mod `kSums`; 1 when nothing is carried), static `weight(p, d)` what the digit d at place p
+/// adds to the state, `closes(sum)` whether the pattern allows what closes the seven digits of
+/// state `sum`, and how a whole number (below `kNumbers`) is made of its seven digits and what
+/// closes them and split again: static `number(seven, sum)`, `seven(number)`, `tail(number)` (what
+/// closes `number`, comparable with `tailOf(sum)`, what closes seven digits of state `sum`).
 template <class Closing>
 struct DigitCounts {
     std::array<std::vector<std::uint32_t>, 7> layers;
@@ -229,7 +230,6 @@ private:
     template <std::size_t P, class Closing>
     void walkFrom(Walk<Closing>& walk, std::int32_t node, std::uint32_t prefix, unsigned sum,
                   bool tight) const {
-        const Node& here = m_layers[P][static_cast<std::size_t>(node)];
         const std::uint16_t place = walk.pattern[P];
         const unsigned from = tight ? digitAt(walk.first, P) : 0;
         if constexpr (P == 6) {
@@ -266,6 +266,7 @@ private:
             }
             walk.filled = filled;
         } else {
+            const Node& here = m_layers[P][static_cast<std::size_t>(node)];
             for (unsigned d = from; d < 10 && walk.limit > 0; ++d) {
                 const std::int32_t child = here.next[d];
                 const unsigned next = sum + Closing::weight(P, d);
