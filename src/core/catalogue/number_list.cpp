@@ -3,8 +3,6 @@
 #include "catalogue/random_choice.h"
 #include "text/text.h"
 
-#include <map>
-
 namespace vagonum {
 namespace {
 
@@ -13,7 +11,7 @@ constexpr std::uint16_t kBrakeDigit = 0x1FF; // 0 to 8
 constexpr std::uint32_t kNumbers = 10'000'000;
 constexpr std::uint32_t kPowers[7] = {1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
 
-using Places = std::array<std::uint16_t, 7>;
+using Places = DigitBox;
 
 bool isBrakeLetter(char16_t c) {
     return c == u'Т' || c == u'T';
@@ -59,23 +57,19 @@ unsigned digitAt(std::uint32_t number, int place) {
     return number / kPowers[place] % 10;
 }
 
-bool allows(std::uint16_t place, unsigned digit) {
-    return ((static_cast<unsigned>(place) >> digit) & 1u) != 0;
-}
+// Nothing follows the seven digits: a number is its seven digits, and no state is carried.
+struct NoCheckDigit {
+    static constexpr unsigned kSums = 1;
+    static constexpr std::uint32_t kNumbers = 10'000'000;
+    static unsigned weight(std::size_t, unsigned) { return 0; }
+    static bool closes(unsigned) { return true; }
+    static std::uint32_t seven(std::uint32_t number) { return number; }
+    static unsigned tail(std::uint32_t) { return 0; }
+    static unsigned tailOf(unsigned) { return 0; }
+    static std::uint32_t number(std::uint32_t seven, unsigned) { return seven; }
+};
 
 } // namespace
-
-// For each node, how many numbers its digits and the pattern's places from its layer on allow.
-struct ValidNumbers::Counts {
-    std::array<std::vector<std::uint32_t>, 7> layers;
-
-    // The numbers reached through the edge to `child` out of layer `layer`.
-    std::uint32_t through(int layer, std::int32_t child) const {
-        return layer == 6 ? 1u : layers[static_cast<std::size_t>(layer + 1)][index(child)];
-    }
-
-    static std::size_t index(std::int32_t node) { return static_cast<std::size_t>(node); }
-};
 
 std::optional<NumberPattern> parseNumberPattern(std::u16string_view text, const Lines& lines) {
     std::u16string plain(text);
@@ -130,204 +124,64 @@ std::uint32_t numberValue(std::u16string_view sevenDigits) {
     return value;
 }
 
-ValidNumbers::ValidNumbers(const Lines& lines) {
-    std::vector<Places> templates;
-    for (int i = 0; i < lines.count(); ++i) {
-        if (isTemplateLine(lines.line(i))) {
-            if (const std::optional<Places> places = templatePlaces(lines.line(i))) {
-                templates.push_back(*places);
-            }
-        }
-    }
-    // Which templates still fit, for each node of the layer being built, as bits in words;
-    // `allowing[p][d]` holds the templates that allow the digit d at place p.
-    using Fitting = std::vector<std::uint64_t>;
-    const std::size_t words = (templates.size() + 63) / 64;
-    std::array<std::array<Fitting, 10>, 7> allowing;
-    for (std::size_t p = 0; p < 7; ++p) {
-        for (unsigned d = 0; d < 10; ++d) {
-            allowing[p][d].assign(words, 0);
-            for (std::size_t t = 0; t < templates.size(); ++t) {
-                if (allows(templates[t][p], d)) {
-                    allowing[p][d][t / 64] |= std::uint64_t{1} << (t % 64);
-                }
-            }
-        }
-    }
-    std::vector<Fitting> layer{Fitting(words, ~std::uint64_t{0})};
-    for (std::size_t p = 0; p < 7; ++p) {
-        std::map<Fitting, std::int32_t> known;
-        std::vector<Fitting> nextLayer;
-        std::vector<Node>& nodes = m_layers[p];
-        nodes.resize(layer.size());
-        for (std::size_t n = 0; n < layer.size(); ++n) {
-            for (unsigned d = 0; d < 10; ++d) {
-                Fitting fitting(words);
-                std::uint64_t any = 0;
-                for (std::size_t w = 0; w < words; ++w) {
-                    fitting[w] = layer[n][w] & allowing[p][d][w];
-                    any |= fitting[w];
-                }
-                std::int32_t& next = nodes[n].next[d];
-                if (any == 0) {
-                    next = -1;
-                } else if (p == 6) {
-                    next = 0;
-                } else {
-                    const auto [at, added] =
-                        known.try_emplace(fitting, static_cast<std::int32_t>(nextLayer.size()));
-                    if (added) {
-                        nextLayer.push_back(std::move(fitting));
-                    }
-                    next = at->second;
-                }
-            }
-        }
-        layer = std::move(nextLayer);
-    }
-}
+ValidNumbers::ValidNumbers(const Lines& lines)
+    : m_graph([&lines] {
+          std::vector<DigitBox> templates;
+          for (int i = 0; i < lines.count(); ++i) {
+              if (isTemplateLine(lines.line(i))) {
+                  if (const std::optional<Places> places = templatePlaces(lines.line(i))) {
+                      templates.push_back(*places);
+                  }
+              }
+          }
+          return templates;
+      }()) {}
 
 bool ValidNumbers::contains(std::uint32_t number) const {
     if (number >= kNumbers) {
         return false;
     }
     std::int32_t node = 0;
-    for (int p = 0; p < 7; ++p) {
-        node = m_layers[static_cast<std::size_t>(p)][Counts::index(node)].next[digitAt(number, p)];
-        if (node < 0) {
-            return false;
-        }
+    for (int p = 0; p < 7 && node >= 0; ++p) {
+        node = m_graph.edges(static_cast<std::size_t>(p), node)[digitAt(number, p)];
     }
-    return true;
-}
-
-ValidNumbers::Counts ValidNumbers::countAll(const NumberPattern& pattern) const {
-    Counts counts;
-    for (int p = 6; p >= 0; --p) {
-        const std::vector<Node>& nodes = m_layers[static_cast<std::size_t>(p)];
-        std::vector<std::uint32_t>& layer = counts.layers[static_cast<std::size_t>(p)];
-        layer.assign(nodes.size(), 0);
-        for (std::size_t n = 0; n < nodes.size(); ++n) {
-            for (unsigned d = 0; d < 10; ++d) {
-                const std::int32_t child = nodes[n].next[d];
-                if (child >= 0 && allows(pattern.places[static_cast<std::size_t>(p)], d)) {
-                    layer[n] += counts.through(p, child);
-                }
-            }
-        }
-    }
-    return counts;
+    return node >= 0;
 }
 
 std::uint32_t ValidNumbers::count(const NumberPattern& pattern) const {
-    return countAll(pattern).layers[0][0];
-}
-
-std::uint32_t ValidNumbers::rank(const Counts& counts, const NumberPattern& pattern,
-                                 std::uint32_t number) const {
-    if (number >= kNumbers) {
-        return counts.layers[0][0];
-    }
-    std::uint32_t rank = 0;
-    std::int32_t node = 0;
-    for (int p = 0; p < 7; ++p) {
-        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::index(node)];
-        const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
-        const unsigned digit = digitAt(number, p);
-        for (unsigned d = 0; d < digit; ++d) {
-            if (at.next[d] >= 0 && allows(place, d)) {
-                rank += counts.through(p, at.next[d]);
-            }
-        }
-        node = at.next[digit];
-        if (node < 0 || !allows(place, digit)) {
-            break;
-        }
-    }
-    return rank;
-}
-
-std::uint32_t ValidNumbers::unrank(const Counts& counts, const NumberPattern& pattern,
-                                   std::uint32_t rank) const {
-    std::uint32_t number = 0;
-    std::int32_t node = 0;
-    for (int p = 0; p < 7; ++p) {
-        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::index(node)];
-        for (unsigned d = 0; d < 10; ++d) {
-            if (at.next[d] < 0 || !allows(pattern.places[static_cast<std::size_t>(p)], d)) {
-                continue;
-            }
-            const std::uint32_t below = counts.through(p, at.next[d]);
-            if (rank < below) {
-                number = number * 10 + d;
-                node = at.next[d];
-                break;
-            }
-            rank -= below;
-        }
-    }
-    return number;
-}
-
-void ValidNumbers::collect(const Counts& counts, const NumberPattern& pattern, std::uint32_t start,
-                           std::uint32_t limit, std::vector<std::uint32_t>& out) const {
-    out.reserve(out.size() + limit);
-    // Depth first in increasing digit order. Edges to nodes that allow nothing are skipped, so
-    // every node entered gives at least one number and the walk costs what it returns; only
-    // the path along `start` (`tight`) can end empty.
-    const auto walk = [&](const auto& self, int p, std::int32_t node, std::uint32_t prefix,
-                          bool tight) -> void {
-        const Node& at = m_layers[static_cast<std::size_t>(p)][Counts::index(node)];
-        const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
-        for (unsigned d = tight ? digitAt(start, p) : 0; d < 10 && limit > 0; ++d) {
-            const std::int32_t child = at.next[d];
-            if (child < 0 || !allows(place, d) || counts.through(p, child) == 0) {
-                continue;
-            }
-            const std::uint32_t number = prefix * 10 + d;
-            if (p == 6) {
-                out.push_back(number);
-                --limit;
-            } else {
-                self(self, p + 1, child, number, tight && d == digitAt(start, p));
-            }
-        }
-    };
-    if (start < kNumbers) {
-        walk(walk, 0, 0, 0, true);
-    }
+    return m_graph.countAll(pattern.places, NoCheckDigit{}).total();
 }
 
 std::vector<std::uint32_t> ValidNumbers::list(const NumberPattern& pattern) const {
-    const Counts counts = countAll(pattern);
+    const auto counts = m_graph.countAll(pattern.places, NoCheckDigit{});
     std::vector<std::uint32_t> numbers;
-    collect(counts, pattern, 0, counts.layers[0][0], numbers);
+    m_graph.collect(counts, pattern.places, 0, counts.total(), numbers);
     return numbers;
 }
 
 NumberSelection ValidNumbers::choose(const NumberPattern& pattern, std::uint64_t count,
                                      std::uint64_t seed) const {
-    const Counts counts = countAll(pattern);
-    const std::uint32_t available = counts.layers[0][0];
+    const auto counts = m_graph.countAll(pattern.places, NoCheckDigit{});
+    const std::uint32_t available = counts.total();
     if (count > available) {
         return {std::nullopt, available};
     }
     std::vector<std::uint32_t> numbers = chooseRanks(available, count, seed);
     for (std::uint32_t& number : numbers) {
-        number = unrank(counts, pattern, number);
+        number = m_graph.unrank(counts, pattern.places, number);
     }
     return {std::move(numbers), available};
 }
 
 NumberSelection ValidNumbers::from(const NumberPattern& pattern, std::uint64_t count,
                                    std::uint32_t start) const {
-    const Counts counts = countAll(pattern);
-    const std::uint32_t available = counts.layers[0][0] - rank(counts, pattern, start);
+    const auto counts = m_graph.countAll(pattern.places, NoCheckDigit{});
+    const std::uint32_t available = counts.total() - m_graph.rank(counts, pattern.places, start);
     if (count > available) {
         return {std::nullopt, available};
     }
     std::vector<std::uint32_t> numbers;
-    collect(counts, pattern, start, static_cast<std::uint32_t>(count), numbers);
+    m_graph.collect(counts, pattern.places, start, static_cast<std::uint32_t>(count), numbers);
     return {std::move(numbers), available};
 }
 

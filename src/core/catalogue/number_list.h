@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
+#include "catalogue/digit_graph.h"
 
 #include <array>
 #include <cstddef>
@@ -82,26 +83,10 @@ public:
                          std::uint32_t start) const;
 
 private:
-    // The numbers are held as a layered graph: a node of layer p stands for the set of
-    // templates that fit the first p digits read so far, and its edges lead, digit by digit,
-    // to the node of the templates that still fit. Equal sets share one node, so the whole
-    // catalogue takes a few hundred nodes.
-    struct Node {
-        std::array<std::int32_t, 10> next; // a node of the next layer, or -1 for no template
-    };
-    struct Counts;
-
-    Counts countAll(const NumberPattern& pattern) const;
-    std::uint32_t rank(const Counts& counts, const NumberPattern& pattern,
-                       std::uint32_t number) const;
-    std::uint32_t unrank(const Counts& counts, const NumberPattern& pattern,
-                         std::uint32_t rank) const;
-    void collect(const Counts& counts, const NumberPattern& pattern, std::uint32_t start,
-                 std::uint32_t limit, std::vector<std::uint32_t>& out) const;
-
-    // Layer 0 holds the one start node; a node of the last layer leads to the end (its edges
-    // are 0) wherever a template allows its digit.
-    std::array<std::vector<Node>, 7> m_layers;
+    // The numbers are held as a layered graph whose boxes are the template lines: a node of
+    // layer p stands for what the templates that fit the first p digits still allow, and equal
+    // remainders share one node, so the whole catalogue takes a few hundred nodes.
+    DigitGraph m_graph;
 };
 
 /// The valid numbers of the built-in catalogue.

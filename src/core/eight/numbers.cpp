@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <map>
 
 namespace vagonum::eight {
 namespace {
@@ -39,63 +38,34 @@ unsigned digitAt(std::uint32_t number, int place) {
     return number / kPowers[place] % 10;
 }
 
-bool allows(std::uint16_t place, unsigned digit) {
-    return ((static_cast<unsigned>(place) >> digit) & 1u) != 0;
-}
+// The check digit closes the number: the check sum mod 10 of the digits read is carried beside
+// each node, and a number is its first seven and the one check digit they give.
+struct CheckDigit {
+    static constexpr unsigned kSums = 10;
+    static constexpr std::uint32_t kNumbers = 100'000'000;
+    std::uint16_t place = 0; // the digits the pattern allows at the check place
 
-std::size_t at(std::int32_t node) {
-    return static_cast<std::size_t>(node);
-}
-
-// What some rows still allow at the places not yet read: one box of digit masks a row, the places
-// read set to 0 so that rows which differ only there are one box.
-using Boxes = std::vector<Places>;
-
-bool within(const Places& inner, const Places& outer) {
-    for (std::size_t i = 0; i < inner.size(); ++i) {
-        if ((inner[i] & ~outer[i]) != 0) {
-            return false;
-        }
+    static unsigned weight(std::size_t p, unsigned d) { return kWeighted[p][d]; }
+    bool closes(unsigned sum) const { return allowsDigit(place, checkOf(sum)); }
+    static std::uint32_t seven(std::uint32_t number) { return number / 10; }
+    static unsigned tail(std::uint32_t number) { return number % 10; }
+    static unsigned tailOf(unsigned sum) { return checkOf(sum); }
+    static std::uint32_t number(std::uint32_t seven, unsigned sum) {
+        return seven * 10 + checkOf(sum);
     }
-    return true;
+};
+
+DigitBox firstSeven(const EightPattern& pattern) {
+    DigitBox places{};
+    std::copy(pattern.places.begin(), pattern.places.begin() + 7, places.begin());
+    return places;
 }
 
-// One order and no box inside another, so that equal sets of numbers mostly get one node.
-void normalise(Boxes& boxes) {
-    std::sort(boxes.begin(), boxes.end());
-    boxes.erase(std::unique(boxes.begin(), boxes.end()), boxes.end());
-    Boxes kept;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        bool inside = false;
-        for (std::size_t j = 0; j < boxes.size() && !inside; ++j) {
-            inside = j != i && within(boxes[i], boxes[j]);
-        }
-        if (!inside) {
-            kept.push_back(boxes[i]);
-        }
-    }
-    boxes = std::move(kept);
+CheckDigit checkPlace(const EightPattern& pattern) {
+    return CheckDigit{pattern.places[7]};
 }
 
 } // namespace
-
-// For each node and each check sum mod 10 of the digits before it, how many numbers its digits,
-// the check digit and the pattern's places from its layer on allow.
-struct EightNumbers::Counts {
-    std::array<std::vector<std::uint32_t>, 7> layers;
-    std::uint16_t checkPlace = 0;
-
-    // The numbers reached through the edge to `child` out of layer `layer`, `sum` being the check
-    // sum with the edge's digit.
-    std::uint32_t through(int layer, std::int32_t child, unsigned sum) const {
-        if (layer == 6) {
-            return allows(checkPlace, checkOf(sum)) ? 1u : 0u;
-        }
-        return layers[static_cast<std::size_t>(layer + 1)][at(child) * 10 + sum % 10];
-    }
-
-    std::uint32_t total() const { return layers[0][0]; }
-};
 
 std::optional<EightPattern> parseEightPattern(std::u16string_view text) {
     std::u16string plain(text);
@@ -136,18 +106,18 @@ std::uint32_t eightDigitValue(std::u16string_view eightDigits) {
 }
 
 EightNumbers::EightNumbers() {
-    Boxes rows;
+    std::vector<DigitBox> rows;
     for (const TableRow& row : referenceTable()) {
         // A place the book leaves blank admits nothing, and so does the row.
         if (std::find(row.places.begin(), row.places.end(), 0) == row.places.end()) {
             rows.push_back(row.places);
         }
     }
-    normalise(rows);
+    normaliseBoxes(rows);
     for (unsigned firstTwo = 0; firstTwo < 100; ++firstTwo) {
         std::vector<const Places*> admitting;
         for (const Places& row : rows) {
-            if (allows(row[0], firstTwo / 10) && allows(row[1], firstTwo % 10)) {
+            if (allowsDigit(row[0], firstTwo / 10) && allowsDigit(row[1], firstTwo % 10)) {
                 admitting.push_back(&row);
             }
         }
@@ -159,46 +129,14 @@ EightNumbers::EightNumbers() {
             std::uint64_t* word = m_admitting.data() + block.first + r / 64 * 50;
             for (std::size_t p = 2; p < 7; ++p) {
                 for (unsigned d = 0; d < 10; ++d) {
-                    if (allows((*admitting[r])[p], d)) {
+                    if (allowsDigit((*admitting[r])[p], d)) {
                         word[(p - 2) * 10 + d] |= std::uint64_t{1} << (r % 64);
                     }
                 }
             }
         }
     }
-    std::vector<Boxes> layer{std::move(rows)};
-    for (std::size_t p = 0; p < 7; ++p) {
-        std::map<Boxes, std::int32_t> known;
-        std::vector<Boxes> nextLayer;
-        std::vector<Node>& nodes = m_layers[p];
-        nodes.resize(layer.size());
-        for (std::size_t n = 0; n < layer.size(); ++n) {
-            for (unsigned d = 0; d < 10; ++d) {
-                Boxes left;
-                for (const Places& box : layer[n]) {
-                    if (allows(box[p], d)) {
-                        left.push_back(box);
-                        left.back()[p] = 0;
-                    }
-                }
-                std::int32_t& next = nodes[n].next[d];
-                if (left.empty()) {
-                    next = -1;
-                } else if (p == 6) {
-                    next = 0;
-                } else {
-                    normalise(left);
-                    const auto [found, added] =
-                        known.try_emplace(left, static_cast<std::int32_t>(nextLayer.size()));
-                    if (added) {
-                        nextLayer.push_back(std::move(left));
-                    }
-                    next = found->second;
-                }
-            }
-        }
-        layer = std::move(nextLayer);
-    }
+    m_graph = DigitGraph(std::move(rows));
 }
 
 bool EightNumbers::contains(std::uint32_t number) const {
@@ -218,11 +156,8 @@ bool EightNumbers::contains(std::uint32_t number) const {
     if (checkOf(sum) != digits[7]) {
         return false;
     }
-    std::int32_t node = 0;
-    for (std::size_t p = 0; p < 7 && node >= 0; ++p) {
-        node = m_layers[p][at(node)].next[digits[p]];
-    }
-    return node >= 0;
+    return m_graph.admits(
+        {digits[0], digits[1], digits[2], digits[3], digits[4], digits[5], digits[6]});
 }
 
 bool EightNumbers::blockAdmits(const RowBlock& block, const std::array<unsigned, 7>& digits) const {
@@ -297,17 +232,17 @@ EightNumbers::fewCandidates(const EightPattern& pattern) const {
                           unsigned sum) -> void {
         if (p == 7) {
             const unsigned check = checkOf(sum);
-            if (allows(pattern.places[7], check)) {
+            if (allowsDigit(pattern.places[7], check)) {
                 numbers.push_back(prefix * 10 + check);
             }
             return;
         }
-        const Node& here = m_layers[static_cast<std::size_t>(p)][at(node)];
-        const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
+        const auto layer = static_cast<std::size_t>(p);
+        const std::array<std::int32_t, 10>& next = m_graph.edges(layer, node);
+        const std::uint16_t place = pattern.places[layer];
         for (unsigned d = 0; d < 10; ++d) {
-            if (here.next[d] >= 0 && allows(place, d)) {
-                self(self, p + 1, here.next[d], prefix * 10 + d,
-                     sum + kWeighted[static_cast<std::size_t>(p)][d]);
+            if (next[d] >= 0 && allowsDigit(place, d)) {
+                self(self, p + 1, next[d], prefix * 10 + d, sum + kWeighted[layer][d]);
             }
         }
     };
@@ -315,127 +250,11 @@ EightNumbers::fewCandidates(const EightPattern& pattern) const {
     return numbers;
 }
 
-EightNumbers::Counts EightNumbers::countAll(const EightPattern& pattern) const {
-    Counts counts;
-    counts.checkPlace = pattern.places[7];
-    for (int p = 6; p >= 0; --p) {
-        const std::vector<Node>& nodes = m_layers[static_cast<std::size_t>(p)];
-        const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
-        std::vector<std::uint32_t>& layer = counts.layers[static_cast<std::size_t>(p)];
-        layer.assign(nodes.size() * 10, 0);
-        for (std::size_t n = 0; n < nodes.size(); ++n) {
-            std::uint32_t* sums = layer.data() + n * 10;
-            for (unsigned d = 0; d < 10; ++d) {
-                const std::int32_t child = nodes[n].next[d];
-                if (child < 0 || !allows(place, d)) {
-                    continue;
-                }
-                const unsigned weight = kWeighted[static_cast<std::size_t>(p)][d];
-                for (unsigned sum = 0; sum < 10; ++sum) {
-                    sums[sum] += counts.through(p, child, sum + weight);
-                }
-            }
-        }
-    }
-    return counts;
-}
-
 std::uint32_t EightNumbers::count(const EightPattern& pattern) const {
     if (const auto few = fewCandidates(pattern)) {
         return static_cast<std::uint32_t>(few->size());
     }
-    return countAll(pattern).total();
-}
-
-std::uint32_t EightNumbers::rank(const Counts& counts, const EightPattern& pattern,
-                                 std::uint32_t number) const {
-    if (number >= kNumbers) {
-        return counts.total();
-    }
-    std::uint32_t rank = 0;
-    std::int32_t node = 0;
-    unsigned sum = 0;
-    for (int p = 0; p < 7; ++p) {
-        const Node& here = m_layers[static_cast<std::size_t>(p)][at(node)];
-        const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
-        const auto& weighted = kWeighted[static_cast<std::size_t>(p)];
-        const unsigned digit = digitAt(number, p);
-        for (unsigned d = 0; d < digit; ++d) {
-            if (here.next[d] >= 0 && allows(place, d)) {
-                rank += counts.through(p, here.next[d], sum + weighted[d]);
-            }
-        }
-        node = here.next[digit];
-        if (node < 0 || !allows(place, digit)) {
-            return rank;
-        }
-        sum += weighted[digit];
-    }
-    // The first seven are those of a valid number: it has one check digit, below or not.
-    const unsigned check = checkOf(sum);
-    if (check < number % 10 && allows(pattern.places[7], check)) {
-        ++rank;
-    }
-    return rank;
-}
-
-std::uint32_t EightNumbers::unrank(const Counts& counts, const EightPattern& pattern,
-                                   std::uint32_t rank) const {
-    std::uint32_t number = 0;
-    std::int32_t node = 0;
-    unsigned sum = 0;
-    for (int p = 0; p < 7; ++p) {
-        const Node& here = m_layers[static_cast<std::size_t>(p)][at(node)];
-        const auto& weighted = kWeighted[static_cast<std::size_t>(p)];
-        for (unsigned d = 0; d < 10; ++d) {
-            if (here.next[d] < 0 || !allows(pattern.places[static_cast<std::size_t>(p)], d)) {
-                continue;
-            }
-            const std::uint32_t below = counts.through(p, here.next[d], sum + weighted[d]);
-            if (rank < below) {
-                number = number * 10 + d;
-                node = here.next[d];
-                sum += weighted[d];
-                break;
-            }
-            rank -= below;
-        }
-    }
-    return number * 10 + checkOf(sum);
-}
-
-void EightNumbers::collect(const Counts& counts, const EightPattern& pattern, std::uint32_t start,
-                           std::uint32_t limit, std::vector<std::uint32_t>& out) const {
-    out.reserve(out.size() + limit);
-    // Depth first in increasing digit order. Edges to nodes that allow nothing are skipped, so
-    // every node entered gives at least one number and the walk costs what it returns; only
-    // the path along `start` (`tight`) can end empty.
-    const auto walk = [&](const auto& self, int p, std::int32_t node, std::uint32_t prefix,
-                          unsigned sum, bool tight) -> void {
-        const Node& here = m_layers[static_cast<std::size_t>(p)][at(node)];
-        const std::uint16_t place = pattern.places[static_cast<std::size_t>(p)];
-        const auto& weighted = kWeighted[static_cast<std::size_t>(p)];
-        for (unsigned d = tight ? digitAt(start, p) : 0; d < 10 && limit > 0; ++d) {
-            const std::int32_t child = here.next[d];
-            const unsigned next = sum + weighted[d];
-            if (child < 0 || !allows(place, d) || counts.through(p, child, next) == 0) {
-                continue;
-            }
-            const bool stillTight = tight && d == digitAt(start, p);
-            if (p == 6) {
-                const unsigned check = checkOf(next);
-                if (!stillTight || check >= start % 10) {
-                    out.push_back((prefix * 10 + d) * 10 + check);
-                    --limit;
-                }
-            } else {
-                self(self, p + 1, child, prefix * 10 + d, next, stillTight);
-            }
-        }
-    };
-    if (start < kNumbers && limit > 0) {
-        walk(walk, 0, 0, 0, 0, true);
-    }
+    return m_graph.countAll(firstSeven(pattern), checkPlace(pattern)).total();
 }
 
 std::vector<std::uint32_t> EightNumbers::list(const EightPattern& pattern,
@@ -446,10 +265,11 @@ std::vector<std::uint32_t> EightNumbers::list(const EightPattern& pattern,
         }
         return std::move(*few);
     }
-    const Counts counts = countAll(pattern);
+    const auto counts = m_graph.countAll(firstSeven(pattern), checkPlace(pattern));
     std::vector<std::uint32_t> numbers;
-    collect(counts, pattern, 0,
-            static_cast<std::uint32_t>(std::min<std::size_t>(limit, counts.total())), numbers);
+    m_graph.collect(counts, firstSeven(pattern), 0,
+                    static_cast<std::uint32_t>(std::min<std::size_t>(limit, counts.total())),
+                    numbers);
     return numbers;
 }
 
@@ -466,14 +286,15 @@ NumberSelection EightNumbers::choose(const EightPattern& pattern, std::uint64_t 
         }
         return {std::move(numbers), available};
     }
-    const Counts counts = countAll(pattern);
+    const DigitBox places = firstSeven(pattern);
+    const auto counts = m_graph.countAll(places, checkPlace(pattern));
     const std::uint32_t available = counts.total();
     if (count > available) {
         return {std::nullopt, available};
     }
     std::vector<std::uint32_t> numbers = chooseRanks(available, count, seed);
     for (std::uint32_t& number : numbers) {
-        number = unrank(counts, pattern, number);
+        number = m_graph.unrank(counts, places, number);
     }
     return {std::move(numbers), available};
 }
@@ -489,13 +310,14 @@ NumberSelection EightNumbers::from(const EightPattern& pattern, std::uint64_t co
         return {std::vector<std::uint32_t>(first, first + static_cast<std::ptrdiff_t>(count)),
                 available};
     }
-    const Counts counts = countAll(pattern);
-    const std::uint32_t available = counts.total() - rank(counts, pattern, start);
+    const DigitBox places = firstSeven(pattern);
+    const auto counts = m_graph.countAll(places, checkPlace(pattern));
+    const std::uint32_t available = counts.total() - m_graph.rank(counts, places, start);
     if (count > available) {
         return {std::nullopt, available};
     }
     std::vector<std::uint32_t> numbers;
-    collect(counts, pattern, start, static_cast<std::uint32_t>(count), numbers);
+    m_graph.collect(counts, places, start, static_cast<std::uint32_t>(count), numbers);
     return {std::move(numbers), available};
 }
 

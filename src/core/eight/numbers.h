@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/digit_graph.h"
 #include "catalogue/number_list.h"
 
 #include <array>
@@ -80,28 +81,13 @@ public:
                                   std::uint32_t start) const;
 
 private:
-    // The first seven digits are held as a layered graph, as `ValidNumbers` holds its numbers:
-    // a node of layer p stands for what the rows that fit the digits read so far still allow at
-    // places p + 1 to 7, and its edges lead, digit by digit, to the node of what is left. The
-    // check digit is no part of the graph: the counts carry the check sum mod 10 beside each
-    // node instead.
-    struct Node {
-        std::array<std::int32_t, 10> next; // a node of the next layer, or -1 for no row
-    };
-    struct Counts;
-
-    Counts countAll(const EightPattern& pattern) const;
+    // The first seven digits are held as a layered graph whose boxes are the table's rows, as
+    // `ValidNumbers` holds its numbers: a node of layer p stands for what the rows that fit the
+    // digits read so far still allow at places p + 1 to 7. The check digit is no part of the
+    // graph: the counts carry the check sum mod 10 beside each node instead.
     std::optional<std::vector<std::uint32_t>> fewCandidates(const EightPattern& pattern) const;
-    std::uint32_t rank(const Counts& counts, const EightPattern& pattern,
-                       std::uint32_t number) const;
-    std::uint32_t unrank(const Counts& counts, const EightPattern& pattern,
-                         std::uint32_t rank) const;
-    void collect(const Counts& counts, const EightPattern& pattern, std::uint32_t start,
-                 std::uint32_t limit, std::vector<std::uint32_t>& out) const;
 
-    // Layer 0 holds the one start node; a node of the last layer leads to the end (its edges
-    // are 0) wherever a row allows its digit.
-    std::array<std::vector<Node>, 7> m_layers;
+    DigitGraph m_graph;
     // The rows the graph was built from, for `keptInTable`, in blocks by the two first digits
     // they admit, 64 rows a word: bit r of word w of a block is set in
     // m_admitting[block.first + 50 w + 10 (p - 2) + d] when the block's row 64 w + r admits the
