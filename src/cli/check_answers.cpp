@@ -17,18 +17,7 @@ constexpr std::size_t kMaxLikely = 10;
 
 using Digits = std::array<char, 8>;
 
-// What a digit adds to the check sum at each of the first seven places, looked up rather than
-// worked out for every digit read.
-constexpr std::array<std::array<std::uint8_t, 10>, 7> kWeighted = [] {
-    std::array<std::array<std::uint8_t, 10>, 7> weighted{};
-    for (std::size_t p = 0; p < 7; ++p) {
-        for (unsigned d = 0; d < 10; ++d) {
-            weighted[p][d] =
-                static_cast<std::uint8_t>(eight::weightedDigit(static_cast<int>(d), p));
-        }
-    }
-    return weighted;
-}();
+constexpr const auto& kWeighted = eight::kWeightedDigits;
 
 // The digit at place p that brings `others`, what the other places and the check digit add up
 // to (at most 6 * 9 + 9), to a multiple of ten: one for each, the products' digit sums of 0 to 9

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,18 @@ constexpr int weightedDigit(int digit, std::size_t place) {
     const int product = digit * (place % 2 == 0 ? 2 : 1);
     return product / 10 + product % 10;
 }
+
+/// `weightedDigit` of every digit at every place, [place][digit], for loops that look it up.
+inline constexpr std::array<std::array<std::uint8_t, 10>, 7> kWeightedDigits = [] {
+    std::array<std::array<std::uint8_t, 10>, 7> weighted{};
+    for (std::size_t p = 0; p < 7; ++p) {
+        for (int d = 0; d < 10; ++d) {
+            weighted[p][static_cast<std::size_t>(d)] =
+                static_cast<std::uint8_t>(weightedDigit(d, p));
+        }
+    }
+    return weighted;
+}();
 
 /// The check digit of `sevenDigits`, 0 to 9; nothing when the text is not seven digits.
 std::optional<int> checkDigit(std::u16string_view sevenDigits);

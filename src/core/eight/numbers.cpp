@@ -1,6 +1,7 @@
 #include "eight/numbers.h"
 
 #include "catalogue/random_choice.h"
+#include "eight/check_digit.h"
 #include "eight/table.h"
 
 #include <algorithm>
@@ -17,18 +18,7 @@ constexpr std::uint32_t kPowers[8] = {10'000'000, 1'000'000, 100'000, 10'000, 1'
 // a completion of one "?" then costs a few dozen steps, and no count over the whole graph.
 constexpr std::uint32_t kFewCandidates = 1000;
 
-// What the digit d adds to the check sum at place p: the digits of its product with the
-// weights 2, 1, 2, 1, 2, 1, 2.
-constexpr std::array<std::array<std::uint8_t, 10>, 7> kWeighted = [] {
-    std::array<std::array<std::uint8_t, 10>, 7> weighted{};
-    for (std::size_t p = 0; p < 7; ++p) {
-        for (unsigned d = 0; d < 10; ++d) {
-            const unsigned product = d * (p % 2 == 0 ? 2 : 1);
-            weighted[p][d] = static_cast<std::uint8_t>(product / 10 + product % 10);
-        }
-    }
-    return weighted;
-}();
+constexpr const auto& kWeighted = kWeightedDigits;
 
 unsigned checkOf(unsigned sum) {
     return (10 - sum % 10) % 10;
