@@ -109,19 +109,11 @@ std::optional<NumberPattern> parseNumberPattern(std::u16string_view text, const 
 }
 
 std::u16string formatNumber(std::uint32_t number) {
-    std::u16string digits(7, u'0');
-    for (int i = 0; i < 7; ++i) {
-        digits[static_cast<std::size_t>(i)] = static_cast<char16_t>(u'0' + digitAt(number, i));
-    }
-    return digits;
+    return formatDigits(number, 7);
 }
 
 std::uint32_t numberValue(std::u16string_view sevenDigits) {
-    std::uint32_t value = 0;
-    for (const char16_t c : sevenDigits) {
-        value = value * 10 + static_cast<std::uint32_t>(c - u'0');
-    }
-    return value;
+    return digitsValue(sevenDigits);
 }
 
 ValidNumbers::ValidNumbers(const Lines& lines)

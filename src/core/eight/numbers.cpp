@@ -3,6 +3,7 @@
 #include "catalogue/random_choice.h"
 #include "eight/check_digit.h"
 #include "eight/table.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::uint16_t kAnyDigit = 0x3FF;
 constexpr std::uint32_t kNumbers = 100'000'000;
-constexpr std::uint32_t kPowers[8] = {10'000'000, 1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
 
 // A pattern that leaves at most this many first sevens open is answered by trying each of them:
 // a completion of one "?" then costs a few dozen steps, and no count over the whole graph.
@@ -22,10 +22,6 @@ constexpr const auto& kWeighted = kWeightedDigits;
 
 unsigned checkOf(unsigned sum) {
     return (10 - sum % 10) % 10;
-}
-
-unsigned digitAt(std::uint32_t number, int place) {
-    return number / kPowers[place] % 10;
 }
 
 // The check digit closes the number: the check sum mod 10 of the digits read is carried beside
@@ -80,19 +76,11 @@ std::optional<EightPattern> parseEightPattern(std::u16string_view text) {
 }
 
 std::u16string formatEightDigit(std::uint32_t number) {
-    std::u16string digits(8, u'0');
-    for (int i = 0; i < 8; ++i) {
-        digits[static_cast<std::size_t>(i)] = static_cast<char16_t>(u'0' + digitAt(number, i));
-    }
-    return digits;
+    return formatDigits(number, 8);
 }
 
 std::uint32_t eightDigitValue(std::u16string_view eightDigits) {
-    std::uint32_t value = 0;
-    for (const char16_t c : eightDigits) {
-        value = value * 10 + static_cast<std::uint32_t>(c - u'0');
-    }
-    return value;
+    return digitsValue(eightDigits);
 }
 
 EightNumbers::EightNumbers() {

@@ -19,6 +19,22 @@ bool isEightDigits(std::u16string_view text) {
     return text.size() == 8 && IsAllDigits(text);
 }
 
+std::u16string formatDigits(std::uint32_t value, std::size_t width) {
+    std::u16string digits(width, u'0');
+    for (std::size_t i = width; i-- > 0; value /= 10) {
+        digits[i] = static_cast<char16_t>(u'0' + value % 10);
+    }
+    return digits;
+}
+
+std::uint32_t digitsValue(std::u16string_view digits) {
+    std::uint32_t value = 0;
+    for (const char16_t c : digits) {
+        value = value * 10 + static_cast<std::uint32_t>(c - u'0');
+    }
+    return value;
+}
+
 std::optional<std::u16string> wagonNumber(std::u16string_view text) {
     if (isSevenDigits(text)) {
         return std::u16string(text);

@@ -25,6 +25,14 @@ bool isEightDigits(std::u16string_view text);
 /// shows it, with a dash after the third digit ("220-1234"); nothing for any other text.
 std::optional<std::u16string> wagonNumber(std::u16string_view text);
 
+/// `value` written as `width` digits, with its leading zeros; the lowest `width` digits of a larger
+/// value.
+std::u16string formatDigits(std::uint32_t value, std::size_t width);
+
+/// The value of a text of digits, the inverse of `formatDigits`. `digits` must be digits only, at
+/// most nine of them.
+std::uint32_t digitsValue(std::u16string_view digits);
+
 /// A text of seven characters as the picture shows a number: with a dash after the third
 /// ("220-1234", "200-***0"). Any other text as it is.
 std::u16string dashed(std::u16string_view number);
