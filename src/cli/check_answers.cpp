@@ -246,11 +246,15 @@ bool forEachLine(std::string_view input, Each each) {
 
 } // namespace
 
+bool isCheckNumber(std::string_view written) {
+    Digits digits{};
+    return readDigits(written, digits) != 0;
+}
+
 std::size_t firstLineNoNumber(std::string_view input, std::string_view& bad) {
     std::size_t found = 0;
     forEachLine(input, [&](std::string_view item, std::size_t line) {
-        Digits digits{};
-        if (readDigits(item, digits) != 0) {
+        if (isCheckNumber(item)) {
             return true;
         }
         bad = item;

@@ -48,7 +48,7 @@ int runCheck(std::span<const std::string_view> args) {
             if (!readNumbers(inputs.emplace_back())) {
                 return kBadArgument;
             }
-        } else if (CheckAnswers unused; !answerNumber(arg, unused)) {
+        } else if (!isCheckNumber(arg)) {
             complain("not a 7- or 8-digit number: " + quoted(arg));
             return kBadArgument;
         }

@@ -109,6 +109,9 @@ struct CheckAnswers {
 /// around them. False, with nothing appended, for any other text.
 bool answerNumber(std::string_view written, CheckAnswers& answers);
 
+/// Whether `written` is a number as `answerNumber` takes them, without answering it.
+bool isCheckNumber(std::string_view written);
+
 /// The first line of `input` that is no number as `answerNumber` takes them, counted from 1, with
 /// its text in `bad`; 0 when there is none. Lines end in "\n" or "\r\n", blank ones are passed
 /// over, and so is a byte-order mark at the start, as `check -` reads standard input.

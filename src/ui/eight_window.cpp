@@ -6,6 +6,7 @@
 #include "picture_image.h"
 #include "picture_view.h"
 #include "prompts.h"
+#include "sheet/messages.h"
 #include "text/text.h"
 #include "window_setup.h"
 
@@ -87,11 +88,6 @@ AllEntries allEntries() {
         }
     }
     return all;
-}
-
-QString dashed(const std::u16string& eightDigits) {
-    return toQString(eightDigits.substr(0, 7)) + QLatin1Char('-') +
-           toQString(eightDigits.substr(7));
 }
 
 // A radio button neither of whose pair is on: the one that was on is let go without its group
@@ -513,9 +509,9 @@ void EightWindow::showTyped() {
     // The Tab key passes an empty list by.
     m_ui.typedChoices->setFocusPolicy(m_typed.numbers.empty() ? Qt::NoFocus : Qt::StrongFocus);
     for (const std::u16string& number : m_typed.numbers) {
-        auto* item = new QListWidgetItem(dashed(number), m_ui.typedChoices);
+        auto* item = new QListWidgetItem(toQString(writtenNumber(number)), m_ui.typedChoices);
         item->setData(Qt::UserRole, toQString(number));
-        item->setToolTip(QStringLiteral("Показать номер ") + dashed(number));
+        item->setToolTip(QStringLiteral("Показать номер ") + toQString(writtenNumber(number)));
     }
 }
 
