@@ -54,6 +54,10 @@ std::optional<std::u16string> decalNumberArgument(std::string_view arg, bool all
 /// holds more than `limit` bytes; `tooLong` is the complaint then.
 bool readStandardInput(std::string& text, std::size_t limit, std::string_view tooLong);
 
+/// What a complaint of a wrong check digit ends with, for 8 digits: "it should be 9 (5565013-9);
+/// --allow-wrong-check takes the number as it is".
+std::string rightCheckHint(std::u16string_view eightDigits);
+
 /// The eight digits of an 8-digit NUMBER argument, written as eight digits or with the check
 /// digit after a dash ("5565013-9"); nothing for any other argument.
 std::optional<std::u16string> eightDigitArgument(std::string_view arg);

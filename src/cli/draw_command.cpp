@@ -64,6 +64,13 @@ std::optional<DrawArgs> parseArgs(std::span<const std::string_view> args) {
 
 } // namespace
 
+std::string rightCheckHint(std::u16string_view eightDigits) {
+    const std::u16string_view first = eightDigits.substr(0, 7);
+    const std::string right = std::to_string(*eight::checkDigit(first));
+    return "it should be " + right + " (" + toUtf8(first) + "-" + right +
+           "); --allow-wrong-check takes the number as it is";
+}
+
 std::optional<std::u16string> decalNumberArgument(std::string_view arg, bool allowWrongCheck) {
     const std::optional<std::u16string> text = fromUtf8(arg);
     std::optional<std::u16string> number = text ? readOneNumber(*text) : std::nullopt;
@@ -73,10 +80,7 @@ std::optional<std::u16string> decalNumberArgument(std::string_view arg, bool all
     }
     // A decal of a number whose check digit is wrong is a mistake: it is made only when asked.
     if (isEightDigits(*number) && !allowWrongCheck && !eight::hasRightCheckDigit(*number)) {
-        const std::u16string_view first = std::u16string_view(*number).substr(0, 7);
-        const std::string right = std::to_string(*eight::checkDigit(first));
-        complain("the check digit of " + quoted(arg) + " is wrong, it should be " + right + " (" +
-                 toUtf8(first) + "-" + right + "); --allow-wrong-check takes the number as it is");
+        complain("the check digit of " + quoted(arg) + " is wrong, " + rightCheckHint(*number));
         return std::nullopt;
     }
     return number;

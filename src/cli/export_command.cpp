@@ -149,12 +149,9 @@ bool readNumbers(std::vector<std::u16string>& numbers, bool allowWrongCheck) {
         }
         if (isEightDigits(*listed.number) && !allowWrongCheck &&
             !eight::hasRightCheckDigit(*listed.number)) {
-            const std::u16string_view first = std::u16string_view(*listed.number).substr(0, 7);
-            const std::string right = std::to_string(*eight::checkDigit(first));
             complain("the check digit of " + quoted(toUtf8(listed.text)) + " on line " +
-                     std::to_string(listed.line) + " of standard input is wrong, it should be " +
-                     right + " (" + toUtf8(first) + "-" + right +
-                     "); --allow-wrong-check takes the number as it is");
+                     std::to_string(listed.line) + " of standard input is wrong, " +
+                     rightCheckHint(*listed.number));
             return false;
         }
         if (numbers.size() == kMaxSheetNumbers) {
