@@ -1,5 +1,6 @@
 #include "sheet_preview.h"
 
+#include "export/pdf_png.h"
 #include "export/preview.h"
 
 #include <QAbstractScrollArea>
@@ -25,7 +26,6 @@ namespace {
 
 // How far an arrow key or a line of the wheel moves the page, logical pixels.
 constexpr double kScrollStep = 20;
-constexpr double kMillimetresPerInch = 25.4;
 // Logical pixels are meant to be this many to the inch, whatever the screen.
 constexpr double kLogicalDotsPerInch = 96;
 // Device resolutions outside these are no monitor's: the screen does not know its size.
@@ -298,7 +298,8 @@ double SheetPreview::naturalPixelsPerMm(double dotsPerInchX, double dotsPerInchY
     const bool known =
         plausible(dotsPerInchX) && plausible(dotsPerInchY) &&
         std::abs(dotsPerInchX - dotsPerInchY) <= 0.1 * std::max(dotsPerInchX, dotsPerInchY);
-    return (known ? (dotsPerInchX + dotsPerInchY) / 2 : kLogicalDotsPerInch) / kMillimetresPerInch;
+    return (known ? (dotsPerInchX + dotsPerInchY) / 2 : kLogicalDotsPerInch) /
+           exporting::kMillimetresPerInch;
 }
 
 double SheetPreview::ratio() const {
