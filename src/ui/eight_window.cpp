@@ -467,14 +467,7 @@ void EightWindow::showFields() {
     }
     m_ui.withPlatform->setEnabled(fields.platformChoice);
     m_ui.withoutPlatform->setEnabled(fields.platformChoice);
-    QString note;
-    if (!fields.platformChoice) {
-        note = m_composer.row().section == eight::Section::Private
-                   ? QStringLiteral("У собственного вагона 7-я цифра о площадке не говорит.")
-               : fields.platform ? QStringLiteral("Другого справочник здесь не даёт.")
-                                 : QStringLiteral("Справочник здесь о площадке не говорит.");
-    }
-    m_ui.platformNote->setText(note);
+    m_ui.platformNote->setText(toQString(m_composer.platformNote()));
 
     const std::u16string complete = m_composer.completeNumber();
     if (!complete.empty()) {

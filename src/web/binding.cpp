@@ -266,7 +266,6 @@ public:
         return object;
     }
 
-    std::string curNumber() const { return toUtf8(m_number.curNumber()); }
     /// The line under the picture.
     std::string state() const {
         return toUtf8(numberStateLine(m_number.curNumber(), shownDigits()));
@@ -355,20 +354,11 @@ public:
         }
         object.set("platform", platform);
         object.set("platformChoice", fields.platformChoice);
-        std::string note;
-        if (!fields.platformChoice) {
-            note = m_composer.row().section == eight::Section::Private
-                       ? "У собственного вагона 7-я цифра о площадке не говорит."
-                   : fields.platform ? "Другого справочник здесь не даёт."
-                                     : "Справочник здесь о площадке не говорит.";
-        }
-        object.set("platformNote", note);
+        object.set("platformNote", toUtf8(m_composer.platformNote()));
         object.set("divisionChoice", fields.division.items.size() > 1);
         return object;
     }
 
-    /// The eight places, "*" for those still open.
-    std::string number() const { return toUtf8(m_composer.number()); }
     /// The line under the picture.
     std::string state() const { return toUtf8(m_composer.stateLine(shownDigits())); }
 
@@ -679,17 +669,6 @@ std::string decodeTyped(const std::string& typed) {
     return toUtf8(DecodeNumber(number));
 }
 
-/// The BMP file of `number` drawn in the given colours, as `vagonum-cli draw` writes it; null for
-/// a text that is not a number the picture draws.
-val drawnBmp(const std::string& number, bool invertColors) {
-    const std::optional<Raster> raster = DrawNumber(fromPage(number), invertColors);
-    if (!raster) {
-        return val::null();
-    }
-    const std::vector<std::uint8_t> file = encodeBmp(*raster);
-    return bytes(file.data(), file.size());
-}
-
 EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::class_<PictureWindow>("PictureWindow")
         .function("pictureNumber", &PictureWindow::pictureNumber)
@@ -703,7 +682,6 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("type", &Composer::type)
         .function("check", &Composer::check)
         .function("fields", &Composer::fields)
-        .function("curNumber", &Composer::curNumber)
         .function("state", &Composer::state)
         .function("shownNumber", &Composer::shownNumber)
         .function("shownTemplate", &Composer::shownTemplate)
@@ -715,7 +693,6 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("type", &Eight::type)
         .function("check", &Eight::check)
         .function("fields", &Eight::fields)
-        .function("number", &Eight::number)
         .function("state", &Eight::state)
         .function("invertColours", &Eight::invertColours)
         .function("showNumber", &Eight::showNumber);
@@ -728,7 +705,6 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);
     emscripten::function("decodeTyped", &decodeTyped);
-    emscripten::function("drawnBmp", &drawnBmp);
 }
 
 } // namespace vagonum::web

@@ -451,15 +451,15 @@ class DecalsView {
             storeSettings(this.settings);
             this.replan();
         });
-        form.addEventListener('input', changed);
-        form.addEventListener('change', changed);
+        // Every control's change arrives as an input event; the colour chooser's as well, after
+        // the field beside it has taken its value.
         byId('inkButton').addEventListener(
             'input',
             guard(() => {
                 byId('inkEdit').value = byId('inkButton').value.toUpperCase();
-                changed();
             }),
         );
+        form.addEventListener('input', changed);
         byId('newSeedButton').addEventListener(
             'click',
             guard(() => {

@@ -430,6 +430,16 @@ bool EightComposer::follow(std::u16string_view eightDigits) {
     return true;
 }
 
+std::u16string EightComposer::platformNote() const {
+    if (m_fields.platformChoice) {
+        return {};
+    }
+    return m_row->section == Section::Private
+               ? u"У собственного вагона 7-я цифра о площадке не говорит."
+           : m_fields.platform ? u"Другого справочник здесь не даёт."
+                               : u"Справочник здесь о площадке не говорит.";
+}
+
 std::u16string EightComposer::stateLine(std::u16string_view shown) const {
     const std::u16string digits = completeNumber();
     if (digits.empty()) {

@@ -88,6 +88,10 @@ public:
     /// справочнику 2005 г."). `shown` is the number the picture shows, empty for none; a
     /// different one is named after it.
     std::u16string stateLine(std::u16string_view shown) const;
+    /// The note beside the brake platform where the user has no choice of it: why there is none
+    /// (a private wagon's 7th digit tells nothing; the book gives only this one here; the book
+    /// says nothing of it here). Empty where the user may choose.
+    std::u16string platformNote() const;
 
 private:
     void kindChanged();
