@@ -51,7 +51,10 @@ echo "$build/vagonum.html: $(stat -c %s "$build/vagonum.html") bytes"
 
 if [ -n "${1:-}" ]; then
     install_packages chromium
-    (cd tests/web && npm ci --no-audit --no-fund)
+    # npm records what it installed; a lock file no newer than that needs no new install.
+    if [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
+        (cd tests/web && npm ci --no-audit --no-fund)
+    fi
 fi
 if [ "${1:-}" = test ]; then
     # The dev build registers the browser tests once the page and the modules are there.
