@@ -9,7 +9,6 @@ namespace {
 constexpr std::uint16_t kAnyDigit = 0x3FF;
 constexpr std::uint16_t kBrakeDigit = 0x1FF; // 0 to 8
 constexpr std::uint32_t kNumbers = 10'000'000;
-constexpr std::uint32_t kPowers[7] = {1'000'000, 100'000, 10'000, 1'000, 100, 10, 1};
 
 using Places = DigitBox;
 
@@ -51,10 +50,6 @@ bool sameTemplate(std::u16string_view text, std::u16string_view line) {
         }
     }
     return true;
-}
-
-unsigned digitAt(std::uint32_t number, int place) {
-    return number / kPowers[place] % 10;
 }
 
 // Nothing follows the seven digits: a number is its seven digits, and no state is carried.
@@ -133,11 +128,11 @@ bool ValidNumbers::contains(std::uint32_t number) const {
     if (number >= kNumbers) {
         return false;
     }
-    std::int32_t node = 0;
-    for (int p = 0; p < 7 && node >= 0; ++p) {
-        node = m_graph.edges(static_cast<std::size_t>(p), node)[digitAt(number, p)];
+    std::array<unsigned, 7> digits{};
+    for (std::size_t p = 7; p-- > 0; number /= 10) {
+        digits[p] = number % 10;
     }
-    return node >= 0;
+    return m_graph.admits(digits);
 }
 
 std::uint32_t ValidNumbers::count(const NumberPattern& pattern) const {

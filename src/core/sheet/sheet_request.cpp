@@ -38,11 +38,13 @@ bool fail(SheetPlan& plan, RequestField field, std::u16string error) {
     return false;
 }
 
-std::vector<std::u16string> formatted(const std::vector<std::uint32_t>& numbers) {
+// The numbers' digits, `width` of them each: 7 or 8.
+std::vector<std::u16string> formatted(const std::vector<std::uint32_t>& numbers,
+                                      std::size_t width) {
     std::vector<std::u16string> out;
     out.reserve(numbers.size());
     for (const std::uint32_t number : numbers) {
-        out.push_back(formatNumber(number));
+        out.push_back(formatDigits(number, width));
     }
     return out;
 }
@@ -166,15 +168,6 @@ std::u16string wrongCurrent(std::u16string_view number) {
            fromAscii(std::to_string(*eight::checkDigit(number.substr(0, 7)))) + u".";
 }
 
-std::vector<std::u16string> formattedEight(const std::vector<std::uint32_t>& numbers) {
-    std::vector<std::u16string> out;
-    out.reserve(numbers.size());
-    for (const std::uint32_t number : numbers) {
-        out.push_back(eight::formatEightDigit(number));
-    }
-    return out;
-}
-
 bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
     const bool eightCurrent = isEightDigits(request.current);
     switch (request.source) {
@@ -282,7 +275,7 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
         return fail(plan, RequestField::Count,
                     describeShortfall(patternText, selection.available, *count, from));
     }
-    plan.numbers = seven ? formatted(*selection.numbers) : formattedEight(*selection.numbers);
+    plan.numbers = formatted(*selection.numbers, seven ? 7 : 8);
     return true;
 }
 
