@@ -257,6 +257,81 @@ void BM_PreviewA4Sheet(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewA4Sheet)->Unit(benchmark::kMillisecond);
 
+// `count` numbers, "22" and five digits that vary in every place, on as many pages of `paper` as
+// they take, with or without a label under each decal.
+Sheet numberedSheet(int count, const DecalSize& size, const Paper& paper, bool labels) {
+    std::vector<std::u16string> numbers;
+    for (int i = 0; i < count; ++i) {
+        const int n = static_cast<int>(static_cast<std::int64_t>(i) * 7919 % 100000);
+        std::u16string number = u"22";
+        for (int d = 10000; d > 0; d /= 10) {
+            number += static_cast<char16_t>(u'0' + n / d % 10);
+        }
+        numbers.push_back(number);
+    }
+    SheetOptions options;
+    options.paper = paper;
+    options.labels = labels;
+    return layOutSheet(numbers, size, {}, options).sheet.value();
+}
+
+// Every page of a sheet as PNG files at the print resolution, its labels on or off (the second
+// argument): a label is a few glyphs beside a decal of many arcs, so a labelled sheet should cost
+// little more than the same sheet without them. The process's CPU time counts every thread the
+// drawing may hand work to.
+void pngSheetPages(benchmark::State& state, const Sheet& sheet) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (std::size_t page = 0; page < sheet.pages.size(); ++page) {
+            std::optional<QByteArray> png = exporting::sheetPagePng(sheet, page, kPrintDpi);
+            if (!png) {
+                state.SkipWithError("no PNG");
+                return;
+            }
+            bytes += static_cast<std::size_t>(png->size());
+            benchmark::DoNotOptimize(png);
+        }
+    }
+    state.counters["pages"] = static_cast<double>(sheet.pages.size());
+    // The time of a page, which lets a labelled sheet, whose rows are taller and so fill more
+    // pages, be held to the same sheet without labels page for page as well.
+    state.counters["per_page"] = benchmark::Counter(static_cast<double>(sheet.pages.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+    state.counters["png_bytes"] = static_cast<double>(bytes);
+}
+
+// 3,200 H0 decals on A5.
+void BM_PngH0OnA5(benchmark::State& state) {
+    const bool labels = state.range(0) != 0;
+    static const Sheet plain = numberedSheet(3200, h0(), Paper{u"A5", 148, 210}, false);
+    static const Sheet labelled = numberedSheet(3200, h0(), Paper{u"A5", 148, 210}, true);
+    pngSheetPages(state, labels ? labelled : plain);
+}
+BENCHMARK(BM_PngH0OnA5)
+    ->ArgName("labels")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// 10,000 H0 decals on A4.
+void BM_PngTenThousandH0(benchmark::State& state) {
+    const bool labels = state.range(0) != 0;
+    static const Sheet plain = numberedSheet(10000, h0(), defaultPaper(), false);
+    static const Sheet labelled = numberedSheet(10000, h0(), defaultPaper(), true);
+    pngSheetPages(state, labels ? labelled : plain);
+}
+BENCHMARK(BM_PngTenThousandH0)
+    ->ArgName("labels")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
 // The same page through a general SVG renderer, as a separate process writing its PNG file; the
 // wall clock from spawning it to its exit.
 void BM_RsvgConvertA4Sheet(benchmark::State& state) {
