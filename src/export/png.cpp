@@ -53,14 +53,21 @@ void drawText(const BitImage& image, const TextLine& line, double pixelsPerMm, Q
         return;
     }
     if (tile.height() < bottom - top) {
-        tile = QImage(kTileWidth, bottom - top, QImage::Format_Grayscale8);
+        // Opaque 32-bit pixels, not 8-bit grey: Qt fills an opaque colour into them in the
+        // painting thread itself, where into grey it hands every batch of a glyph's spans to its
+        // thread pool and waits for it, which costs more than the drawing and far more on a busy
+        // machine. The coverage, and so the grey, is the same in either.
+        tile = QImage(kTileWidth, bottom - top, QImage::Format_RGB32);
         if (tile.isNull()) {
             return;
         }
     }
     for (int x0 = left; x0 < right; x0 += kTileWidth) {
         const int width = std::min(kTileWidth, right - x0);
-        tile.fill(Qt::white);
+        // Only the part read back is cleared: a label is a small part of a tile.
+        for (int y = 0; y < bottom - top; ++y) {
+            std::memset(tile.scanLine(y), 0xff, static_cast<std::size_t>(width) * sizeof(QRgb));
+        }
         QPainter painter(&tile);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
@@ -69,9 +76,9 @@ void drawText(const BitImage& image, const TextLine& line, double pixelsPerMm, Q
         paintTextLine(painter, line);
         painter.end();
         for (int y = top; y < bottom; ++y) {
-            const uchar* grey = tile.constScanLine(y - top);
+            const auto* grey = reinterpret_cast<const QRgb*>(tile.constScanLine(y - top));
             for (int x = 0; x < width; ++x) {
-                if (grey[x] < 128) {
+                if (qBlue(grey[x]) < 128) {
                     setInk(image, x0 + x, y);
                 }
             }
