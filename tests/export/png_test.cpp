@@ -391,5 +391,116 @@ TEST_P(PngColour, PutsTheDecalsInTheInkAndTheRestInBlack) {
 
 INSTANTIATE_TEST_SUITE_P(Inks, PngColour, testing::ValuesIn(kColours), ByName());
 
+// The palette indices of a PNG file of bit depth 1 or 2 with unfiltered rows, as the file holds
+// them, so that an index past the palette is seen where a reader would map it to some colour.
+struct PngIndices {
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    int paletteSize = 0;
+    std::vector<int> indices; // row by row
+};
+
+std::optional<PngIndices> pngIndices(const QByteArray& png) {
+    const std::vector<PngChunk> chunks = pngChunks(png);
+    if (chunks.empty() || chunks.front().type != "IHDR") {
+        return std::nullopt;
+    }
+    PngIndices got;
+    got.width = static_cast<int>(bigEndian32(chunks.front().data, 0));
+    got.height = static_cast<int>(bigEndian32(chunks.front().data, 4));
+    got.depth = chunks.front().data.at(8);
+    QByteArray deflated;
+    for (const PngChunk& chunk : chunks) {
+        if (chunk.type == "PLTE") {
+            got.paletteSize = static_cast<int>(chunk.data.size() / 3);
+        } else if (chunk.type == "IDAT") {
+            deflated += chunk.data;
+        }
+    }
+    const int rowBytes = (got.width * got.depth + 7) / 8;
+    const qsizetype size = static_cast<qsizetype>(rowBytes + 1) * got.height;
+    // qUncompress takes the size of what it inflates ahead of zlib's stream, big-endian.
+    QByteArray prefixed;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        prefixed.append(static_cast<char>(size >> shift & 0xff));
+    }
+    const QByteArray rows = qUncompress(prefixed + deflated);
+    if (rows.size() != size) {
+        return std::nullopt;
+    }
+    const int perByte = 8 / got.depth;
+    const int mask = (1 << got.depth) - 1;
+    for (int y = 0; y < got.height; ++y) {
+        const char* row = rows.constData() + static_cast<qsizetype>(y) * (rowBytes + 1);
+        if (row[0] != 0) {
+            return std::nullopt;
+        }
+        for (int x = 0; x < got.width; ++x) {
+            const auto byte = static_cast<unsigned char>(row[1 + x / perByte]);
+            const int shift = 8 - got.depth * (x % perByte + 1);
+            got.indices.push_back(byte >> shift & mask);
+        }
+    }
+    return got;
+}
+
+class PngMarksOverDecals : public testing::TestWithParam<StyleCase> {};
+
+// A text and a bar laid over a decal in a coloured ink: where either marks a pixel it is black
+// (index 2) whatever the decal has there, elsewhere the decal's pixels are the ink (index 1), and
+// no pixel of the file or of the image takes an index past the three colours of the palette.
+TEST_P(PngMarksOverDecals, AreBlackAndEveryIndexIsInThePalette) {
+    DecalStyle style = GetParam().style;
+    style.ink = kRed;
+    const Sheet shapes = laidOut({u"2201234"}, 7, style);
+    ASSERT_EQ(shapes.pages.size(), 1u);
+    Sheet marks = shapes;
+    marks.pages[0].decals.clear();
+    marks.pages[0].texts = {TextLine{u"220-1234", 3, 6.5, 5, false}};
+    marks.pages[0].ruler = {Bar{10, 3, 30, 0.8}};
+    Sheet both = shapes;
+    both.pages[0].texts = marks.pages[0].texts;
+    both.pages[0].ruler = marks.pages[0].ruler;
+    constexpr int kDpi = 300;
+    const auto indicesOf = [&](const Sheet& sheet) {
+        const std::optional<QByteArray> png = sheetPagePng(sheet, 0, kDpi);
+        EXPECT_TRUE(png) << "no PNG";
+        std::optional<PngIndices> got = png ? pngIndices(*png) : std::nullopt;
+        EXPECT_TRUE(got) << "the rows do not decode";
+        return got.value_or(PngIndices{});
+    };
+    const PngIndices got = indicesOf(both);
+    const PngIndices decals = indicesOf(shapes);
+    const PngIndices black = indicesOf(marks);
+    ASSERT_EQ(got.depth, 2);
+    ASSERT_EQ(got.paletteSize, 3);
+    ASSERT_EQ(got.indices.size(), decals.indices.size());
+    ASSERT_EQ(got.indices.size(), black.indices.size());
+    const QImage image = sheetPageImage(both, 0, kDpi);
+    ASSERT_EQ(image.format(), QImage::Format_Indexed8);
+    ASSERT_EQ(image.size(), QSize(got.width, got.height));
+    int overlapping = 0;
+    int pastPalette = 0;
+    int wrong = 0;
+    int unlikeImage = 0;
+    for (std::size_t i = 0; i < got.indices.size(); ++i) {
+        const int want = black.indices[i] != 0 ? 2 : decals.indices[i];
+        overlapping += black.indices[i] != 0 && decals.indices[i] != 0;
+        pastPalette += got.indices[i] >= 3;
+        wrong += got.indices[i] != want;
+        const int x = static_cast<int>(i % static_cast<std::size_t>(got.width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(got.width));
+        unlikeImage += image.pixelIndex(x, y) != got.indices[i];
+    }
+    // The fixture is only worth its name if the marks do lie on the decal's ink.
+    EXPECT_GT(overlapping, 1000);
+    EXPECT_EQ(pastPalette, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(unlikeImage, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PngMarksOverDecals, testing::ValuesIn(kStyles), ByName());
+
 } // namespace
 } // namespace vagonum::exporting::test
