@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -111,6 +112,31 @@ TEST(SheetPng, RulerBarsAreTheirLength) {
             EXPECT_NEAR(runAt(ink, x, y, true), bar.width * perMm, 1.0);
             EXPECT_NEAR(runAt(ink, x, y, false), bar.height * perMm, 1.0);
         }
+    }
+}
+
+// The threads of this process, as Linux lists them.
+std::ptrdiff_t threadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return std::distance(begin(tasks), end(tasks));
+}
+
+// A page's texts are drawn in the calling thread alone: work handed to other threads is waited
+// for, and on a busy machine the waits cost far more than the drawing. Threads once started stay
+// a while, so a drawing that started any leaves more than it found.
+TEST(SheetPng, DrawsItsTextsInTheCallingThreadAlone) {
+    SheetOptions options;
+    options.paper = Paper{u"A6", 105, 148};
+    options.labels = true;
+    const SheetLayout layout =
+        layOutSheet({u"2201234", u"5557001", u"6041235"}, DecalSize::direct(3), {}, options);
+    ASSERT_TRUE(layout.sheet);
+    // The first text drawn loads the font, which is no part of what is held here.
+    ASSERT_TRUE(sheetPagePng(*layout.sheet, 0, 72));
+    const std::ptrdiff_t before = threadCount();
+    for (const int dpi : {300, 1200, 2400}) {
+        ASSERT_TRUE(sheetPagePng(*layout.sheet, 0, dpi));
+        EXPECT_EQ(threadCount(), before) << dpi << " dpi";
     }
 }
 
