@@ -275,10 +275,10 @@ Sheet numberedSheet(int count, const DecalSize& size, const Paper& paper, bool l
     return layOutSheet(numbers, size, {}, options).sheet.value();
 }
 
-// Every page of a sheet as PNG files at the print resolution, its labels on or off (the second
-// argument): a label is a few glyphs beside a decal of many arcs, so a labelled sheet should cost
-// little more than the same sheet without them. The process's CPU time counts every thread the
-// drawing may hand work to.
+// Every page of a sheet as PNG files at the print resolution; the benchmarks below run it on the
+// same numbers with the labels off and on (their argument). A label is a few glyphs beside a
+// decal of many arcs, so a labelled page should cost little more than one without them. The
+// process's CPU time counts every thread the drawing may hand work to.
 void pngSheetPages(benchmark::State& state, const Sheet& sheet) {
     std::size_t bytes = 0;
     for (auto _ : state) {
