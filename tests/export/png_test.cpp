@@ -123,7 +123,9 @@ std::ptrdiff_t threadCount() {
 
 // A page's texts are drawn in the calling thread alone: work handed to other threads is waited
 // for, and on a busy machine the waits cost far more than the drawing. Threads once started stay
-// a while, so a drawing that started any leaves more than it found.
+// a while, so a drawing that started any leaves more than it found; threads that other tests
+// started in this process may end meanwhile, but never add to the count. Under CTest each test
+// is a process of its own, so none are there to be taken up instead of new ones.
 TEST(SheetPng, DrawsItsTextsInTheCallingThreadAlone) {
     SheetOptions options;
     options.paper = Paper{u"A6", 105, 148};
@@ -136,7 +138,7 @@ TEST(SheetPng, DrawsItsTextsInTheCallingThreadAlone) {
     const std::ptrdiff_t before = threadCount();
     for (const int dpi : {300, 1200, 2400}) {
         ASSERT_TRUE(sheetPagePng(*layout.sheet, 0, dpi));
-        EXPECT_EQ(threadCount(), before) << dpi << " dpi";
+        EXPECT_LE(threadCount(), before) << dpi << " dpi";
     }
 }
 
