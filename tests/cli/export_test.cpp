@@ -86,6 +86,11 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
     skipped.skip = 7;
     SheetOptions many;
     many.copies = 100;
+    // Either part of the foot goes without the other.
+    SheetOptions noRuler = a5;
+    noRuler.ruler = false;
+    SheetOptions noCaption = a5;
+    noCaption.caption = false;
     DecalStyle red;
     red.ink = *parseInk(u"8B1A1A");
     DecalStyle redKnockOut = red;
@@ -128,6 +133,16 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
          DecalSize::direct(5),
          plain,
          bare},
+        {{"2201234", "6041235", "--height", "5", "--paper", "A5", "--no-ruler"},
+         {"2201234", "6041235"},
+         DecalSize::direct(5),
+         plain,
+         noRuler},
+        {{"2201234", "6041235", "--height", "5", "--paper", "A5", "--no-caption"},
+         {"2201234", "6041235"},
+         DecalSize::direct(5),
+         plain,
+         noCaption},
         {{"2201234", "--height", "5", "--copies", "2"},
          {"2201234"},
          DecalSize::direct(5),
@@ -195,8 +210,14 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(readFile(in("out.svg")), coreSvg(c.numbers, c.size, c.style, c.options));
+        const std::string svg = readFile(in("out.svg"));
+        EXPECT_EQ(svg, coreSvg(c.numbers, c.size, c.style, c.options));
         EXPECT_EQ(entries(), std::vector<std::string>{"out.svg"});
+        // What the page's foot holds, seen in the file itself: the core agrees with whatever the
+        // options were read as.
+        const bool sheet = c.numbers.size() > 1 || c.options.paper;
+        EXPECT_EQ(svg.find(">10 мм</text>") != std::string::npos, sheet && c.options.ruler);
+        EXPECT_EQ(svg.find(">VAGONUM · ") != std::string::npos, sheet && c.options.caption);
     }
 }
 
