@@ -72,6 +72,8 @@ TEST(EstimateOutput, IsWithinAFactorOfTwoOfWhatIsWritten) {
     SheetOptions tight = onPaper("A4");
     tight.gap = 0.5;
     tight.margin = 5;
+    SheetOptions copies = onPaper("A4");
+    copies.copies = 40;
     const SheetCase sheets[] = {
         {"one decal", 1, 10, {}, {}},
         {"one decal, knock-out", 1, 2.3, {true, false, {}}, {}},
@@ -82,6 +84,7 @@ TEST(EstimateOutput, IsWithinAFactorOfTwoOfWhatIsWritten) {
         {"large, several pages", 40, 15, {}, onPaper("A5")},
         {"bare, 8 digits among them", 300, 3, {}, bare, true},
         {"small and many", 3000, 1, {false, false, red}, tight},
+        {"copies in rows", 20, 1.5, {}, copies},
     };
     // The SVG's text is worked out closely; what deflate makes of a PNG's rows, and what the
     // PDF writer makes of the paths, less so.

@@ -162,14 +162,17 @@ constexpr double kPdfFont = 7000;
 
 // The PNG writer's rows deflate, as measured at 300 to 4700 dpi: blank rows at deflate's best,
 // about a thousand to one; a decal by the rows it spans and the edges that change from row to row,
-// which grows as its height in pixels to the power 1.3; a text likewise, a character at a time.
-// A page with the texts apart has two bits a pixel, and its rows change a fifth more.
+// which grows as its height in pixels to the power 1.3, and more slowly for a copy beside its
+// number; a text likewise, a character at a time. A page with the texts apart has two bits a
+// pixel, and its rows change a little more.
 constexpr double kBlankRatio = 1030;
 constexpr double kGrowth = 1.3;
 constexpr double kDecalBytes = 2.6;
 constexpr double kKnockOutDecals = 1.3;
 constexpr double kTextBytes = 0.35;
-constexpr double kTwoBitDecals = 1.2;
+constexpr double kCopyBytes = 3.8;
+constexpr double kCopyGrowth = 1.15;
+constexpr double kTwoBitDecals = 1.1;
 constexpr double kPngFixed = 120; // the signature, the header, palette, pHYs and end chunks
 
 double pngBytes(const Sheet& sheet, std::size_t index, int dpi) {
@@ -183,10 +186,16 @@ double pngBytes(const Sheet& sheet, std::size_t index, int dpi) {
     double bytes = kPngFixed + rowBytes * grid->height / kBlankRatio;
     double shapes = 0;
     const double sevenWide = numberWidth(u"0000000");
+    const PlacedDecal* before = nullptr;
     for (const PlacedDecal& decal : page.decals) {
-        const double wide = numberWidth(decal.number) / sevenWide;
-        shapes += kDecalBytes * wide * (sheet.style.knockOut ? kKnockOutDecals : 1.0) *
-                  std::pow(decal.height * grid->pixelsPerMm, kGrowth);
+        const double wide =
+            numberWidth(decal.number) / sevenWide * (sheet.style.knockOut ? kKnockOutDecals : 1.0);
+        const double rows = decal.height * grid->pixelsPerMm;
+        // A copy beside its number repeats that number's bytes of every row, which deflate finds.
+        const bool copy = before && before->number == decal.number && before->top == decal.top;
+        shapes += copy ? kCopyBytes * wide * std::pow(rows, kCopyGrowth)
+                       : kDecalBytes * wide * std::pow(rows, kGrowth);
+        before = &decal;
     }
     for (const Bar& bar : page.ruler) {
         shapes += 8 * bar.height * grid->pixelsPerMm;
