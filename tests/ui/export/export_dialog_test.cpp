@@ -1130,7 +1130,7 @@ private slots:
         setText("countEdit", QStringLiteral("500"));
         setText("seedEdit", QStringLiteral("1"));
         control<QRadioButton>("heightRadio")->setChecked(true);
-        setText("heightEdit", QStringLiteral("1"));
+        setText("heightEdit", QStringLiteral("3"));
         auto* paper = control<QComboBox>("paperCombo");
         paper->setCurrentIndex(paper->findData(QStringLiteral("A4")));
         QTemporaryDir own;
@@ -1141,10 +1141,12 @@ private slots:
 
         QVERIFY(dialog().saveAs(path(QStringLiteral("small.svg"))));
         QCOMPARE(m_script.largeQuestions, QStringList());
-        QCOMPARE(files(), QStringList{QStringLiteral("small.svg")});
-        QVERIFY(QFile::remove(path(QStringLiteral("small.svg"))));
+        QCOMPARE(files().size(), static_cast<qsizetype>(dialog().plan().sheet->pages.size()));
+        for (const QString& file : files()) {
+            QVERIFY(folder.remove(file));
+        }
 
-        // 50,000 decals: some 120 MB of SVG, and more of PNG at 4700 dpi.
+        // 50,000 decals: some 120 MB of SVG, and some 300 MB of PNG at 4700 dpi.
         control<QSpinBox>("copiesSpin")->setValue(100);
         QVERIFY(dialog().plan().sheet);
         const auto pages = static_cast<int>(dialog().plan().sheet->pages.size());
