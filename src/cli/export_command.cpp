@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "print_formats.h"
 #include "sheet/decal.h"
+#include "sheet/output_size.h"
 #include "sheet/sheet_request.h"
 #include "sheet/svg.h"
 #include "text/text.h"
@@ -459,6 +460,16 @@ int runExport(std::span<const std::string_view> args) {
     }
 
     const int dpi = parsed->dpi.value_or(kDefaultDpi);
+    // A large export takes minutes and fills the disk: it says so before it starts.
+    const OutputEstimate estimate = estimateOutput(sheet,
+                                                   format == Format::Svg   ? SheetFormat::Svg
+                                                   : format == Format::Pdf ? SheetFormat::Pdf
+                                                                           : SheetFormat::Png,
+                                                   dpi);
+    if (estimate.bytes >= kLargeOutputBytes) {
+        complain("writing " + std::to_string(pages) + (pages == 1 ? " page" : " pages") +
+                 ", about " + formatMegabytes(estimate.bytes, '.') + " MB…");
+    }
     std::unique_ptr<PrintFormats> printFormats;
     if (format != Format::Svg) {
         printFormats = std::make_unique<PrintFormats>();

@@ -3,6 +3,7 @@
 #include "export/pdf_png.h"
 #include "export/print.h"
 #include "sheet/messages.h"
+#include "sheet/output_size.h"
 #include "sheet/svg.h"
 #include "sheet_preview.h"
 #include "text/text.h"
@@ -167,6 +168,12 @@ public:
         return QMessageBox::question(owner, QStringLiteral("Сохранить наклейки"), text,
                                      QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    bool askLargeOutput(QWidget* owner, const QString& question) override {
+        return QMessageBox::question(owner, QStringLiteral("Сохранить наклейки"), question,
+                                     QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::Yes) == QMessageBox::Yes;
     }
 
     std::optional<QColor> askColour(QWidget* owner, const QColor& initial) override {
@@ -1154,6 +1161,18 @@ bool ExportDialog::saveAs(const QString& fileName) {
         showNote(QStringLiteral("Формат файла задаётся его окончанием: назовите файл .pdf, "
                                 ".svg или .png."),
                  Tone::Error);
+        return false;
+    }
+    // A large export takes minutes and much of the disk: the user hears how much before any of
+    // it is made.
+    const Format format = *formatOf(fileName);
+    const OutputEstimate estimate = estimateOutput(*m_plan.sheet,
+                                                   format == Format::Svg   ? SheetFormat::Svg
+                                                   : format == Format::Pdf ? SheetFormat::Pdf
+                                                                           : SheetFormat::Png,
+                                                   m_ui.dpiSpin->value());
+    if (estimate.bytes >= kLargeOutputBytes &&
+        !m_prompts->askLargeOutput(this, toQString(largeOutputQuestion(estimate)))) {
         return false;
     }
     if (!writeFiles(fileName)) {

@@ -36,6 +36,9 @@ public:
     virtual std::optional<QString> askFileName(QWidget* owner, const QString& suggested) = 0;
     /// Asks whether to replace the files `names`, which exist. True to replace them.
     virtual bool askReplace(QWidget* owner, const QStringList& names) = 0;
+    /// Asks whether to go on with an export that writes much, `question` saying how much. True to
+    /// go on.
+    virtual bool askLargeOutput(QWidget* owner, const QString& question) = 0;
     /// Asks for the printing colour, starting from `initial`. The colour chosen, or nothing when
     /// the user cancels.
     virtual std::optional<QColor> askColour(QWidget* owner, const QColor& initial) = 0;
@@ -77,7 +80,9 @@ public:
     /// Saves the sheet under a name the user chooses; the format is the name's suffix. Errors
     /// are shown in the dialog, and a file that cannot be written leaves the old one whole.
     void save();
-    /// Saves the sheet as `fileName` without asking for a name; true when it was written.
+    /// Saves the sheet as `fileName` without asking for a name; true when it was written. An
+    /// export of `kLargeOutputBytes` or more asks first whether to go on, and writes nothing when
+    /// the user declines.
     bool saveAs(const QString& fileName);
     /// Prints every page of the sheet on `printer` at its true size; false, with the reason
     /// shown, when there is no sheet or the printer cannot be started.

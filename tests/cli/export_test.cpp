@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -86,6 +87,11 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
     skipped.skip = 7;
     SheetOptions many;
     many.copies = 100;
+    // Either part of the foot goes without the other.
+    SheetOptions noRuler = a5;
+    noRuler.ruler = false;
+    SheetOptions noCaption = a5;
+    noCaption.caption = false;
     DecalStyle red;
     red.ink = *parseInk(u"8B1A1A");
     DecalStyle redKnockOut = red;
@@ -128,6 +134,16 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
          DecalSize::direct(5),
          plain,
          bare},
+        {{"2201234", "6041235", "--height", "5", "--paper", "A5", "--no-ruler"},
+         {"2201234", "6041235"},
+         DecalSize::direct(5),
+         plain,
+         noRuler},
+        {{"2201234", "6041235", "--height", "5", "--paper", "A5", "--no-caption"},
+         {"2201234", "6041235"},
+         DecalSize::direct(5),
+         plain,
+         noCaption},
         {{"2201234", "--height", "5", "--copies", "2"},
          {"2201234"},
          DecalSize::direct(5),
@@ -195,8 +211,14 @@ TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(readFile(in("out.svg")), coreSvg(c.numbers, c.size, c.style, c.options));
+        const std::string svg = readFile(in("out.svg"));
+        EXPECT_EQ(svg, coreSvg(c.numbers, c.size, c.style, c.options));
         EXPECT_EQ(entries(), std::vector<std::string>{"out.svg"});
+        // What the page's foot holds, seen in the file itself: the core agrees with whatever the
+        // options were read as.
+        const bool sheet = c.numbers.size() > 1 || c.options.paper;
+        EXPECT_EQ(svg.find(">10 мм</text>") != std::string::npos, sheet && c.options.ruler);
+        EXPECT_EQ(svg.find(">VAGONUM · ") != std::string::npos, sheet && c.options.caption);
     }
 }
 
@@ -627,6 +649,57 @@ TEST_F(Export, AFailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
                                       in(kPdfPng ? "no/such/folder.pdf" : "no/such/folder.svg")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+}
+
+TEST_F(Export, ALargeExportSaysBeforehandHowLargeItWillBe) {
+    // 50,000 decals of an SVG, some 120 MB in all: over the line, and still quick to write.
+    std::vector<std::string> args{"export", "--height", "1", "--copies", "100", "--paper", "A4"};
+    for (int i = 0; i < 500; ++i) {
+        args.push_back("220" + std::to_string(100 + i) + "0");
+    }
+    const auto said = [](const std::string& err) {
+        const std::vector<std::string> lines = test::linesOf(err);
+        std::pair<std::size_t, double> pagesAndMegabytes{0, 0};
+        if (!lines.empty() &&
+            std::sscanf(lines[0].c_str(), "vagonum-cli: writing %zu pages, about %lf MB…",
+                        &pagesAndMegabytes.first, &pagesAndMegabytes.second) != 2) {
+            ADD_FAILURE() << "not the size beforehand: " << lines[0];
+        }
+        EXPECT_TRUE(lines.empty() || lines[0].ends_with(" MB…")) << err;
+        return pagesAndMegabytes;
+    };
+
+    // Before anything is made: a write that fails afterwards is told of on the next line, with
+    // the exit status it always has.
+    fs::create_directory(in("big-3.svg"));
+    std::vector<std::string> failing = args;
+    failing.insert(failing.end(), {"-o", in("big.svg")});
+    const CliResult failed = runCli(failing);
+    EXPECT_EQ(failed.status, 1);
+    const std::vector<std::string> lines = test::linesOf(failed.err);
+    ASSERT_EQ(lines.size(), 2u) << failed.err;
+    EXPECT_NE(lines[1].find("cannot write "), std::string::npos) << failed.err;
+    EXPECT_NE(lines[1].find("big-3.svg"), std::string::npos) << failed.err;
+    EXPECT_EQ(entries(), std::vector<std::string>{"big-3.svg"});
+    fs::remove(in("big-3.svg"));
+
+    args.insert(args.end(), {"-o", in("big.svg")});
+    const CliResult r = runCli(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(isOneLine(r.err)) << r.err;
+    const auto [pages, megabytes] = said(r.err);
+    EXPECT_EQ(said(failed.err), said(r.err));
+    // As many pages as it wrote, and about as many bytes, rounded to two digits.
+    const std::vector<std::string> files = entries();
+    EXPECT_EQ(pages, files.size());
+    std::uintmax_t bytes = 0;
+    for (const std::string& file : files) {
+        bytes += fs::file_size(in(file));
+    }
+    EXPECT_GT(bytes, 100'000'000u);
+    EXPECT_NEAR(megabytes, static_cast<double>(bytes) / 1e6,
+                static_cast<double>(bytes) / 1e6 * 0.15);
 }
 
 #ifndef _WIN32

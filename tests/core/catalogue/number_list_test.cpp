@@ -276,6 +276,40 @@ TEST(ValidNumbers, OverlappingTemplatesGiveEachNumberOnce) {
     EXPECT_FALSE(none.contains(0));
 }
 
+TEST(ValidNumbers, ATemplateListedTwiceCountsItsNumbersOnce) {
+    // Under two characteristics, or twice under one: each time the same numbers, no more and none
+    // fewer.
+    constexpr std::u16string_view kTwoCharacteristics[] = {u"//t", u"*a", u"1234**Т", u"*b",
+                                                           u"1234**Т"};
+    constexpr std::u16string_view kOneCharacteristic[] = {u"//t", u"*a", u"1234**Т", u"1234**T"};
+    constexpr std::u16string_view kBesideAnother[] = {u"//t", u"*a", u"1234**Т", u"5555555",
+                                                      u"1234**Т"};
+    const NumberPattern any = patternOf(u"???????");
+    struct Case {
+        const char* name;
+        Lines lines;
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        {"two characteristics", Lines{kTwoCharacteristics}, 100 * 9},
+        {"one characteristic", Lines{kOneCharacteristic}, 100 * 9},
+        {"beside another template", Lines{kBesideAnother}, 100 * 9 + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ValidNumbers valid{c.lines};
+        EXPECT_EQ(valid.count(any), c.count);
+        EXPECT_EQ(valid.count(patternOf(u"1234??Т")), 100u * 9);
+        const Numbers numbers = valid.list(any);
+        ASSERT_EQ(numbers.size(), c.count);
+        EXPECT_EQ(numbers.front(), 1234000u);
+        EXPECT_EQ(numbers[899], 1234998u);
+        EXPECT_TRUE(valid.contains(1234567));
+        EXPECT_FALSE(valid.contains(1234569));
+        EXPECT_EQ(valid.from(any, 2, 1234997).numbers, (Numbers{1234997, 1234998}));
+    }
+}
+
 TEST(IsValidNumber, AcceptsSevenDigitsThatFitATemplate) {
     struct Case {
         std::u16string_view number;

@@ -204,6 +204,43 @@ TEST(EightComposer, PrivateWagonsHaveNoCertainPlatform) {
     EXPECT_EQ(line.find(u"площадк"), std::u16string::npos) << toUtf8(line);
 }
 
+TEST(EightComposer, ThePlatformNoteSaysWhyThereIsNoChoice) {
+    struct Case {
+        const char* name;
+        std::u16string_view number; ///< followed; empty for the composer as it starts
+        bool platformChoice;
+        std::u16string_view note;
+    };
+    const Case cases[] = {
+        // A covered wagon may be either: the user picks, and there is nothing to explain.
+        {"a choice", u"", true, u""},
+        {"a choice, followed", u"20012390", true, u""},
+        // A hopper's rows are all without a platform.
+        {"the book gives one", u"3000000", false, u"Другого справочник здесь не даёт."},
+        // Containers on a covered wagon's base take any 7th digit.
+        {"the book says nothing", u"3210000", false, u"Справочник здесь о площадке не говорит."},
+        {"a private wagon", u"55650139", false,
+         u"У собственного вагона 7-я цифра о площадке не говорит."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EightComposer composer;
+        if (!c.number.empty()) {
+            ASSERT_TRUE(composer.follow(c.number));
+        }
+        EXPECT_EQ(composer.fields().platformChoice, c.platformChoice);
+        EXPECT_EQ(toUtf8(composer.platformNote()), toUtf8(c.note));
+    }
+    // The note follows the state, both ways.
+    EightComposer composer;
+    composer.userChecks(Platform::With);
+    EXPECT_EQ(composer.platformNote(), u"");
+    composer.userPicks(&EightFields::kind, 7); // 5 — Крытый (собственный)
+    EXPECT_EQ(composer.platformNote(), u"У собственного вагона 7-я цифра о площадке не говорит.");
+    composer.userPicks(&EightFields::kind, 0);
+    EXPECT_EQ(composer.platformNote(), u"");
+}
+
 TEST(EightComposer, TheSerialTakesOnlyDigitsTheRowAdmits) {
     EightComposer composer;
     composer.userPicks(&EightFields::kind, 1);      // 3 — Прочие

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -414,6 +415,51 @@ TEST(SheetPageSvg, EveryArcLiesOnItsEdgesCircle) {
                 }
                 EXPECT_EQ(k, path.size()) << "commands after the outline";
                 EXPECT_GT(arcs, 0u);
+            }
+        }
+    }
+}
+
+TEST(SheetPageSvg, WritesAnArcOfAQuarterTurnOrLessInOnePiece) {
+    // The digits' rings are cut into quarters and halves, many of them exact quarters: at the
+    // fewest pieces of at most a quarter turn each, 2201234 is 26 arcs whatever its size and
+    // variant, and 12 more if a quarter came out as two.
+    constexpr double kQuarter = std::numbers::pi / 2;
+    struct Case {
+        std::u16string_view number;
+        std::size_t arcs;
+    };
+    const Case cases[] = {{u"2201234", 26}, {u"8909696", 0}, {u"55650139", 0}};
+    for (const Case& c : cases) {
+        // Each edge of the outline as few pieces as there are quarters in its sweep.
+        std::size_t fewest = 0;
+        const Outline outline = *numberOutline(c.number);
+        for (const Contour& contour : outline.contours) {
+            for (const Edge& edge : contour) {
+                if (edge.kind == Edge::Kind::Arc) {
+                    fewest +=
+                        std::abs(edge.endAngle - edge.startAngle) <= kQuarter + 1e-6 ? 1u : 2u;
+                }
+            }
+        }
+        if (c.arcs != 0) {
+            EXPECT_EQ(fewest, c.arcs) << toUtf8(c.number);
+        }
+        for (const double height : {0.1, 2.3, 10.0, 123.4}) {
+            for (const DecalStyle style : {DecalStyle{false, false, {}}, DecalStyle{true, true, {}},
+                                           DecalStyle{false, true, {}}}) {
+                SCOPED_TRACE(toUtf8(c.number) + " at " + std::to_string(height) + " mm" +
+                             (style.knockOut ? ", knock-out" : "") +
+                             (style.mirror ? ", mirrored" : ""));
+                const SheetLayout layout =
+                    layOutSheet({std::u16string(c.number)}, DecalSize::direct(height), style, {});
+                ASSERT_TRUE(layout.sheet);
+                const std::string svg = sheetPageSvg(*layout.sheet, 0);
+                const std::vector<PathCommand> path =
+                    parsePath(attribute(svg, elements(svg, "path").at(0), "d").value_or(""));
+                EXPECT_EQ(std::count_if(path.begin(), path.end(),
+                                        [](const PathCommand& p) { return p.command == 'A'; }),
+                          static_cast<std::ptrdiff_t>(fewest));
             }
         }
     }

@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolTip>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -55,6 +56,8 @@ struct SaveScript {
     QStringList replaceQuestions; // the names each replace question listed
     QStringList offered;          // the name each name question offered
     std::optional<QColor> colour; // answered to the colour question; nothing cancels
+    bool goOn = true;             // answered to the question before a large export
+    QStringList largeQuestions;   // each question asked before a large export
 };
 
 class ScriptedPrompts : public ExportPrompts {
@@ -70,6 +73,10 @@ public:
     bool askReplace(QWidget*, const QStringList& names) override {
         m_script.replaceQuestions.append(names.join(QLatin1Char('|')));
         return m_script.replace;
+    }
+    bool askLargeOutput(QWidget*, const QString& question) override {
+        m_script.largeQuestions.append(question);
+        return m_script.goOn;
     }
     std::optional<QColor> askColour(QWidget*, const QColor&) override { return m_script.colour; }
 
@@ -1112,6 +1119,68 @@ private slots:
 
         QVERIFY(!dialog().saveAs(path(QStringLiteral("sheet.txt"))));
         QVERIFY(control<QLabel>("messageLabel")->text().contains(QStringLiteral(".pdf")));
+    }
+
+    // An export of 100 MB or more asks first, saying how many files and about how many
+    // megabytes; No writes nothing, and a smaller export asks nothing.
+    void asksBeforeALargeExport() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("randomRadio")->setChecked(true);
+        setText("patternEdit", qs(kTemplate));
+        setText("countEdit", QStringLiteral("500"));
+        setText("seedEdit", QStringLiteral("1"));
+        control<QRadioButton>("heightRadio")->setChecked(true);
+        setText("heightEdit", QStringLiteral("3"));
+        auto* paper = control<QComboBox>("paperCombo");
+        paper->setCurrentIndex(paper->findData(QStringLiteral("A4")));
+        QTemporaryDir own;
+        QVERIFY(own.isValid());
+        QDir folder(own.path());
+        const auto path = [&own](const QString& name) { return own.filePath(name); };
+        const auto files = [&folder] { return folder.entryList(QDir::Files, QDir::Name); };
+
+        QVERIFY(dialog().saveAs(path(QStringLiteral("small.svg"))));
+        QCOMPARE(m_script.largeQuestions, QStringList());
+        QCOMPARE(files().size(), static_cast<qsizetype>(dialog().plan().sheet->pages.size()));
+        for (const QString& file : files()) {
+            QVERIFY(folder.remove(file));
+        }
+
+        // 50,000 decals: some 120 MB of SVG, and some 300 MB of PNG at 4700 dpi.
+        control<QSpinBox>("copiesSpin")->setValue(100);
+        QVERIFY(dialog().plan().sheet);
+        const auto pages = static_cast<int>(dialog().plan().sheet->pages.size());
+        const QRegularExpression question(
+            QStringLiteral("^Буд(ет записан|ут записаны|ет записано) (\\d+) (файл|файла|файлов), "
+                           "около (\\d+) МБ\\. Продолжить\\?$"));
+        m_script.goOn = false;
+        control<QSpinBox>("dpiSpin")->setValue(4700);
+        for (const char* name : {"large.svg", "large.png"}) {
+            m_script.largeQuestions.clear();
+            QVERIFY2(!dialog().saveAs(path(QString::fromLatin1(name))), name);
+            QCOMPARE(m_script.largeQuestions.size(), 1);
+            const QRegularExpressionMatch asked = question.match(m_script.largeQuestions[0]);
+            QVERIFY2(asked.hasMatch(), qPrintable(m_script.largeQuestions[0]));
+            QCOMPARE(asked.captured(2).toInt(), pages);
+            QCOMPARE(files(), QStringList());
+        }
+        QCOMPARE(m_script.replaceQuestions, QStringList());
+
+        m_script.goOn = true;
+        m_script.largeQuestions.clear();
+        QVERIFY(dialog().saveAs(path(QStringLiteral("large.svg"))));
+        QCOMPARE(m_script.largeQuestions.size(), 1);
+        QCOMPARE(files().size(), pages);
+        qint64 bytes = 0;
+        for (const QFileInfo& file : folder.entryInfoList(QDir::Files)) {
+            bytes += file.size();
+        }
+        // About what was written, rounded to two digits.
+        const double megabytes = question.match(m_script.largeQuestions[0]).captured(4).toDouble();
+        QVERIFY2(
+            std::abs(megabytes - static_cast<double>(bytes) / 1e6) <
+                0.15 * static_cast<double>(bytes) / 1e6,
+            qPrintable(m_script.largeQuestions[0] + QStringLiteral(" for %1 bytes").arg(bytes)));
     }
 
     // A printed page has the digits as high as asked: 7 mm digits are 70 pixels at 254 dpi.
