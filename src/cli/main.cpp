@@ -145,9 +145,11 @@ struct Command {
 constexpr Command kCommands[] = {
     {"draw", runDraw, "draw NUMBER -o FILE [--invert] [--allow-wrong-check]",
      R"(  draw NUMBER -o FILE [--invert] [--allow-wrong-check]
-                        write the stencil picture of NUMBER to FILE as a BMP file
-                        (FILE "-" is standard output); --invert draws white digits
-                        on black. NUMBER is seven digits, also written with the
+                        write the stencil picture of NUMBER to FILE, pixel for
+                        pixel: a 1-bit PNG file when FILE ends in .png, a BMP file
+                        when it ends in .bmp or has no suffix; any other suffix is
+                        refused. FILE "-" is standard output, as BMP. --invert
+                        draws white digits on black. NUMBER is seven digits, also written with the
                         dash (220-1234), or eight, also written with the check
                         digit apart (55650139, 5565013-9, "5565 0139"), painted
                         in one row; an 8-digit NUMBER whose check digit is wrong
@@ -278,7 +280,7 @@ constexpr const char* kOtherHelp =
 
 Examples of the other commands:
   vagonum-cli draw 220-1234 -o 2201234.bmp
-  vagonum-cli draw 5565013-9 -o 55650139.bmp
+  vagonum-cli draw 5565013-9 -o 55650139.png
   vagonum-cli chars цистерна
   vagonum-cli templates "4-осная для кислот"
   vagonum-cli decode 2210010 9912345
