@@ -94,21 +94,13 @@ std::optional<std::u16string> numberArgument(std::string_view arg) {
     return text ? wagonNumber(*text) : std::nullopt;
 }
 
-bool readStandardInput(std::string& text, std::size_t limit, std::string_view tooLong) {
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        text.append(buffer, got);
-        if (text.size() > limit) {
-            complain(tooLong);
-            return false;
-        }
-    }
-    if (std::ferror(stdin)) {
-        complain("cannot read standard input");
-        return false;
-    }
-    return true;
+void complainLineTooLong(std::size_t line) {
+    complain("line " + std::to_string(line) + " of standard input is too long: more than " +
+             std::to_string(kMaxInputLine) + " bytes");
+}
+
+void complainUnreadable(const std::error_code& error) {
+    complain("cannot read standard input: " + error.message());
 }
 
 std::optional<std::u16string> eightDigitArgument(std::string_view arg) {
@@ -168,8 +160,10 @@ constexpr Command kCommands[] = {
                         digits, also written with the dash (220-1234), or eight,
                         also written with the check digit apart (5565013-9,
                         "5565 0139"); both may stand on one sheet. "-" reads the
-                        numbers from standard input, one a line (at most 100000
-                        numbers, and 1600000 bytes)
+                        numbers from standard input, one a line or several
+                        parted by commas; at most 100000 numbers, on lines of at
+                        most 65536 bytes. Reading stops at the first line that
+                        is no number, too long, or holds a number too many
     --height MM         the height of the digits on the decal, in millimetres,
                         0.1 to 100000
     --scale S           the model scale: 0 (1:43.5), 0m (1:45), H0 (1:87),
@@ -267,7 +261,10 @@ constexpr Command kCommands[] = {
                         its check digit ("5565013 → 5565013-9"). Spaces and a
                         dash may stand between the digits ("5565 0139",
                         "5565013-9"); "-" reads the numbers from standard input,
-                        one a line. Exit status 1 when a number is wrong
+                        one a line of at most 65536 bytes, and answers each as it
+                        is read: at a line that is no number or too long the
+                        answers before it are written and check stops with exit
+                        status 2. Exit status 1 when a number is wrong
                         Examples:
                           vagonum-cli check 55650139 2942676-2 5934973
                           vagonum-cli check - < numbers.txt

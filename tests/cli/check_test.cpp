@@ -5,6 +5,7 @@
 #include "text/text.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ using test::isComplaintAndUsage;
 using test::isOneLine;
 using test::runCli;
 using Check = test::FolderTest;
+
+// The longest line of standard input that is read.
+constexpr std::size_t kMaxInputLine = 65536;
 
 TEST_F(Check, AnswersEachNumberOnALineInItsOrder) {
     struct Case {
@@ -93,9 +97,8 @@ TEST_F(Check, RefusesWhatIsNoNumberBeforeAnsweringAny) {
         {{"check", "5565O139"}, "", "not a 7- or 8-digit number: \"5565O139\""},
         {{"check", "-5565013"}, "", "not a 7- or 8-digit number: \"-5565013\""},
         {{"check", "556501"}, "", "not a 7- or 8-digit number: \"556501\""},
-        {{"check", "-"},
-         "55650139\n5565013?\n",
-         "not a 7- or 8-digit number on line 2 of standard input: \"5565013?\""},
+        // An argument after standard input is made sure of before standard input is read.
+        {{"check", "-", "5565O139"}, "55650139\n", "not a 7- or 8-digit number: \"5565O139\""},
     };
     for (const Case& c : cases) {
         std::string input = test::kNoInput;
@@ -191,20 +194,66 @@ TEST_F(Check, ABigMixedInputIsAnsweredAsTheRulesAnswerEachNumber) {
     EXPECT_EQ(mixed.out, answerByTheRules(u"5565013") + expected + answerByTheRules(u"29426762"));
 }
 
-TEST_F(Check, ABadLineFarOnInABigInputAnswersForAll) {
-    // More answers than are written at once come before it: none of them may be written.
-    std::string input;
+TEST_F(Check, StandardInputIsAnsweredUpToALineItCannotTake) {
+    // More answers than are written at once come before the line: they are all written, and
+    // nothing after it.
+    std::string many;
+    std::string answered = "5565013-9: верен\n";
     for (int i = 0; i < 50000; ++i) {
-        input += i % 2 == 0 ? "29426762\n" : "5565013-9\n";
+        many += i % 2 == 0 ? "29426762\n" : "5565013-9\n";
+        answered += i % 2 == 0 ? "2942676-2: неверен, контрольная цифра должна быть 4; может "
+                                 "быть, 2142676-2\n"
+                               : "5565013-9: верен\n";
     }
-    input += "5565013\n55650139 x\n55650139\n";
-    test::writeFile(in("numbers.txt"), input);
-    const auto r = runCli({"check", "55650139", "-"}, in("numbers.txt"));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "vagonum-cli: not a 7- or 8-digit number on line 50002 of standard input: "
-                     "\"55650139 x\"\n");
+    const std::string padded = std::string(kMaxInputLine - 8, ' ') + "55650139";
+    struct Case {
+        std::string name;
+        std::string input;
+        std::string out; // after the answer of the first argument
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {"a line that is no number far on", many + "5565013\n55650139 x\n55650139\n",
+         answered + "5565013 → 5565013-9\n",
+         "not a 7- or 8-digit number on line 50002 of standard input: \"55650139 x\""},
+        {"a line that is no number at once", "5565013?\n55650139\n", "5565013-9: верен\n",
+         "not a 7- or 8-digit number on line 1 of standard input: \"5565013?\""},
+        {"a line too long to be held",
+         "5565013\n" + std::string(kMaxInputLine + 1, '5') + "\n55650139\n",
+         "5565013-9: верен\n5565013 → 5565013-9\n",
+         "line 2 of standard input is too long: more than 65536 bytes"},
+        {"a last line too long, without a line break", "\n\n" + std::string(3 * kMaxInputLine, ' '),
+         "5565013-9: верен\n", "line 3 of standard input is too long: more than 65536 bytes"},
+        {"a line as long as a line may be", "5565013\n" + padded + "\n" + padded,
+         "5565013-9: верен\n5565013 → 5565013-9\n5565013-9: верен\n5565013-9: верен\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(in("numbers.txt"), c.input);
+        const auto r = runCli({"check", "55650139", "-", "5565013"}, in("numbers.txt"));
+        if (c.complaint.empty()) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, c.out + "5565013 → 5565013-9\n");
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out.size(), c.out.size());
+        EXPECT_TRUE(r.out == c.out); // the texts are too long to print
+        EXPECT_EQ(r.err, "vagonum-cli: " + c.complaint + "\n");
+    }
 }
+
+#ifndef _WIN32
+TEST_F(Check, StandardInputThatCannotBeReadIsNamedWithTheReason) {
+    // A folder opens as a file but cannot be read as one.
+    std::filesystem::create_directory(in("folder"));
+    const auto r = runCli({"check", "55650139", "-"}, in("folder"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "5565013-9: верен\n");
+    EXPECT_EQ(r.err, "vagonum-cli: cannot read standard input: Is a directory\n");
+}
+#endif
 
 } // namespace
 } // namespace vagonum

@@ -329,6 +329,9 @@ TEST_F(Export, DashReadsTheNumbersFromStandardInput) {
         {"2201234\n5565 0138\n", 2,
          "the check digit of \"5565 0138\" on line 2 of standard input is wrong, it should be 9 "
          "(5565013-9)"},
+        // A lone "\r" ends a line as well, and the lines after it are counted on.
+        {"2201234\r2201235\r6041236\nabc\n", 2, "line 4 of standard input: \"abc\""},
+        {"2201234\r2201235\r\n6041236\nabc\n", 2, "line 4 of standard input: \"abc\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -382,14 +385,25 @@ TEST_F(Export, TheLimitsOfASheetSayWhatTheyCount) {
         std::string complaint;
     };
     const Case cases[] = {
-        {std::string(1600001, '\n'),
+        {"2201234\n" + std::string(65537, '1') + "\n",
          {},
-         "standard input is too long: more than 1600000 bytes (a sheet holds at most 100000 "
-         "numbers, one a line)"},
+         "line 2 of standard input is too long: more than 65536 bytes"},
+        {std::string(65537, ' '),
+         {},
+         "line 1 of standard input is too long: more than 65536 bytes"},
         {repeated("2201234\n", 100001),
          {},
          "too many numbers: more than 100000, counting those given and the lines of standard "
          "input that hold one"},
+        // Reading stops at the number too many: what follows it is never read.
+        {repeated("2201234\n", 100001) + "abc\n" + std::string(65537, '1'),
+         {},
+         "too many numbers: more than 100000, counting those given and the lines of standard "
+         "input that hold one"},
+        // Blank lines take no room, however many there are.
+        {std::string(1600001, '\n') + "2201234\nabc\n",
+         {},
+         "not a 7- or 8-digit number on line 1600003 of standard input: \"abc\""},
         {repeated("2201234\n", 1001),
          {"--copies", "100"},
          "too many decals: 1001 numbers in 100 copies make 100100, and at most 100000 go on one "
