@@ -223,7 +223,9 @@ constexpr Command kCommands[] = {
                         "*" any digit, "Т" a brake digit 0 to 8, "WW" any
                         two digits. Of eight digits and "?" (6001??3?, also
                         6001??3-?), PATTERN lists the 8-digit numbers with
-                        the right check digit that the 2005 table knows
+                        the right check digit that the 2005 table knows. A
+                        PATTERN that no valid number fits is refused as a bad
+                        argument, with a line saying so
     --count N           N distinct numbers among them, chosen at random; at
                         most as many as fit PATTERN
     --seed S            the seed of the random choice, 0 to 18446744073709551615:
@@ -231,9 +233,9 @@ constexpr Command kCommands[] = {
     --from NUMBER       with --count: the first N valid numbers from NUMBER on
                         (an 8-digit NUMBER for an 8-digit PATTERN)
                         Examples:
-                          vagonum-cli numbers 220***Т --count 5 --seed 1
-                          vagonum-cli numbers 6001??3?
-                          vagonum-cli numbers 220???? --count 24 --seed 7 |
+                          vagonum-cli numbers "220***Т" --count 5 --seed 1
+                          vagonum-cli numbers "6001??3?"
+                          vagonum-cli numbers "220????" --count 24 --seed 7 |
                             vagonum-cli export - --paper A5 --scale H0
                             --prototype-height 200 -o train.pdf
 )"},
