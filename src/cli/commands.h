@@ -31,7 +31,8 @@ inline constexpr std::size_t kQuotedLength = 80;
 
 /// An argument as a complaint shows it, so that the complaint stays one line and the quote never
 /// passes for a value it is not: in double quotes, its first `limit` characters (or bytes, for an
-/// argument that is not UTF-8) and "…" after the closing quote when there were more. ASCII
+/// argument that is not UTF-8) and "…" after the closing quote when there were more. A double
+/// quote inside is shown as \", so that it never passes for the closing one. ASCII
 /// control characters, and every byte of an argument that is not UTF-8, are shown as \xNN; a
 /// character that shows as nothing, looks like a plain space or turns or breaks the line (C1
 /// controls, U+00A0 and the other spaces, U+00AD, the zero-width and direction marks such as

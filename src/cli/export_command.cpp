@@ -338,7 +338,8 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
                  mm(error.areaHeight) + " mm, and the ruler and caption leave no room for a decal");
         break;
     case SheetError::Kind::SkipTooLarge:
-        complain("cannot skip " + std::to_string(error.skip) + " places: the first page holds " +
+        complain("cannot skip " + std::to_string(error.skip) +
+                 (error.skip == 1 ? " place" : " places") + ": the first page holds " +
                  std::to_string(error.places) + ", and at least one is needed for decals");
         break;
     default:

@@ -25,7 +25,7 @@ void complain(std::string_view message) {
 
 bool write(std::string_view text) {
     if (const std::error_code error = writeText(text)) {
-        complain("cannot write to standard output: " + error.message());
+        complain("cannot write standard output: " + error.message());
         return false;
     }
     return true;
@@ -73,7 +73,10 @@ std::string quoted(std::string_view arg, std::size_t limit) {
         }
         std::size_t length = 1;
         const char32_t c = byte < 0x80 ? byte : codePointAt(arg, at, length);
-        if (invisible(c)) {
+        if (c == '"') {
+            // Escaped, so that the quote around the value is the only one that ends it.
+            shown += "\\\"";
+        } else if (invisible(c)) {
             std::snprintf(escape, sizeof escape, c > 0xFFFF ? "\\U%08X" : "\\u%04X",
                           static_cast<unsigned>(c));
             shown += escape;

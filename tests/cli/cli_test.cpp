@@ -148,6 +148,10 @@ TEST(Cli, QuotesShowInvisibleCharactersAndCutLongArguments) {
         {"a\U000E0041b", "\"a\\U000E0041b\""}, // a tag character
         {"a\tb\rc", "\"a\\x09b\\x0dc\""},
         {"цистерна 中", "\"цистерна 中\""}, // visible letters stay as they are
+        // A quote inside never passes for the one that ends the value.
+        {"a\"b", "\"a\\\"b\""},
+        {"\"\"", "\"\\\"\\\"\""},
+        {"a\\b", "\"a\\b\""},
         {x80, inQuotes(x80)},
         {x80 + "x", inQuotes(x80) + "…"},
         {x80 + x80 + "\n", inQuotes(x80) + "…"},

@@ -349,16 +349,25 @@ TEST(Numbers, MisusedArgumentsSayWhatIsWrongAndGiveTheUsageLine) {
 #ifndef _WIN32
 
 TEST(Numbers, FailedWriteIsReportedWithStatusOne) {
-    const test::TempFolder folder;
-    const std::string errors = folder.in("errors");
-    const std::string command =
-        std::string("'") + VAGONUM_CLI + "' numbers '99WW**T' >/dev/full 2>'" + errors + "'";
-    const int status = std::system(command.c_str());
-    const std::string err = test::readFile(errors);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(isOneLine(err)) << err;
-    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+    // Every command that writes standard output says so in the same words.
+    const char* const commands[] = {
+        "numbers '99WW**T'",
+        "check 55650139",
+        "draw 2201234 -o -",
+        "export 2201234 --height 5 --format svg -o -",
+    };
+    for (const char* const arguments : commands) {
+        SCOPED_TRACE(arguments);
+        const test::TempFolder folder;
+        const std::string errors = folder.in("errors");
+        const std::string command =
+            std::string("'") + VAGONUM_CLI + "' " + arguments + " >/dev/full 2>'" + errors + "'";
+        const int status = std::system(command.c_str());
+        const std::string err = test::readFile(errors);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(err, "vagonum-cli: cannot write standard output: No space left on device\n");
+    }
 }
 
 #endif
