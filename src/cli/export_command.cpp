@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "print_formats.h"
 #include "sheet/decal.h"
+#include "sheet/page_raster.h"
 #include "sheet/sheet_request.h"
 #include "sheet/svg.h"
 #include "text/text.h"
@@ -363,6 +364,34 @@ void complainHeight(const DecalSize& size, const ExportArgs& args) {
              " mm on the prototype are " + height + " mm high; they must be " + range);
 }
 
+// Whether every page of the sheet fits in a PNG file at `dpi`.
+bool pngPagesFit(const Sheet& sheet, int dpi) {
+    for (std::size_t page = 0; page < sheet.pages.size(); ++page) {
+        if (!pageGrid(sheet, page, dpi)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Says that a page is too large for a PNG file at `dpi`, with the highest resolution at which
+// every page fits, found by halving: a page's pixels grow with the resolution.
+void complainPngTooLarge(const Sheet& sheet, int dpi) {
+    if (!pngPagesFit(sheet, kMinDpi)) {
+        complain("the page is too large for a PNG file even at " + std::to_string(kMinDpi) +
+                 " dpi: write SVG or PDF instead");
+        return;
+    }
+    int fits = kMinDpi;
+    int fails = dpi;
+    while (fails - fits > 1) {
+        const int middle = fits + (fails - fits) / 2;
+        (pngPagesFit(sheet, middle) ? fits : fails) = middle;
+    }
+    complain("the page is too large for a PNG file at " + std::to_string(dpi) +
+             " dpi: choose --dpi " + std::to_string(fits) + " or lower");
+}
+
 std::vector<std::uint8_t> bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
@@ -455,6 +484,10 @@ int runExport(std::span<const std::string_view> args) {
     }
 
     const int dpi = parsed->dpi.value_or(kDefaultDpi);
+    if (format == Format::Png && !pngPagesFit(sheet, dpi)) {
+        complainPngTooLarge(sheet, dpi);
+        return kBadArgument;
+    }
     std::unique_ptr<PrintFormats> printFormats;
     if (format != Format::Svg) {
         printFormats = std::make_unique<PrintFormats>();

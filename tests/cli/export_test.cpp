@@ -1,7 +1,9 @@
 #include "folder_test.h"
 #include "run_cli.h"
 #include "sheet/decal.h"
+#include "sheet/page_raster.h"
 #include "sheet/svg.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -464,6 +466,66 @@ TEST_F(Export, PdfPagesAreNoLargerThanPdfReadersOpen) {
     EXPECT_EQ(dpi.status, 2);
     EXPECT_EQ(dpi.err, "vagonum-cli: --dpi is for PNG files: a PDF file is drawn at its true size "
                        "at any resolution\n");
+}
+
+// A page too large for a PNG file at the resolution asked for names the highest at which every
+// page of the sheet fits, or says that none does.
+TEST_F(Export, PngTooLargeNamesTheHighestResolutionThatFits) {
+    if (!kPdfPng) {
+        GTEST_SKIP() << "this build writes no PNG";
+    }
+    struct Case {
+        std::vector<std::u16string> numbers;
+        std::string height;
+        std::string paper; // empty for a single decal's page
+        std::string dpi;
+    };
+    const Case cases[] = {
+        {{u"2201234"}, "1000", "", "1200"},
+        {{u"2201234"}, "1000", "", "9600"},
+        {{u"2201234", u"6041235"}, "5", "A4", "9600"},
+        {{u"2201234", u"6041235"}, "100", "600x400", "4800"},
+        {{u"2201234"}, "100000", "", "72"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        SheetOptions options;
+        std::vector<std::string> args{"export"};
+        for (const std::u16string& number : c.numbers) {
+            args.push_back(toUtf8(number));
+        }
+        args.insert(args.end(), {"--height", c.height, "--dpi", c.dpi, "-o", in("big.png")});
+        if (!c.paper.empty()) {
+            options.paper = parsePaper(fromAscii(c.paper));
+            args.insert(args.end(), {"--paper", c.paper});
+        }
+        const SheetLayout layout =
+            layOutSheet(c.numbers, DecalSize::direct(std::stod(c.height)), {}, options);
+        ASSERT_TRUE(layout.sheet);
+        const Sheet& sheet = *layout.sheet;
+        const auto fits = [&](int dpi) {
+            for (std::size_t page = 0; page < sheet.pages.size(); ++page) {
+                if (!pageGrid(sheet, page, dpi)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        ASSERT_FALSE(fits(std::stoi(c.dpi)));
+        int highest = 71;
+        while (highest + 1 < std::stoi(c.dpi) && fits(highest + 1)) {
+            ++highest;
+        }
+        const CliResult r = runCli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  highest < 72
+                      ? "vagonum-cli: the page is too large for a PNG file even at 72 dpi: write "
+                        "SVG or PDF instead\n"
+                      : "vagonum-cli: the page is too large for a PNG file at " + c.dpi +
+                            " dpi: choose --dpi " + std::to_string(highest) + " or lower\n");
+        EXPECT_TRUE(entries().empty());
+    }
 }
 
 // 1200 dpi unless asked otherwise, and every resolution from 72 to 9600 dpi, in the pixels and
