@@ -225,6 +225,33 @@ TEST(Cli, EveryCommandShowsItsOwnHelp) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"--help"});
 }
 
+// A shell puts the names of the files that match a word with "?" or "*" in its place: an example
+// a user copies must quote every pattern.
+TEST(Cli, ExamplesOfTheHelpQuoteEveryPattern) {
+    const test::CliResult r = test::runCli({"--help"});
+    ASSERT_EQ(r.status, 0);
+    std::size_t examples = 0;
+    for (const std::string& line : test::linesOf(r.out)) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line.compare(start, 12, "vagonum-cli ") != 0) {
+            continue;
+        }
+        ++examples;
+        char quote = 0;
+        for (const char c : line.substr(start)) {
+            if (quote != 0) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else {
+                EXPECT_TRUE(c != '?' && c != '*' && c != '[') << line;
+            }
+        }
+        EXPECT_EQ(quote, 0) << line;
+    }
+    EXPECT_GT(examples, 0u) << r.out;
+}
+
 TEST(Cli, VersionIsTheProjectsVersion) {
     const test::CliResult r = test::runCli({"--version"});
     EXPECT_EQ(r.status, 0);
