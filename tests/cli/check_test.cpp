@@ -4,11 +4,22 @@
 #include "run_cli.h"
 #include "text/text.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace vagonum {
 namespace {
@@ -245,6 +256,83 @@ TEST_F(Check, StandardInputIsAnsweredUpToALineItCannotTake) {
 }
 
 #ifndef _WIN32
+// Reads from `fd` until a line break has come, or `seconds` have passed without one.
+std::string readLineWithin(int fd, int seconds) {
+    std::string text;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!text.ends_with('\n')) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        pollfd wait{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char c = 0;
+        if (read(fd, &c, 1) != 1) {
+            break;
+        }
+        text += c;
+    }
+    return text;
+}
+
+TEST_F(Check, StandardInputIsAnsweredAsEachLineComes) {
+    // A number typed, or written into a pipe by a program that waits for its answer, is answered
+    // before the next one comes.
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (const int fd : {input[0], input[1], output[0], output[1]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    std::string program = VAGONUM_CLI;
+    std::string command = "check";
+    std::string dash = "-";
+    char* argv[] = {program.data(), command.data(), dash.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    const std::pair<std::string, std::string> exchanges[] = {
+        {"55650139\n", "5565013-9: верен\n"},
+        {"\n5565013\n", "5565013 → 5565013-9\n"},
+        {"5565 01", ""}, // half a line has no answer yet
+        {"39\r\n", "5565013-9: верен\n"},
+    };
+    for (const auto& [line, answer] : exchanges) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(write(input[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        if (!answer.empty()) {
+            EXPECT_EQ(readLineWithin(output[0], 10), answer);
+        }
+    }
+    // At the end of the input it ends, with nothing more to say.
+    close(input[1]);
+    EXPECT_EQ(readLineWithin(output[0], 10), "");
+    close(output[0]);
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        ADD_FAILURE() << "check - did not end at the end of its input";
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(Check, StandardInputThatCannotBeReadIsNamedWithTheReason) {
     // A folder opens as a file but cannot be read as one.
     std::filesystem::create_directory(in("folder"));
