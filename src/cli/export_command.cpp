@@ -122,6 +122,9 @@ bool readNumbers(std::vector<std::u16string>& numbers, bool allowWrongCheck) {
     // The lines before that a lone "\r" ended, which the list reader counts as lines too.
     std::size_t parted = 0;
     const auto take = [&](std::string_view line, std::size_t number) {
+        if (line.empty()) {
+            return true;
+        }
         const bool first = number == 1;
         number += parted;
         const std::optional<std::u16string> wide = fromUtf8(line);
