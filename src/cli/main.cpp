@@ -144,11 +144,12 @@ constexpr Command kCommands[] = {
                         pixel: a 1-bit PNG file when FILE ends in .png, a BMP file
                         when it ends in .bmp or has no suffix; any other suffix is
                         refused. FILE "-" is standard output, as BMP. --invert
-                        draws white digits on black. NUMBER is seven digits, also written with the
-                        dash (220-1234), or eight, also written with the check
-                        digit apart (55650139, 5565013-9, "5565 0139"), painted
-                        in one row; an 8-digit NUMBER whose check digit is wrong
-                        is refused unless --allow-wrong-check is given
+                        draws white digits on black. NUMBER is seven digits, also
+                        written with the dash (220-1234), or eight, also written
+                        with the check digit apart (55650139, 5565013-9,
+                        "5565 0139"), painted in one row; an 8-digit NUMBER whose
+                        check digit is wrong is refused unless
+                        --allow-wrong-check is given
 )"},
     {"export", runExport,
      "export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM) [OPTION...]",
