@@ -55,16 +55,32 @@ bool takeAll(std::string_view text) {
     return true;
 }
 
-// The whole of `check -` after standard input is read: every line made sure of, then answered
-// into pieces of what the command writes at once.
+// The whole of `check -` but the system's reading and writing: the input cut into lines as it
+// arrives in pieces of what one read gives, each line answered, and the answers given on in
+// pieces of what the command writes at once.
 void BM_CheckMillionNumbers(benchmark::State& state) {
     const std::string input = numbersText(static_cast<int>(state.range(0)), state.range(1) != 0);
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
     for (auto _ : state) {
-        std::string_view bad;
-        benchmark::DoNotOptimize(firstLineNoNumber(input, bad));
         CheckAnswers answers;
-        answers.text.reserve((std::size_t{1} << 16) + 256);
-        answerLines(input, answers, takeAll, std::size_t{1} << 16);
+        answers.text.reserve(kPiece + 256);
+        const auto take = [&](std::string_view line, std::size_t number) {
+            if (!answerLine(line, number, answers)) {
+                return false;
+            }
+            if (answers.text.size() >= kPiece) {
+                takeAll(answers.text);
+                answers.text.clear();
+            }
+            return true;
+        };
+        LineReader lines;
+        for (std::size_t at = 0; at < input.size(); at += kMaxInputLine) {
+            lines.feed(std::string_view(input).substr(at, kMaxInputLine), take);
+            takeAll(answers.text);
+            answers.text.clear();
+        }
+        lines.finish(take);
         takeAll(answers.text);
         benchmark::DoNotOptimize(answers.wrong);
     }

@@ -1,6 +1,7 @@
 #include "picture/bmp.h"
 #include "picture/glyphs.h"
 #include "picture/number_picture.h"
+#include "picture/png.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -71,5 +72,18 @@ void BM_EncodeBmp(benchmark::State& state) {
                             static_cast<std::int64_t>(bmpRowSize(kWidestWidth) * Raster::kHeight));
 }
 BENCHMARK(BM_EncodeBmp);
+
+// The PNG file draw writes of the widest picture, pixels processed a second.
+void BM_EncodePng(benchmark::State& state) {
+    const Raster picture = *DrawNumber(u"8888888", false);
+    for (auto _ : state) {
+        std::vector<std::uint8_t> file = encodePng(picture);
+        benchmark::DoNotOptimize(file.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * picture.width() *
+                            picture.height());
+}
+BENCHMARK(BM_EncodePng);
 
 } // namespace

@@ -197,19 +197,6 @@ void checkAnswer(std::string_view written) {
                  "a wrong number is told as wrong", *number);
 }
 
-// Stands in for standard output, failing after a given number of pieces.
-std::string g_written;
-int g_writesLeft = 0;
-
-bool writeSome(std::string_view piece) {
-    if (g_writesLeft == 0) {
-        return false;
-    }
-    --g_writesLeft;
-    g_written += piece;
-    return true;
-}
-
 // A text of lines, one character a byte, digits most often.
 std::string linesText(fuzz::Reader& in) {
     static constexpr char kOthers[] = {' ', '-', '\t', '\r', '\n', '\n', 'x', '\0'};
@@ -223,21 +210,33 @@ std::string linesText(fuzz::Reader& in) {
 
 void checkLines(fuzz::Reader& in, bool byteOrderMark) {
     const std::size_t piece = in.byte() % 64 + 1;
-    const int writes = in.byte() % 8 == 0 ? static_cast<int>(in.byte() % 4) : -1;
+    const std::size_t maxLine = in.byte() % 16 + 1;
     std::string input = byteOrderMark ? "\xEF\xBB\xBF" : "";
     input += linesText(in);
 
+    // The answers up to the first line that is no number or longer than a line may be.
     std::string_view body = input;
     if (body.starts_with("\xEF\xBB\xBF")) {
         body.remove_prefix(3);
     }
     std::size_t badLine = 0;
+    bool tooLong = false;
     std::string bad;
     std::string expected;
     bool wrong = false;
     const std::vector<std::u16string> lines = fuzz::split(fromAscii(body), u'\n');
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size() && badLine == 0; ++i) {
         std::string line = toUtf8(lines[i]);
+        // The mark of the first line counts in its length.
+        const std::size_t size = line.size() + (i == 0 ? input.size() - body.size() : 0);
+        if (i + 1 == lines.size() && size == 0) {
+            break; // after the last line break
+        }
+        if (size > maxLine) {
+            badLine = i + 1;
+            tooLong = true;
+            break;
+        }
         if (line.ends_with('\r')) {
             line.pop_back();
         }
@@ -247,33 +246,44 @@ void checkLines(fuzz::Reader& in, bool byteOrderMark) {
         if (const std::optional<std::u16string> number = writtenNumber(line)) {
             expected += answerByTheRules(*number);
             wrong = wrong || (number->size() == 8 && !model::isRight(*number));
-        } else if (badLine == 0) {
+        } else {
             badLine = i + 1;
             bad = line;
         }
     }
-    std::string_view found;
-    const std::size_t foundLine = cli::firstLineNoNumber(input, found);
-    fuzz::expect(foundLine == badLine, "the first line that is no number");
-    if (badLine != 0) {
+
+    // The input arrives in pieces of a few bytes, so that lines are cut anywhere.
+    cli::CheckAnswers answers;
+    std::size_t foundLine = 0;
+    std::string found;
+    const auto take = [&](std::string_view line, std::size_t number) {
+        if (cli::answerLine(line, number, answers)) {
+            return true;
+        }
+        foundLine = number;
+        found = cli::inputLineText(line, number);
+        return false;
+    };
+    cli::LineReader reader(maxLine);
+    cli::LineReader::Outcome outcome = cli::LineReader::Outcome::Going;
+    for (std::size_t at = 0; at < input.size() && outcome == cli::LineReader::Outcome::Going;
+         at += piece) {
+        outcome = reader.feed(std::string_view(input).substr(at, piece), take);
+    }
+    if (outcome == cli::LineReader::Outcome::Going) {
+        outcome = reader.finish(take);
+    }
+    if (outcome == cli::LineReader::Outcome::TooLong) {
+        foundLine = reader.line();
+    }
+    fuzz::expect(foundLine == badLine, "the first line that is no number or too long");
+    fuzz::expect((outcome == cli::LineReader::Outcome::TooLong) == tooLong,
+                 "a line too long is told as one");
+    if (badLine != 0 && !tooLong) {
         fuzz::expect(found == bad, "the text of the first line that is no number");
     }
-
-    // Lines that are no number are passed over.
-    g_written.clear();
-    g_writesLeft = writes;
-    cli::CheckAnswers answers;
-    const bool done = cli::answerLines(input, answers, writeSome, piece);
-    if (writes < 0) {
-        fuzz::expect(done, "every answer is written when writing never fails");
-    }
-    if (done) {
-        fuzz::expect(g_written + answers.text == expected, "every number answered in order");
-        fuzz::expect(answers.wrong == wrong, "a wrong number among them is told");
-    } else {
-        fuzz::expect(writes >= 0 && expected.starts_with(g_written),
-                     "answering stops when writing fails, the pieces written in order");
-    }
+    fuzz::expect(answers.text == expected, "every number before it answered in order");
+    fuzz::expect(answers.wrong == wrong, "a wrong number among them is told");
 }
 
 } // namespace

@@ -219,63 +219,25 @@ bool answerNumber(std::string_view written, CheckAnswers& answers) {
     return true;
 }
 
-namespace {
-
-// Calls `each` with every line of `input` that is not blank, and its number counted from 1, until
-// it returns false; true when it never did.
-template <typename Each>
-bool forEachLine(std::string_view input, Each each) {
-    if (input.starts_with("\xEF\xBB\xBF")) {
-        input.remove_prefix(3);
-    }
-    std::size_t line = 0;
-    for (std::size_t start = 0; start < input.size();) {
-        const std::size_t end = std::min(input.find('\n', start), input.size());
-        std::string_view item = input.substr(start, end - start);
-        start = end + 1;
-        ++line;
-        if (item.ends_with('\r')) {
-            item.remove_suffix(1);
-        }
-        if (!trimmed(item).empty() && !each(item, line)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 bool isCheckNumber(std::string_view written) {
     Digits digits{};
     return readDigits(written, digits) != 0;
 }
 
-std::size_t firstLineNoNumber(std::string_view input, std::string_view& bad) {
-    std::size_t found = 0;
-    forEachLine(input, [&](std::string_view item, std::size_t line) {
-        if (isCheckNumber(item)) {
-            return true;
-        }
-        bad = item;
-        found = line;
-        return false;
-    });
-    return found;
+std::string_view inputLineText(std::string_view line, std::size_t number) {
+    // Editors on Windows begin a file with the mark and end its lines in "\r\n".
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) {
+        line.remove_prefix(3);
+    }
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);
+    }
+    return line;
 }
 
-bool answerLines(std::string_view input, CheckAnswers& answers, bool (*write)(std::string_view),
-                 std::size_t piece) {
-    return forEachLine(input, [&](std::string_view item, std::size_t) {
-        // A line that is no number has no answer; `firstLineNoNumber` is asked before.
-        answerNumber(item, answers);
-        if (answers.text.size() < piece) {
-            return true;
-        }
-        const bool written = write(answers.text);
-        answers.text.clear();
-        return written;
-    });
+bool answerLine(std::string_view line, std::size_t number, CheckAnswers& answers) {
+    const std::string_view text = inputLineText(line, number);
+    return answerNumber(text, answers) || trimmed(text).empty();
 }
 
 } // namespace vagonum::cli

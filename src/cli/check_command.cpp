@@ -2,33 +2,53 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace vagonum::cli {
 
 namespace {
 
-// Standard input is read whole; this is far more than a million numbers a line each.
-constexpr std::size_t kMaxInputBytes = std::size_t{1} << 28;
 // The answers are written in pieces of this size, so that the answers of a million wrong numbers
 // never have to be held at once.
 constexpr std::size_t kPiece = std::size_t{1} << 16;
 
-// Reads standard input and makes sure every line is a number; false, after saying why, when it
-// cannot be read or a line is none.
-bool readNumbers(std::string& text) {
-    if (!readStandardInput(text, kMaxInputBytes,
-                           "standard input is too long: more than " +
-                               std::to_string(kMaxInputBytes) + " bytes")) {
+// Writes the answers held and forgets them; false (after saying so) when they could not be
+// written.
+bool writeAnswers(CheckAnswers& answers) {
+    const bool written = write(answers.text);
+    answers.text.clear();
+    return written;
+}
+
+// Answers the numbers of standard input as they are read, a line at a time, so that an input of
+// any length takes no more memory than a line and a piece of answers. False, after saying why,
+// when it cannot be read, a line is too long or no number, or the answers cannot be written; the
+// answers of the lines before are written by then.
+bool answerStandardInput(CheckAnswers& answers, bool& writeFailed) {
+    const auto take = [&](std::string_view line, std::size_t number) {
+        if (answerLine(line, number, answers)) {
+            if (answers.text.size() >= kPiece && !writeAnswers(answers)) {
+                writeFailed = true;
+                return false;
+            }
+            return true;
+        }
+        if (!writeAnswers(answers)) {
+            writeFailed = true;
+            return false;
+        }
+        complain("not a 7- or 8-digit number on line " + std::to_string(number) +
+                 " of standard input: " + quoted(inputLineText(line, number)));
         return false;
-    }
-    std::string_view bad;
-    if (const std::size_t line = firstLineNoNumber(text, bad); line != 0) {
-        complain("not a 7- or 8-digit number on line " + std::to_string(line) +
-                 " of standard input: " + quoted(bad));
+    };
+    // What a piece of input has answered is written at once, for a user who types the numbers.
+    const auto afterPiece = [&] {
+        if (answers.text.empty() || writeAnswers(answers)) {
+            return true;
+        }
+        writeFailed = true;
         return false;
-    }
-    return true;
+    };
+    return readInputLines(take, afterPiece);
 }
 
 } // namespace
@@ -41,34 +61,27 @@ int runCheck(std::span<const std::string_view> args) {
         complain("check needs a NUMBER, or - for standard input");
         return usageError();
     }
-    // Every argument is read before any answer is written, so that a bad one answers for all.
-    std::vector<std::string> inputs;
+    // Every argument is made sure of before any answer is written, so that a bad one answers for
+    // all; standard input is answered as it is read.
     for (const std::string_view arg : args) {
-        if (arg == "-") {
-            if (!readNumbers(inputs.emplace_back())) {
-                return kBadArgument;
-            }
-        } else if (!isCheckNumber(arg)) {
+        if (arg != "-" && !isCheckNumber(arg)) {
             complain("not a 7- or 8-digit number: " + quoted(arg));
             return kBadArgument;
         }
     }
     CheckAnswers answers;
     answers.text.reserve(kPiece + 256);
-    std::size_t input = 0;
     for (const std::string_view arg : args) {
         if (arg == "-") {
-            if (!answerLines(inputs[input++], answers, write, kPiece)) {
-                return kWriteFailed;
+            bool writeFailed = false;
+            if (!answerStandardInput(answers, writeFailed)) {
+                return writeFailed ? kWriteFailed : kBadArgument;
             }
             continue;
         }
         answerNumber(arg, answers);
-        if (answers.text.size() >= kPiece) {
-            if (!write(answers.text)) {
-                return kWriteFailed;
-            }
-            answers.text.clear();
+        if (answers.text.size() >= kPiece && !writeAnswers(answers)) {
+            return kWriteFailed;
         }
     }
     if (!write(answers.text)) {

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform.h"
+
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace vagonum::cli {
 
@@ -26,7 +31,8 @@ inline constexpr std::size_t kQuotedLength = 80;
 
 /// An argument as a complaint shows it, so that the complaint stays one line and the quote never
 /// passes for a value it is not: in double quotes, its first `limit` characters (or bytes, for an
-/// argument that is not UTF-8) and "…" after the closing quote when there were more. ASCII
+/// argument that is not UTF-8) and "…" after the closing quote when there were more. A double
+/// quote inside is shown as \", so that it never passes for the closing one. ASCII
 /// control characters, and every byte of an argument that is not UTF-8, are shown as \xNN; a
 /// character that shows as nothing, looks like a plain space or turns or breaks the line (C1
 /// controls, U+00A0 and the other spaces, U+00AD, the zero-width and direction marks such as
@@ -50,9 +56,116 @@ std::optional<std::u16string> numberArgument(std::string_view arg);
 /// check digit is wrong unless `allowWrongCheck`.
 std::optional<std::u16string> decalNumberArgument(std::string_view arg, bool allowWrongCheck);
 
-/// Reads all of standard input into `text`. False, after saying why, when it cannot be read or
-/// holds more than `limit` bytes; `tooLong` is the complaint then.
-bool readStandardInput(std::string& text, std::size_t limit, std::string_view tooLong);
+/// The longest line of standard input that is read, in bytes, its line break not counted: every
+/// command reads its input a line at a time and holds no more than one line of it.
+inline constexpr std::size_t kMaxInputLine = std::size_t{1} << 16;
+
+/// Cuts a text that arrives in pieces into lines, each ending in "\n" (the last also with the
+/// text), and gives them on as they are complete, without their "\n" but with any "\r" before it.
+/// Between pieces it holds the start of one line and nothing more.
+class LineReader {
+public:
+    enum class Outcome {
+        Going,   ///< every complete line was taken; more may come
+        Stopped, ///< the taker refused a line
+        TooLong, ///< a line is longer than the most a line may be
+    };
+
+    explicit LineReader(std::size_t maxLine = kMaxInputLine) : m_maxLine(maxLine) {}
+
+    /// Gives `take(line, number)` every line that `piece` completes, numbered from 1, until it
+    /// returns false. After any outcome but Going nothing more may be given.
+    template <typename Take>
+    Outcome feed(std::string_view piece, Take& take) {
+        while (!piece.empty()) {
+            const auto* end =
+                static_cast<const char*>(std::memchr(piece.data(), '\n', piece.size()));
+            const std::size_t size =
+                end == nullptr ? piece.size() : static_cast<std::size_t>(end - piece.data());
+            if (m_held.size() + size > m_maxLine) {
+                ++m_line;
+                return Outcome::TooLong;
+            }
+            if (end == nullptr) {
+                m_held.append(piece);
+                return Outcome::Going;
+            }
+            ++m_line;
+            std::string_view line = piece.substr(0, size);
+            // A line within one piece is taken where it stands; only one begun before is copied.
+            if (!m_held.empty()) {
+                m_held.append(line);
+                line = m_held;
+            }
+            const bool taken = take(line, m_line);
+            m_held.clear();
+            if (!taken) {
+                return Outcome::Stopped;
+            }
+            piece.remove_prefix(size + 1);
+        }
+        return Outcome::Going;
+    }
+
+    /// Gives `take` the last line, when the text did not end in a line break.
+    template <typename Take>
+    Outcome finish(Take& take) {
+        if (m_held.empty()) {
+            return Outcome::Going;
+        }
+        ++m_line;
+        const bool taken = take(std::string_view(m_held), m_line);
+        m_held.clear();
+        return taken ? Outcome::Going : Outcome::Stopped;
+    }
+
+    /// The number of the line given last, or found too long.
+    std::size_t line() const { return m_line; }
+
+private:
+    std::size_t m_maxLine;
+    std::size_t m_line = 0;
+    std::string m_held; ///< the start of a line that the next piece goes on with
+};
+
+/// Says that line `line` of standard input is longer than kMaxInputLine bytes.
+void complainLineTooLong(std::size_t line);
+
+/// Says that standard input cannot be read, and why.
+void complainUnreadable(const std::error_code& error);
+
+/// Reads standard input to its end, a piece at a time as it comes, and gives `take(line,
+/// number)` its lines as LineReader cuts them, until it returns false; `afterPiece()` is called
+/// once the lines a piece completes are taken, and may return false to stop as well. True when
+/// the whole input was read and taken. False, after saying why, when the input cannot be read or
+/// holds a line longer than kMaxInputLine (`afterPiece` is called before that is said), and false
+/// without a word when `take` or `afterPiece` stopped it: they say why themselves.
+template <typename Take, typename AfterPiece>
+bool readInputLines(Take take, AfterPiece afterPiece) {
+    LineReader lines;
+    std::vector<char> buffer(kMaxInputLine);
+    for (;;) {
+        std::size_t got = 0;
+        if (const std::error_code error = readStandardInput(buffer, got)) {
+            static_cast<void>(afterPiece());
+            complainUnreadable(error);
+            return false;
+        }
+        const LineReader::Outcome outcome =
+            got == 0 ? lines.finish(take) : lines.feed({buffer.data(), got}, take);
+        if (outcome == LineReader::Outcome::TooLong) {
+            static_cast<void>(afterPiece());
+            complainLineTooLong(lines.line());
+            return false;
+        }
+        if (outcome == LineReader::Outcome::Stopped || !afterPiece()) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+    }
+}
 
 /// What a complaint of a wrong check digit ends with, for 8 digits: "it should be 9 (5565013-9);
 /// --allow-wrong-check takes the number as it is".
@@ -116,16 +229,14 @@ bool answerNumber(std::string_view written, CheckAnswers& answers);
 /// Whether `written` is a number as `answerNumber` takes them, without answering it.
 bool isCheckNumber(std::string_view written);
 
-/// The first line of `input` that is no number as `answerNumber` takes them, counted from 1, with
-/// its text in `bad`; 0 when there is none. Lines end in "\n" or "\r\n", blank ones are passed
-/// over, and so is a byte-order mark at the start, as `check -` reads standard input.
-std::size_t firstLineNoNumber(std::string_view input, std::string_view& bad);
+/// Line `number` (counted from 1) of standard input as `check -` reads it: without a "\r" at its
+/// end, and on the first line without a byte-order mark at its start.
+std::string_view inputLineText(std::string_view line, std::size_t number);
 
-/// Appends the answers of the numbers of `input`, one a line as `firstLineNoNumber` reads them,
-/// to `answers`; lines that are no number are passed over. Whenever the answers hold `piece`
-/// bytes or more they are given to `write` and cleared. False as soon as `write` returns false.
-bool answerLines(std::string_view input, CheckAnswers& answers, bool (*write)(std::string_view),
-                 std::size_t piece);
+/// Appends the answer for line `number` of standard input, read as `inputLineText` reads it and
+/// answered as `answerNumber` answers it. A blank line has no answer. False, with nothing
+/// appended, for a line that is neither blank nor a number.
+bool answerLine(std::string_view line, std::size_t number, CheckAnswers& answers);
 
 // Each command gets the arguments after its name.
 int runDraw(std::span<const std::string_view> args);

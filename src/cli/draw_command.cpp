@@ -3,6 +3,7 @@
 #include "eight/check_digit.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
+#include "picture/png.h"
 #include "platform.h"
 #include "text/text.h"
 
@@ -62,6 +63,14 @@ std::optional<DrawArgs> parseArgs(std::span<const std::string_view> args) {
     return parsed;
 }
 
+// The suffix of a file name, after the last dot of its last part; empty when it has none.
+std::string_view suffixOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of(kPathSeparators);
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
 } // namespace
 
 std::string rightCheckHint(std::u16string_view eightDigits) {
@@ -99,17 +108,29 @@ int runDraw(std::span<const std::string_view> args) {
     if (!number) {
         return kBadArgument;
     }
-    const std::optional<Raster> picture = DrawNumber(*number, parsed->invert);
-    std::vector<std::uint8_t> bmp = encodeBmp(*picture);
+    // A name without a suffix, a device's or a FIFO's among them, gets the BMP file draw always
+    // wrote; a suffix names the format, and one of a format draw does not write is refused
+    // rather than given a file that is not what its name says.
+    const std::string_view output = *parsed->output;
+    const std::u16string suffix = fromUtf8(suffixOf(output)).value_or(u"?");
+    const bool png = equalsIgnoreCase(suffix, u"png");
+    if (output != "-" && !suffix.empty() && !png && !equalsIgnoreCase(suffix, u"bmp")) {
+        complain("draw writes BMP and PNG files, and " + quotedPath(output) +
+                 " names neither: end it in .bmp or .png (a name without a suffix gets a BMP "
+                 "file)");
+        return kBadArgument;
+    }
+    const Raster picture = *DrawNumber(*number, parsed->invert);
+    std::vector<std::uint8_t> image = png ? encodePng(picture) : encodeBmp(picture);
 
     if (*parsed->output == "-") {
-        if (const std::error_code error = writeStandardOutput(bmp)) {
+        if (const std::error_code error = writeStandardOutput(image)) {
             complain("cannot write standard output: " + error.message());
             return kWriteFailed;
         }
         return kOk;
     }
-    const FileToSave file{std::string(*parsed->output), std::move(bmp)};
+    const FileToSave file{std::string(*parsed->output), std::move(image)};
     std::string failed;
     if (const std::error_code error = saveFiles(std::span(&file, 1), failed)) {
         complain("cannot write " + quotedPath(file.path) + ": " + error.message());

@@ -5,6 +5,7 @@
 #include "print_formats.h"
 #include "sheet/decal.h"
 #include "sheet/output_size.h"
+#include "sheet/page_raster.h"
 #include "sheet/sheet_request.h"
 #include "sheet/svg.h"
 #include "text/text.h"
@@ -51,10 +52,6 @@ struct ExportArgs {
 
 // At most this many places are skipped: more than any sheet of numbers holds.
 constexpr std::size_t kMaxSkip = kMaxSheetNumbers;
-
-// Standard input is read up to this many bytes, room for every number of a sheet on a line of
-// its own with spaces around it.
-constexpr std::size_t kMaxInputBytes = std::size_t{kMaxSheetNumbers} * 16;
 
 std::u16string widened(std::string_view arg) {
     return fromUtf8(arg).value_or(std::u16string());
@@ -113,56 +110,58 @@ std::optional<int> parseCopies(std::string_view text) {
     return copies ? std::optional(static_cast<int>(*copies)) : std::nullopt;
 }
 
-// Reads the numbers of standard input, one a line; blank lines are passed over. More numbers
-// than go on one sheet are refused rather than held, and so is an 8-digit number whose check digit
-// is wrong unless `allowWrongCheck`.
+// Reads the numbers of standard input as the list reader reads a typed list, a line at a time;
+// blank lines are passed over. Reading stops at the first number more than go on one sheet, so
+// that no more than a sheet's numbers and a line are held, and at the first text that is no
+// number or an 8-digit number whose check digit is wrong unless `allowWrongCheck`.
 bool readNumbers(std::vector<std::u16string>& numbers, bool allowWrongCheck) {
-    std::string text;
-    if (!readStandardInput(text, kMaxInputBytes,
-                           "standard input is too long: more than " +
-                               std::to_string(kMaxInputBytes) + " bytes (a sheet holds at most " +
-                               std::to_string(kMaxSheetNumbers) + " numbers, one a line)")) {
-        return false;
-    }
     const auto notANumber = [](std::size_t line, std::string_view item) {
         complain("not a 7- or 8-digit number on line " + std::to_string(line) +
                  " of standard input: " + quoted(item));
         return false;
     };
-    const std::optional<std::u16string> wide = fromUtf8(text);
-    if (!wide) {
-        // Name the first line that is not text, with its bytes as they stand.
-        std::size_t line = 1;
-        for (std::size_t start = 0; start <= text.size(); ++line) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            const std::string_view item(text.data() + start, end - start);
-            if (!fromUtf8(item)) {
-                return notANumber(line, item);
+    // The lines before that a lone "\r" ended, which the list reader counts as lines too.
+    std::size_t parted = 0;
+    const auto take = [&](std::string_view line, std::size_t number) {
+        if (line.empty()) {
+            return true;
+        }
+        const bool first = number == 1;
+        number += parted;
+        const std::optional<std::u16string> wide = fromUtf8(line);
+        if (!wide) {
+            return notANumber(number, line);
+        }
+        // The list reader passes over a byte-order mark at the start of its text, which editors
+        // on Windows begin a file with; one that begins a later line is no part of a number, and
+        // is kept from the start by a line break before it. The reader takes "\r\n" and a lone
+        // "\r" for the end of a line as well as "\n".
+        const bool markInside = !first && wide->starts_with(u'\uFEFF');
+        const std::vector<ListedNumber> list = readNumberList(markInside ? u"\n" + *wide : *wide);
+        for (const ListedNumber& listed : list) {
+            const std::size_t at = number + listed.line - 1 - (markInside ? 1 : 0);
+            if (!listed.number) {
+                return notANumber(at, toUtf8(listed.text));
             }
-            start = end + 1;
+            if (isEightDigits(*listed.number) && !allowWrongCheck &&
+                !eight::hasRightCheckDigit(*listed.number)) {
+                complain("the check digit of " + quoted(toUtf8(listed.text)) + " on line " +
+                         std::to_string(at) + " of standard input is wrong, " +
+                         rightCheckHint(*listed.number));
+                return false;
+            }
+            if (numbers.size() == kMaxSheetNumbers) {
+                complain("too many numbers: more than " + std::to_string(kMaxSheetNumbers) +
+                         ", counting those given and the lines of standard input that hold one");
+                return false;
+            }
+            numbers.push_back(*listed.number);
         }
-        return notANumber(line, text);
-    }
-    // The list reader passes over the byte-order mark that editors on Windows begin a file with.
-    for (const ListedNumber& listed : readNumberList(*wide)) {
-        if (!listed.number) {
-            return notANumber(listed.line, toUtf8(listed.text));
-        }
-        if (isEightDigits(*listed.number) && !allowWrongCheck &&
-            !eight::hasRightCheckDigit(*listed.number)) {
-            complain("the check digit of " + quoted(toUtf8(listed.text)) + " on line " +
-                     std::to_string(listed.line) + " of standard input is wrong, " +
-                     rightCheckHint(*listed.number));
-            return false;
-        }
-        if (numbers.size() == kMaxSheetNumbers) {
-            complain("too many numbers: more than " + std::to_string(kMaxSheetNumbers) +
-                     ", counting those given and the lines of standard input that hold one");
-            return false;
-        }
-        numbers.push_back(*listed.number);
-    }
-    return true;
+        const std::string_view body = line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+        parted += static_cast<std::size_t>(std::count(body.begin(), body.end(), '\r'));
+        return true;
+    };
+    return readInputLines(take, [] { return true; });
 }
 
 std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
@@ -344,7 +343,8 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
                  mm(error.areaHeight) + " mm, and the ruler and caption leave no room for a decal");
         break;
     case SheetError::Kind::SkipTooLarge:
-        complain("cannot skip " + std::to_string(error.skip) + " places: the first page holds " +
+        complain("cannot skip " + std::to_string(error.skip) +
+                 (error.skip == 1 ? " place" : " places") + ": the first page holds " +
                  std::to_string(error.places) + ", and at least one is needed for decals");
         break;
     default:
@@ -366,6 +366,34 @@ void complainHeight(const DecalSize& size, const ExportArgs& args) {
         size.digitHeight < 0.01 ? "less than " + mm(0.01) : mm(size.digitHeight);
     complain("the digits at " + toUtf8(size.scale->name) + " of " + mm(size.prototypeHeight) +
              " mm on the prototype are " + height + " mm high; they must be " + range);
+}
+
+// Whether every page of the sheet fits in a PNG file at `dpi`.
+bool pngPagesFit(const Sheet& sheet, int dpi) {
+    for (std::size_t page = 0; page < sheet.pages.size(); ++page) {
+        if (!pageGrid(sheet, page, dpi)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Says that a page is too large for a PNG file at `dpi`, with the highest resolution at which
+// every page fits, found by halving: a page's pixels grow with the resolution.
+void complainPngTooLarge(const Sheet& sheet, int dpi) {
+    if (!pngPagesFit(sheet, kMinDpi)) {
+        complain("the page is too large for a PNG file even at " + std::to_string(kMinDpi) +
+                 " dpi: write SVG or PDF instead");
+        return;
+    }
+    int fits = kMinDpi;
+    int fails = dpi;
+    while (fails - fits > 1) {
+        const int middle = fits + (fails - fits) / 2;
+        (pngPagesFit(sheet, middle) ? fits : fails) = middle;
+    }
+    complain("the page is too large for a PNG file at " + std::to_string(dpi) +
+             " dpi: choose --dpi " + std::to_string(fits) + " or lower");
 }
 
 std::vector<std::uint8_t> bytes(const std::string& text) {
@@ -460,6 +488,10 @@ int runExport(std::span<const std::string_view> args) {
     }
 
     const int dpi = parsed->dpi.value_or(kDefaultDpi);
+    if (format == Format::Png && !pngPagesFit(sheet, dpi)) {
+        complainPngTooLarge(sheet, dpi);
+        return kBadArgument;
+    }
     // A large export takes minutes and fills the disk: it says so before it starts.
     const OutputEstimate estimate = estimateOutput(sheet,
                                                    format == Format::Svg   ? SheetFormat::Svg

@@ -25,7 +25,7 @@ void complain(std::string_view message) {
 
 bool write(std::string_view text) {
     if (const std::error_code error = writeText(text)) {
-        complain("cannot write to standard output: " + error.message());
+        complain("cannot write standard output: " + error.message());
         return false;
     }
     return true;
@@ -73,7 +73,10 @@ std::string quoted(std::string_view arg, std::size_t limit) {
         }
         std::size_t length = 1;
         const char32_t c = byte < 0x80 ? byte : codePointAt(arg, at, length);
-        if (invisible(c)) {
+        if (c == '"') {
+            // Escaped, so that the quote around the value is the only one that ends it.
+            shown += "\\\"";
+        } else if (invisible(c)) {
             std::snprintf(escape, sizeof escape, c > 0xFFFF ? "\\U%08X" : "\\u%04X",
                           static_cast<unsigned>(c));
             shown += escape;
@@ -94,21 +97,13 @@ std::optional<std::u16string> numberArgument(std::string_view arg) {
     return text ? wagonNumber(*text) : std::nullopt;
 }
 
-bool readStandardInput(std::string& text, std::size_t limit, std::string_view tooLong) {
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        text.append(buffer, got);
-        if (text.size() > limit) {
-            complain(tooLong);
-            return false;
-        }
-    }
-    if (std::ferror(stdin)) {
-        complain("cannot read standard input");
-        return false;
-    }
-    return true;
+void complainLineTooLong(std::size_t line) {
+    complain("line " + std::to_string(line) + " of standard input is too long: more than " +
+             std::to_string(kMaxInputLine) + " bytes");
+}
+
+void complainUnreadable(const std::error_code& error) {
+    complain("cannot read standard input: " + error.message());
 }
 
 std::optional<std::u16string> eightDigitArgument(std::string_view arg) {
@@ -145,13 +140,16 @@ struct Command {
 constexpr Command kCommands[] = {
     {"draw", runDraw, "draw NUMBER -o FILE [--invert] [--allow-wrong-check]",
      R"(  draw NUMBER -o FILE [--invert] [--allow-wrong-check]
-                        write the stencil picture of NUMBER to FILE as a BMP file
-                        (FILE "-" is standard output); --invert draws white digits
-                        on black. NUMBER is seven digits, also written with the
-                        dash (220-1234), or eight, also written with the check
-                        digit apart (55650139, 5565013-9, "5565 0139"), painted
-                        in one row; an 8-digit NUMBER whose check digit is wrong
-                        is refused unless --allow-wrong-check is given
+                        write the stencil picture of NUMBER to FILE, pixel for
+                        pixel: a 1-bit PNG file when FILE ends in .png, a BMP file
+                        when it ends in .bmp or has no suffix; any other suffix is
+                        refused. FILE "-" is standard output, as BMP. --invert
+                        draws white digits on black. NUMBER is seven digits, also
+                        written with the dash (220-1234), or eight, also written
+                        with the check digit apart (55650139, 5565013-9,
+                        "5565 0139"), painted in one row; an 8-digit NUMBER whose
+                        check digit is wrong is refused unless
+                        --allow-wrong-check is given
 )"},
     {"export", runExport,
      "export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM) [OPTION...]",
@@ -166,8 +164,10 @@ constexpr Command kCommands[] = {
                         digits, also written with the dash (220-1234), or eight,
                         also written with the check digit apart (5565013-9,
                         "5565 0139"); both may stand on one sheet. "-" reads the
-                        numbers from standard input, one a line (at most 100000
-                        numbers, and 1600000 bytes)
+                        numbers from standard input, one a line or several
+                        parted by commas; at most 100000 numbers, on lines of at
+                        most 65536 bytes. Reading stops at the first line that
+                        is no number, too long, or holds a number too many
     --height MM         the height of the digits on the decal, in millimetres,
                         0.1 to 100000
     --scale S           the model scale: 0 (1:43.5), 0m (1:45), H0 (1:87),
@@ -227,7 +227,9 @@ constexpr Command kCommands[] = {
                         "*" any digit, "Т" a brake digit 0 to 8, "WW" any
                         two digits. Of eight digits and "?" (6001??3?, also
                         6001??3-?), PATTERN lists the 8-digit numbers with
-                        the right check digit that the 2005 table knows
+                        the right check digit that the 2005 table knows. A
+                        PATTERN that no valid number fits is refused as a bad
+                        argument, with a line saying so
     --count N           N distinct numbers among them, chosen at random; at
                         most as many as fit PATTERN
     --seed S            the seed of the random choice, 0 to 18446744073709551615:
@@ -235,9 +237,9 @@ constexpr Command kCommands[] = {
     --from NUMBER       with --count: the first N valid numbers from NUMBER on
                         (an 8-digit NUMBER for an 8-digit PATTERN)
                         Examples:
-                          vagonum-cli numbers 220***Т --count 5 --seed 1
-                          vagonum-cli numbers 6001??3?
-                          vagonum-cli numbers 220???? --count 24 --seed 7 |
+                          vagonum-cli numbers "220***Т" --count 5 --seed 1
+                          vagonum-cli numbers "6001??3?"
+                          vagonum-cli numbers "220????" --count 24 --seed 7 |
                             vagonum-cli export - --paper A5 --scale H0
                             --prototype-height 200 -o train.pdf
 )"},
@@ -265,7 +267,10 @@ constexpr Command kCommands[] = {
                         its check digit ("5565013 → 5565013-9"). Spaces and a
                         dash may stand between the digits ("5565 0139",
                         "5565013-9"); "-" reads the numbers from standard input,
-                        one a line. Exit status 1 when a number is wrong
+                        one a line of at most 65536 bytes, and answers each as it
+                        is read: at a line that is no number or too long the
+                        answers before it are written and check stops with exit
+                        status 2. Exit status 1 when a number is wrong
                         Examples:
                           vagonum-cli check 55650139 2942676-2 5934973
                           vagonum-cli check - < numbers.txt
@@ -278,7 +283,7 @@ constexpr const char* kOtherHelp =
 
 Examples of the other commands:
   vagonum-cli draw 220-1234 -o 2201234.bmp
-  vagonum-cli draw 5565013-9 -o 55650139.bmp
+  vagonum-cli draw 5565013-9 -o 55650139.png
   vagonum-cli chars цистерна
   vagonum-cli templates "4-осная для кислот"
   vagonum-cli decode 2210010 9912345

@@ -107,9 +107,18 @@ bool writeNumbers(const std::vector<std::uint32_t>& numbers, std::size_t digits)
     return write(text);
 }
 
+// The complaint about a pattern that no valid number fits: a script is told that there is
+// nothing to go on with, rather than given an empty list as if all were well.
+std::string noneFits(std::string_view pattern) {
+    return "no valid number fits " + quoted(pattern);
+}
+
 // The complaint about a count larger than the numbers there are to choose from, with the most
-// that may be asked for.
+// that may be asked for; when there are none, that none fits.
 std::string tooMany(std::string_view count, std::uint32_t available, std::string_view pattern) {
+    if (available == 0) {
+        return noneFits(pattern);
+    }
     // A count of digits only is safe to show bare; one of a screen's length is cut short.
     const std::string shown = count.size() <= 20 ? std::string(count) : quoted(count);
     return "--count " + shown + " is too large: only " + std::to_string(available) +
@@ -153,7 +162,12 @@ struct EightDigits {
 template <typename Numbering>
 int listNumbers(const NumbersArgs& parsed, const Numbering& numbering) {
     if (!parsed.count) {
-        return writeNumbers(numbering.list(), Numbering::kDigits) ? kOk : kWriteFailed;
+        const std::vector<std::uint32_t> numbers = numbering.list();
+        if (numbers.empty()) {
+            complain(noneFits(*parsed.pattern));
+            return kBadArgument;
+        }
+        return writeNumbers(numbers, Numbering::kDigits) ? kOk : kWriteFailed;
     }
 
     std::optional<std::uint64_t> count = wholeNumber(*parsed.count);

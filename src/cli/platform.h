@@ -30,6 +30,12 @@ std::vector<std::string> programArguments(int argc, char** argv);
 /// too large") instead of ending the program.
 void prepareStandardStreams();
 
+/// Reads at most `buffer.size()` bytes of standard input into `buffer`, waiting only until some
+/// have come: a terminal or a pipe gives what has arrived, so that lines typed or written one at
+/// a time are read as they come. `got` is how many were read, 0 at the end of the input (for a
+/// pipe, once its writer has closed it).
+std::error_code readStandardInput(std::span<char> buffer, std::size_t& got);
+
 /// Writes `bytes` to standard output as they are, all of them unless an error stops the write.
 std::error_code writeStandardOutput(std::span<const std::uint8_t> bytes);
 

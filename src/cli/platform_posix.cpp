@@ -402,6 +402,21 @@ void prepareStandardStreams() {
     sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+std::error_code readStandardInput(std::span<char> buffer, std::size_t& got) {
+    got = 0;
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return {};
+        }
+        // A signal that was handled only interrupted the wait.
+        if (errno != EINTR) {
+            return {errno, std::generic_category()};
+        }
+    }
+}
+
 std::error_code writeStandardOutput(std::span<const std::uint8_t> bytes) {
     return writeTo(STDOUT_FILENO, bytes);
 }

@@ -418,6 +418,22 @@ void prepareStandardStreams() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+std::error_code readStandardInput(std::span<char> buffer, std::size_t& got) {
+    got = 0;
+    DWORD read = 0;
+    const DWORD most = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer.data(), most, &read, nullptr)) {
+        const DWORD error = GetLastError();
+        // A pipe whose writer has gone is at its end, as a POSIX pipe reads 0 then.
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+            return {};
+        }
+        return windowsFailure(error);
+    }
+    got = read;
+    return {};
+}
+
 std::error_code writeStandardOutput(std::span<const std::uint8_t> bytes) {
     return writeAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes);
 }

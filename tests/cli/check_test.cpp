@@ -4,10 +4,22 @@
 #include "run_cli.h"
 #include "text/text.h"
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace vagonum {
 namespace {
@@ -16,6 +28,9 @@ using test::isComplaintAndUsage;
 using test::isOneLine;
 using test::runCli;
 using Check = test::FolderTest;
+
+// The longest line of standard input that is read.
+constexpr std::size_t kMaxInputLine = 65536;
 
 TEST_F(Check, AnswersEachNumberOnALineInItsOrder) {
     struct Case {
@@ -93,9 +108,8 @@ TEST_F(Check, RefusesWhatIsNoNumberBeforeAnsweringAny) {
         {{"check", "5565O139"}, "", "not a 7- or 8-digit number: \"5565O139\""},
         {{"check", "-5565013"}, "", "not a 7- or 8-digit number: \"-5565013\""},
         {{"check", "556501"}, "", "not a 7- or 8-digit number: \"556501\""},
-        {{"check", "-"},
-         "55650139\n5565013?\n",
-         "not a 7- or 8-digit number on line 2 of standard input: \"5565013?\""},
+        // An argument after standard input is made sure of before standard input is read.
+        {{"check", "-", "5565O139"}, "55650139\n", "not a 7- or 8-digit number: \"5565O139\""},
     };
     for (const Case& c : cases) {
         std::string input = test::kNoInput;
@@ -191,20 +205,143 @@ TEST_F(Check, ABigMixedInputIsAnsweredAsTheRulesAnswerEachNumber) {
     EXPECT_EQ(mixed.out, answerByTheRules(u"5565013") + expected + answerByTheRules(u"29426762"));
 }
 
-TEST_F(Check, ABadLineFarOnInABigInputAnswersForAll) {
-    // More answers than are written at once come before it: none of them may be written.
-    std::string input;
+TEST_F(Check, StandardInputIsAnsweredUpToALineItCannotTake) {
+    // More answers than are written at once come before the line: they are all written, and
+    // nothing after it.
+    std::string many;
+    std::string answered = "5565013-9: верен\n";
     for (int i = 0; i < 50000; ++i) {
-        input += i % 2 == 0 ? "29426762\n" : "5565013-9\n";
+        many += i % 2 == 0 ? "29426762\n" : "5565013-9\n";
+        answered += i % 2 == 0 ? "2942676-2: неверен, контрольная цифра должна быть 4; может "
+                                 "быть, 2142676-2\n"
+                               : "5565013-9: верен\n";
     }
-    input += "5565013\n55650139 x\n55650139\n";
-    test::writeFile(in("numbers.txt"), input);
-    const auto r = runCli({"check", "55650139", "-"}, in("numbers.txt"));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "vagonum-cli: not a 7- or 8-digit number on line 50002 of standard input: "
-                     "\"55650139 x\"\n");
+    const std::string padded = std::string(kMaxInputLine - 8, ' ') + "55650139";
+    struct Case {
+        std::string name;
+        std::string input;
+        std::string out; // after the answer of the first argument
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {"a line that is no number far on", many + "5565013\n55650139 x\n55650139\n",
+         answered + "5565013 → 5565013-9\n",
+         "not a 7- or 8-digit number on line 50002 of standard input: \"55650139 x\""},
+        {"a line that is no number at once", "5565013?\n55650139\n", "5565013-9: верен\n",
+         "not a 7- or 8-digit number on line 1 of standard input: \"5565013?\""},
+        {"a line too long to be held",
+         "5565013\n" + std::string(kMaxInputLine + 1, '5') + "\n55650139\n",
+         "5565013-9: верен\n5565013 → 5565013-9\n",
+         "line 2 of standard input is too long: more than 65536 bytes"},
+        {"a last line too long, without a line break", "\n\n" + std::string(3 * kMaxInputLine, ' '),
+         "5565013-9: верен\n", "line 3 of standard input is too long: more than 65536 bytes"},
+        {"a line as long as a line may be", "5565013\n" + padded + "\n" + padded,
+         "5565013-9: верен\n5565013 → 5565013-9\n5565013-9: верен\n5565013-9: верен\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(in("numbers.txt"), c.input);
+        const auto r = runCli({"check", "55650139", "-", "5565013"}, in("numbers.txt"));
+        if (c.complaint.empty()) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, c.out + "5565013 → 5565013-9\n");
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out.size(), c.out.size());
+        EXPECT_TRUE(r.out == c.out); // the texts are too long to print
+        EXPECT_EQ(r.err, "vagonum-cli: " + c.complaint + "\n");
+    }
 }
+
+#ifndef _WIN32
+// Reads from `fd` until a line break has come, or `seconds` have passed without one.
+std::string readLineWithin(int fd, int seconds) {
+    std::string text;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!text.ends_with('\n')) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        pollfd wait{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) {
+            break;
+        }
+        char c = 0;
+        if (read(fd, &c, 1) != 1) {
+            break;
+        }
+        text += c;
+    }
+    return text;
+}
+
+TEST_F(Check, StandardInputIsAnsweredAsEachLineComes) {
+    // A number typed, or written into a pipe by a program that waits for its answer, is answered
+    // before the next one comes.
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (const int fd : {input[0], input[1], output[0], output[1]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    std::string program = VAGONUM_CLI;
+    std::string command = "check";
+    std::string dash = "-";
+    char* argv[] = {program.data(), command.data(), dash.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    const std::pair<std::string, std::string> exchanges[] = {
+        {"55650139\n", "5565013-9: верен\n"},
+        {"\n5565013\n", "5565013 → 5565013-9\n"},
+        {"5565 01", ""}, // half a line has no answer yet
+        {"39\r\n", "5565013-9: верен\n"},
+    };
+    for (const auto& [line, answer] : exchanges) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(write(input[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        if (!answer.empty()) {
+            EXPECT_EQ(readLineWithin(output[0], 10), answer);
+        }
+    }
+    // At the end of the input it ends, with nothing more to say.
+    close(input[1]);
+    EXPECT_EQ(readLineWithin(output[0], 10), "");
+    close(output[0]);
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        ADD_FAILURE() << "check - did not end at the end of its input";
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(Check, StandardInputThatCannotBeReadIsNamedWithTheReason) {
+    // A folder opens as a file but cannot be read as one.
+    std::filesystem::create_directory(in("folder"));
+    const auto r = runCli({"check", "55650139", "-"}, in("folder"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "5565013-9: верен\n");
+    EXPECT_EQ(r.err, "vagonum-cli: cannot read standard input: Is a directory\n");
+}
+#endif
 
 } // namespace
 } // namespace vagonum

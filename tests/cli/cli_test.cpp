@@ -148,6 +148,10 @@ TEST(Cli, QuotesShowInvisibleCharactersAndCutLongArguments) {
         {"a\U000E0041b", "\"a\\U000E0041b\""}, // a tag character
         {"a\tb\rc", "\"a\\x09b\\x0dc\""},
         {"цистерна 中", "\"цистерна 中\""}, // visible letters stay as they are
+        // A quote inside never passes for the one that ends the value.
+        {"a\"b", "\"a\\\"b\""},
+        {"\"\"", "\"\\\"\\\"\""},
+        {"a\\b", "\"a\\b\""},
         {x80, inQuotes(x80)},
         {x80 + "x", inQuotes(x80) + "…"},
         {x80 + x80 + "\n", inQuotes(x80) + "…"},
@@ -219,6 +223,33 @@ TEST(Cli, EveryCommandShowsItsOwnHelp) {
     const test::CliResult named = test::runCli({"draw", "2201234", "-o", folder.in("--help")});
     EXPECT_EQ(named.status, 0) << named.err;
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"--help"});
+}
+
+// A shell puts the names of the files that match a word with "?" or "*" in its place: an example
+// a user copies must quote every pattern.
+TEST(Cli, ExamplesOfTheHelpQuoteEveryPattern) {
+    const test::CliResult r = test::runCli({"--help"});
+    ASSERT_EQ(r.status, 0);
+    std::size_t examples = 0;
+    for (const std::string& line : test::linesOf(r.out)) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos || line.compare(start, 12, "vagonum-cli ") != 0) {
+            continue;
+        }
+        ++examples;
+        char quote = 0;
+        for (const char c : line.substr(start)) {
+            if (quote != 0) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else {
+                EXPECT_TRUE(c != '?' && c != '*' && c != '[') << line;
+            }
+        }
+        EXPECT_EQ(quote, 0) << line;
+    }
+    EXPECT_GT(examples, 0u) << r.out;
 }
 
 TEST(Cli, VersionIsTheProjectsVersion) {

@@ -1,6 +1,7 @@
 #include "folder_test.h"
 #include "picture/bmp.h"
 #include "picture/number_picture.h"
+#include "picture/png.h"
 #include "run_cli.h"
 #include "text/text.h"
 
@@ -37,6 +38,11 @@ std::string bmp(std::u16string_view number, bool invert) {
     return {bytes.begin(), bytes.end()};
 }
 
+std::string png(std::u16string_view number, bool invert) {
+    const std::vector<std::uint8_t> bytes = encodePng(*DrawNumber(number, invert));
+    return {bytes.begin(), bytes.end()};
+}
+
 // Every test gets a fresh folder of its own.
 using Draw = test::FolderTest;
 
@@ -69,6 +75,45 @@ TEST_F(Draw, WritesThePictureToTheFileAsNamed) {
         EXPECT_EQ(readFile(file), bmp(c.number, c.invert));
         // Nothing is appended to the name, and nothing else is left in the folder.
         EXPECT_EQ(entries(), std::vector<std::string>{"220-1234"});
+    }
+}
+
+TEST_F(Draw, TheSuffixChoosesPngOrBmpAndRefusesAnyOther) {
+    struct Case {
+        std::string name;
+        std::string bytes; // empty: refused
+    };
+    const Case cases[] = {
+        {"out.png", png(u"2201234", true)},
+        {"OUT.PNG", png(u"2201234", true)},
+        {"out.bmp", bmp(u"2201234", true)},
+        {"out.Bmp", bmp(u"2201234", true)},
+        {"out", bmp(u"2201234", true)},
+#ifndef _WIN32
+        // Windows drops a dot at the end of a name.
+        {"out.", bmp(u"2201234", true)},
+#endif
+        {"out.svg", ""},
+        {"out.pdf", ""},
+        {"out.png.txt", ""},
+        {"out.pngx", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = in(c.name);
+        const auto r = runCli({"draw", "2201234", "--invert", "-o", file});
+        if (c.bytes.empty()) {
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, "vagonum-cli: draw writes BMP and PNG files, and \"" + file +
+                                 "\" names neither: end it in .bmp or .png (a name without a "
+                                 "suffix gets a BMP file)\n");
+            EXPECT_TRUE(entries().empty());
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(readFile(file), c.bytes);
+        fs::remove(file);
     }
 }
 

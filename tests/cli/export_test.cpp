@@ -1,7 +1,9 @@
 #include "folder_test.h"
 #include "run_cli.h"
 #include "sheet/decal.h"
+#include "sheet/page_raster.h"
 #include "sheet/svg.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -351,6 +353,9 @@ TEST_F(Export, DashReadsTheNumbersFromStandardInput) {
         {"2201234\n5565 0138\n", 2,
          "the check digit of \"5565 0138\" on line 2 of standard input is wrong, it should be 9 "
          "(5565013-9)"},
+        // A lone "\r" ends a line as well, and the lines after it are counted on.
+        {"2201234\r2201235\r6041236\nabc\n", 2, "line 4 of standard input: \"abc\""},
+        {"2201234\r2201235\r\n6041236\nabc\n", 2, "line 4 of standard input: \"abc\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -404,14 +409,25 @@ TEST_F(Export, TheLimitsOfASheetSayWhatTheyCount) {
         std::string complaint;
     };
     const Case cases[] = {
-        {std::string(1600001, '\n'),
+        {"2201234\n" + std::string(65537, '1') + "\n",
          {},
-         "standard input is too long: more than 1600000 bytes (a sheet holds at most 100000 "
-         "numbers, one a line)"},
+         "line 2 of standard input is too long: more than 65536 bytes"},
+        {std::string(65537, ' '),
+         {},
+         "line 1 of standard input is too long: more than 65536 bytes"},
         {repeated("2201234\n", 100001),
          {},
          "too many numbers: more than 100000, counting those given and the lines of standard "
          "input that hold one"},
+        // Reading stops at the number too many: what follows it is never read.
+        {repeated("2201234\n", 100001) + "abc\n" + std::string(65537, '1'),
+         {},
+         "too many numbers: more than 100000, counting those given and the lines of standard "
+         "input that hold one"},
+        // Blank lines take no room, however many there are.
+        {std::string(1600001, '\n') + "2201234\nabc\n",
+         {},
+         "not a 7- or 8-digit number on line 1600003 of standard input: \"abc\""},
         {repeated("2201234\n", 1001),
          {"--copies", "100"},
          "too many decals: 1001 numbers in 100 copies make 100100, and at most 100000 go on one "
@@ -472,6 +488,66 @@ TEST_F(Export, PdfPagesAreNoLargerThanPdfReadersOpen) {
     EXPECT_EQ(dpi.status, 2);
     EXPECT_EQ(dpi.err, "vagonum-cli: --dpi is for PNG files: a PDF file is drawn at its true size "
                        "at any resolution\n");
+}
+
+// A page too large for a PNG file at the resolution asked for names the highest at which every
+// page of the sheet fits, or says that none does.
+TEST_F(Export, PngTooLargeNamesTheHighestResolutionThatFits) {
+    if (!kPdfPng) {
+        GTEST_SKIP() << "this build writes no PNG";
+    }
+    struct Case {
+        std::vector<std::u16string> numbers;
+        std::string height;
+        std::string paper; // empty for a single decal's page
+        std::string dpi;
+    };
+    const Case cases[] = {
+        {{u"2201234"}, "1000", "", "1200"},
+        {{u"2201234"}, "1000", "", "9600"},
+        {{u"2201234", u"6041235"}, "5", "A4", "9600"},
+        {{u"2201234", u"6041235"}, "100", "600x400", "4800"},
+        {{u"2201234"}, "100000", "", "72"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        SheetOptions options;
+        std::vector<std::string> args{"export"};
+        for (const std::u16string& number : c.numbers) {
+            args.push_back(toUtf8(number));
+        }
+        args.insert(args.end(), {"--height", c.height, "--dpi", c.dpi, "-o", in("big.png")});
+        if (!c.paper.empty()) {
+            options.paper = parsePaper(fromAscii(c.paper));
+            args.insert(args.end(), {"--paper", c.paper});
+        }
+        const SheetLayout layout =
+            layOutSheet(c.numbers, DecalSize::direct(std::stod(c.height)), {}, options);
+        ASSERT_TRUE(layout.sheet);
+        const Sheet& sheet = *layout.sheet;
+        const auto fits = [&](int dpi) {
+            for (std::size_t page = 0; page < sheet.pages.size(); ++page) {
+                if (!pageGrid(sheet, page, dpi)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        ASSERT_FALSE(fits(std::stoi(c.dpi)));
+        int highest = 71;
+        while (highest + 1 < std::stoi(c.dpi) && fits(highest + 1)) {
+            ++highest;
+        }
+        const CliResult r = runCli(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  highest < 72
+                      ? "vagonum-cli: the page is too large for a PNG file even at 72 dpi: write "
+                        "SVG or PDF instead\n"
+                      : "vagonum-cli: the page is too large for a PNG file at " + c.dpi +
+                            " dpi: choose --dpi " + std::to_string(highest) + " or lower\n");
+        EXPECT_TRUE(entries().empty());
+    }
 }
 
 // 1200 dpi unless asked otherwise, and every resolution from 72 to 9600 dpi, in the pixels and
@@ -585,6 +661,10 @@ TEST_F(Export, BadArgumentsAreNamedAndWriteNothing) {
         {{"2201234", "--height", "2", "--skip", "-1"}, "places (0 to 100000), not \"-1\""},
         {{"2201234", "--height", "2", "--skip", "100001"}, "\"100001\""},
         {{"2201234", "--height", "2", "--skip", "1e3"}, "\"1e3\""},
+        {{"2201234", "--height", "5", "--paper", "60x40", "--skip", "1"},
+         "cannot skip 1 place: the first page holds 1,"},
+        {{"2201234", "--height", "5", "--paper", "A5", "--skip", "100000"},
+         "cannot skip 100000 places: the first page holds 88,"},
         {{"2201234", "--height", "2", "--ink", "12345"}, "a colour (RRGGBB or #RRGGBB"},
         {{"2201234", "--height", "2", "--ink", "#12345G"}, "\"#12345G\""},
         {{"2201234", "--height", "2", "--ink", "red"}, "\"red\""},

@@ -44,7 +44,6 @@ TEST(Numbers, ListsEveryValidNumberThatFitsInIncreasingOrder) {
         {"220***Т", u"220***Т", 9000},    {"220***T", u"220***Т", 9000},
         {"220-?4?1", u"220?4?1", 100},    {"99WW**T", u"99WW**T", 90'000},
         {"2??????", u"2??????", 720'000}, {"2201234", u"2201234", 1},
-        {"220???9", u"220???9", 0}, // no brake digit 9: nothing, and no complaint
     };
     for (const Case& c : cases) {
         const auto r = runCli({"numbers", c.pattern});
@@ -79,13 +78,9 @@ TEST(Numbers, ListsTheValidEightDigitNumbersOfAnEightCharacterPattern) {
         std::string first; // the first line, when there is one
     };
     const Case cases[] = {
-        {"5565013?", 1, "55650139"},
-        {"5565?139", 1, "55650139"},
-        {"55650139", 1, "55650139"},
-        {"55650138", 0, ""}, // a wrong check digit: none, no complaint
-        {"6001??3?", 100, "60010030"},
-        {"6001??3-?", 100, "60010030"},
-        {"6001**3*", 100, "60010030"},
+        {"5565013?", 1, "55650139"},       {"5565?139", 1, "55650139"},
+        {"55650139", 1, "55650139"},       {"6001??3?", 100, "60010030"},
+        {"6001??3-?", 100, "60010030"},    {"6001**3*", 100, "60010030"},
         {"6???????", 909'000, "60000007"},
     };
     for (const Case& c : cases) {
@@ -274,14 +269,22 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
          "--count 9001 is too large: only 9000 valid numbers fit \"220***Т\""},
         {{"numbers", "220***Т", "--count", "18446744073709551615", "--seed", "3"},
          "--count 18446744073709551615 is too large: only 9000 valid numbers fit \"220***Т\""},
-        {{"numbers", "220???9", "--count", "1"},
-         "--count 1 is too large: only 0 valid numbers fit \"220???9\""},
+        // A pattern that no valid number fits, of either numbering, is said to be one.
+        {{"numbers", "220???9", "--count", "1"}, "no valid number fits \"220???9\""},
+        {{"numbers", "220???9"}, "no valid number fits \"220???9\""},   // no brake digit 9
+        {{"numbers", "55650138"}, "no valid number fits \"55650138\""}, // a wrong check digit
+        {{"numbers", "000????"}, "no valid number fits \"000????\""},
+        {{"numbers", "11??????"}, "no valid number fits \"11??????\""},
+        {{"numbers", "11??????", "--count", "1", "--seed", "1"},
+         "no valid number fits \"11??????\""},
+        {{"numbers", "5565013-?", "--count", "1", "--from", "55650140"},
+         "no valid number fits \"5565013-?\" from 55650140 on"},
         {{"numbers", "220***Т", "--count", "5", "--from", "2209995"},
          "--count 5 is too large: only 4 valid numbers fit \"220***Т\" from 2209995 on"},
         {{"numbers", "220***Т", "--count", "2", "--from", "220-9998"},
          "--count 2 is too large: only 1 valid number fits \"220***Т\" from 2209998 on"},
         {{"numbers", "220***Т", "--count", "1", "--from", "9000000"},
-         "--count 1 is too large: only 0 valid numbers fit \"220***Т\" from 9000000 on"},
+         "no valid number fits \"220***Т\" from 9000000 on"},
         // Eight characters, or nine with the dash before the check place, and no other.
         {{"numbers", "556501390"}, "\"556501390\""},
         {{"numbers", "5565013A"}, "\"5565013A\""},
@@ -302,7 +305,7 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
         {{"numbers", "6001??3?", "--count", "2", "--from", "6001993-0"},
          "--count 2 is too large: only 1 valid number fits \"6001??3?\" from 60019930 on"},
         {{"numbers", "6001??3?", "--count", "1", "--from", "99999999"},
-         "--count 1 is too large: only 0 valid numbers fit \"6001??3?\" from 99999999 on"},
+         "no valid number fits \"6001??3?\" from 99999999 on"},
     };
     for (const Case& c : cases) {
         const auto r = runCli(c.args);
@@ -346,16 +349,25 @@ TEST(Numbers, MisusedArgumentsSayWhatIsWrongAndGiveTheUsageLine) {
 #ifndef _WIN32
 
 TEST(Numbers, FailedWriteIsReportedWithStatusOne) {
-    const test::TempFolder folder;
-    const std::string errors = folder.in("errors");
-    const std::string command =
-        std::string("'") + VAGONUM_CLI + "' numbers '99WW**T' >/dev/full 2>'" + errors + "'";
-    const int status = std::system(command.c_str());
-    const std::string err = test::readFile(errors);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(isOneLine(err)) << err;
-    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+    // Every command that writes standard output says so in the same words.
+    const char* const commands[] = {
+        "numbers '99WW**T'",
+        "check 55650139",
+        "draw 2201234 -o -",
+        "export 2201234 --height 5 --format svg -o -",
+    };
+    for (const char* const arguments : commands) {
+        SCOPED_TRACE(arguments);
+        const test::TempFolder folder;
+        const std::string errors = folder.in("errors");
+        const std::string command =
+            std::string("'") + VAGONUM_CLI + "' " + arguments + " >/dev/full 2>'" + errors + "'";
+        const int status = std::system(command.c_str());
+        const std::string err = test::readFile(errors);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(err, "vagonum-cli: cannot write standard output: No space left on device\n");
+    }
 }
 
 #endif
