@@ -9,9 +9,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -104,32 +106,47 @@ extern "C" void cleanUpAfterFault(int signal) {
 }
 
 // Held by the main flow where a signal from outside must wait: while a file is made and listed,
-// and while the files are moved into place. The thread that takes those signals takes it before
-// it cleans up, and keeps it until the program ends.
+// and while the files are moved into place. A signal is taken from the descriptor below only
+// with it held, by the thread that waits for them or by the main flow as it lets go, so none is
+// taken and then lost as the main flow finishes.
 std::mutex holdLock;
 
-// The signals from outside are blocked in every thread and taken here, one at a time, as plain
-// calls: so no handler runs in the middle of the moves in whichever thread the system picked,
-// and the clean-up can wait for the main flow.
-void takeSignals(sigset_t waited) {
+// The signals from outside, blocked in every thread, arrive here: so no handler runs in the
+// middle of the moves in whichever thread the system picked, and the clean-up waits for them.
+int signalDescriptor = -1;
+
+// Cleans up and ends the program as `signal` would have ended it; called with holdLock held,
+// which is kept to the end so that the main flow makes and moves nothing more.
+[[noreturn]] void endBy(int signal) {
+    cleanUp();
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+// Ends the program by a signal that has come, if one has; called with holdLock held.
+void takeSignal() {
+    signalfd_siginfo info{};
+    if (signalDescriptor >= 0 && read(signalDescriptor, &info, sizeof info) == sizeof info) {
+        endBy(static_cast<int>(info.ssi_signo));
+    }
+}
+
+void waitForSignals() {
+    pollfd descriptor{signalDescriptor, POLLIN, 0};
     for (;;) {
-        int signal = 0;
-        if (sigwait(&waited, &signal) != 0) {
+        if (poll(&descriptor, 1, -1) <= 0) {
             continue;
         }
-        holdLock.lock();
-        cleanUp();
-        struct sigaction standard {};
-        standard.sa_handler = SIG_DFL;
-        sigemptyset(&standard.sa_mask);
-        sigaction(signal, &standard, nullptr);
-        sigset_t one;
-        sigemptyset(&one);
-        sigaddset(&one, signal);
-        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-        // Ends the program as the signal would have without the clean-up.
-        raise(signal);
-        _exit(128 + signal);
+        const std::lock_guard held(holdLock);
+        takeSignal();
     }
 }
 
@@ -163,17 +180,33 @@ void cleanUpOnSignals() {
     if (!any) {
         return;
     }
+    signalDescriptor = signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (signalDescriptor < 0) {
+        return;
+    }
     pthread_sigmask(SIG_BLOCK, &waited, nullptr);
     try {
-        std::thread(takeSignals, waited).detach();
+        std::thread(waitForSignals).detach();
     } catch (const std::system_error&) {
-        // Without the thread the signals end the program as they always would, and nothing
-        // else may change: they are let through again.
+        // Without the thread the signals end the program as they always would.
         pthread_sigmask(SIG_UNBLOCK, &waited, nullptr);
+        close(signalDescriptor);
+        signalDescriptor = -1;
     }
 }
 
-using SignalsHeld = std::lock_guard<std::mutex>;
+// Holds the signals from outside back while it lives; one that came meanwhile ends the program
+// as it lets go.
+class SignalsHeld {
+public:
+    SignalsHeld() { holdLock.lock(); }
+    ~SignalsHeld() {
+        takeSignal();
+        holdLock.unlock();
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
 
 // Puts `path` on the list; called with the signals held.
 Temporary* listTemporary(std::string path, std::string putBackTo = {}) {
@@ -197,7 +230,7 @@ class TemporaryList {
 public:
     TemporaryList() { cleanUpOnSignals(); }
     ~TemporaryList() {
-        const SignalsHeld held(holdLock);
+        const SignalsHeld held;
         Temporary* t = temporaries.exchange(nullptr);
         // A fault's handler in another thread may be walking the nodes; the program is ending
         // then, and they are left to it.
@@ -318,7 +351,9 @@ struct Target {
 
 int findTarget(const std::string& path, mode_t newMode, Target& target) {
     struct stat status {};
-    if (stat(path.c_str(), &status) == 0) {
+    // Another save to the same name may remove the file meanwhile, as a page of its set; it is
+    // then looked at again, as the new file it now is.
+    for (int attempt = 0; attempt < 8 && stat(path.c_str(), &status) == 0; ++attempt) {
         if (S_ISDIR(status.st_mode)) {
             return EISDIR;
         }
@@ -330,6 +365,9 @@ int findTarget(const std::string& path, mode_t newMode, Target& target) {
         // Through any links to the file itself, which is the one replaced; the links stay.
         char* real = realpath(path.c_str(), nullptr);
         if (real == nullptr) {
+            if (errno == ENOENT) {
+                continue;
+            }
             return errno;
         }
         target.file = real;
@@ -337,6 +375,9 @@ int findTarget(const std::string& path, mode_t newMode, Target& target) {
         // The rename needs only the folder's permission; a file the user may not write must
         // stay as it is all the same, as an ordinary write would leave it.
         if (faccessat(AT_FDCWD, target.file.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
             return errno;
         }
         target.mode = status.st_mode & 07777;
@@ -348,6 +389,7 @@ int findTarget(const std::string& path, mode_t newMode, Target& target) {
     if (errno != ENOENT) {
         return errno;
     }
+    target = Target{};
     target.mode = newMode;
     return followLinks(path, target.file);
 }
@@ -361,7 +403,7 @@ int writeTemporary(const Target& target, std::span<const std::uint8_t> bytes,
     int fd = -1;
     Temporary* listed = nullptr;
     {
-        const SignalsHeld held(holdLock);
+        const SignalsHeld held;
         fd = mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0) {
             return errno;
@@ -590,7 +632,7 @@ int saveAll(const SaveRequest& request, SaveOutcome& outcome) {
     }
     // The moves take no time worth interrupting, and a signal that comes meanwhile ends the
     // program only once every file is in its place.
-    const SignalsHeld held(holdLock);
+    const SignalsHeld held;
     std::vector<StalePage> stale;
     if (!request.pageSet.empty()) {
         stale = stalePages(request);
