@@ -422,8 +422,8 @@ std::size_t nameStartOf(std::string_view path) {
 
 // The pages of the set of `request` in its folder that are not among its files and are ours, in
 // the order of their pages; none when the folder cannot be listed.
-std::vector<StalePage> stalePages(const SaveRequest& request, const std::wstring& folder,
-                                  const std::vector<Target>& targets) {
+std::vector<StalePage> stalePages(const SaveRequest& request, const std::wstring& folder) {
+    const std::vector<std::string>& paths = request.paths;
     const std::size_t nameStart = nameStartOf(request.pageSet);
     const std::string prefix = request.pageSet.substr(0, nameStart);
     const PageSetName set{request.pageSet.substr(nameStart, request.suffix - nameStart),
@@ -444,9 +444,13 @@ std::vector<StalePage> stalePages(const SaveRequest& request, const std::wstring
             continue;
         }
         const std::wstring file = folder + L"\\" + found.cFileName;
-        const bool own = std::any_of(targets.begin(), targets.end(), [&](const Target& target) {
-            return CompareStringOrdinal(target.file.c_str(), -1, file.c_str(), -1, TRUE) ==
-                   CSTR_EQUAL;
+        // The files of the save are named in the set's folder as the set is.
+        const bool own = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+            const std::size_t start = nameStartOf(path);
+            const std::optional<std::wstring> given = wide(path.substr(start));
+            return path.substr(0, start) == prefix && given &&
+                   CompareStringOrdinal(given->c_str(), -1, found.cFileName, -1, TRUE) ==
+                       CSTR_EQUAL;
         });
         if (!own && isOurs(file)) {
             stale.push_back({*page, prefix + name, file, {}});
@@ -509,6 +513,14 @@ std::wstring folderOf(const SaveRequest& request) {
 // Writes the files as saveFiles promises; on a failure `outcome` names the file.
 std::error_code saveAll(const SaveRequest& request, SaveOutcome& outcome) {
     cleanUpOnClose();
+    // Another save to the same folder is done first, and this one then finds its pages among
+    // the earlier ones. The lock is held from the start: Windows refuses to move a file over
+    // one that another program has open, as a save that is looking at its targets has them.
+    const std::wstring folder = request.pageSet.empty() ? std::wstring() : folderOf(request);
+    std::optional<FolderLock> folderLock;
+    if (!folder.empty()) {
+        folderLock.emplace(folder);
+    }
     const std::vector<std::string>& paths = request.paths;
     std::vector<Target> targets(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -556,19 +568,12 @@ std::error_code saveAll(const SaveRequest& request, SaveOutcome& outcome) {
             return fail(paths[i], error);
         }
     }
-    // Another save to the same folder finishes its moves first, and this one then finds its
-    // pages among the earlier ones.
-    const std::wstring folder = request.pageSet.empty() ? std::wstring() : folderOf(request);
-    std::optional<FolderLock> folderLock;
-    if (!folder.empty()) {
-        folderLock.emplace(folder);
-    }
     // The files are moved as one: a handler that comes meanwhile waits until all are in place.
     std::optional<TemporariesHeld> held;
     held.emplace();
     std::vector<StalePage> stale;
     if (!folder.empty()) {
-        stale = stalePages(request, folder, targets);
+        stale = stalePages(request, folder);
     }
     const auto failMoving = [&](const std::string& path, std::error_code error) {
         putBack(stale);
