@@ -61,7 +61,8 @@ struct SaveRequest {
     std::vector<std::string> paths; ///< UTF-8
     FileMaker make;
     /// The name "FOLDER/STEM.EXT" the files are the pages of, as given (UTF-8), and where its
-    /// suffix begins; empty for files that make no page set.
+    /// suffix begins (within its file name, or at its end for a name without one); empty for
+    /// files that make no page set.
     std::string pageSet;
     std::size_t suffix = 0;
 };
