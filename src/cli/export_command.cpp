@@ -400,6 +400,24 @@ std::vector<std::uint8_t> bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
+// Says which pages of an earlier export to the same name were removed, in their order: the
+// first by its whole path, as the user gave the name, and the last by its file name.
+std::string removedPages(const std::vector<std::string>& removed) {
+    const auto fileName = [](const std::string& path) {
+        const std::size_t separator = path.find_last_of(kPathSeparators);
+        return separator == std::string::npos ? path : path.substr(separator + 1);
+    };
+    std::string text = "removed " + std::to_string(removed.size()) +
+                       (removed.size() == 1 ? " page" : " pages") +
+                       " of an earlier export: " + quotedPath(removed.front());
+    if (removed.size() == 2) {
+        text += ", " + quotedPath(fileName(removed.back()));
+    } else if (removed.size() > 2) {
+        text += " … " + quotedPath(fileName(removed.back()));
+    }
+    return text;
+}
+
 } // namespace
 
 int runExport(std::span<const std::string_view> args) {
@@ -506,47 +524,59 @@ int runExport(std::span<const std::string_view> args) {
     if (format != Format::Svg) {
         printFormats = std::make_unique<PrintFormats>();
     }
-    std::vector<FileToSave> files;
-    const auto pageName = [&](std::size_t page) {
-        if (pages == 1) {
-            return output;
-        }
-        return output.substr(0, suffix) + "-" + std::to_string(page + 1) + output.substr(suffix);
-    };
-    if (format == Format::Pdf) {
-        std::vector<std::uint8_t> pdf = printFormats->pdf(sheet);
-        if (pdf.empty()) {
-            complain("cannot make the PDF document of " + quotedPath(output));
-            return kWriteFailed;
-        }
-        files.push_back({output, std::move(pdf)});
-    } else {
-        for (std::size_t page = 0; page < pages; ++page) {
-            if (format == Format::Svg) {
-                files.push_back({pageName(page), bytes(sheetPageSvg(sheet, page))});
-                continue;
-            }
-            std::optional<std::vector<std::uint8_t>> png = printFormats->png(sheet, page, dpi);
-            if (!png) {
-                complain("the page is too large for a PNG file at " + std::to_string(dpi) +
-                         " dpi: choose a lower --dpi");
-                return kBadArgument;
-            }
-            files.push_back({pageName(page), std::move(*png)});
-        }
+    SaveRequest request;
+    for (std::size_t page = 0; page < (format == Format::Pdf ? 1 : pages); ++page) {
+        request.paths.push_back(pages == 1 || format == Format::Pdf
+                                    ? output
+                                    : output.substr(0, suffix) + "-" + std::to_string(page + 1) +
+                                          output.substr(suffix));
     }
+    int failure = kWriteFailed;
+    // Each page is made when it is written, and let go before the next is made.
+    request.make = [&](std::size_t page) -> std::optional<std::vector<std::uint8_t>> {
+        if (format == Format::Svg) {
+            return bytes(sheetPageSvg(sheet, page));
+        }
+        if (format == Format::Pdf) {
+            std::vector<std::uint8_t> pdf = printFormats->pdf(sheet);
+            if (pdf.empty()) {
+                complain("cannot make the PDF document of " + quotedPath(output));
+                return std::nullopt;
+            }
+            return pdf;
+        }
+        std::optional<std::vector<std::uint8_t>> png = printFormats->png(sheet, page, dpi);
+        if (!png) {
+            complain("the page is too large for a PNG file at " + std::to_string(dpi) +
+                     " dpi: choose a lower --dpi");
+            failure = kBadArgument;
+        }
+        return png;
+    };
 
     if (toStdout) {
-        if (const std::error_code error = writeStandardOutput(files.front().bytes)) {
+        const std::optional<std::vector<std::uint8_t>> file = request.make(0);
+        if (!file) {
+            return failure;
+        }
+        if (const std::error_code error = writeStandardOutput(*file)) {
             complain("cannot write standard output: " + error.message());
             return kWriteFailed;
         }
         return kOk;
     }
-    std::string failed;
-    if (const std::error_code error = saveFiles(files, failed)) {
-        complain("cannot write " + quotedPath(failed) + ": " + error.message());
-        return kWriteFailed;
+    request.pageSet = output;
+    request.suffix = suffix;
+    SaveOutcome outcome;
+    if (const std::error_code error = saveFiles(request, outcome)) {
+        // A page that could not be made has been complained of already.
+        if (error != std::errc::operation_canceled) {
+            complain("cannot write " + quotedPath(outcome.failedPath) + ": " + error.message());
+        }
+        return failure;
+    }
+    if (!outcome.removed.empty()) {
+        complain(removedPages(outcome.removed));
     }
     return kOk;
 }

@@ -1,13 +1,22 @@
 #include "platform.h"
+#include "sheet/page_set.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <pthread.h>
 #include <string_view>
+#include <sys/file.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace vagonum::cli {
@@ -18,43 +27,132 @@ std::error_code failure(int error) {
     return {error, std::generic_category()};
 }
 
-// The signals that end a program from outside (Ctrl+C, kill, a closed terminal) and would leave
-// the temporary files being written behind.
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Faults, which come from what a thread does and cannot wait: they clean up at once, in the
+// thread they strike, and end the program.
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-// A temporary file being written, on the list a signal handler removes them by. Only the main
-// flow changes the list; a node is whole before the list leads to it, and it stays until no
-// handler can reach it any more.
+// The signals from outside whose default is to end the program (Ctrl+C, kill, a closed terminal,
+// timers, the real-time ones), which would leave the temporary files behind. SIGPIPE and SIGXFSZ
+// are ignored instead, so that the write they stand for fails and is reported.
+std::vector<int> outsideSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+#ifdef SIGIO
+    signals.push_back(SIGIO);
+#endif
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        signals.push_back(signal);
+    }
+    return signals;
+}
+
+// Whether `signal` is at its default action, and so ours to handle: one the program was started
+// ignoring (as nohup starts it) stays ignored, and one that something else handles stays its.
+bool atDefault(int signal) {
+    struct sigaction old {};
+    return sigaction(signal, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
+           old.sa_handler == SIG_DFL;
+}
+
+// What becomes of a listed file when the program ends early.
+enum State : int {
+    kDone = 0,    // moved over its target, removed or put back: nothing to do
+    kRemove = 1,  // a temporary file of ours
+    kPutBack = 2, // an earlier page moved aside, which goes back to its name
+};
+
+// A file on the list the clean-up goes by. Only the main flow changes the list; a node is whole
+// before the list leads to it, and it stays until no clean-up can reach it any more.
 struct Temporary {
     std::string path;
-    std::atomic<bool> live{true}; // not yet moved over its target or removed
+    std::string putBackTo; // for an earlier page moved aside
+    std::atomic<int> state{kRemove};
     Temporary* next = nullptr;
 };
 
 std::atomic<Temporary*> temporaries{nullptr};
-std::atomic<bool> cleaning{false}; // a handler has begun to walk the list
+std::atomic<bool> cleaning{false}; // a clean-up has begun to walk the list
 
 static_assert(std::atomic<Temporary*>::is_always_lock_free &&
-                  std::atomic<bool>::is_always_lock_free,
-              "the handler may only touch lock-free atomics");
+                  std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "a fault's handler may only touch lock-free atomics");
 
-extern "C" void removeTemporaries(int signal) {
-    const int saved = errno;
+// Takes every listed file back to where it belongs; safe in a signal handler.
+void cleanUp() {
     cleaning.store(true);
     for (Temporary* t = temporaries.load(); t != nullptr; t = t->next) {
-        if (t->live.load()) {
+        const int state = t->state.exchange(kDone);
+        if (state == kRemove) {
             unlink(t->path.c_str());
+        } else if (state == kPutBack) {
+            rename(t->path.c_str(), t->putBackTo.c_str());
         }
     }
+}
+
+extern "C" void cleanUpAfterFault(int signal) {
+    const int saved = errno;
+    cleanUp();
     // The action is the default again (SA_RESETHAND), and the signal stays blocked until the
     // handler returns: then it ends the program as it would have without the handler.
     raise(signal);
     errno = saved;
 }
 
-// Removes the temporary files when one of kCleanedSignals ends the program; a signal the
-// program was started ignoring (as nohup starts it) stays ignored, and one that something else
-// handles stays its.
+// Held by the main flow where a signal from outside must wait: while a file is made and listed,
+// and while the files are moved into place. A signal is taken from the descriptor below only
+// with it held, by the thread that waits for them or by the main flow as it lets go, so none is
+// taken and then lost as the main flow finishes.
+std::mutex holdLock;
+
+// The signals from outside, blocked in every thread, arrive here: so no handler runs in the
+// middle of the moves in whichever thread the system picked, and the clean-up waits for them.
+int signalDescriptor = -1;
+
+// Cleans up and ends the program as `signal` would have ended it; called with holdLock held,
+// which is kept to the end so that the main flow makes and moves nothing more.
+[[noreturn]] void endBy(int signal) {
+    cleanUp();
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+// Ends the program by a signal that has come, if one has; called with holdLock held.
+void takeSignal() {
+    signalfd_siginfo info{};
+    if (signalDescriptor >= 0 && read(signalDescriptor, &info, sizeof info) == sizeof info) {
+        endBy(static_cast<int>(info.ssi_signo));
+    }
+}
+
+void waitForSignals() {
+    pollfd descriptor{signalDescriptor, POLLIN, 0};
+    for (;;) {
+        if (poll(&descriptor, 1, -1) <= 0) {
+            continue;
+        }
+        const std::lock_guard held(holdLock);
+        takeSignal();
+    }
+}
+
+// Sets up the clean-up on signals, once. The signals from outside are blocked in the calling
+// thread, which every thread started after it inherits, so it must come before any other
+// thread starts.
 void cleanUpOnSignals() {
     static bool installed = false;
     if (installed) {
@@ -62,45 +160,59 @@ void cleanUpOnSignals() {
     }
     installed = true;
     struct sigaction action {};
-    action.sa_handler = removeTemporaries;
+    action.sa_handler = cleanUpAfterFault;
     action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigemptyset(&action.sa_mask);
-    for (const int signal : kCleanedSignals) {
-        sigaddset(&action.sa_mask, signal);
-    }
-    for (const int signal : kCleanedSignals) {
-        struct sigaction old {};
-        if (sigaction(signal, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
-            old.sa_handler == SIG_DFL) {
+    for (const int signal : kFaults) {
+        if (atDefault(signal)) {
             sigaction(signal, &action, nullptr);
         }
     }
+    sigset_t waited;
+    sigemptyset(&waited);
+    bool any = false;
+    for (const int signal : outsideSignals()) {
+        if (atDefault(signal)) {
+            sigaddset(&waited, signal);
+            any = true;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    signalDescriptor = signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (signalDescriptor < 0) {
+        return;
+    }
+    pthread_sigmask(SIG_BLOCK, &waited, nullptr);
+    try {
+        std::thread(waitForSignals).detach();
+    } catch (const std::system_error&) {
+        // Without the thread the signals end the program as they always would.
+        pthread_sigmask(SIG_UNBLOCK, &waited, nullptr);
+        close(signalDescriptor);
+        signalDescriptor = -1;
+    }
 }
 
-// Holds kCleanedSignals back in this thread while it lives, so that no file is made or moved
-// without the list saying so, and a set of moves is done whole before a signal ends the program.
+// Holds the signals from outside back while it lives; one that came meanwhile ends the program
+// as it lets go.
 class SignalsHeld {
 public:
-    SignalsHeld() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signal : kCleanedSignals) {
-            sigaddset(&set, signal);
-        }
-        pthread_sigmask(SIG_BLOCK, &set, &m_old);
+    SignalsHeld() { holdLock.lock(); }
+    ~SignalsHeld() {
+        takeSignal();
+        holdLock.unlock();
     }
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t m_old;
 };
 
 // Puts `path` on the list; called with the signals held.
-Temporary* listTemporary(std::string path) {
+Temporary* listTemporary(std::string path, std::string putBackTo = {}) {
     auto* t = new Temporary;
     t->path = std::move(path);
+    t->putBackTo = std::move(putBackTo);
     t->next = temporaries.load();
     temporaries.store(t);
     return t;
@@ -108,8 +220,9 @@ Temporary* listTemporary(std::string path) {
 
 // Removes a listed temporary file, and it from the list's care.
 void removeTemporary(Temporary* t) {
-    unlink(t->path.c_str());
-    t->live.store(false);
+    if (t->state.exchange(kDone) == kRemove) {
+        unlink(t->path.c_str());
+    }
 }
 
 // The list of one save, emptied when the save is done.
@@ -119,7 +232,7 @@ public:
     ~TemporaryList() {
         const SignalsHeld held;
         Temporary* t = temporaries.exchange(nullptr);
-        // A handler running in another thread may be walking the nodes; the program is ending
+        // A fault's handler in another thread may be walking the nodes; the program is ending
         // then, and they are left to it.
         if (cleaning.load()) {
             return;
@@ -238,7 +351,9 @@ struct Target {
 
 int findTarget(const std::string& path, mode_t newMode, Target& target) {
     struct stat status {};
-    if (stat(path.c_str(), &status) == 0) {
+    // Another save to the same name may remove the file meanwhile, as a page of its set; it is
+    // then looked at again, as the new file it now is.
+    for (int attempt = 0; attempt < 8 && stat(path.c_str(), &status) == 0; ++attempt) {
         if (S_ISDIR(status.st_mode)) {
             return EISDIR;
         }
@@ -250,6 +365,9 @@ int findTarget(const std::string& path, mode_t newMode, Target& target) {
         // Through any links to the file itself, which is the one replaced; the links stay.
         char* real = realpath(path.c_str(), nullptr);
         if (real == nullptr) {
+            if (errno == ENOENT) {
+                continue;
+            }
             return errno;
         }
         target.file = real;
@@ -257,6 +375,9 @@ int findTarget(const std::string& path, mode_t newMode, Target& target) {
         // The rename needs only the folder's permission; a file the user may not write must
         // stay as it is all the same, as an ordinary write would leave it.
         if (faccessat(AT_FDCWD, target.file.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (errno == ENOENT) {
+                continue;
+            }
             return errno;
         }
         target.mode = status.st_mode & 07777;
@@ -268,6 +389,7 @@ int findTarget(const std::string& path, mode_t newMode, Target& target) {
     if (errno != ENOENT) {
         return errno;
     }
+    target = Target{};
     target.mode = newMode;
     return followLinks(path, target.file);
 }
@@ -318,73 +440,256 @@ int writeTemporary(const Target& target, std::span<const std::uint8_t> bytes,
     return 0;
 }
 
-// Writes the files as saveFiles promises; on a failure `failed` is the index of the file.
-int saveAll(std::span<const FileToSave> files, std::size_t& failed) {
+// A lock on a folder, which saves to a name in it hold around their moves so that they follow
+// each other; the desktop program takes the same lock. A folder that cannot be opened gets none.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder)
+        : m_fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (m_fd >= 0) {
+            while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FolderLock() {
+        if (m_fd >= 0) {
+            close(m_fd); // which lets the lock go
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+// Whether the file `path` is a regular file, not a link, whose content this program wrote.
+bool isOurs(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    std::vector<std::uint8_t> head(kPageHeadBytes);
+    std::size_t got = 0;
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        while (got < head.size()) {
+            const ssize_t n = read(fd, head.data() + got, head.size() - got);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    close(fd);
+    head.resize(got);
+    return isOurPage(head);
+}
+
+// A page of an earlier save to the same name, which this one is to remove.
+struct StalePage {
+    std::size_t page = 0;
+    std::string path;           // as the page set names it
+    Temporary* aside = nullptr; // where it waits while the new files move into place
+};
+
+// The pages of the set of `request` in its folder that are not among its files and are ours, in
+// the order of their pages; none when the folder cannot be listed.
+std::vector<StalePage> stalePages(const SaveRequest& request) {
+    const std::size_t slash = request.pageSet.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string prefix = request.pageSet.substr(0, nameStart);
+    const std::string folder = prefix.empty() ? "." : prefix;
+    const PageSetName set{request.pageSet.substr(nameStart, request.suffix - nameStart),
+                          request.pageSet.substr(request.suffix)};
+    std::vector<std::string> own;
+    for (const std::string& path : request.paths) {
+        const std::size_t at = path.find_last_of('/');
+        if (path.substr(0, at == std::string::npos ? 0 : at + 1) == prefix) {
+            own.push_back(path.substr(at == std::string::npos ? 0 : at + 1));
+        }
+    }
+    std::vector<StalePage> stale;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return stale;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        const std::optional<std::size_t> page = pageOfSet(name, set);
+        if (!page || std::find(own.begin(), own.end(), name) != own.end()) {
+            continue;
+        }
+        const std::string path = prefix + name;
+        struct stat status {};
+        if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && isOurs(path)) {
+            stale.push_back({*page, path, nullptr});
+        }
+    }
+    closedir(listing);
+    std::sort(stale.begin(), stale.end(),
+              [](const StalePage& a, const StalePage& b) { return a.page < b.page; });
+    return stale;
+}
+
+// Moves an earlier page aside, to a temporary name beside it that the clean-up puts it back
+// from; called with the signals held.
+int moveAside(StalePage& stale) {
+    const std::size_t slash = stale.path.find_last_of('/');
+    std::string name =
+        (slash == std::string::npos ? std::string() : stale.path.substr(0, slash + 1)) +
+        ".vagonum-cli-XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    close(fd);
+    Temporary* aside = listTemporary(std::move(name), stale.path);
+    // The empty file holds the name until the page takes its place.
+    if (rename(stale.path.c_str(), aside->path.c_str()) != 0) {
+        const int error = errno;
+        removeTemporary(aside);
+        return error;
+    }
+    aside->state.store(kPutBack);
+    stale.aside = aside;
+    return 0;
+}
+
+void putBack(std::vector<StalePage>& stale) {
+    for (StalePage& page : stale) {
+        if (page.aside != nullptr && page.aside->state.exchange(kDone) == kPutBack) {
+            rename(page.aside->path.c_str(), page.path.c_str());
+        }
+    }
+}
+
+// Writes the files as saveFiles promises; on a failure `failed` is the path of the file.
+int saveAll(const SaveRequest& request, SaveOutcome& outcome) {
+    const std::vector<std::string>& paths = request.paths;
     const mode_t mask = umask(0);
     umask(mask);
 
-    std::vector<Target> targets(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (const int error = findTarget(files[i].path, 0666 & ~mask, targets[i]); error != 0) {
-            failed = i;
+    std::vector<Target> targets(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (const int error = findTarget(paths[i], 0666 & ~mask, targets[i]); error != 0) {
+            outcome.failedPath = paths[i];
             return error;
         }
     }
 
     const TemporaryList list;
-    std::vector<Temporary*> written(files.size(), nullptr);
-    const auto fail = [&](std::size_t i, int error) {
+    std::vector<Temporary*> written(paths.size(), nullptr);
+    const auto fail = [&](const std::string& path, int error) {
         for (Temporary* temporary : written) {
             if (temporary != nullptr) {
                 removeTemporary(temporary);
             }
         }
-        failed = i;
+        outcome.failedPath = path;
         return error;
     };
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    // Each file's bytes are made just before they are written and let go right after, so that
+    // a set of large pages needs room for one of them at a time.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
-        if (const int error = writeTemporary(targets[i], files[i].bytes, written[i]); error != 0) {
-            return fail(i, error);
+        const std::optional<std::vector<std::uint8_t>> bytes = request.make(i);
+        if (!bytes) {
+            return fail(paths[i], ECANCELED);
+        }
+        if (const int error = writeTemporary(targets[i], *bytes, written[i]); error != 0) {
+            return fail(paths[i], error);
         }
     }
     // Devices cannot take a write back, so they go after the temporaries, which can still be
     // thrown away, and before the renames, after which nothing can.
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!targets[i].inPlace) {
             continue;
         }
-        if (const int error = writeInPlace(targets[i].file, files[i].bytes); error != 0) {
-            return fail(i, error);
+        const std::optional<std::vector<std::uint8_t>> bytes = request.make(i);
+        if (!bytes) {
+            return fail(paths[i], ECANCELED);
         }
+        if (const int error = writeInPlace(targets[i].file, *bytes); error != 0) {
+            return fail(paths[i], error);
+        }
+    }
+
+    // Another save to the same folder finishes its moves first, and this one then finds its
+    // pages among the earlier ones.
+    std::optional<FolderLock> folderLock;
+    if (!request.pageSet.empty()) {
+        const std::size_t slash = request.pageSet.find_last_of('/');
+        folderLock.emplace(slash == std::string::npos ? "."
+                           : slash == 0               ? "/"
+                                                      : request.pageSet.substr(0, slash));
     }
     // The moves take no time worth interrupting, and a signal that comes meanwhile ends the
     // program only once every file is in its place.
     const SignalsHeld held;
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    std::vector<StalePage> stale;
+    if (!request.pageSet.empty()) {
+        stale = stalePages(request);
+    }
+    for (StalePage& page : stale) {
+        if (const int error = moveAside(page); error != 0) {
+            putBack(stale);
+            return fail(page.path, error);
+        }
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
         if (rename(written[i]->path.c_str(), targets[i].file.c_str()) != 0) {
-            return fail(i, errno);
+            const int error = errno;
+            putBack(stale);
+            return fail(paths[i], error);
         }
-        written[i]->live.store(false);
+        written[i]->state.store(kDone);
         written[i] = nullptr;
+    }
+    for (StalePage& page : stale) {
+        if (page.aside->state.exchange(kDone) != kPutBack) {
+            continue;
+        }
+        if (unlink(page.aside->path.c_str()) == 0) {
+            outcome.removed.push_back(page.path);
+        } else {
+            // Better the earlier page where it was than under a temporary name.
+            rename(page.aside->path.c_str(), page.path.c_str());
+        }
     }
     return 0;
 }
 
 } // namespace
 
-std::error_code saveFiles(std::span<const FileToSave> files, std::string& failedPath) {
-    std::size_t failed = 0;
-    if (const int error = saveAll(files, failed); error != 0) {
-        failedPath = files[failed].path;
+std::error_code saveFiles(const SaveRequest& request, SaveOutcome& outcome) {
+    if (const int error = saveAll(request, outcome); error != 0) {
         return failure(error);
     }
     return {};
+}
+
+std::error_code saveFiles(std::span<const FileToSave> files, std::string& failedPath) {
+    SaveRequest request;
+    for (const FileToSave& file : files) {
+        request.paths.push_back(file.path);
+    }
+    request.make = [files](std::size_t i) { return std::optional(files[i].bytes); };
+    SaveOutcome outcome;
+    const std::error_code error = saveFiles(request, outcome);
+    if (error) {
+        failedPath = outcome.failedPath;
+    }
+    return error;
 }
 
 const std::string_view kPathSeparators = "/";
@@ -394,12 +699,18 @@ std::vector<std::string> programArguments(int argc, char** argv) {
 }
 
 void prepareStandardStreams() {
-    // A write beyond the file size limit then fails with EFBIG instead of raising SIGXFSZ, whose
-    // default action ends the program and would leave a temporary file behind.
+    // A write beyond the file size limit then fails with EFBIG instead of raising SIGXFSZ, and a
+    // write to a closed pipe with EPIPE instead of raising SIGPIPE: the default action of either
+    // ends the program, which would say nothing and could leave a temporary file behind.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, nullptr);
+    if (atDefault(SIGPIPE)) {
+        sigaction(SIGPIPE, &ignore, nullptr);
+    }
+    // Before any thread starts, so that each is started with the signals blocked.
+    cleanUpOnSignals();
 }
 
 std::error_code readStandardInput(std::span<char> buffer, std::size_t& got) {

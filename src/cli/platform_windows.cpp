@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "sheet/page_set.h"
 #include "text/text.h"
 
 // windows.h comes before every other Windows header.
@@ -231,15 +232,22 @@ std::error_code findTarget(const std::string& path, Target& target) {
 // in a thread of its own, so a lock keeps the list whole; the handler keeps the lock to the end,
 // so that no file is made or moved after it has removed the rest.
 SRWLOCK temporariesLock = SRWLOCK_INIT;
-std::vector<std::wstring> temporaries;
+// Each with the name it goes back to: empty for a file of ours, which is removed, and the page's
+// own for an earlier page moved aside.
+std::vector<std::pair<std::wstring, std::wstring>> temporaries;
 bool closing = false;
 
 BOOL WINAPI removeTemporaries(DWORD) {
     AcquireSRWLockExclusive(&temporariesLock);
     closing = true;
-    for (const std::wstring& temporary : temporaries) {
-        // Opened with FILE_SHARE_DELETE, a file still being written goes when the program ends.
-        DeleteFileW(temporary.c_str());
+    for (const auto& [temporary, putBackTo] : temporaries) {
+        if (putBackTo.empty()) {
+            // Opened with FILE_SHARE_DELETE, a file still being written goes when the program
+            // ends.
+            DeleteFileW(temporary.c_str());
+        } else {
+            MoveFileExW(temporary.c_str(), putBackTo.c_str(), MOVEFILE_WRITE_THROUGH);
+        }
     }
     // The system's own handling goes on and ends the program.
     return FALSE;
@@ -260,7 +268,8 @@ void cleanUpOnClose() {
 
 // Takes a temporary file off the list; called with the list held.
 void unlist(const std::wstring& temporary) {
-    const auto at = std::find(temporaries.begin(), temporaries.end(), temporary);
+    const auto at = std::find_if(temporaries.begin(), temporaries.end(),
+                                 [&](const auto& listed) { return listed.first == temporary; });
     if (at != temporaries.end()) {
         temporaries.erase(at);
     }
@@ -304,7 +313,7 @@ std::error_code writeTemporary(const Target& target, std::span<const std::uint8_
         if (handle == INVALID_HANDLE_VALUE) {
             return lastFailure();
         }
-        temporaries.push_back(name);
+        temporaries.emplace_back(name, std::wstring());
     }
     std::error_code error = writeAll(handle, bytes);
     if (!error && !FlushFileBuffers(handle)) {
@@ -336,60 +345,268 @@ std::error_code writeInPlace(const std::wstring& file, std::span<const std::uint
     return error;
 }
 
-// Writes the files as saveFiles promises; on a failure `failed` is the index of the file.
-std::error_code saveAll(std::span<const FileToSave> files, std::size_t& failed) {
+// A lock on a folder, which saves to a name in it hold around their moves so that they follow
+// each other: a mutex of the session named after the folder's full path, in upper case as the
+// file system compares names.
+class FolderLock {
+public:
+    explicit FolderLock(const std::wstring& folder) {
+        std::wstring upper = folder;
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+        // A mutex's name has no room for a path's backslashes: it takes the path's hash.
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const wchar_t c : upper) {
+            hash = (hash ^ static_cast<std::uint64_t>(c)) * 1099511628211ull;
+        }
+        wchar_t name[64];
+        std::swprintf(name, 64, L"Local\\vagonum-folder-%016llx",
+                      static_cast<unsigned long long>(hash));
+        m_mutex = CreateMutexW(nullptr, FALSE, name);
+        // An abandoned mutex, of a save that ended early, is taken all the same.
+        if (m_mutex != nullptr && WaitForSingleObject(m_mutex, INFINITE) == WAIT_FAILED) {
+            CloseHandle(m_mutex);
+            m_mutex = nullptr;
+        }
+    }
+    ~FolderLock() {
+        if (m_mutex != nullptr) {
+            ReleaseMutex(m_mutex);
+            CloseHandle(m_mutex);
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    HANDLE m_mutex = nullptr;
+};
+
+// Whether the file `path` is a regular file, not a link, whose content this program wrote.
+bool isOurs(const std::wstring& path) {
+    const HANDLE handle = CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    std::vector<std::uint8_t> head(kPageHeadBytes);
+    std::size_t got = 0;
+    if (GetFileType(handle) == FILE_TYPE_DISK) {
+        DWORD n = 0;
+        while (got < head.size() &&
+               ReadFile(handle, head.data() + got, static_cast<DWORD>(head.size() - got), &n,
+                        nullptr) &&
+               n > 0) {
+            got += n;
+        }
+    }
+    CloseHandle(handle);
+    head.resize(got);
+    return isOurPage(head);
+}
+
+// A page of an earlier save to the same name, which this one is to remove.
+struct StalePage {
+    std::size_t page = 0;
+    std::string path;   // as the page set names it
+    std::wstring file;  // its full path
+    std::wstring aside; // where it waits while the new files move into place
+};
+
+std::size_t nameStartOf(std::string_view path) {
+    const std::size_t separator = path.find_last_of(kPathSeparators);
+    // "C:train.svg" names a file in the current folder of drive C.
+    const std::size_t drive = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+    return separator == std::string_view::npos ? drive : std::max(drive, separator + 1);
+}
+
+// The pages of the set of `request` in its folder that are not among its files and are ours, in
+// the order of their pages; none when the folder cannot be listed.
+std::vector<StalePage> stalePages(const SaveRequest& request, const std::wstring& folder) {
+    const std::vector<std::string>& paths = request.paths;
+    const std::size_t nameStart = nameStartOf(request.pageSet);
+    const std::string prefix = request.pageSet.substr(0, nameStart);
+    const PageSetName set{request.pageSet.substr(nameStart, request.suffix - nameStart),
+                          request.pageSet.substr(request.suffix)};
+    std::vector<StalePage> stale;
+    WIN32_FIND_DATAW found{};
+    const HANDLE listing = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                                            FindExSearchNameMatch, nullptr, 0);
+    if (listing == INVALID_HANDLE_VALUE) {
+        return stale;
+    }
+    do {
+        const std::string name = narrow(found.cFileName);
+        const std::optional<std::size_t> page = pageOfSet(name, set, true);
+        constexpr DWORD kNotAFile =
+            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+        if (!page || (found.dwFileAttributes & kNotAFile) != 0) {
+            continue;
+        }
+        const std::wstring file = folder + L"\\" + found.cFileName;
+        // The files of the save are named in the set's folder as the set is.
+        const bool own = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+            const std::size_t start = nameStartOf(path);
+            const std::optional<std::wstring> given = wide(path.substr(start));
+            return path.substr(0, start) == prefix && given &&
+                   CompareStringOrdinal(given->c_str(), -1, found.cFileName, -1, TRUE) ==
+                       CSTR_EQUAL;
+        });
+        if (!own && isOurs(file)) {
+            stale.push_back({*page, prefix + name, file, {}});
+        }
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+    std::sort(stale.begin(), stale.end(),
+              [](const StalePage& a, const StalePage& b) { return a.page < b.page; });
+    return stale;
+}
+
+// Moves an earlier page aside, to a temporary name beside it; called with the list held.
+std::error_code moveAside(StalePage& stale, const std::wstring& folder) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring name = temporaryName(folder);
+        if (MoveFileExW(stale.file.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            temporaries.emplace_back(name, stale.file);
+            stale.aside = std::move(name);
+            return {};
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    return lastFailure();
+}
+
+// Puts the earlier pages moved aside back; called with the list held.
+void putBack(std::vector<StalePage>& stale) {
+    for (StalePage& page : stale) {
+        if (!page.aside.empty()) {
+            MoveFileExW(page.aside.c_str(), page.file.c_str(), MOVEFILE_WRITE_THROUGH);
+            unlist(page.aside);
+            page.aside.clear();
+        }
+    }
+}
+
+// The folder of the page set's name, as a full path; empty when there is none.
+std::wstring folderOf(const SaveRequest& request) {
+    const std::optional<std::wstring> given =
+        wide(request.pageSet.substr(0, nameStartOf(request.pageSet)));
+    if (!given) {
+        return {};
+    }
+    const std::wstring folder = given->empty() ? L"." : *given;
+    const DWORD need = GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);
+    std::wstring full(need, L'\0');
+    const DWORD length = GetFullPathNameW(folder.c_str(), need, full.data(), nullptr);
+    if (need == 0 || length == 0 || length >= need) {
+        return {};
+    }
+    full.resize(length);
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/')) {
+        full.pop_back();
+    }
+    return full;
+}
+
+// Writes the files as saveFiles promises; on a failure `outcome` names the file.
+std::error_code saveAll(const SaveRequest& request, SaveOutcome& outcome) {
     cleanUpOnClose();
-    std::vector<Target> targets(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (const std::error_code error = findTarget(files[i].path, targets[i])) {
-            failed = i;
+    // Another save to the same folder is done first, and this one then finds its pages among
+    // the earlier ones. The lock is held from the start: Windows refuses to move a file over
+    // one that another program has open, as a save that is looking at its targets has them.
+    const std::wstring folder = request.pageSet.empty() ? std::wstring() : folderOf(request);
+    std::optional<FolderLock> folderLock;
+    if (!folder.empty()) {
+        folderLock.emplace(folder);
+    }
+    const std::vector<std::string>& paths = request.paths;
+    std::vector<Target> targets(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (const std::error_code error = findTarget(paths[i], targets[i])) {
+            outcome.failedPath = paths[i];
             return error;
         }
     }
 
-    std::vector<std::wstring> written(files.size());
-    const auto fail = [&](std::size_t i, std::error_code error) {
+    std::vector<std::wstring> written(paths.size());
+    const auto fail = [&](const std::string& path, std::error_code error) {
         for (const std::wstring& temporary : written) {
             if (!temporary.empty()) {
                 removeTemporary(temporary);
             }
         }
-        failed = i;
+        outcome.failedPath = path;
         return error;
     };
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    // Each file's bytes are made just before they are written and let go right after, so that
+    // a set of large pages needs room for one of them at a time.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
-        if (const std::error_code error = writeTemporary(targets[i], files[i].bytes, written[i])) {
-            return fail(i, error);
+        const std::optional<std::vector<std::uint8_t>> bytes = request.make(i);
+        if (!bytes) {
+            return fail(paths[i], failure(ECANCELED));
+        }
+        if (const std::error_code error = writeTemporary(targets[i], *bytes, written[i])) {
+            return fail(paths[i], error);
         }
     }
     // Devices cannot take a write back, so they go after the temporaries, which can still be
     // thrown away, and before the moves, after which nothing can.
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!targets[i].inPlace) {
             continue;
         }
-        if (const std::error_code error = writeInPlace(targets[i].file, files[i].bytes)) {
-            return fail(i, error);
+        const std::optional<std::vector<std::uint8_t>> bytes = request.make(i);
+        if (!bytes) {
+            return fail(paths[i], failure(ECANCELED));
+        }
+        if (const std::error_code error = writeInPlace(targets[i].file, *bytes)) {
+            return fail(paths[i], error);
         }
     }
     // The files are moved as one: a handler that comes meanwhile waits until all are in place.
     std::optional<TemporariesHeld> held;
     held.emplace();
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    std::vector<StalePage> stale;
+    if (!folder.empty()) {
+        stale = stalePages(request, folder);
+    }
+    const auto failMoving = [&](const std::string& path, std::error_code error) {
+        putBack(stale);
+        held.reset();
+        return fail(path, error);
+    };
+    for (StalePage& page : stale) {
+        if (closing) {
+            return failMoving(page.path, failure(EINTR));
+        }
+        if (const std::error_code error = moveAside(page, folder)) {
+            return failMoving(page.path, error);
+        }
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (targets[i].inPlace) {
             continue;
         }
         if (closing || !MoveFileExW(written[i].c_str(), targets[i].file.c_str(),
                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            const std::error_code error = closing ? failure(EINTR) : lastFailure();
-            held.reset();
-            return fail(i, error);
+            return failMoving(paths[i], closing ? failure(EINTR) : lastFailure());
         }
         unlist(written[i]);
         written[i].clear();
+    }
+    for (StalePage& page : stale) {
+        if (DeleteFileW(page.aside.c_str())) {
+            outcome.removed.push_back(page.path);
+        } else {
+            // Better the earlier page where it was than under a temporary name.
+            MoveFileExW(page.aside.c_str(), page.file.c_str(), MOVEFILE_WRITE_THROUGH);
+        }
+        unlist(page.aside);
     }
     return {};
 }
@@ -449,11 +666,20 @@ std::error_code writeText(std::string_view text, bool toError) {
     return writeAll(handle, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
+std::error_code saveFiles(const SaveRequest& request, SaveOutcome& outcome) {
+    return saveAll(request, outcome);
+}
+
 std::error_code saveFiles(std::span<const FileToSave> files, std::string& failedPath) {
-    std::size_t failed = 0;
-    const std::error_code error = saveAll(files, failed);
+    SaveRequest request;
+    for (const FileToSave& file : files) {
+        request.paths.push_back(file.path);
+    }
+    request.make = [files](std::size_t i) { return std::optional(files[i].bytes); };
+    SaveOutcome outcome;
+    const std::error_code error = saveFiles(request, outcome);
     if (error) {
-        failedPath = files[failed].path;
+        failedPath = outcome.failedPath;
     }
     return error;
 }

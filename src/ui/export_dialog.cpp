@@ -4,6 +4,7 @@
 #include "export/print.h"
 #include "sheet/messages.h"
 #include "sheet/output_size.h"
+#include "sheet/page_set.h"
 #include "sheet/svg.h"
 #include "sheet_preview.h"
 #include "text/text.h"
@@ -49,10 +50,17 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <initializer_list>
 #include <span>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace vagonum::ui {
 
@@ -130,6 +138,74 @@ QByteArray bytesOf(const std::string& text) {
     return {text.data(), static_cast<qsizetype>(text.size())};
 }
 
+// The pages that an earlier save to `fileName` left in its folder and a save of the files
+// `names` would not replace: files of the name's set (see sheet/page_set.h) that this program
+// wrote, told by their content, in the order of their pages. Links and what is not a file stay.
+QStringList earlierPages(const QString& fileName, const QStringList& names) {
+    const QFileInfo info(fileName);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const PageSetName set{name.left(dot).toStdString(), name.mid(dot).toStdString()};
+    std::vector<std::pair<std::size_t, QString>> found;
+    const QDir folder = info.absoluteDir();
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        const std::optional<std::size_t> page = pageOfSet(entry.fileName().toStdString(), set);
+        if (!page || !entry.isFile() || entry.isSymLink()) {
+            continue;
+        }
+        const QString path = folder.filePath(entry.fileName());
+        const bool own = std::any_of(names.begin(), names.end(), [&](const QString& n) {
+            return QFileInfo(n).absoluteFilePath() == entry.absoluteFilePath();
+        });
+        QFile file(path);
+        if (own || !file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QByteArray head = file.read(static_cast<qint64>(kPageHeadBytes));
+        if (isOurPage({reinterpret_cast<const std::uint8_t*>(head.constData()),
+                       static_cast<std::size_t>(head.size())})) {
+            found.emplace_back(*page, path);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    QStringList pages;
+    for (const auto& [page, path] : found) {
+        pages.append(path);
+    }
+    return pages;
+}
+
+// The lock on a folder that the command line holds around its moves as well (see its
+// saveFiles), so that its saves and the dialog's to one name follow each other.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder) {
+#ifdef Q_OS_UNIX
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+#else
+        static_cast<void>(folder);
+#endif
+    }
+    ~FolderLock() {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+#endif
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 class QtExportPrompts : public ExportPrompts {
 public:
     std::optional<QString> askFileName(QWidget* owner, const QString& suggested) override {
@@ -156,15 +232,35 @@ public:
         return dialog.selectedFiles().front();
     }
 
-    bool askReplace(QWidget* owner, const QStringList& names) override {
-        QStringList shown;
-        for (const QString& name : names) {
-            shown.append(QDir::toNativeSeparators(name));
+    bool askReplace(QWidget* owner, const QStringList& names, const QStringList& removed) override {
+        const auto shown = [](const QStringList& files) {
+            QStringList native;
+            for (const QString& name : files) {
+                native.append(QDir::toNativeSeparators(name));
+            }
+            return native.join(QLatin1Char('\n'));
+        };
+        QString text;
+        if (removed.isEmpty()) {
+            text = (names.size() == 1 ? QStringLiteral("Файл %1 уже есть. Заменить его?")
+                                      : QStringLiteral("Эти файлы уже есть:\n%1\nЗаменить их?"))
+                       .arg(shown(names));
+        } else {
+            if (!names.isEmpty()) {
+                text =
+                    (names.size() == 1 ? QStringLiteral("Файл %1 уже есть и будет заменён.")
+                                       : QStringLiteral("Эти файлы уже есть и будут заменены:\n%1"))
+                        .arg(shown(names)) +
+                    QStringLiteral("\n\n");
+            }
+            text += (removed.size() == 1
+                         ? QStringLiteral("Лист прежнего сохранения под этим именем, которого в "
+                                          "новом нет, будет удалён: %1")
+                         : QStringLiteral("Листы прежнего сохранения под этим именем, которых в "
+                                          "новом нет, будут удалены:\n%1"))
+                        .arg(shown(removed)) +
+                    QStringLiteral("\n\nПродолжить?");
         }
-        const QString text =
-            (names.size() == 1 ? QStringLiteral("Файл %1 уже есть. Заменить его?")
-                               : QStringLiteral("Эти файлы уже есть:\n%1\nЗаменить их?"))
-                .arg(shown.join(QLatin1Char('\n')));
         return QMessageBox::question(owner, QStringLiteral("Сохранить наклейки"), text,
                                      QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
@@ -1218,6 +1314,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
     }
 
     QStringList existing;
+    QStringList names;
     for (const File& file : files) {
         if (QFileInfo(file.name).isDir()) {
             showNote(QStringLiteral("Не удалось сохранить: %1 — это папка.")
@@ -1228,8 +1325,13 @@ bool ExportDialog::writeFiles(const QString& fileName) {
         if (QFileInfo::exists(file.name)) {
             existing.append(file.name);
         }
+        names.append(file.name);
     }
-    if (!existing.isEmpty() && !m_prompts->askReplace(this, existing)) {
+    // The pages of an earlier save to the name that this one has not go with it, as the
+    // command line removes them; the user is told which before anything is written.
+    const QStringList earlier = earlierPages(fileName, names);
+    if ((!existing.isEmpty() || !earlier.isEmpty()) &&
+        !m_prompts->askReplace(this, existing, earlier)) {
         return false;
     }
 
@@ -1249,23 +1351,74 @@ bool ExportDialog::writeFiles(const QString& fileName) {
         }
         writers.push_back(std::move(writer));
     }
+    // The command line's saves to the folder and this one follow each other, so that the set
+    // under the name is always one save's. The earlier pages wait aside until every new file is
+    // in place, and go back if one cannot be.
+    const FolderLock lock(QFileInfo(fileName).absolutePath());
+    QStringList removed;
+    std::vector<std::pair<QString, QString>> aside;
+    const auto putBack = [&aside] {
+        for (const auto& [page, temporary] : aside) {
+            QFile::rename(temporary, page);
+        }
+    };
+    for (const QString& page : earlierPages(fileName, names)) {
+        // Only those the user was told of.
+        if (!earlier.contains(page)) {
+            continue;
+        }
+        const QString temporary = QFileInfo(page).absoluteDir().filePath(
+            QStringLiteral(".vagonum-%1")
+                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+        if (!QFile::rename(page, temporary)) {
+            putBack();
+            showNote(QStringLiteral("Не удалось убрать лист прежнего сохранения %1. Файлы не "
+                                    "тронуты.")
+                         .arg(QDir::toNativeSeparators(page)),
+                     Tone::Error);
+            return false;
+        }
+        aside.emplace_back(page, temporary);
+    }
     for (std::size_t i = 0; i < writers.size(); ++i) {
         if (!writers[i]->commit()) {
+            putBack();
             showNote(QStringLiteral("Не удалось записать файл %1 (%2).")
                          .arg(QDir::toNativeSeparators(files[i].name), writers[i]->errorString()),
                      Tone::Error);
             return false;
         }
     }
+    for (const auto& [page, temporary] : aside) {
+        if (QFile::remove(temporary)) {
+            removed.append(page);
+        } else {
+            QFile::rename(temporary, page);
+        }
+    }
     const std::size_t count = files.size();
-    showNote(count == 1 ? QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fileName))
-                        : QStringLiteral("%1 %2 %3: %4 … %5")
-                              .arg(plural(count, u"Сохранён", u"Сохранены", u"Сохранено"))
-                              .arg(count)
-                              .arg(plural(count, u"файл", u"файла", u"файлов"),
-                                   QDir::toNativeSeparators(files.front().name),
-                                   QFileInfo(files.back().name).fileName()),
-             Tone::Plain);
+    QString note = count == 1
+                       ? QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fileName))
+                       : QStringLiteral("%1 %2 %3: %4 … %5")
+                             .arg(plural(count, u"Сохранён", u"Сохранены", u"Сохранено"))
+                             .arg(count)
+                             .arg(plural(count, u"файл", u"файла", u"файлов"),
+                                  QDir::toNativeSeparators(files.front().name),
+                                  QFileInfo(files.back().name).fileName());
+    if (!removed.isEmpty()) {
+        const auto n = static_cast<std::uint64_t>(removed.size());
+        note +=
+            QStringLiteral(". %1 %2 %3 прежнего сохранения: %4")
+                .arg(plural(n, u"Удалён", u"Удалены", u"Удалено"))
+                .arg(n)
+                .arg(plural(n, u"лишний лист", u"лишних листа", u"лишних листов"),
+                     QFileInfo(removed.front()).fileName() +
+                         (removed.size() == 1   ? QString()
+                          : removed.size() == 2 ? QStringLiteral(", ")
+                                                : QStringLiteral(" … ")) +
+                         (removed.size() == 1 ? QString() : QFileInfo(removed.back()).fileName()));
+    }
+    showNote(note, Tone::Plain);
     return true;
 }
 

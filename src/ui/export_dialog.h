@@ -34,8 +34,11 @@ public:
     /// Asks for the name of the file to save, offering `suggested`. The full path as chosen, or
     /// nothing when the user cancels.
     virtual std::optional<QString> askFileName(QWidget* owner, const QString& suggested) = 0;
-    /// Asks whether to replace the files `names`, which exist. True to replace them.
-    virtual bool askReplace(QWidget* owner, const QStringList& names) = 0;
+    /// Asks whether to replace the files `names`, which exist, and to remove the files `removed`,
+    /// pages of an earlier save to the same name that the new one has not; either may be empty,
+    /// not both. True to go on.
+    virtual bool askReplace(QWidget* owner, const QStringList& names,
+                            const QStringList& removed) = 0;
     /// Asks whether to go on with an export that writes much, `question` saying how much. True to
     /// go on.
     virtual bool askLargeOutput(QWidget* owner, const QString& question) = 0;

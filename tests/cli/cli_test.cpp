@@ -1,10 +1,12 @@
 #include "platform.h"
 #include "run_cli.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <system_error>
@@ -100,6 +102,48 @@ TEST(AtomicFile, FailedSetLeavesEveryFileAsItWas) {
         EXPECT_EQ(readFile(folder.in("read-only.svg")), "old");
         EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a.svg", "dir", "read-only.svg"}));
     }
+}
+
+// Each file is made only once the one before is written to its temporary, so that no two are
+// held at once; one that cannot be made ends the save with nothing written and nothing left.
+TEST(AtomicFile, MakesEachFileOnlyWhenItIsWritten) {
+    const TempFolder folder;
+    const auto temporaries = [&folder] {
+        const std::vector<std::string> names = folder.entries();
+        return static_cast<std::size_t>(
+            std::count_if(names.begin(), names.end(), [](const std::string& name) {
+                return name.starts_with(".vagonum-cli-");
+            }));
+    };
+    cli::SaveRequest request;
+    request.paths = {folder.in("a.svg"), folder.in("b.svg"), folder.in("c.svg")};
+    std::vector<std::size_t> asked;
+    std::vector<std::size_t> writtenBefore;
+    request.make = [&](std::size_t i) {
+        writtenBefore.push_back(temporaries());
+        asked.push_back(i);
+        const std::string text = "file " + std::to_string(i);
+        return std::optional(std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    cli::SaveOutcome outcome;
+    EXPECT_FALSE(saveFiles(request, outcome));
+    EXPECT_EQ(asked, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(writtenBefore, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(readFile(folder.in("c.svg")), "file 2");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a.svg", "b.svg", "c.svg"}));
+
+    writeFile(folder.in("a.svg"), "old a");
+    request.make = [](std::size_t i) -> std::optional<std::vector<std::uint8_t>> {
+        if (i == 1) {
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>{'n', 'e', 'w'};
+    };
+    EXPECT_EQ(saveFiles(request, outcome), std::errc::operation_canceled);
+    EXPECT_EQ(outcome.failedPath, folder.in("b.svg"));
+    EXPECT_EQ(readFile(folder.in("a.svg")), "old a");
+    EXPECT_EQ(readFile(folder.in("c.svg")), "file 2");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"a.svg", "b.svg", "c.svg"}));
 }
 
 TEST(Cli, UnknownWordsAreQuotedOnOneLineBeforeTheUsage) {

@@ -21,6 +21,7 @@
 #ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -859,11 +860,50 @@ protected:
         return true;
     }
 
+    // Whether the program has ended, leaving it to be waited for.
+    static bool hasEnded(pid_t pid) {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid;
+    }
+
+    // Reads what the program `pid` writes to the FIFO train-2.svg, for a minute at most; nothing
+    // when the program ends without writing it.
+    std::string readFifo(pid_t pid) const {
+        const int fd = open(in("train-2.svg").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            return {};
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        std::string page;
+        char buffer[65536];
+        bool opened = false; // by the program, for writing
+        while (std::chrono::steady_clock::now() < until) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                page.append(buffer, static_cast<std::size_t>(n));
+                opened = true;
+                continue;
+            }
+            // No writer yet reads as the end too: only once the program has written, or has
+            // ended, is it the end.
+            if (n == 0 && (opened || hasEnded(pid))) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        close(fd);
+        return page;
+    }
+
     std::vector<std::string> m_args;
 };
 
 TEST_F(ExportKilled, BySignalLeavesNoTemporaryFile) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    // The signals that dump a core would leave one in the test's folder otherwise.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGABRT}) {
         SCOPED_TRACE(strsignal(signal));
         const pid_t pid = test::startCli(m_args);
         ASSERT_TRUE(awaitTemporary(pid));
@@ -878,21 +918,32 @@ TEST_F(ExportKilled, BySignalLeavesNoTemporaryFile) {
     }
 }
 
-// A program started with SIGHUP ignored, as nohup starts it, keeps on when the terminal goes.
+// A program started with SIGHUP ignored, as nohup starts it, keeps on when the terminal goes;
+// SIGPIPE, which it ignores itself so that a closed pipe is a failed write, does not end it either.
 TEST_F(ExportKilled, IgnoredSignalStaysIgnored) {
-    const pid_t pid = test::startCli(m_args, {SIGHUP});
-    ASSERT_TRUE(awaitTemporary(pid));
-    ASSERT_EQ(kill(pid, SIGHUP), 0);
-    // Reading the FIFO lets the program go on; had the signal ended it, the read would see none.
-    const std::string page = readFile(in("train-2.svg"));
-    const int status = waitFor(pid);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(page.substr(0, 5), "<?xml");
-    const std::vector<std::string> names = entries();
-    EXPECT_EQ(names, (std::vector<std::string>{"train-1.svg", "train-2.svg", "train-3.svg",
-                                               "train-4.svg", "train-5.svg"}));
-    EXPECT_NE(readFile(in("train-1.svg")), "old first page");
+    struct Case {
+        int signal;
+        std::vector<int> ignored; // at the start
+    };
+    const Case cases[] = {{SIGHUP, {SIGHUP}}, {SIGPIPE, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        writeFile(in("train-1.svg"), "old first page");
+        const pid_t pid = test::startCli(m_args, c.ignored);
+        ASSERT_TRUE(awaitTemporary(pid));
+        ASSERT_EQ(kill(pid, c.signal), 0);
+        // Reading the FIFO lets the program go on; had the signal ended it, the read would see
+        // none.
+        const std::string page = readFifo(pid);
+        const int status = waitFor(pid);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(page.substr(0, 5), "<?xml");
+        const std::vector<std::string> names = entries();
+        EXPECT_EQ(names, (std::vector<std::string>{"train-1.svg", "train-2.svg", "train-3.svg",
+                                                   "train-4.svg", "train-5.svg"}));
+        EXPECT_NE(readFile(in("train-1.svg")), "old first page");
+    }
 }
 
 #endif

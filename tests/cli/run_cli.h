@@ -220,9 +220,10 @@ inline CliResult runCliWithUmask(mode_t mask, const std::vector<std::string>& ar
     });
 }
 
-/// Starts vagonum-cli with `args`, no input and its output thrown away, with SIGINT, SIGTERM and
-/// SIGHUP at their default actions (a shell starts a program in the background with SIGINT
-/// ignored), but those of `ignored` ignored. Gives its process id.
+/// Starts vagonum-cli with `args`, no input and its output thrown away, with SIGINT, SIGTERM,
+/// SIGHUP and the other signals that end a program at their default actions (a shell starts a
+/// program in the background with SIGINT ignored), but those of `ignored` ignored. Gives its
+/// process id.
 inline pid_t startCli(const std::vector<std::string>& args, const std::vector<int>& ignored = {}) {
     detail::Argv argv(args);
     posix_spawn_file_actions_t actions;
@@ -234,7 +235,8 @@ inline pid_t startCli(const std::vector<std::string>& args, const std::vector<in
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE}) {
+    for (const int signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGABRT, SIGXFSZ, SIGPIPE}) {
         if (std::find(ignored.begin(), ignored.end(), signal) == ignored.end()) {
             sigaddset(&defaults, signal);
         }

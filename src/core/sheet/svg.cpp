@@ -1,5 +1,6 @@
 #include "sheet/svg.h"
 
+#include "sheet/page_set.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -133,8 +134,10 @@ std::string sheetPageSvg(const Sheet& sheet, std::size_t index) {
     const Page& page = sheet.pages.at(index);
     std::string out;
     out.reserve(4096 + page.decals.size() * 4096);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    // The mark by which a later export of the same name knows the page for one of ours.
+    out += kSvgMarker;
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
     appendNumber(out, page.width, 4);
     out += "mm\" height=\"";
     appendNumber(out, page.height, 4);

@@ -54,6 +54,7 @@ struct SaveScript {
     QString name;                 // answered to the name question; empty cancels
     bool replace = true;          // answered to the replace question
     QStringList replaceQuestions; // the names each replace question listed
+    QStringList removeQuestions;  // the earlier pages each replace question said it removes
     QStringList offered;          // the name each name question offered
     std::optional<QColor> colour; // answered to the colour question; nothing cancels
     bool goOn = true;             // answered to the question before a large export
@@ -70,8 +71,9 @@ public:
         }
         return m_script.name;
     }
-    bool askReplace(QWidget*, const QStringList& names) override {
+    bool askReplace(QWidget*, const QStringList& names, const QStringList& removed) override {
         m_script.replaceQuestions.append(names.join(QLatin1Char('|')));
+        m_script.removeQuestions.append(removed.join(QLatin1Char('|')));
         return m_script.replace;
     }
     bool askLargeOutput(QWidget*, const QString& question) override {
@@ -835,6 +837,71 @@ private slots:
         QVERIFY2(control<QLabel>("messageLabel")
                      ->text()
                      .startsWith(QStringLiteral("Сохранено 5 файлов: ")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
+    }
+
+    // A save leaves the name's set holding its own pages alone: the pages of an earlier save
+    // that it has not are named in the question and removed with it, and what this program did
+    // not write stays.
+    void removesPagesOfAnEarlierSaveThatTheNewOneHasNot() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        // Seven decals of 20 mm digits to a page.
+        setText("heightEdit", QStringLiteral("20"));
+        control<QCheckBox>("labelsCheck")->setChecked(false);
+        setText("countEdit", QStringLiteral("33"));
+        QCOMPARE(dialog().plan().sheet->pages.size(), std::size_t{5});
+        const QDir out(path(QStringLiteral("set")));
+        QVERIFY(QDir().mkpath(out.path()));
+        const QString name = out.filePath(QStringLiteral("train.svg"));
+        QVERIFY(dialog().saveAs(name));
+        QFile foreign(out.filePath(QStringLiteral("train-6.svg")));
+        QVERIFY(foreign.open(QIODevice::WriteOnly) && foreign.write("not ours") == 8);
+        foreign.close();
+        const auto files = [&out] {
+            return out.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' '));
+        };
+        const auto paths = [&out](std::initializer_list<const char*> names) {
+            QStringList all;
+            for (const char* n : names) {
+                all.append(out.filePath(QString::fromLatin1(n)));
+            }
+            return all.join(QLatin1Char('|'));
+        };
+
+        setText("countEdit", QStringLiteral("10"));
+        QCOMPARE(dialog().plan().sheet->pages.size(), std::size_t{2});
+        m_script.replace = false;
+        QVERIFY(!dialog().saveAs(name));
+        QCOMPARE(m_script.replaceQuestions, QStringList{paths({"train-1.svg", "train-2.svg"})});
+        QCOMPARE(m_script.removeQuestions,
+                 QStringList{paths({"train-3.svg", "train-4.svg", "train-5.svg"})});
+        QCOMPARE(files(), QStringLiteral("train-1.svg train-2.svg train-3.svg train-4.svg "
+                                         "train-5.svg train-6.svg"));
+
+        m_script.replace = true;
+        QVERIFY(dialog().saveAs(name));
+        QCOMPARE(files(), QStringLiteral("train-1.svg train-2.svg train-6.svg"));
+        QCOMPARE(readAll(out.filePath(QStringLiteral("train-6.svg"))), QByteArray("not ours"));
+        const QString note = control<QLabel>("messageLabel")->text();
+        QVERIFY2(note.startsWith(QStringLiteral("Сохранены 2 файла: ")), qPrintable(note));
+        QVERIFY2(note.endsWith(QStringLiteral(". Удалены 3 лишних листа прежнего сохранения: "
+                                              "train-3.svg … train-5.svg")),
+                 qPrintable(note));
+
+        // One page is the name itself, and the numbered ones go.
+        m_script.replaceQuestions.clear();
+        m_script.removeQuestions.clear();
+        control<QRadioButton>("currentRadio")->setChecked(true);
+        QCOMPARE(dialog().plan().sheet->pages.size(), std::size_t{1});
+        QVERIFY(dialog().saveAs(name));
+        QCOMPARE(m_script.replaceQuestions, QStringList{QString()});
+        QCOMPARE(m_script.removeQuestions, QStringList{paths({"train-1.svg", "train-2.svg"})});
+        QCOMPARE(files(), QStringLiteral("train-6.svg train.svg"));
+        QVERIFY2(control<QLabel>("messageLabel")
+                     ->text()
+                     .endsWith(QStringLiteral(". Удалены 2 лишних листа прежнего сохранения: "
+                                              "train-1.svg, train-2.svg")),
                  qPrintable(control<QLabel>("messageLabel")->text()));
     }
 
