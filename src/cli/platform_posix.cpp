@@ -678,20 +678,6 @@ std::error_code saveFiles(const SaveRequest& request, SaveOutcome& outcome) {
     return {};
 }
 
-std::error_code saveFiles(std::span<const FileToSave> files, std::string& failedPath) {
-    SaveRequest request;
-    for (const FileToSave& file : files) {
-        request.paths.push_back(file.path);
-    }
-    request.make = [files](std::size_t i) { return std::optional(files[i].bytes); };
-    SaveOutcome outcome;
-    const std::error_code error = saveFiles(request, outcome);
-    if (error) {
-        failedPath = outcome.failedPath;
-    }
-    return error;
-}
-
 const std::string_view kPathSeparators = "/";
 
 std::vector<std::string> programArguments(int argc, char** argv) {

@@ -832,22 +832,6 @@ protected:
         });
     }
 
-    // Waits for the program to end, for a minute at most; its wait status, or -1 after killing
-    // it when it has not ended by then.
-    static int waitFor(pid_t pid) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > until) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return status;
-    }
-
     // Waits for a temporary file to appear, for a minute at most.
     bool awaitTemporary(pid_t pid) const {
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -908,7 +892,7 @@ TEST_F(ExportKilled, BySignalLeavesNoTemporaryFile) {
         const pid_t pid = test::startCli(m_args);
         ASSERT_TRUE(awaitTemporary(pid));
         ASSERT_EQ(kill(pid, signal), 0);
-        const int status = waitFor(pid);
+        const int status = test::waitFor(pid);
         // Ended by the signal itself, as a program without the clean-up would have been.
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
         EXPECT_EQ(WTERMSIG(status), signal);
@@ -935,7 +919,7 @@ TEST_F(ExportKilled, IgnoredSignalStaysIgnored) {
         // Reading the FIFO lets the program go on; had the signal ended it, the read would see
         // none.
         const std::string page = readFifo(pid);
-        const int status = waitFor(pid);
+        const int status = test::waitFor(pid);
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(page.substr(0, 5), "<?xml");

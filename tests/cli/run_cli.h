@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,7 @@
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -262,6 +264,22 @@ inline pid_t startCli(const std::vector<std::string>& args, const std::vector<in
         throw std::runtime_error("cannot start " + argv.copies[0]);
     }
     return pid;
+}
+
+/// Waits for a program started by startCli to end, for a minute at most; its wait status, or -1
+/// after killing it when it has not ended by then.
+inline int waitFor(pid_t pid) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return status;
 }
 
 #endif

@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::readFile;
+using test::waitFor;
 
 constexpr bool kPdfPng = VAGONUM_CLI_PDF_PNG;
 
@@ -84,22 +85,6 @@ pid_t start(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
-}
-
-// Waits for the program to end, for a minute at most; its wait status, or -1 after killing it
-// when it has not ended by then.
-int waitFor(pid_t pid) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return status;
 }
 
 std::vector<std::string> exportArgs(int pages, int first, const std::string& output) {
