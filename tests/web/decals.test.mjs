@@ -3,8 +3,11 @@
 // faults answered in the page, and the settings kept for the next visit.
 
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { browserSuite, cliExport, composeSerial, palettePng, pick, setText, textOf } from './harness.mjs';
+import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, setText, textOf } from './harness.mjs';
 
 // Each test begins from the default settings.
 const web = browserSuite({ downloads: true, fresh: true, viewport: { width: 1000, height: 1400 } });
@@ -218,6 +221,58 @@ describe('a list', () => {
             'Строка 2 списка: «123-4567» — номер, которого нет ни в одном шаблоне; он будет напечатан.',
         );
         assert.equal(await page.$eval('#saveButton', (button) => button.disabled), false);
+    });
+
+    // What the command line says of the list's line on its standard input.
+    function cliComplaint(list) {
+        try {
+            execFileSync(cliPath, ['export', '-', '--height', '3', '-o', join(tmpdir(), 'vagonum-unwritten.svg')], {
+                input: list,
+                stdio: ['pipe', 'ignore', 'pipe'],
+            });
+        } catch (error) {
+            return error.stderr.toString('utf8');
+        }
+        throw new Error('the command line took the list');
+    }
+
+    // The list as pasted, at once.
+    async function pasteList(text) {
+        await page.click('#listRadio');
+        await page.$eval('#listEdit', (list, text) => {
+            list.value = text;
+            list.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+        }, text);
+    }
+
+    for (const [name, line] of [
+        ['a no-break space', '22\u00A0-1'],
+        ['a NUL', '1\u00002'],
+    ]) {
+        it(`writes out ${name} in a line that is no number as the command line does`, async () => {
+            await open();
+            await pasteList(`2201234\n${line}\n`);
+            const [, cliQuote] = cliComplaint(`2201234\n${line}\n`).match(/"(.*)"\n$/);
+            assert.equal(
+                await textOf(page, 'messageLabel'),
+                `Строка 2 списка — не 7- и не 8-значный номер: «${cliQuote}».`,
+            );
+            assert.doesNotMatch(cliQuote, /[\u0000\u00A0]/);
+        });
+    }
+
+    it('writes out a no-break space in a line of no template, and names ten such lines at most', async () => {
+        await open();
+        const doubtful = Array.from({ length: 12 }, (_, i) => `123-45${10 + i}`);
+        await pasteList(`123-4567\u00A0\n${doubtful.join('\n')}\n2201234\n`);
+        assert.equal(await textOf(page, 'pagesLabel'), '14 наклеек на 1 листе');
+        const said = (await textOf(page, 'messageLabel')).split('\n');
+        const doubt = (line, text) => `Строка ${line} списка: «${text}» — номер, которого нет ни в одном шаблоне; он будет напечатан.`;
+        assert.deepEqual(said, [
+            doubt(1, '123-4567\\u00A0'),
+            ...doubtful.slice(0, 9).map((text, i) => doubt(i + 2, text)),
+            'Замечания есть ещё к 3 строкам списка.',
+        ]);
     });
 
     it('takes the working number at its end', async () => {
