@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, setText, textOf } from './harness.mjs';
+import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, setText, textOf, within } from './harness.mjs';
 
 // Each test begins from the default settings.
 const web = browserSuite({ downloads: true, fresh: true, viewport: { width: 1000, height: 1400 } });
@@ -94,7 +94,10 @@ describe('the SVG of the decals', () => {
             assert.ok(file.bytes.equals(expected), `${file.bytes.length} bytes against ${expected.length}`);
             // The preview shows that very page.
             assert.equal(
-                await page.$eval('#preview', async (image) => (await fetch(image.src)).text()),
+                await within(
+                    page.$eval('#preview', async (image) => (await fetch(image.src)).text()),
+                    'the preview',
+                ),
                 expected.toString('utf8'),
             );
         });
