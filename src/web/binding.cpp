@@ -452,6 +452,12 @@ val answerTyped(const std::string& typed) {
     return object;
 }
 
+/// Whether `number` is one the decals take as the current number: seven digits, or eight.
+bool isCompleteNumber(const std::string& number) {
+    const std::u16string text = fromPage(number);
+    return isSevenDigits(text) || isEightDigits(text);
+}
+
 /// The decals of the print and export settings: the plan of the sheet they ask for and its pages
 /// as the core's SVG, as the desktop's dialog and the command line's `export` make them.
 class Decals {
@@ -523,7 +529,7 @@ public:
         result.set("sizeText", sizeText(plan, request.dpi));
         result.set("countText", countText(plan));
         const std::u16string& number = request.current;
-        const bool complete = isSevenDigits(number) || isEightDigits(number);
+        const bool complete = isCompleteNumber(current);
         result.set("currentText", "Текущий номер: " + (complete ? toUtf8(writtenNumber(number))
                                                                 : std::string("ещё не набран")));
         // The series as the dialog writes it: "220-???4", or "5565???-?" of an 8-digit number.
@@ -743,6 +749,7 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);
     emscripten::function("decodeTyped", &decodeTyped);
+    emscripten::function("isCompleteNumber", &isCompleteNumber);
 }
 
 } // namespace vagonum::web

@@ -413,6 +413,7 @@ class DecalsView {
     // `current` gives the number the settings take as the current one and its template line:
     // {number, template}.
     constructor(core, current) {
+        this.core = core;
         this.decals = new core.Decals();
         this.current = current;
         this.plan = null;
@@ -475,6 +476,8 @@ class DecalsView {
                 const text = list.value;
                 const separator = text === '' || text.endsWith('\n') ? '' : '\n';
                 list.value = `${text}${separator}${this.plan.currentDashed}\n`;
+                // The list is then what the sheet takes, as in the desktop's dialog.
+                byId('listRadio').checked = true;
                 changed();
             }),
         );
@@ -533,8 +536,11 @@ class DecalsView {
         return { ...settings, paper, dpi: Number.parseInt(settings.dpi, 10) || 1200 };
     }
 
-    // After the next frame: a keystroke's picture is shown first, and the sheet follows.
+    // After the next frame: a keystroke's picture is shown first, and the sheet follows. What
+    // takes the current number follows at once, so that a click right after the keystroke finds
+    // it as the number now is.
     schedule() {
+        this.enableCurrent(this.core.isCompleteNumber(this.current().number));
         if (this.pending) {
             return;
         }
@@ -588,14 +594,18 @@ class DecalsView {
         this.showPreview(plan.sheet ? this.decals.pageSvg(0) : '');
     }
 
+    enableCurrent(complete) {
+        byId('currentRadio').disabled = !complete && this.settings.source !== 'current';
+        byId('addCurrentButton').disabled = !complete;
+    }
+
     enableFields(plan) {
         const settings = this.settings;
-        byId('currentRadio').disabled = !plan.currentComplete && settings.source !== 'current';
+        this.enableCurrent(plan.currentComplete);
         const series = plan.seriesPossible || settings.source === 'series';
         for (const id of ['seriesRadio', 'seriesRandomRadio', 'seriesCountOnRadio']) {
             byId(id).disabled = !series;
         }
-        byId('addCurrentButton').disabled = !plan.currentComplete;
         const sheet = settings.paperChoice !== ownPage;
         byId('paperEdit').disabled = settings.paperChoice !== customPaper;
         for (const id of ['marginEdit', 'gapEdit', 'labelsCheck', 'copiesSpin', 'skipSpin', 'rulerCheck', 'captionCheck']) {

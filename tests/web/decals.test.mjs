@@ -278,6 +278,22 @@ describe('a list', () => {
         ]);
     });
 
+    it('takes the number typed right before the click that adds it', async () => {
+        await open();
+        await composeSerial(page, '12', 'ещё не набран');
+        // The keystroke's input event and the click in one task, before the page has drawn.
+        await page.evaluate(() => {
+            const serial = document.getElementById('eOwn');
+            serial.value = '123';
+            serial.dispatchEvent(new InputEvent('input', { bubbles: true, data: '3' }));
+            document.getElementById('addCurrentButton').click();
+        });
+        assert.equal(await page.$eval('#listEdit', (list) => list.value), '200-1230\n');
+        // The list is what the sheet takes then, as in the desktop's dialog.
+        assert.equal(await page.$eval('#listRadio', (radio) => radio.checked), true);
+        assert.equal(await textOf(page, 'pagesLabel'), '1 наклейка на 1 листе');
+    });
+
     it('takes the working number at its end', async () => {
         await open();
         assert.equal(await page.$eval('#addCurrentButton', (button) => button.disabled), true);
