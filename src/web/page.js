@@ -406,6 +406,15 @@ const faultFields = Object.fromEntries(
     ['pattern', 'count', 'seed', 'start', 'list', 'height', 'scale', 'prototypeHeight', 'ink', 'margin', 'gap', 'copies', 'skip']
         .map((name) => [name, textSettings[name]]),
 );
+// Whether `field` can show `value`: a list one of its options, a field of numbers a number as
+// the browser writes it; any other field any text.
+function holds(field, value) {
+    if (field instanceof HTMLSelectElement) {
+        return [...field.options].some((option) => option.value === value);
+    }
+    return field.type !== 'number' || /^-?(\d+|\d*\.\d+)([eE][-+]?\d+)?$/.test(value);
+}
+
 const ownPage = 'own';
 const customPaper = 'custom';
 
@@ -492,9 +501,17 @@ class DecalsView {
         );
     }
 
+    // Shows the settings kept; what no field can hold (a source or a paper the page does not
+    // offer, letters in a field of numbers) takes its default, in the field and the settings, so
+    // that the sheet is always the one the fields show.
     showSettings() {
         const settings = this.settings;
-        for (const radio of document.querySelectorAll('input[name="source"]')) {
+        const defaults = defaultSettings();
+        const sources = [...document.querySelectorAll('input[name="source"]')];
+        if (!sources.some((radio) => radio.value === settings.source)) {
+            settings.source = defaults.source;
+        }
+        for (const radio of sources) {
             radio.checked = radio.value === settings.source;
         }
         byId('seriesCountOnRadio').checked = settings.seriesCountOn;
@@ -502,13 +519,14 @@ class DecalsView {
         byId('scaleRadio').checked = settings.byScale;
         byId('heightRadio').checked = !settings.byScale;
         for (const [name, id] of Object.entries(textSettings)) {
-            byId(id).value = settings[name];
+            const field = byId(id);
+            if (!holds(field, settings[name])) {
+                settings[name] = defaults[name];
+            }
+            field.value = settings[name];
         }
         for (const [name, id] of Object.entries(flagSettings)) {
             byId(id).checked = settings[name];
-        }
-        if (byId('paperCombo').selectedIndex < 0) {
-            byId('paperCombo').selectedIndex = 0;
         }
     }
 

@@ -62,6 +62,31 @@ const sheets = [
             '--no-ruler', '--no-caption'],
     },
     {
+        name: 'no ruler, the caption kept',
+        set: () => setChecked('rulerCheck', false),
+        cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4', '--no-ruler'],
+        shows: ['VAGONUM · цифры'],
+        lacks: ['10 мм'],
+    },
+    {
+        name: 'no caption, the ruler kept',
+        set: () => setChecked('captionCheck', false),
+        cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4', '--no-caption'],
+        shows: ['10 мм', '1 дюйм = 25,4 мм'],
+        lacks: ['VAGONUM'],
+    },
+    {
+        // A decal's own page holds the one decal, whatever copies and skipped places say.
+        name: 'one decal on a page of its own size, copies and skipped places set before',
+        set: async () => {
+            await setText(page, 'copiesSpin', '3');
+            await setText(page, 'skipSpin', '2');
+            await pick(page, 'paperCombo', 'По размеру наклейки (один номер)');
+        },
+        cli: ['2001230', '--scale', 'H0', '--prototype-height', '200'],
+        pages: '1 наклейка на 1 листе',
+    },
+    {
         name: 'one decal on a page of its own size at another scale',
         set: async () => {
             await pick(page, 'paperCombo', 'По размеру наклейки (один номер)');
@@ -92,6 +117,16 @@ describe('the SVG of the decals', () => {
             const file = await web.downloadBy('#saveButton');
             assert.equal(file.name, 'наклейки.svg');
             assert.ok(file.bytes.equals(expected), `${file.bytes.length} bytes against ${expected.length}`);
+            const svg = file.bytes.toString('utf8');
+            for (const text of row.shows ?? []) {
+                assert.ok(svg.includes(`>${text}`), text);
+            }
+            for (const text of row.lacks ?? []) {
+                assert.ok(!svg.includes(`>${text}`), text);
+            }
+            if (row.pages !== undefined) {
+                assert.equal(await textOf(page, 'pagesLabel'), row.pages);
+            }
             // The preview shows that very page.
             assert.equal(
                 await within(
@@ -102,6 +137,29 @@ describe('the SVG of the decals', () => {
             );
         });
     }
+
+    it('keeps the buttons under the preview where they are while it loads', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await page.click('#heightRadio');
+        await setText(page, 'heightEdit', 'abc');
+        const tops = await within(
+            page.evaluate(async () => {
+                const top = () => document.getElementById('saveButton').getBoundingClientRect().top;
+                const height = document.getElementById('heightEdit');
+                const image = document.getElementById('preview');
+                const before = top();
+                const loaded = new Promise((resolve) => image.addEventListener('load', resolve, { once: true }));
+                height.value = '4';
+                height.dispatchEvent(new Event('input', { bubbles: true }));
+                const asked = top();
+                await loaded;
+                return [before, asked, top()];
+            }),
+            'the preview',
+        );
+        assert.deepEqual(tops, [tops[0], tops[0], tops[0]]);
+    });
 
     it('saves the page chosen of several', async () => {
         await open();
@@ -143,6 +201,17 @@ describe('the PNG of the decals', () => {
             },
             cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
                 '--no-ruler', '--no-caption', '--dpi', '600'],
+        },
+        {
+            name: 'black decals on A5 at the lowest resolution, 72 dpi',
+            set: async () => {
+                await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+                await setChecked('rulerCheck', false);
+                await setChecked('captionCheck', false);
+                await setText(page, 'dpiSpin', '72');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
+                '--no-ruler', '--no-caption', '--dpi', '72'],
         },
         {
             name: 'a mirrored coloured knock-out on its own page at 2400 dpi',
@@ -306,6 +375,14 @@ describe('a list', () => {
     });
 });
 
+// Random numbers of `pattern`, `count` of them from `seed`.
+async function randomOf(pattern, count, seed) {
+    await page.click('#randomRadio');
+    await setText(page, 'patternEdit', pattern);
+    await setText(page, 'countEdit', count);
+    await setText(page, 'seedEdit', seed);
+}
+
 describe('settings that give no sheet', () => {
     for (const { name, set, field } of [
         { name: 'a height that is no number', set: async () => { await page.click('#heightRadio'); await setText(page, 'heightEdit', 'abc'); }, field: 'heightEdit' },
@@ -314,6 +391,20 @@ describe('settings that give no sheet', () => {
         { name: 'an unknown scale', set: () => setText(page, 'scaleCombo', 'XY'), field: 'scaleCombo' },
         { name: 'a colour that is none', set: () => setText(page, 'inkEdit', 'красный'), field: 'inkEdit' },
         { name: 'a list with a line that is no number', set: async () => { await page.click('#listRadio'); await setText(page, 'listEdit', '2201234\n22-12\n'); }, field: 'listEdit' },
+        { name: 'a pattern that is none', set: () => randomOf('22', '5', '1'), field: 'patternEdit' },
+        { name: 'a count of none', set: () => randomOf('220***Т', '0', '1'), field: 'countEdit' },
+        { name: 'more numbers than the pattern has', set: () => randomOf('22012**', '91', '1'), field: 'countEdit' },
+        { name: 'a seed that is no number', set: () => randomOf('220***Т', '5', 'abc'), field: 'seedEdit' },
+        { name: 'a seed too large', set: () => randomOf('220***Т', '5', '18446744073709551616'), field: 'seedEdit' },
+        { name: 'a first number that is none', set: async () => { await page.click('#countOnRadio'); await setText(page, 'patternEdit', '220***Т'); await setText(page, 'startEdit', '22-1234'); }, field: 'startEdit' },
+        { name: "a prototype's height that is no number", set: () => setText(page, 'prototypeEdit', 'abc'), field: 'prototypeEdit' },
+        { name: 'margins that are no number', set: () => setText(page, 'marginEdit', 'abc'), field: 'marginEdit' },
+        { name: 'margins that leave no paper', set: () => setText(page, 'marginEdit', '110'), field: 'marginEdit' },
+        { name: 'a gap that is no number', set: () => setText(page, 'gapEdit', 'abc'), field: 'gapEdit' },
+        { name: 'no copies', set: () => setText(page, 'copiesSpin', '0'), field: 'copiesSpin' },
+        { name: 'more copies than 100', set: () => setText(page, 'copiesSpin', '101'), field: 'copiesSpin' },
+        { name: 'more places skipped than the page has', set: () => setText(page, 'skipSpin', '100000'), field: 'skipSpin' },
+        { name: 'a paper of its own size that is none', set: async () => { await pick(page, 'paperCombo', 'Свой размер, мм:'); await setText(page, 'paperEdit', '100 на 150'); }, field: 'paperEdit' },
     ]) {
         it(`answers ${name} in the page`, async () => {
             await open();
@@ -342,6 +433,55 @@ describe('the settings', () => {
         assert.equal(await page.$eval('#heightEdit', (edit) => edit.value), '3,5');
         assert.equal(await page.$eval('#paperCombo', (list) => list.value), 'A5');
         assert.equal(await page.$eval('#mirrorCheck', (box) => box.checked), true);
-        assert.match(await textOf(page, 'sizeLabel'), /^Высота цифр: 3,5 мм, /);
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 3,5 мм, при 1200 dpi — 165 точек');
+    });
+
+    it('say the size of the digits at a scale and at the resolution of the PNG', async () => {
+        await open();
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек');
+        await setText(page, 'dpiSpin', '300');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 300 dpi — 27 точек');
+        await setText(page, 'scaleCombo', 'TT');
+        await setText(page, 'prototypeEdit', '96');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 0,8 мм (1:120), при 300 dpi — 9 точек');
+        await setText(page, 'prototypeEdit', '12');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 0,1 мм (1:120), при 300 dpi — 1 точка');
+    });
+
+    it('that were kept wrong are taken as the defaults', async () => {
+        await open();
+        await page.evaluate(() => {
+            localStorage.setItem('vagonum.decals', JSON.stringify({
+                source: 'никакой',
+                paperChoice: 'B7',
+                dpi: 'много',
+                copies: 'три',
+                skip: '-',
+                scale: 87,
+                ruler: 'да',
+                height: '4',
+            }));
+        });
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+        const shown = await page.evaluate(() => {
+            const value = (id) => document.getElementById(id).value;
+            return {
+                source: document.querySelector('input[name="source"]:checked')?.value,
+                paper: value('paperCombo'),
+                dpi: value('dpiSpin'),
+                copies: value('copiesSpin'),
+                skip: value('skipSpin'),
+                scale: value('scaleCombo'),
+                ruler: document.getElementById('rulerCheck').checked,
+                height: value('heightEdit'),
+            };
+        });
+        // What was right is kept.
+        assert.deepEqual(shown, { source: 'current', paper: 'A4', dpi: '1200', copies: '1', skip: '0', scale: 'H0 (1:87)', ruler: true, height: '4' });
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек');
+        await composeSerial(page, '123', '200-1230');
+        const [expected] = cliExport(['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4'], 'svg');
+        assert.ok((await web.downloadBy('#saveButton')).bytes.equals(expected));
     });
 });
