@@ -314,6 +314,11 @@ async function pagePng(planes, pixelsPerMm) {
     );
 }
 
+// Runs `work` in a task after the next frame.
+function afterFrame(work) {
+    requestAnimationFrame(() => setTimeout(guard(work), 0));
+}
+
 const settingsKey = 'vagonum.decals';
 
 // The settings as the desktop dialog starts with them; the numbers default to the working one.
@@ -431,6 +436,7 @@ class DecalsView {
         this.template = null;
         this.lastSvg = '';
         this.pending = false;
+        this.previewPending = false;
 
         const scales = byId('scalePresets');
         for (const label of core.scalePresets()) {
@@ -563,15 +569,10 @@ class DecalsView {
             return;
         }
         this.pending = true;
-        requestAnimationFrame(() =>
-            setTimeout(
-                guard(() => {
-                    this.pending = false;
-                    this.follow();
-                }),
-                0,
-            ),
-        );
+        afterFrame(() => {
+            this.pending = false;
+            this.follow();
+        });
     }
 
     // The current number changed: the settings take it afresh.
@@ -609,7 +610,18 @@ class DecalsView {
         if (Number(page.value) > plan.pages) {
             page.value = '1';
         }
-        this.showPreview(plan.sheet ? this.decals.pageSvg(0) : '');
+        // The preview's picture is written after the next frame, at most once a frame however fast
+        // the keys come: it loads after that frame anyway, and writing the first page of a sheet
+        // of many decals would hold up the keystroke. A sheet gone takes it away at once.
+        if (!plan.sheet) {
+            this.showPreview('');
+        } else if (!this.previewPending) {
+            this.previewPending = true;
+            afterFrame(() => {
+                this.previewPending = false;
+                this.showPreview(this.plan?.sheet ? this.decals.pageSvg(0) : '');
+            });
+        }
     }
 
     enableCurrent(complete) {
