@@ -476,6 +476,17 @@ class DecalsView {
             }),
         );
         form.addEventListener('input', changed);
+        // Once the resolution is typed, the field shows the one the PNG takes.
+        byId('dpiSpin').addEventListener(
+            'change',
+            guard(() => {
+                const dpi = String(this.dpi());
+                if (byId('dpiSpin').value !== dpi) {
+                    byId('dpiSpin').value = dpi;
+                    changed();
+                }
+            }),
+        );
         byId('newSeedButton').addEventListener(
             'click',
             guard(() => {
@@ -557,7 +568,14 @@ class DecalsView {
                 : settings.paperChoice === customPaper
                   ? settings.customPaper
                   : settings.paperChoice;
-        return { ...settings, paper, dpi: Number.parseInt(settings.dpi, 10) || 1200 };
+        return { ...settings, paper, dpi: this.dpi() };
+    }
+
+    // The PNG's resolution as the desktop's field holds it: a whole number of 72 to 9600, one
+    // outside brought to the nearer end, and the default for none.
+    dpi() {
+        const dpi = Number.parseInt(this.settings.dpi, 10);
+        return Number.isNaN(dpi) ? 1200 : Math.min(Math.max(dpi, 72), 9600);
     }
 
     // After the next frame: a keystroke's picture is shown first, and the sheet follows. What
@@ -712,10 +730,10 @@ class DecalsView {
             return;
         }
         const { page, name } = this.chosenPage();
-        const dpi = Number.parseInt(this.settings.dpi, 10);
-        const planes = dpi >= 72 && dpi <= 9600 ? this.decals.pagePlanes(page - 1, dpi) : null;
+        const dpi = this.dpi();
+        const planes = this.decals.pagePlanes(page - 1, dpi);
         if (planes === null) {
-            say(byId('messageLabel'), `Лист слишком велик для PNG при ${this.settings.dpi} dpi: уменьшите разрешение.`, 'refusal');
+            say(byId('messageLabel'), `Лист слишком велик для PNG при ${dpi} dpi: уменьшите разрешение.`, 'refusal');
             return;
         }
         const png = await pagePng(planes, dpi / 25.4);

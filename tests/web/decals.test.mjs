@@ -269,6 +269,27 @@ describe('the PNG of the decals', () => {
         });
     }
 
+    it("takes a resolution out of its range at the nearer end, as the desktop's field does", async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+        await setChecked('rulerCheck', false);
+        await setChecked('captionCheck', false);
+        await setText(page, 'dpiSpin', '50');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 72 dpi — 7 точек');
+        const [cliFile] = cliExport(['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
+            '--no-ruler', '--no-caption', '--dpi', '72'], 'png');
+        const expected = palettePng(cliFile);
+        const got = palettePng((await web.downloadBy('#savePngButton')).bytes);
+        assert.deepEqual([got.width, got.height, got.pixelsPerMetre], [expected.width, expected.height, expected.pixelsPerMetre]);
+        assert.ok(Buffer.from(got.indices).equals(Buffer.from(expected.indices)));
+        assert.equal(await page.$eval('#dpiSpin', (field) => field.value), '72');
+        await setText(page, 'dpiSpin', '20000');
+        await page.keyboard.press('Tab');
+        assert.equal(await page.$eval('#dpiSpin', (field) => field.value), '9600');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 9600 dpi — 869 точек');
+    });
+
     it('says a page too large for a PNG at its resolution', async () => {
         await open();
         await composeSerial(page, '123', '200-1230');
