@@ -571,11 +571,12 @@ class DecalsView {
         return { ...settings, paper, dpi: this.dpi() };
     }
 
-    // The PNG's resolution as the desktop's field holds it: a whole number of 72 to 9600, one
-    // outside brought to the nearer end, and the default for none.
+    // The PNG's resolution as the desktop's field holds it: a whole number within the field's
+    // bounds, one outside brought to the nearer bound, and the default for none.
     dpi() {
+        const field = byId('dpiSpin');
         const dpi = Number.parseInt(this.settings.dpi, 10);
-        return Number.isNaN(dpi) ? 1200 : Math.min(Math.max(dpi, 72), 9600);
+        return Number.isNaN(dpi) ? 1200 : Math.min(Math.max(dpi, Number(field.min)), Number(field.max));
     }
 
     // After the next frame: a keystroke's picture is shown first, and the sheet follows. What
