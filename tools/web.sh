@@ -4,7 +4,7 @@
 #
 #   tools/web.sh           builds the page
 #   tools/web.sh browser   builds the page and installs what its tests need: Chromium and the
-#                          tests' node modules; the dev build configured afterwards runs them
+#                          tests' node modules; the dev build's browser tests run then
 #   tools/web.sh test      all that, then runs the page's tests in Chromium against the dev
 #                          build's command line
 set -euo pipefail
@@ -57,7 +57,7 @@ if [ -n "${1:-}" ]; then
     fi
 fi
 if [ "${1:-}" = test ]; then
-    # The dev build registers the browser tests once the page and the modules are there.
+    # The dev build's browser tests say what they lack and are skipped until all of it is there.
     tools/deps.sh
     cmake --preset dev
     cmake --build --preset dev -j "$jobs" --target vagonum-cli

@@ -45,16 +45,6 @@ char32_t codePointAt(std::string_view text, std::size_t at, std::size_t& length)
     return c;
 }
 
-// Characters that show as nothing, look like a plain space, or turn or break the line around
-// them: a quote holding one would pass for a value it is not.
-bool invisible(char32_t c) {
-    return (c >= 0x80 && c <= 0xA0) || c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F ||
-           c == 0x1160 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 ||
-           c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
-           (c >= 0xFFF0 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF);
-}
-
 } // namespace
 
 std::string quoted(std::string_view arg, std::size_t limit) {
@@ -64,8 +54,8 @@ std::string quoted(std::string_view arg, std::size_t limit) {
     std::size_t at = 0;
     for (; at < arg.size() && characters < limit; ++characters) {
         const auto byte = static_cast<unsigned char>(arg[at]);
-        char escape[12];
-        if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8)) {
+        if (byte >= 0x80 && !utf8) {
+            char escape[8];
             std::snprintf(escape, sizeof escape, "\\x%02x", byte);
             shown += escape;
             ++at;
@@ -73,12 +63,10 @@ std::string quoted(std::string_view arg, std::size_t limit) {
         }
         std::size_t length = 1;
         const char32_t c = byte < 0x80 ? byte : codePointAt(arg, at, length);
-        if (c == '"') {
-            // Escaped, so that the quote around the value is the only one that ends it.
-            shown += "\\\"";
-        } else if (invisible(c)) {
-            std::snprintf(escape, sizeof escape, c > 0xFFFF ? "\\U%08X" : "\\u%04X",
-                          static_cast<unsigned>(c));
+        // A quote inside is escaped, so that the quote around the value is the only one that ends
+        // it.
+        const std::string escape = c == '"' ? std::string("\\\"") : escapedCharacter(c);
+        if (!escape.empty()) {
             shown += escape;
         } else {
             shown.append(arg.substr(at, length));

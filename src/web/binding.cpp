@@ -147,6 +147,40 @@ bool flagSetting(const val& settings, const char* name) {
     return settings[name].isTrue();
 }
 
+// The lines of a list as the list reader counts them, ended by "\n", "\r\n" or "\r", its
+// byte-order mark passed over, found one after the other: a list's marks come in the order of
+// their lines, and each is then found without reading the list from its start again.
+class ListLines {
+public:
+    explicit ListLines(std::u16string_view list)
+        : m_list(list.starts_with(u'\uFEFF') ? list.substr(1) : list), m_rest(m_list) {}
+
+    /// Line `line`, counted from 1; empty past the end.
+    std::u16string_view at(std::size_t line) {
+        if (line < m_line) {
+            m_rest = m_list;
+            m_line = 1;
+        }
+        for (; m_line < line && !m_rest.empty(); ++m_line) {
+            const std::size_t end = m_rest.find_first_of(u"\r\n");
+            if (end == std::u16string_view::npos) {
+                m_rest = {};
+                break;
+            }
+            const bool crlf =
+                m_rest[end] == u'\r' && end + 1 < m_rest.size() && m_rest[end + 1] == u'\n';
+            m_rest.remove_prefix(end + (crlf ? 2 : 1));
+        }
+        return m_line == line ? m_rest.substr(0, m_rest.find_first_of(u"\r\n"))
+                              : std::u16string_view();
+    }
+
+private:
+    std::u16string_view m_list;
+    std::u16string_view m_rest;
+    std::size_t m_line = 1;
+};
+
 std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view few,
                    std::u16string_view many) {
     return std::to_string(n) + " " + toUtf8(pluralForm(n, one, few, many));
@@ -418,6 +452,12 @@ val answerTyped(const std::string& typed) {
     return object;
 }
 
+/// Whether `number` is one the decals take as the current number: seven digits, or eight.
+bool isCompleteNumber(const std::string& number) {
+    const std::u16string text = fromPage(number);
+    return isSevenDigits(text) || isEightDigits(text);
+}
+
 /// The decals of the print and export settings: the plan of the sheet they ask for and its pages
 /// as the core's SVG, as the desktop's dialog and the command line's `export` make them.
 class Decals {
@@ -426,11 +466,10 @@ public:
     /// as typed, flags as booleans, `source` one of "current", "series", "random", "countOn",
     /// "list"; `paper` empty for a page the size of the one decal), for the working number
     /// `current` of template `templ`. Returns {sheet, pages, pageWidth, pageHeight (mm), error,
-    /// errorField, warnings, marks
-    /// ({line, error, text} of the list's lines that are no number or of no template),
-    /// sizeText, countText, currentText, seriesText, seriesPossible, currentComplete,
-    /// currentDashed}; `sheet` is false, with the reason in
-    /// `error`, when no sheet can be made.
+    /// errorField, warnings, marksText (the dialog's sentences of the list's first lines that are
+    /// no number or of no template, a line each, and a line of how many more there are), sizeText,
+    /// countText, currentText, seriesText, seriesPossible, currentComplete, currentDashed}; `sheet`
+    /// is false, with the reason in `error`, when no sheet can be made.
     val plan(const val& settings, const std::string& current, const std::string& templ) {
         SheetRequest request;
         const std::string source =
@@ -486,19 +525,11 @@ public:
             warnings.call<void>("push", toUtf8(warning));
         }
         result.set("warnings", warnings);
-        val marks = val::array();
-        for (const auto& mark : plan.marks) {
-            val entry = val::object();
-            entry.set("line", static_cast<int>(mark.line));
-            entry.set("error", mark.error);
-            entry.set("text", markText(request.list, mark));
-            marks.call<void>("push", entry);
-        }
-        result.set("marks", marks);
+        result.set("marksText", marksText(request.list, plan.marks));
         result.set("sizeText", sizeText(plan, request.dpi));
         result.set("countText", countText(plan));
         const std::u16string& number = request.current;
-        const bool complete = isSevenDigits(number) || isEightDigits(number);
+        const bool complete = isCompleteNumber(current);
         result.set("currentText", "Текущий номер: " + (complete ? toUtf8(writtenNumber(number))
                                                                 : std::string("ещё не набран")));
         // The series as the dialog writes it: "220-???4", or "5565???-?" of an 8-digit number.
@@ -591,26 +622,39 @@ private:
         return text;
     }
 
-    // The dialog's words for a line of the list that is no number or a number of no template.
-    static std::string markText(std::u16string_view list, const ListMark& mark) {
-        std::u16string_view line = list;
-        for (std::size_t n = 1; n < mark.line; ++n) {
-            const std::size_t end = line.find(u'\n');
-            line = end == std::u16string_view::npos ? std::u16string_view() : line.substr(end + 1);
-        }
-        line = trimmed(line.substr(0, line.find(u'\n')));
-        constexpr std::size_t quoted = 40;
-        std::string text = toUtf8(leading(line, quoted));
-        if (line.size() > quoted) {
-            text += "…";
-        }
+    // The dialog's words for a line of the list that is no number or a number of no template,
+    // the characters of the line a quote would hide written as the command line writes them.
+    static std::string markText(std::u16string_view line, const ListMark& mark) {
         const std::string head = "Строка " + std::to_string(mark.line) + " списка: ";
         if (!mark.reason.empty()) {
             return head + toUtf8(mark.reason) + ".";
         }
+        line = trimmed(line);
+        constexpr std::size_t quoted = 40;
+        std::string text = toUtf8(escaped(leading(line, quoted)));
+        if (line.size() > quoted) {
+            text += "…";
+        }
         return head + "«" + text + "» — " +
                (mark.error ? "не 7- и не 8-значный номер."
                            : "номер, которого нет ни в одном шаблоне; он будет напечатан.");
+    }
+
+    // The sentences of the first marks, and how many lines more have one: a list of many
+    // thousand doubtful lines would bury the page under them, and take seconds to lay out.
+    static std::string marksText(std::u16string_view list, const std::vector<ListMark>& marks) {
+        constexpr std::size_t shown = 10;
+        std::string text;
+        ListLines lines(list);
+        for (std::size_t i = 0; i < marks.size() && i < shown; ++i) {
+            text += (i == 0 ? "" : "\n") + markText(lines.at(marks[i].line), marks[i]);
+        }
+        if (marks.size() > shown) {
+            const std::size_t more = marks.size() - shown;
+            text += "\nЗамечания есть ещё к " + plural(more, u"строке", u"строкам", u"строкам") +
+                    " списка.";
+        }
+        return text;
     }
 
     static std::string countText(const SheetPlan& plan) {
@@ -705,6 +749,7 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);
     emscripten::function("decodeTyped", &decodeTyped);
+    emscripten::function("isCompleteNumber", &isCompleteNumber);
 }
 
 } // namespace vagonum::web

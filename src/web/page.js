@@ -314,6 +314,11 @@ async function pagePng(planes, pixelsPerMm) {
     );
 }
 
+// Runs `work` in a task after the next frame.
+function afterFrame(work) {
+    requestAnimationFrame(() => setTimeout(guard(work), 0));
+}
+
 const settingsKey = 'vagonum.decals';
 
 // The settings as the desktop dialog starts with them; the numbers default to the working one.
@@ -406,6 +411,15 @@ const faultFields = Object.fromEntries(
     ['pattern', 'count', 'seed', 'start', 'list', 'height', 'scale', 'prototypeHeight', 'ink', 'margin', 'gap', 'copies', 'skip']
         .map((name) => [name, textSettings[name]]),
 );
+// Whether `field` can show `value`: a list one of its options, a field of numbers a number as
+// the browser writes it; any other field any text.
+function holds(field, value) {
+    if (field instanceof HTMLSelectElement) {
+        return [...field.options].some((option) => option.value === value);
+    }
+    return field.type !== 'number' || /^-?(\d+|\d*\.\d+)([eE][-+]?\d+)?$/.test(value);
+}
+
 const ownPage = 'own';
 const customPaper = 'custom';
 
@@ -413,6 +427,7 @@ class DecalsView {
     // `current` gives the number the settings take as the current one and its template line:
     // {number, template}.
     constructor(core, current) {
+        this.core = core;
         this.decals = new core.Decals();
         this.current = current;
         this.plan = null;
@@ -421,6 +436,7 @@ class DecalsView {
         this.template = null;
         this.lastSvg = '';
         this.pending = false;
+        this.previewPending = false;
 
         const scales = byId('scalePresets');
         for (const label of core.scalePresets()) {
@@ -460,6 +476,17 @@ class DecalsView {
             }),
         );
         form.addEventListener('input', changed);
+        // Once the resolution is typed, the field shows the one the PNG takes.
+        byId('dpiSpin').addEventListener(
+            'change',
+            guard(() => {
+                const dpi = String(this.dpi());
+                if (byId('dpiSpin').value !== dpi) {
+                    byId('dpiSpin').value = dpi;
+                    changed();
+                }
+            }),
+        );
         byId('newSeedButton').addEventListener(
             'click',
             guard(() => {
@@ -475,6 +502,8 @@ class DecalsView {
                 const text = list.value;
                 const separator = text === '' || text.endsWith('\n') ? '' : '\n';
                 list.value = `${text}${separator}${this.plan.currentDashed}\n`;
+                // The list is then what the sheet takes, as in the desktop's dialog.
+                byId('listRadio').checked = true;
                 changed();
             }),
         );
@@ -489,9 +518,17 @@ class DecalsView {
         );
     }
 
+    // Shows the settings kept; what no field can hold (a source or a paper the page does not
+    // offer, letters in a field of numbers) takes its default, in the field and the settings, so
+    // that the sheet is always the one the fields show.
     showSettings() {
         const settings = this.settings;
-        for (const radio of document.querySelectorAll('input[name="source"]')) {
+        const defaults = defaultSettings();
+        const sources = [...document.querySelectorAll('input[name="source"]')];
+        if (!sources.some((radio) => radio.value === settings.source)) {
+            settings.source = defaults.source;
+        }
+        for (const radio of sources) {
             radio.checked = radio.value === settings.source;
         }
         byId('seriesCountOnRadio').checked = settings.seriesCountOn;
@@ -499,13 +536,14 @@ class DecalsView {
         byId('scaleRadio').checked = settings.byScale;
         byId('heightRadio').checked = !settings.byScale;
         for (const [name, id] of Object.entries(textSettings)) {
-            byId(id).value = settings[name];
+            const field = byId(id);
+            if (!holds(field, settings[name])) {
+                settings[name] = defaults[name];
+            }
+            field.value = settings[name];
         }
         for (const [name, id] of Object.entries(flagSettings)) {
             byId(id).checked = settings[name];
-        }
-        if (byId('paperCombo').selectedIndex < 0) {
-            byId('paperCombo').selectedIndex = 0;
         }
     }
 
@@ -530,24 +568,30 @@ class DecalsView {
                 : settings.paperChoice === customPaper
                   ? settings.customPaper
                   : settings.paperChoice;
-        return { ...settings, paper, dpi: Number.parseInt(settings.dpi, 10) || 1200 };
+        return { ...settings, paper, dpi: this.dpi() };
     }
 
-    // After the next frame: a keystroke's picture is shown first, and the sheet follows.
+    // The PNG's resolution as the desktop's field holds it: a whole number within the field's
+    // bounds, one outside brought to the nearer bound, and the default for none.
+    dpi() {
+        const field = byId('dpiSpin');
+        const dpi = Number.parseInt(this.settings.dpi, 10);
+        return Number.isNaN(dpi) ? 1200 : Math.min(Math.max(dpi, Number(field.min)), Number(field.max));
+    }
+
+    // After the next frame: a keystroke's picture is shown first, and the sheet follows. What
+    // takes the current number follows at once, so that a click right after the keystroke finds
+    // it as the number now is.
     schedule() {
+        this.enableCurrent(this.core.isCompleteNumber(this.current().number));
         if (this.pending) {
             return;
         }
         this.pending = true;
-        requestAnimationFrame(() =>
-            setTimeout(
-                guard(() => {
-                    this.pending = false;
-                    this.follow();
-                }),
-                0,
-            ),
-        );
+        afterFrame(() => {
+            this.pending = false;
+            this.follow();
+        });
     }
 
     // The current number changed: the settings take it afresh.
@@ -573,7 +617,7 @@ class DecalsView {
         // The reason there is no sheet, or what may not come out as wanted, the list's numbers of
         // no template among it.
         const messages = plan.sheet
-            ? [plan.warnings.join(' '), ...plan.marks.map((mark) => mark.text)]
+            ? [plan.warnings.join(' '), plan.marksText]
             : [plan.error];
         say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
         byId('saveButton').disabled = !plan.sheet;
@@ -585,17 +629,32 @@ class DecalsView {
         if (Number(page.value) > plan.pages) {
             page.value = '1';
         }
-        this.showPreview(plan.sheet ? this.decals.pageSvg(0) : '');
+        // The preview's picture is written after the next frame, at most once a frame however fast
+        // the keys come: it loads after that frame anyway, and writing the first page of a sheet
+        // of many decals would hold up the keystroke. A sheet gone takes it away at once.
+        if (!plan.sheet) {
+            this.showPreview('');
+        } else if (!this.previewPending) {
+            this.previewPending = true;
+            afterFrame(() => {
+                this.previewPending = false;
+                this.showPreview(this.plan?.sheet ? this.decals.pageSvg(0) : '');
+            });
+        }
+    }
+
+    enableCurrent(complete) {
+        byId('currentRadio').disabled = !complete && this.settings.source !== 'current';
+        byId('addCurrentButton').disabled = !complete;
     }
 
     enableFields(plan) {
         const settings = this.settings;
-        byId('currentRadio').disabled = !plan.currentComplete && settings.source !== 'current';
+        this.enableCurrent(plan.currentComplete);
         const series = plan.seriesPossible || settings.source === 'series';
         for (const id of ['seriesRadio', 'seriesRandomRadio', 'seriesCountOnRadio']) {
             byId(id).disabled = !series;
         }
-        byId('addCurrentButton').disabled = !plan.currentComplete;
         const sheet = settings.paperChoice !== ownPage;
         byId('paperEdit').disabled = settings.paperChoice !== customPaper;
         for (const id of ['marginEdit', 'gapEdit', 'labelsCheck', 'copiesSpin', 'skipSpin', 'rulerCheck', 'captionCheck']) {
@@ -650,11 +709,11 @@ class DecalsView {
         byId('printPage').textContent = `@page { size: ${size}; margin: 0; }`;
         // The pages go in as SVG of their own, drawn at their size in millimetres: an image
         // element would be laid out in whole CSS pixels, a size a small decal is visibly off by.
-        const parser = new DOMParser();
+        // The page's own parser takes them in at half the time an XML parser and a copy into the
+        // page would; the XML declaration before each means nothing to it.
         for (let i = 0; i < plan.pages; ++i) {
-            const svg = parser.parseFromString(this.decals.pageSvg(i), 'image/svg+xml').documentElement;
-            svg.setAttribute('aria-label', `Лист ${i + 1}`);
-            sheet.append(document.importNode(svg, true));
+            sheet.insertAdjacentHTML('beforeend', this.decals.pageSvg(i).replace(/^<\?xml[^>]*\?>\s*/, ''));
+            sheet.lastElementChild.setAttribute('aria-label', `Лист ${i + 1}`);
         }
     }
 
@@ -672,10 +731,10 @@ class DecalsView {
             return;
         }
         const { page, name } = this.chosenPage();
-        const dpi = Number.parseInt(this.settings.dpi, 10);
-        const planes = dpi >= 72 && dpi <= 9600 ? this.decals.pagePlanes(page - 1, dpi) : null;
+        const dpi = this.dpi();
+        const planes = this.decals.pagePlanes(page - 1, dpi);
         if (planes === null) {
-            say(byId('messageLabel'), `Лист слишком велик для PNG при ${this.settings.dpi} dpi: уменьшите разрешение.`, 'refusal');
+            say(byId('messageLabel'), `Лист слишком велик для PNG при ${dpi} dpi: уменьшите разрешение.`, 'refusal');
             return;
         }
         const png = await pagePng(planes, dpi / 25.4);

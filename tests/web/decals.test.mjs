@@ -3,8 +3,11 @@
 // faults answered in the page, and the settings kept for the next visit.
 
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { browserSuite, cliExport, composeSerial, palettePng, pick, setText, textOf } from './harness.mjs';
+import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, setText, textOf, within } from './harness.mjs';
 
 // Each test begins from the default settings.
 const web = browserSuite({ downloads: true, fresh: true, viewport: { width: 1000, height: 1400 } });
@@ -59,6 +62,31 @@ const sheets = [
             '--no-ruler', '--no-caption'],
     },
     {
+        name: 'no ruler, the caption kept',
+        set: () => setChecked('rulerCheck', false),
+        cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4', '--no-ruler'],
+        shows: ['VAGONUM · цифры'],
+        lacks: ['10 мм'],
+    },
+    {
+        name: 'no caption, the ruler kept',
+        set: () => setChecked('captionCheck', false),
+        cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4', '--no-caption'],
+        shows: ['10 мм', '1 дюйм = 25,4 мм'],
+        lacks: ['VAGONUM'],
+    },
+    {
+        // A decal's own page holds the one decal, whatever copies and skipped places say.
+        name: 'one decal on a page of its own size, copies and skipped places set before',
+        set: async () => {
+            await setText(page, 'copiesSpin', '3');
+            await setText(page, 'skipSpin', '2');
+            await pick(page, 'paperCombo', 'По размеру наклейки (один номер)');
+        },
+        cli: ['2001230', '--scale', 'H0', '--prototype-height', '200'],
+        pages: '1 наклейка на 1 листе',
+    },
+    {
         name: 'one decal on a page of its own size at another scale',
         set: async () => {
             await pick(page, 'paperCombo', 'По размеру наклейки (один номер)');
@@ -89,13 +117,50 @@ describe('the SVG of the decals', () => {
             const file = await web.downloadBy('#saveButton');
             assert.equal(file.name, 'наклейки.svg');
             assert.ok(file.bytes.equals(expected), `${file.bytes.length} bytes against ${expected.length}`);
-            // The preview shows that very page.
-            assert.equal(
-                await page.$eval('#preview', async (image) => (await fetch(image.src)).text()),
+            const svg = file.bytes.toString('utf8');
+            for (const text of row.shows ?? []) {
+                assert.ok(svg.includes(`>${text}`), text);
+            }
+            for (const text of row.lacks ?? []) {
+                assert.ok(!svg.includes(`>${text}`), text);
+            }
+            if (row.pages !== undefined) {
+                assert.equal(await textOf(page, 'pagesLabel'), row.pages);
+            }
+            // The preview shows that very page, from the next frame on.
+            await page.waitForFunction(
+                async (expected) => {
+                    const image = document.getElementById('preview');
+                    return image.src !== '' && (await (await fetch(image.src)).text()) === expected;
+                },
+                { polling: 100 },
                 expected.toString('utf8'),
             );
         });
     }
+
+    it('keeps the buttons under the preview where they are while it loads', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await page.click('#heightRadio');
+        await setText(page, 'heightEdit', 'abc');
+        const tops = await within(
+            page.evaluate(async () => {
+                const top = () => document.getElementById('saveButton').getBoundingClientRect().top;
+                const height = document.getElementById('heightEdit');
+                const image = document.getElementById('preview');
+                const before = top();
+                const loaded = new Promise((resolve) => image.addEventListener('load', resolve, { once: true }));
+                height.value = '4';
+                height.dispatchEvent(new Event('input', { bubbles: true }));
+                const asked = top();
+                await loaded;
+                return [before, asked, top()];
+            }),
+            'the preview',
+        );
+        assert.deepEqual(tops, [tops[0], tops[0], tops[0]]);
+    });
 
     it('saves the page chosen of several', async () => {
         await open();
@@ -137,6 +202,17 @@ describe('the PNG of the decals', () => {
             },
             cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
                 '--no-ruler', '--no-caption', '--dpi', '600'],
+        },
+        {
+            name: 'black decals on A5 at the lowest resolution, 72 dpi',
+            set: async () => {
+                await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+                await setChecked('rulerCheck', false);
+                await setChecked('captionCheck', false);
+                await setText(page, 'dpiSpin', '72');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
+                '--no-ruler', '--no-caption', '--dpi', '72'],
         },
         {
             name: 'a mirrored coloured knock-out on its own page at 2400 dpi',
@@ -193,6 +269,27 @@ describe('the PNG of the decals', () => {
         });
     }
 
+    it("takes a resolution out of its range at the nearer end, as the desktop's field does", async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+        await setChecked('rulerCheck', false);
+        await setChecked('captionCheck', false);
+        await setText(page, 'dpiSpin', '50');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 72 dpi — 7 точек');
+        const [cliFile] = cliExport(['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
+            '--no-ruler', '--no-caption', '--dpi', '72'], 'png');
+        const expected = palettePng(cliFile);
+        const got = palettePng((await web.downloadBy('#savePngButton')).bytes);
+        assert.deepEqual([got.width, got.height, got.pixelsPerMetre], [expected.width, expected.height, expected.pixelsPerMetre]);
+        assert.ok(Buffer.from(got.indices).equals(Buffer.from(expected.indices)));
+        assert.equal(await page.$eval('#dpiSpin', (field) => field.value), '72');
+        await setText(page, 'dpiSpin', '20000');
+        await page.keyboard.press('Tab');
+        assert.equal(await page.$eval('#dpiSpin', (field) => field.value), '9600');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 9600 dpi — 869 точек');
+    });
+
     it('says a page too large for a PNG at its resolution', async () => {
         await open();
         await composeSerial(page, '123', '200-1230');
@@ -220,6 +317,74 @@ describe('a list', () => {
         assert.equal(await page.$eval('#saveButton', (button) => button.disabled), false);
     });
 
+    // What the command line says of the list's line on its standard input.
+    function cliComplaint(list) {
+        try {
+            execFileSync(cliPath, ['export', '-', '--height', '3', '-o', join(tmpdir(), 'vagonum-unwritten.svg')], {
+                input: list,
+                stdio: ['pipe', 'ignore', 'pipe'],
+            });
+        } catch (error) {
+            return error.stderr.toString('utf8');
+        }
+        throw new Error('the command line took the list');
+    }
+
+    // The list as pasted, at once.
+    async function pasteList(text) {
+        await page.click('#listRadio');
+        await page.$eval('#listEdit', (list, text) => {
+            list.value = text;
+            list.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+        }, text);
+    }
+
+    for (const [name, line] of [
+        ['a no-break space', '22\u00A0-1'],
+        ['a NUL', '1\u00002'],
+    ]) {
+        it(`writes out ${name} in a line that is no number as the command line does`, async () => {
+            await open();
+            await pasteList(`2201234\n${line}\n`);
+            const [, cliQuote] = cliComplaint(`2201234\n${line}\n`).match(/"(.*)"\n$/);
+            assert.equal(
+                await textOf(page, 'messageLabel'),
+                `Строка 2 списка — не 7- и не 8-значный номер: «${cliQuote}».`,
+            );
+            assert.doesNotMatch(cliQuote, /[\u0000\u00A0]/);
+        });
+    }
+
+    it('writes out a no-break space in a line of no template, and names ten such lines at most', async () => {
+        await open();
+        const doubtful = Array.from({ length: 12 }, (_, i) => `123-45${10 + i}`);
+        await pasteList(`123-4567\u00A0\n${doubtful.join('\n')}\n2201234\n`);
+        assert.equal(await textOf(page, 'pagesLabel'), '14 наклеек на 1 листе');
+        const said = (await textOf(page, 'messageLabel')).split('\n');
+        const doubt = (line, text) => `Строка ${line} списка: «${text}» — номер, которого нет ни в одном шаблоне; он будет напечатан.`;
+        assert.deepEqual(said, [
+            doubt(1, '123-4567\\u00A0'),
+            ...doubtful.slice(0, 9).map((text, i) => doubt(i + 2, text)),
+            'Замечания есть ещё к 3 строкам списка.',
+        ]);
+    });
+
+    it('takes the number typed right before the click that adds it', async () => {
+        await open();
+        await composeSerial(page, '12', 'ещё не набран');
+        // The keystroke's input event and the click in one task, before the page has drawn.
+        await page.evaluate(() => {
+            const serial = document.getElementById('eOwn');
+            serial.value = '123';
+            serial.dispatchEvent(new InputEvent('input', { bubbles: true, data: '3' }));
+            document.getElementById('addCurrentButton').click();
+        });
+        assert.equal(await page.$eval('#listEdit', (list) => list.value), '200-1230\n');
+        // The list is what the sheet takes then, as in the desktop's dialog.
+        assert.equal(await page.$eval('#listRadio', (radio) => radio.checked), true);
+        assert.equal(await textOf(page, 'pagesLabel'), '1 наклейка на 1 листе');
+    });
+
     it('takes the working number at its end', async () => {
         await open();
         assert.equal(await page.$eval('#addCurrentButton', (button) => button.disabled), true);
@@ -232,6 +397,14 @@ describe('a list', () => {
     });
 });
 
+// Random numbers of `pattern`, `count` of them from `seed`.
+async function randomOf(pattern, count, seed) {
+    await page.click('#randomRadio');
+    await setText(page, 'patternEdit', pattern);
+    await setText(page, 'countEdit', count);
+    await setText(page, 'seedEdit', seed);
+}
+
 describe('settings that give no sheet', () => {
     for (const { name, set, field } of [
         { name: 'a height that is no number', set: async () => { await page.click('#heightRadio'); await setText(page, 'heightEdit', 'abc'); }, field: 'heightEdit' },
@@ -240,6 +413,20 @@ describe('settings that give no sheet', () => {
         { name: 'an unknown scale', set: () => setText(page, 'scaleCombo', 'XY'), field: 'scaleCombo' },
         { name: 'a colour that is none', set: () => setText(page, 'inkEdit', 'красный'), field: 'inkEdit' },
         { name: 'a list with a line that is no number', set: async () => { await page.click('#listRadio'); await setText(page, 'listEdit', '2201234\n22-12\n'); }, field: 'listEdit' },
+        { name: 'a pattern that is none', set: () => randomOf('22', '5', '1'), field: 'patternEdit' },
+        { name: 'a count of none', set: () => randomOf('220***Т', '0', '1'), field: 'countEdit' },
+        { name: 'more numbers than the pattern has', set: () => randomOf('22012**', '91', '1'), field: 'countEdit' },
+        { name: 'a seed that is no number', set: () => randomOf('220***Т', '5', 'abc'), field: 'seedEdit' },
+        { name: 'a seed too large', set: () => randomOf('220***Т', '5', '18446744073709551616'), field: 'seedEdit' },
+        { name: 'a first number that is none', set: async () => { await page.click('#countOnRadio'); await setText(page, 'patternEdit', '220***Т'); await setText(page, 'startEdit', '22-1234'); }, field: 'startEdit' },
+        { name: "a prototype's height that is no number", set: () => setText(page, 'prototypeEdit', 'abc'), field: 'prototypeEdit' },
+        { name: 'margins that are no number', set: () => setText(page, 'marginEdit', 'abc'), field: 'marginEdit' },
+        { name: 'margins that leave no paper', set: () => setText(page, 'marginEdit', '110'), field: 'marginEdit' },
+        { name: 'a gap that is no number', set: () => setText(page, 'gapEdit', 'abc'), field: 'gapEdit' },
+        { name: 'no copies', set: () => setText(page, 'copiesSpin', '0'), field: 'copiesSpin' },
+        { name: 'more copies than 100', set: () => setText(page, 'copiesSpin', '101'), field: 'copiesSpin' },
+        { name: 'more places skipped than the page has', set: () => setText(page, 'skipSpin', '100000'), field: 'skipSpin' },
+        { name: 'a paper of its own size that is none', set: async () => { await pick(page, 'paperCombo', 'Свой размер, мм:'); await setText(page, 'paperEdit', '100 на 150'); }, field: 'paperEdit' },
     ]) {
         it(`answers ${name} in the page`, async () => {
             await open();
@@ -268,6 +455,55 @@ describe('the settings', () => {
         assert.equal(await page.$eval('#heightEdit', (edit) => edit.value), '3,5');
         assert.equal(await page.$eval('#paperCombo', (list) => list.value), 'A5');
         assert.equal(await page.$eval('#mirrorCheck', (box) => box.checked), true);
-        assert.match(await textOf(page, 'sizeLabel'), /^Высота цифр: 3,5 мм, /);
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 3,5 мм, при 1200 dpi — 165 точек');
+    });
+
+    it('say the size of the digits at a scale and at the resolution of the PNG', async () => {
+        await open();
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек');
+        await setText(page, 'dpiSpin', '300');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 300 dpi — 27 точек');
+        await setText(page, 'scaleCombo', 'TT');
+        await setText(page, 'prototypeEdit', '96');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 0,8 мм (1:120), при 300 dpi — 9 точек');
+        await setText(page, 'prototypeEdit', '12');
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 0,1 мм (1:120), при 300 dpi — 1 точка');
+    });
+
+    it('that were kept wrong are taken as the defaults', async () => {
+        await open();
+        await page.evaluate(() => {
+            localStorage.setItem('vagonum.decals', JSON.stringify({
+                source: 'никакой',
+                paperChoice: 'B7',
+                dpi: 'много',
+                copies: 'три',
+                skip: '-',
+                scale: 87,
+                ruler: 'да',
+                height: '4',
+            }));
+        });
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+        const shown = await page.evaluate(() => {
+            const value = (id) => document.getElementById(id).value;
+            return {
+                source: document.querySelector('input[name="source"]:checked')?.value,
+                paper: value('paperCombo'),
+                dpi: value('dpiSpin'),
+                copies: value('copiesSpin'),
+                skip: value('skipSpin'),
+                scale: value('scaleCombo'),
+                ruler: document.getElementById('rulerCheck').checked,
+                height: value('heightEdit'),
+            };
+        });
+        // What was right is kept.
+        assert.deepEqual(shown, { source: 'current', paper: 'A4', dpi: '1200', copies: '1', skip: '0', scale: 'H0 (1:87)', ruler: true, height: '4' });
+        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек');
+        await composeSerial(page, '123', '200-1230');
+        const [expected] = cliExport(['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4'], 'svg');
+        assert.ok((await web.downloadBy('#saveButton')).bytes.equals(expected));
     });
 });

@@ -202,11 +202,23 @@ describe('the typed field', () => {
         assert.equal(await page.$eval('#eight-eSerial', (edit) => edit.value), '100');
     });
 
+    it('draws a right number the table lacks as the command line does', async () => {
+        await open();
+        await typeInto(page, 'eight-typedNumber', '29426764');
+        assert.equal(await verdict(), `${cli('decode', '29426764')}.`);
+        await page.keyboard.press('Enter');
+        assertSamePicture(await shownPicture(page, 'eight-picture'), bmpPixels(cliBmp('29426764')));
+    });
+
     it('answers anything else with how a number is written, in the page', async () => {
         await open();
-        for (const text of ['abc', '123456789', '5565?13-']) {
+        const howTo =
+            'Номер — 8 цифр или 7 без контрольной, «?» на месте неизвестной цифры; пробелы и дефис ' +
+            'перед контрольной цифрой допустимы: 5565 0139, 5565013-9, 6001??3?.';
+        // The dash stands before the check digit alone, and once.
+        for (const text of ['abc', '123456789', '5565?13-', '556501-39', '55-650139', '5565013-9-']) {
             await typeInto(page, 'eight-typedNumber', text);
-            assert.notEqual(await verdict(), '', text);
+            assert.equal(await verdict(), howTo, text);
             assert.deepEqual(await choices(), [], text);
             await page.keyboard.press('Enter');
             assert.equal((await shownPicture(page, 'eight-picture')).width, 0, text);

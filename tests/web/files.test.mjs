@@ -10,6 +10,7 @@ import {
     browserSuite,
     cliBmp,
     copiedPicture,
+    pageUrl,
     textOf,
     typeInto,
 } from './harness.mjs';
@@ -66,5 +67,56 @@ describe('copying the picture', () => {
         const copied = await copiedPicture(page);
         assert.deepEqual(copied.types, ['image/png']);
         assertSamePicture(copied, bmpPixels(cliBmp('2009870')));
+    });
+});
+
+describe('the security policy', () => {
+    it('runs no text as code, sends no form and takes no other base address', async () => {
+        let problems;
+        ({ page, problems } = await web.open());
+        // Text run as code is tried in a tab of its own before the test runs anything in it: once
+        // the test has run code in a tab, the browser lets text run as code there too.
+        const tab = await page.browser().newPage();
+        let evaluated;
+        try {
+            await tab.evaluateOnNewDocument(() => {
+                document.addEventListener('DOMContentLoaded', () => {
+                    try {
+                        document.documentElement.dataset.evaluated = String(eval('6 * 7'));
+                    } catch (error) {
+                        document.documentElement.dataset.evaluated = error.name;
+                    }
+                });
+            });
+            await tab.goto(pageUrl);
+            evaluated = await tab.$eval('html', (html) => html.dataset.evaluated);
+        } finally {
+            await tab.close();
+        }
+        assert.equal(evaluated, 'EvalError');
+
+        const guarded = await page.evaluate(async () => {
+            const refused = [];
+            document.addEventListener('securitypolicyviolation', (event) => refused.push(event.effectiveDirective));
+            const base = document.createElement('base');
+            base.href = 'https://example.invalid/';
+            document.head.append(base);
+            const baseKept = document.baseURI === location.href;
+            const form = document.createElement('form');
+            form.action = 'https://example.invalid/';
+            document.body.append(form);
+            form.submit();
+            // Each refusal is told in a task of its own.
+            const until = performance.now() + 5000;
+            while (refused.length < 2 && performance.now() < until) {
+                await new Promise((resolve) => setTimeout(resolve, 10));
+            }
+            return { baseKept, refused: refused.sort() };
+        });
+        assert.deepEqual(guarded, { baseKept: true, refused: ['base-uri', 'form-action'] });
+        // The browser tells each refusal on the console too; those are the ones asked for here.
+        assert.equal(problems.length, 2, problems.join('\n'));
+        assert.ok(problems.every((problem) => /Content Security Policy/.test(problem)), problems.join('\n'));
+        problems.length = 0;
     });
 });

@@ -5,21 +5,58 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { inflateSync } from 'node:zlib';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, afterEach, before } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
 
 const here = new URL('.', import.meta.url).pathname;
 const source = resolve(here, '../..');
 
 export const pagePath = process.env.VAGONUM_PAGE ?? join(source, 'build/web/vagonum.html');
 export const cliPath = process.env.VAGONUM_CLI ?? join(source, 'build/dev/src/cli/vagonum-cli');
-const chromiumPath = process.env.VAGONUM_CHROMIUM ?? '/usr/bin/chromium';
+const chromiumPath = process.env.VAGONUM_CHROMIUM || '/usr/bin/chromium';
 
 export const pageUrl = pathToFileURL(pagePath).href;
+
+/// The exit status of a file of tests that cannot run here, which CTest counts as skipped.
+export const skipStatus = 77;
+
+/// Ends the process with `skipStatus`, saying why, unless every file in `needs` ({what: path})
+/// is there.
+export function skipWithout(needs) {
+    const missing = Object.entries(needs).filter(([, path]) => !path || !existsSync(path));
+    if (missing.length > 0) {
+        for (const [what, path] of missing) {
+            console.log(`skipped: no ${what}${path ? ` at ${path}` : ''}`);
+        }
+        console.log('tools/web.sh test builds the page and installs what its tests need');
+        process.exit(skipStatus);
+    }
+}
+
+skipWithout({
+    page: pagePath,
+    Chromium: chromiumPath,
+    'command line': cliPath,
+    "tests' node modules": join(here, 'node_modules/puppeteer-core/package.json'),
+});
+// Loaded only once it is known to be there, so that its absence is told as the others are.
+const { default: puppeteer } = await import('puppeteer-core');
+
+/// How long any one wait of a test for the page or the browser may take, in ms: a button that
+/// stays disabled or a download that never begins fails the test in seconds.
+export const waitLimit = 15000;
+
+/// Resolves as `promise` does, or fails with `what` once `waitLimit` has passed.
+export function within(promise, what) {
+    let timer;
+    const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`${what}: nothing within ${waitLimit / 1000} s`)), waitLimit);
+    });
+    return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
 
 /// A browser of its own with a fresh profile; `close()` ends it and removes the profile. With a
 /// `ratio` the browser's window has that device pixel ratio and its own size, as on a real
@@ -67,6 +104,7 @@ export async function launch({ ratio } = {}) {
 /// begins from the default settings.
 export async function openPage(browser, { viewport = { width: 900, height: 1000 }, fresh = false } = {}) {
     const page = await browser.newPage();
+    page.setDefaultTimeout(waitLimit);
     const problems = [];
     page.on('console', (message) => {
         if (message.type() === 'error' || message.type() === 'warn') {
@@ -150,7 +188,7 @@ export function browserSuite({ downloads = false, ...defaults } = {}) {
                 cdp.on('Browser.downloadProgress', progress);
             });
             await page.click(selector);
-            const guid = await done;
+            const guid = await within(done, `the download by ${selector}`);
             // Chromium keeps the download under its guid when told only to allow it.
             const stored = readdirSync(suite.downloads).find(
                 (name) => name === guid || name === names.get(guid),
@@ -522,6 +560,10 @@ export async function composeSerial(page, serial, dashed) {
 /// The picture on the clipboard, read as a PNG, as {types (of the clipboard's item), width,
 /// height, ink, faults}, like `shownPicture`'s.
 export async function copiedPicture(page) {
+    return within(copiedPixels(page), 'the picture on the clipboard');
+}
+
+function copiedPixels(page) {
     return page.evaluate(async () => {
         const [item] = await navigator.clipboard.read();
         const bitmap = await createImageBitmap(await item.getType('image/png'));

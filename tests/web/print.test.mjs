@@ -3,11 +3,16 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterEach, describe, it } from 'node:test';
-import { browserSuite, cliPath, composeSerial, pick, typeInto } from './harness.mjs';
+import { browserSuite, cliPath, composeSerial, pick, skipWithout, typeInto } from './harness.mjs';
+
+// The printed PDF is read with poppler's tools.
+const onPath = (name) =>
+    (process.env.PATH ?? '').split(':').map((dir) => join(dir, name)).find((file) => existsSync(file)) ?? '';
+skipWithout({ 'pdftoppm (poppler-utils)': onPath('pdftoppm'), 'pdfinfo (poppler-utils)': onPath('pdfinfo') });
 
 const web = browserSuite({ fresh: true });
 let page;

@@ -108,7 +108,7 @@ bool readList(const SheetRequest& request, SheetPlan& plan) {
     if (firstBad) {
         std::u16string error =
             u"Строка " + fromAscii(std::to_string(firstBad->line)) + u" списка — " +
-            (firstReason.empty() ? u"не 7- и не 8-значный номер: «" + firstBad->text + u"»"
+            (firstReason.empty() ? u"не 7- и не 8-значный номер: «" + escaped(firstBad->text) + u"»"
                                  : firstReason) +
             u".";
         if (bad > 1) {

@@ -188,6 +188,47 @@ std::string toUtf8(std::u16string_view text) {
     return out;
 }
 
+std::string escapedCharacter(char32_t c) {
+    const bool control = c < 0x20 || c == 0x7F;
+    const bool invisible = (c >= 0x80 && c <= 0xA0) || c == 0xAD || c == 0x34F || c == 0x61C ||
+                           c == 0x115F || c == 0x1160 || c == 0x1680 || c == 0x180E ||
+                           (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+                           (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 ||
+                           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 ||
+                           (c >= 0xFFF0 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF);
+    if (!control && !invisible) {
+        return {};
+    }
+    char escape[12];
+    std::snprintf(escape, sizeof escape,
+                  control      ? "\\x%02x"
+                  : c > 0xFFFF ? "\\U%08X"
+                               : "\\u%04X",
+                  static_cast<unsigned>(c));
+    return escape;
+}
+
+std::u16string escaped(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (pair) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        }
+        const std::string escape = escapedCharacter(c);
+        if (escape.empty()) {
+            out += text.substr(i, pair ? 2 : 1);
+        } else {
+            out += fromAscii(escape);
+        }
+        i += pair ? 1 : 0;
+    }
+    return out;
+}
+
 std::optional<std::u16string> fromUtf8(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());

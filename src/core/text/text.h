@@ -75,6 +75,16 @@ std::string formatDecimal(double value, int places, char point);
 /// surrogate is written as U+FFFD.
 std::string toUtf8(std::u16string_view text);
 
+/// How a quote of a text writes `c`, so that it passes for no other text: a control character
+/// (below U+0020, U+007F) as "\x00", one that shows as nothing, looks like a plain space, or turns
+/// or breaks the line around it as "\u00A0" ("\U000E0001" beyond the Basic Multilingual Plane).
+/// Empty for every other character, which a quote shows as it is.
+std::string escapedCharacter(char32_t c);
+
+/// `text` as a quote shows it, each character `escapedCharacter` escapes written as its escape; a
+/// lone surrogate stays as it is.
+std::u16string escaped(std::u16string_view text);
+
 /// The text of UTF-8 bytes, or nothing when the bytes are not valid UTF-8.
 std::optional<std::u16string> fromUtf8(std::string_view bytes);
 

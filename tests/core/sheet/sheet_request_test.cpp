@@ -270,6 +270,13 @@ TEST(PlanSheet, NamesTheFirstWrongSetting) {
          },
          RequestField::List,
          u"Строка 2 списка — не 7- и не 8-значный номер: «абв». Строк с ошибками в списке: 2."},
+        // A character a quote would hide is written out as the command line writes it.
+        {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u"22\u00A0-1\n"; },
+         RequestField::List, u"Строка 1 списка — не 7- и не 8-значный номер: «22\\u00A0-1»."},
+        {[](SheetRequest& r) {
+             r.source = NumberSource::List, r.list = std::u16string(u"1\0002\n", 4);
+         },
+         RequestField::List, u"Строка 1 списка — не 7- и не 8-значный номер: «1\\x002»."},
         // A wrong check digit is a wrong line too, named by its number.
         {[](SheetRequest& r) {
              r.source = NumberSource::List, r.list = u"2201234\n5565 0138, 2201235\nабв";

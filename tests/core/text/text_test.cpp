@@ -95,6 +95,27 @@ TEST(Utf8, RoundTripsAndRejectsBrokenBytes) {
     }
 }
 
+TEST(Escaped, WritesOutWhatAQuoteWouldHide) {
+    const struct {
+        std::u16string text;
+        std::u16string shown;
+    } kCases[] = {
+        {u"220-1234 абв", u"220-1234 абв"},
+        {std::u16string(u"1\0002", 3), u"1\\x002"},
+        {u"\t\n\x1F\x7F~", u"\\x09\\x0a\\x1f\\x7f~"},
+        // Next to the controls, the characters that pass for a space or for nothing.
+        {u"\x80\u00A0\u00A1\u00AD", u"\\u0080\\u00A0\u00A1\\u00AD"},
+        {u"\u200B\u2028\u202E\u2060\u3000\uFEFF\uFFFB\uFFFC",
+         u"\\u200B\\u2028\\u202E\\u2060\\u3000\\uFEFF\\uFFFB\uFFFC"},
+        // Beyond the plane: a tag by its code point, an engine as it is; a lone half stays.
+        {u"\U000E0001\U0001F682", u"\\U000E0001\U0001F682"},
+        {std::u16string(1, char16_t{0xDB40}) + u"1", std::u16string(1, char16_t{0xDB40}) + u"1"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(escaped(c.text), c.shown) << toUtf8(c.shown);
+    }
+}
+
 TEST(PluralForm, FollowsTheLastTwoDigits) {
     const struct {
         std::uint64_t n;
