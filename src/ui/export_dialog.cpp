@@ -59,8 +59,6 @@ namespace {
 
 constexpr int kMinDpi = 72;
 constexpr int kMaxDpi = 9600;
-// More places than any page of decals a printer takes holds.
-constexpr int kMaxSkip = 9999;
 // The paper list's entries that are not paper names.
 const QString kCustomPaper = QStringLiteral("custom");
 const QString kOwnPage = QStringLiteral("own");
@@ -336,7 +334,8 @@ void ExportDialog::buildControls() {
     m_ui.copiesSpin->setToolTip(
         QStringLiteral("Каждый номер столько раз подряд: на обе стороны вагона и про запас"));
     m_ui.skipSpin = make<QSpinBox>(this, "skipSpin");
-    m_ui.skipSpin->setRange(0, kMaxSkip);
+    // As many places as the command line and the page skip.
+    m_ui.skipSpin->setRange(0, static_cast<int>(kMaxSheetNumbers));
     m_ui.skipSpin->setToolTip(QStringLiteral(
         "Столько первых мест первого листа остаются пустыми: для листа, с которого часть "
         "наклеек уже вырезана"));

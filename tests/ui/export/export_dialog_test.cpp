@@ -685,6 +685,35 @@ private slots:
         runChanges(changes);
     }
 
+    // As many places are skipped as the command line and the page skip, and no more: on a page
+    // with room for them the decals start after them.
+    void skipsAsManyPlacesAsTheCommandLine() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        auto* papers = control<QComboBox>("paperCombo");
+        papers->setCurrentIndex(papers->findData(QStringLiteral("custom")));
+        setText("paperEdit", QStringLiteral("2000x2000"));
+        setText("heightEdit", QStringLiteral("0,5"));
+        control<QCheckBox>("labelsCheck")->setChecked(false);
+        QVERIFY(dialog().plan().sheet);
+        const PlacedDecal first = dialog().plan().sheet->pages.front().decals.front();
+        auto* skip = control<QSpinBox>("skipSpin");
+        QApplication::setActiveWindow(&dialog());
+        skip->setFocus();
+        skip->selectAll();
+        const QString most = QString::number(kMaxSheetNumbers);
+        QTest::keyClicks(skip, most);
+        QCOMPARE(skip->text(), most);
+        QCOMPARE(dialog().plan().options.skip, std::size_t{kMaxSheetNumbers});
+        QVERIFY2(dialog().plan().sheet, qPrintable(qs(dialog().plan().error)));
+        const PlacedDecal after = dialog().plan().sheet->pages.front().decals.front();
+        QVERIFY(after.top > first.top);
+        skip->selectAll();
+        // One more: its last digit is refused.
+        QTest::keyClicks(skip, QString::number(kMaxSheetNumbers + 1));
+        QCOMPARE(skip->value(), static_cast<int>(kMaxSheetNumbers / 10));
+    }
+
     void choosesTheColour() {
         openWith(QStringLiteral("123"));
         auto* ink = control<QLineEdit>("inkEdit");
