@@ -721,7 +721,8 @@ void ExportDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ExportDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_ui.listEdit->viewport() && event->type() == QEvent::Resize) {
+    if (watched == m_ui.listEdit->viewport() && event->type() == QEvent::Paint) {
+        // The lines in view are marked before they are drawn, however the list was scrolled.
         markList(false);
     }
     if (watched == m_ui.listEdit->viewport() && event->type() == QEvent::ToolTip) {

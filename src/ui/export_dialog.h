@@ -165,7 +165,8 @@ private:
     void showSize();
     void showCount();
     /// Marks the list's lines that the plan marks, of those in view and some around them; with
-    /// `again` false only when the view has left the lines marked last.
+    /// `again` false only when the view has left the lines marked last. The marks follow a move
+    /// of the scroll bar at once, and any other scroll when the list is next drawn.
     void markList(bool again = true);
     void markFields();
     void enableFields();

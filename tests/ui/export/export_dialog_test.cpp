@@ -940,6 +940,56 @@ private slots:
                  QStringLiteral("Строка 2 списка: «абв» — не 7- и не 8-значный номер."));
     }
 
+    // A long list is marked wherever it is scrolled to, and a line far down, after a line
+    // separator, is told of by its own number, also once lines above it are taken away.
+    void marksALongListWhereverItIsScrolledTo() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        QStringList lines(3000, QStringLiteral("220-1234"));
+        lines[1] = QStringLiteral("9999999");
+        lines[999] = QStringLiteral("220-1234\u20289999999"); // lines 1000 and 1001
+        lines[2999] = QStringLiteral("9999999");              // line 3001
+        list->setPlainText(lines.join(QLatin1Char('\n')));
+        QCOMPARE(dialog().plan().marks.size(), std::size_t{3});
+        // The block and the place in it of each mark.
+        const auto marked = [list] {
+            QList<std::pair<int, int>> places;
+            for (const QTextEdit::ExtraSelection& mark : list->extraSelections()) {
+                places.append({mark.cursor.blockNumber(), mark.cursor.positionInBlock()});
+            }
+            return places;
+        };
+        // The message line with the text cursor at `where`.
+        const auto says = [this, list](const QTextCursor& where) {
+            QApplication::setActiveWindow(&dialog());
+            list->setFocus();
+            list->setTextCursor(where);
+            return control<QLabel>("messageLabel")->text();
+        };
+        QVERIFY(marked().contains({1, 0}));
+        QTextCursor middle(list->document()->findBlockByNumber(999));
+        middle.setPosition(middle.position() + 9);
+        QVERIFY2(says(middle).startsWith(QStringLiteral("Строка 1001 списка: «9999999»")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
+        list->verticalScrollBar()->setValue(990);
+        QVERIFY(marked().contains({999, 9}));
+
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QVERIFY(marked().contains({2999, 0}));
+        const QTextCursor last(list->document()->lastBlock());
+        QVERIFY2(says(last).startsWith(QStringLiteral("Строка 3001 списка: «9999999»")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
+
+        QTextCursor top(list->document());
+        top.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+        top.removeSelectedText();
+        QVERIFY2(says(QTextCursor(list->document()->lastBlock()))
+                     .startsWith(QStringLiteral("Строка 2999 списка: «9999999»")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
+        QVERIFY(marked().contains({2997, 0}));
+    }
+
     // The list shows each scale with its ratio and reads it back; a scale typed still counts.
     void listsScalesWithTheirRatios() {
         openWith(QStringLiteral("123"));
