@@ -635,6 +635,8 @@ void ExportDialog::restoreSettings() {
     m_ui.countEdit->setText(
         settings.value(QStringLiteral("count"), QStringLiteral("20")).toString());
     m_ui.seedEdit->setText(settings.value(QStringLiteral("seed"), randomSeedText()).toString());
+    // Into the document itself: the field's own setting of a text formats every line of it once
+    // more, which for a long list takes as long as reading it.
     m_ui.listEdit->document()->setPlainText(settings.value(QStringLiteral("list")).toString());
     m_ui.listEdit->moveCursor(QTextCursor::Start);
     const bool byScale = settings.value(QStringLiteral("byScale"), true).toBool();
@@ -970,7 +972,7 @@ void ExportDialog::showCount() {
 void ExportDialog::markList(bool again) {
     QPlainTextEdit& list = *m_ui.listEdit;
     QTextDocument* document = list.document();
-    // Between an edit and the replan it brings the lines read last are no longer the document's.
+    // Between an edit and the replan it brings, the lines read last are no longer the document's.
     if (document->characterCount() - 1 != m_listText.size()) {
         return;
     }
