@@ -142,9 +142,12 @@ void BM_OpenWithStoredList(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWithStoredList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A key typed into the middle of a list of 100,000 lines, and taken back by the next: the list is
-// read and marked again and the sheet laid out anew, until the window is idle.
-void BM_KeystrokeInLongList(benchmark::State& state) {
+// A key typed into a list of 100,000 lines, and taken back by the next: the list is read and
+// marked again and the sheet laid out anew, until the window is idle. A space goes at the end of
+// the middle line; a new line at the start of the first, which moves every line after it.
+enum class Typed { SpaceInTheMiddle, NewLineAtTheTop };
+
+void runKeystroke(benchmark::State& state, Typed what) {
     const int lines = 100000;
     storeList(lines);
     QWidget owner;
@@ -154,14 +157,19 @@ void BM_KeystrokeInLongList(benchmark::State& state) {
     QCoreApplication::processEvents();
     auto* list = control<QPlainTextEdit>(dialog, "listEdit");
     list->setFocus();
-    QTextCursor cursor(list->document()->findBlockByNumber(lines / 2));
-    cursor.movePosition(QTextCursor::EndOfBlock);
+    const bool top = what == Typed::NewLineAtTheTop;
+    QTextCursor cursor(list->document()->findBlockByNumber(top ? 0 : lines / 2));
+    if (!top) {
+        cursor.movePosition(QTextCursor::EndOfBlock);
+    }
     list->setTextCursor(cursor);
+    const Qt::Key key = top ? Qt::Key_Return : Qt::Key_Space;
+    const QString text = top ? QStringLiteral("\r") : QStringLiteral(" ");
     bool typed = false;
     for (auto _ : state) {
         typed = !typed;
-        QKeyEvent press(QEvent::KeyPress, typed ? Qt::Key_Space : Qt::Key_Backspace, Qt::NoModifier,
-                        typed ? QStringLiteral(" ") : QString());
+        QKeyEvent press(QEvent::KeyPress, typed ? key : Qt::Key_Backspace, Qt::NoModifier,
+                        typed ? text : QString());
         QCoreApplication::sendEvent(list, &press);
         QCoreApplication::processEvents();
     }
@@ -169,7 +177,16 @@ void BM_KeystrokeInLongList(benchmark::State& state) {
         state.SkipWithError("the list was not planned");
     }
 }
+
+void BM_KeystrokeInLongList(benchmark::State& state) {
+    runKeystroke(state, Typed::SpaceInTheMiddle);
+}
 BENCHMARK(BM_KeystrokeInLongList)->Unit(benchmark::kMillisecond);
+
+void BM_NewLineAtTopOfLongList(benchmark::State& state) {
+    runKeystroke(state, Typed::NewLineAtTheTop);
+}
+BENCHMARK(BM_NewLineAtTopOfLongList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
