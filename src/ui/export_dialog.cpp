@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -976,16 +977,22 @@ void ExportDialog::markList(bool again) {
     if (document->characterCount() - 1 != m_listText.size()) {
         return;
     }
-    const QRect view = list.viewport()->rect();
-    const int first = lineOf(list.cursorForPosition(view.topLeft()).position());
-    const int last = lineOf(list.cursorForPosition(view.bottomRight()).position());
+    // A list of many marks has only the lines in view and some around them marked: the list
+    // field lays out every line it is given a mark for, which then takes longer than reading the
+    // whole list, while a line's reason is told from the plan wherever it is.
+    constexpr std::size_t kMarkedWhole = 1000;
+    constexpr int kAround = 200;
+    const bool whole = m_plan.marks.size() <= kMarkedWhole;
+    int first = 1;
+    int last = std::numeric_limits<int>::max() - kAround;
+    if (!whole) {
+        const QRect view = list.viewport()->rect();
+        first = lineOf(list.cursorForPosition(view.topLeft()).position());
+        last = lineOf(list.cursorForPosition(view.bottomRight()).position());
+    }
     if (!again && first >= m_markedFrom && last <= m_markedTo) {
         return;
     }
-    // Only the lines in view and some around them are marked: the list field lays out every
-    // line it is given a mark for, which for a long list takes longer than reading it, while a
-    // line's reason is told from the plan wherever it is.
-    constexpr int kAround = 200;
     m_markedFrom = std::max(1, first - kAround);
     m_markedTo = last + kAround;
     // One format of each kind, shared by every mark of that kind.

@@ -164,9 +164,10 @@ private:
     void takeNumber(const std::u16string& number, const std::u16string& templ);
     void showSize();
     void showCount();
-    /// Marks the list's lines that the plan marks, of those in view and some around them; with
-    /// `again` false only when the view has left the lines marked last. The marks follow a move
-    /// of the scroll bar at once, and any other scroll when the list is next drawn.
+    /// Marks the list's lines that the plan marks: all of them when they are few, else those in
+    /// view and some around them; with `again` false only when the view has left the lines marked
+    /// last. The marks follow a move of the scroll bar at once, and any other scroll when the list
+    /// is next drawn.
     void markList(bool again = true);
     void markFields();
     void enableFields();

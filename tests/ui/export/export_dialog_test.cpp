@@ -940,18 +940,19 @@ private slots:
                  QStringLiteral("Строка 2 списка: «абв» — не 7- и не 8-значный номер."));
     }
 
-    // A long list is marked wherever it is scrolled to, and a line far down, after a line
-    // separator, is told of by its own number, also once lines above it are taken away.
+    // A long list of many marks is marked wherever it is scrolled to, and a line far down, after
+    // a line separator, is told of by its own number, also once lines above it are taken away.
     void marksALongListWhereverItIsScrolledTo() {
         openWith(QStringLiteral("123"));
         control<QRadioButton>("listRadio")->setChecked(true);
         auto* list = control<QPlainTextEdit>("listEdit");
-        QStringList lines(3000, QStringLiteral("220-1234"));
-        lines[1] = QStringLiteral("9999999");
+        QStringList lines;
+        for (int block = 0; block < 3000; ++block) {
+            lines.append(block % 2 == 0 ? QStringLiteral("220-1234") : QStringLiteral("9999999"));
+        }
         lines[999] = QStringLiteral("220-1234\u20289999999"); // lines 1000 and 1001
-        lines[2999] = QStringLiteral("9999999");              // line 3001
         list->setPlainText(lines.join(QLatin1Char('\n')));
-        QCOMPARE(dialog().plan().marks.size(), std::size_t{3});
+        QCOMPARE(dialog().plan().marks.size(), std::size_t{1500});
         // The block and the place in it of each mark.
         const auto marked = [list] {
             QList<std::pair<int, int>> places;
