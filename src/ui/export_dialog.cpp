@@ -53,6 +53,7 @@
 #include <cerrno>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -68,8 +69,6 @@ namespace {
 
 constexpr int kMinDpi = 72;
 constexpr int kMaxDpi = 9600;
-// More places than any page of decals a printer takes holds.
-constexpr int kMaxSkip = 9999;
 // The paper list's entries that are not paper names.
 const QString kCustomPaper = QStringLiteral("custom");
 const QString kOwnPage = QStringLiteral("own");
@@ -293,40 +292,23 @@ void markField(QWidget& field, bool wrong) {
     field.setPalette(palette);
 }
 
-// The list is planned from its plain text, in which a line separator inside a paragraph (as
-// text pasted from some pages holds) ends a line too; the document counts paragraphs. These
-// turn one count into the other.
-
-// The line (from 1) where `cursor` stands.
-int lineOf(const QTextCursor& cursor) {
-    int line = 1;
-    const QTextBlock here = cursor.block();
-    for (QTextBlock block = cursor.document()->begin(); block.isValid() && block != here;
-         block = block.next()) {
-        line += 1 + static_cast<int>(block.text().count(QChar::LineSeparator));
-    }
-    return line +
-           static_cast<int>(here.text().left(cursor.positionInBlock()).count(QChar::LineSeparator));
-}
-
-// A cursor at the start of line `line` (from 1) and the line's text; a null cursor past the end.
-std::pair<QTextCursor, QString> lineAt(QTextDocument& document, int line) {
-    int first = 1;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QStringList parts = block.text().split(QChar::LineSeparator);
-        if (line < first + parts.size()) {
-            const int part = line - first;
-            int offset = 0;
-            for (int k = 0; k < part; ++k) {
-                offset += static_cast<int>(parts[k].size()) + 1;
-            }
-            QTextCursor cursor(block);
-            cursor.setPosition(block.position() + offset);
-            return {cursor, parts[part]};
+// Where each line of `text` starts, as `readNumberList` ends its lines ("\n", "\r\n" or "\r").
+// The text is the list's plain text, in which a line separator inside a paragraph (as text
+// pasted from some pages holds) ends a line too; one of its characters is one place of the
+// document, so the starts are the lines' places in the document as well.
+std::vector<int> lineStartsOf(const QString& text) {
+    std::vector<int> starts{0};
+    const auto size = static_cast<int>(text.size());
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') {
+            ++i;
         }
-        first += static_cast<int>(parts.size());
+        if (c == u'\n' || c == u'\r') {
+            starts.push_back(i + 1);
+        }
     }
-    return {};
+    return starts;
 }
 
 } // namespace
@@ -456,7 +438,8 @@ void ExportDialog::buildControls() {
     m_ui.copiesSpin->setToolTip(
         QStringLiteral("Каждый номер столько раз подряд: на обе стороны вагона и про запас"));
     m_ui.skipSpin = make<QSpinBox>(this, "skipSpin");
-    m_ui.skipSpin->setRange(0, kMaxSkip);
+    // As many places as the command line and the page skip.
+    m_ui.skipSpin->setRange(0, static_cast<int>(kMaxSheetNumbers));
     m_ui.skipSpin->setToolTip(QStringLiteral(
         "Столько первых мест первого листа остаются пустыми: для листа, с которого часть "
         "наклеек уже вырезана"));
@@ -732,6 +715,8 @@ void ExportDialog::connectEvents() {
         }
     });
     connect(m_ui.listEdit, &QPlainTextEdit::cursorPositionChanged, this, &ExportDialog::showStatus);
+    connect(m_ui.listEdit->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { markList(false); });
     m_ui.listEdit->installEventFilter(this);
     m_ui.listEdit->viewport()->installEventFilter(this);
     connect(m_ui.saveButton, &QPushButton::clicked, this, &ExportDialog::save);
@@ -754,7 +739,10 @@ void ExportDialog::restoreSettings() {
     m_ui.countEdit->setText(
         settings.value(QStringLiteral("count"), QStringLiteral("20")).toString());
     m_ui.seedEdit->setText(settings.value(QStringLiteral("seed"), randomSeedText()).toString());
-    m_ui.listEdit->setPlainText(settings.value(QStringLiteral("list")).toString());
+    // Into the document itself: the field's own setting of a text formats every line of it once
+    // more, which for a long list takes as long as reading it.
+    m_ui.listEdit->document()->setPlainText(settings.value(QStringLiteral("list")).toString());
+    m_ui.listEdit->moveCursor(QTextCursor::Start);
     const bool byScale = settings.value(QStringLiteral("byScale"), true).toBool();
     (byScale ? m_ui.scaleRadio : m_ui.heightRadio)->setChecked(true);
     m_ui.heightEdit->setText(
@@ -839,6 +827,10 @@ void ExportDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ExportDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui.listEdit->viewport() && event->type() == QEvent::Paint) {
+        // The lines in view are marked before they are drawn, however the list was scrolled.
+        markList(false);
+    }
     if (watched == m_ui.listEdit->viewport() && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QTextCursor under = m_ui.listEdit->cursorForPosition(help->pos());
@@ -847,7 +839,7 @@ bool ExportDialog::eventFilter(QObject* watched, QEvent* event) {
         const QRect line = m_ui.listEdit->cursorRect(under);
         const bool onLine = help->pos().y() >= line.top() && help->pos().y() <= line.bottom();
         bool error = false;
-        const QString trouble = onLine ? lineTrouble(lineOf(under), &error) : QString();
+        const QString trouble = onLine ? lineTrouble(lineOf(under.position()), &error) : QString();
         if (trouble.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
@@ -951,7 +943,7 @@ SheetRequest ExportDialog::request() const {
     request.count = m_ui.countEdit->text().toStdU16String();
     request.seed = m_ui.seedEdit->text().toStdU16String();
     request.start = m_ui.startEdit->text().toStdU16String();
-    request.list = m_ui.listEdit->toPlainText().toStdU16String();
+    request.list = m_listText.toStdU16String();
     request.byScale = m_ui.scaleRadio->isChecked();
     request.height = m_ui.heightEdit->text().toStdU16String();
     request.scale = m_ui.scaleCombo->currentText().toStdU16String();
@@ -979,7 +971,16 @@ SheetRequest ExportDialog::request() const {
 }
 
 void ExportDialog::replan(bool sheetChanged) {
-    m_plan = planSheet(request());
+    m_listText = m_ui.listEdit->toPlainText();
+    m_lineStarts = lineStartsOf(m_listText);
+    SheetRequest wanted = request();
+    // The settings the plan was made of give it again: opening the dialog, which plans what it
+    // was made with, does not lay out and draw a long list twice.
+    const bool same = m_planned && *m_planned == wanted;
+    if (!same) {
+        m_plan = planSheet(wanted);
+        m_planned = std::move(wanted);
+    }
     m_note.clear();
     const QString current = isComplete(m_current) ? toQString(writtenNumber(m_current))
                                                   : QStringLiteral("ещё не набран");
@@ -992,7 +993,7 @@ void ExportDialog::replan(bool sheetChanged) {
     showSize();
     markList();
     markFields();
-    if (sheetChanged) {
+    if (sheetChanged && !same) {
         if (m_plan.sheet) {
             m_ui.preview->showSheet(*m_plan.sheet);
         } else {
@@ -1072,22 +1073,55 @@ void ExportDialog::showCount() {
     m_ui.pagesLabel->setText(text);
 }
 
-void ExportDialog::markList() {
-    QList<QTextEdit::ExtraSelection> marks;
-    QTextDocument* document = m_ui.listEdit->document();
-    for (const ListMark& mark : m_plan.marks) {
-        QTextCursor cursor = lineAt(*document, static_cast<int>(mark.line)).first;
-        if (cursor.isNull()) {
-            continue;
-        }
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = cursor;
-        selection.format.setBackground(mark.error ? QColor(0xff, 0xcc, 0xcc)
-                                                  : QColor(0xff, 0xf0, 0xb0));
-        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
-        marks.append(selection);
+void ExportDialog::markList(bool again) {
+    QPlainTextEdit& list = *m_ui.listEdit;
+    QTextDocument* document = list.document();
+    // Between an edit and the replan it brings, the lines read last are no longer the document's.
+    if (document->characterCount() - 1 != m_listText.size()) {
+        return;
     }
-    m_ui.listEdit->setExtraSelections(marks);
+    // A list of many marks has only the lines in view and some around them marked: the list
+    // field lays out every line it is given a mark for, which then takes longer than reading the
+    // whole list, while a line's reason is told from the plan wherever it is.
+    constexpr std::size_t kMarkedWhole = 1000;
+    constexpr int kAround = 200;
+    const bool whole = m_plan.marks.size() <= kMarkedWhole;
+    int first = 1;
+    int last = std::numeric_limits<int>::max() - kAround;
+    if (!whole) {
+        const QRect view = list.viewport()->rect();
+        first = lineOf(list.cursorForPosition(view.topLeft()).position());
+        last = lineOf(list.cursorForPosition(view.bottomRight()).position());
+    }
+    if (!again && first >= m_markedFrom && last <= m_markedTo) {
+        return;
+    }
+    m_markedFrom = std::max(1, first - kAround);
+    m_markedTo = last + kAround;
+    // One format of each kind, shared by every mark of that kind.
+    QTextCharFormat wrong;
+    wrong.setBackground(QColor(0xff, 0xcc, 0xcc));
+    wrong.setProperty(QTextFormat::FullWidthSelection, true);
+    QTextCharFormat doubtful = wrong;
+    doubtful.setBackground(QColor(0xff, 0xf0, 0xb0));
+    QList<QTextEdit::ExtraSelection> marks;
+    auto mark = std::lower_bound(
+        m_plan.marks.begin(), m_plan.marks.end(), static_cast<std::size_t>(m_markedFrom),
+        [](const ListMark& m, std::size_t wanted) { return m.line < wanted; });
+    for (; mark != m_plan.marks.end() && mark->line <= static_cast<std::size_t>(m_markedTo) &&
+           mark->line <= m_lineStarts.size();
+         ++mark) {
+        const int start = m_lineStarts[mark->line - 1];
+        const QTextBlock block = document->findBlock(start);
+        // A cursor made at a block's start does not lay the block out, as moving one there does;
+        // only a line after a line separator needs the move.
+        QTextCursor cursor(block);
+        if (block.position() != start) {
+            cursor.setPosition(start);
+        }
+        marks.append({cursor, mark->error ? wrong : doubtful});
+    }
+    list.setExtraSelections(marks);
 }
 
 void ExportDialog::markFields() {
@@ -1158,16 +1192,35 @@ void ExportDialog::addCurrentToList() {
     m_ui.listRadio->setChecked(true);
 }
 
+int ExportDialog::lineOf(int position) const {
+    const auto after = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), position);
+    return static_cast<int>(std::max<std::ptrdiff_t>(1, after - m_lineStarts.begin()));
+}
+
+QString ExportDialog::lineText(int line) const {
+    if (line < 1 || static_cast<std::size_t>(line) > m_lineStarts.size()) {
+        return {};
+    }
+    const int start = m_lineStarts[static_cast<std::size_t>(line) - 1];
+    int end = static_cast<std::size_t>(line) < m_lineStarts.size()
+                  ? m_lineStarts[static_cast<std::size_t>(line)]
+                  : static_cast<int>(m_listText.size());
+    while (end > start && (m_listText[end - 1] == u'\n' || m_listText[end - 1] == u'\r')) {
+        --end;
+    }
+    return m_listText.mid(start, end - start);
+}
+
 QString ExportDialog::lineTrouble(int line, bool* error) const {
+    // The marks come in the order of their lines, one a line.
     const auto mark =
-        std::find_if(m_plan.marks.begin(), m_plan.marks.end(), [line](const ListMark& m) {
-            return m.line == static_cast<std::size_t>(line);
-        });
-    if (mark == m_plan.marks.end()) {
+        std::lower_bound(m_plan.marks.begin(), m_plan.marks.end(), static_cast<std::size_t>(line),
+                         [](const ListMark& m, std::size_t wanted) { return m.line < wanted; });
+    if (mark == m_plan.marks.end() || mark->line != static_cast<std::size_t>(line)) {
         return {};
     }
     *error = mark->error;
-    QString text = lineAt(*m_ui.listEdit->document(), line).second.trimmed();
+    QString text = lineText(line).trimmed();
     constexpr int kQuoted = 40;
     if (text.size() > kQuoted) {
         text = text.left(kQuoted) + QStringLiteral("…");
@@ -1187,7 +1240,7 @@ QString ExportDialog::lineTrouble(int line, bool* error) const {
 void ExportDialog::showStatus() {
     if (m_ui.listEdit->hasFocus()) {
         bool error = false;
-        const QString trouble = lineTrouble(lineOf(m_ui.listEdit->textCursor()), &error);
+        const QString trouble = lineTrouble(lineOf(m_ui.listEdit->textCursor().position()), &error);
         if (!trouble.isEmpty()) {
             showMessage(trouble, error ? Tone::Error : Tone::Warning);
             return;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -171,12 +172,21 @@ private:
     void takeNumber(const std::u16string& number, const std::u16string& templ);
     void showSize();
     void showCount();
-    void markList();
+    /// Marks the list's lines that the plan marks: all of them when they are few, else those in
+    /// view and some around them; with `again` false only when the view has left the lines marked
+    /// last. The marks follow a move of the scroll bar at once, and any other scroll when the list
+    /// is next drawn.
+    void markList(bool again = true);
     void markFields();
     void enableFields();
     void showInk();
     void chooseInk();
     void addCurrentToList();
+    /// The line of the list (from 1) that the document's place `position` is on, as the plan
+    /// counts its lines; the last line for a place past the end.
+    int lineOf(int position) const;
+    /// The text of the list's line `line` (from 1) without its end; empty past the last line.
+    QString lineText(int line) const;
     /// What is wrong with the list's line `line` (from 1), or an empty text.
     QString lineTrouble(int line, bool* error) const;
     /// Shows under the preview what matters now: what is wrong with the list's line under the
@@ -201,6 +211,14 @@ private:
     // What the dialog itself last put into the pattern and start fields.
     QString m_filledPattern;
     QString m_filledStart;
+    // The list's plain text as last planned, and the place in the document where each of its
+    // lines starts, so that a line is found without walking the document from its start.
+    QString m_listText;
+    std::vector<int> m_lineStarts{0};
+    // The lines (from 1) among which the list's marks were last put.
+    int m_markedFrom = 1;
+    int m_markedTo = 0;
+    std::optional<SheetRequest> m_planned; // what `m_plan` was made of
     SheetPlan m_plan;
     QString m_note;
     Tone m_noteTone = Tone::Plain;

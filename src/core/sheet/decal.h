@@ -102,6 +102,7 @@ struct DecalStyle {
     bool knockOut = false;
     bool mirror = false;
     Ink ink;
+    friend bool operator==(const DecalStyle&, const DecalStyle&) = default;
 };
 
 /// A sheet's paper, `width` x `height` mm, portrait as given.

@@ -64,6 +64,8 @@ struct SheetRequest {
     bool ruler = true;
     bool caption = true;
     int dpi = 1200; ///< the PNG resolution, for the warnings about thin strokes and large images
+
+    friend bool operator==(const SheetRequest&, const SheetRequest&) = default;
 };
 
 /// At most this many numbers go on one sheet (a thousand A4 pages of H0 decals), and at most this

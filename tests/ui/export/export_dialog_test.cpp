@@ -694,6 +694,35 @@ private slots:
         runChanges(changes);
     }
 
+    // As many places are skipped as the command line and the page skip, and no more: on a page
+    // with room for them the decals start after them.
+    void skipsAsManyPlacesAsTheCommandLine() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        auto* papers = control<QComboBox>("paperCombo");
+        papers->setCurrentIndex(papers->findData(QStringLiteral("custom")));
+        setText("paperEdit", QStringLiteral("2000x2000"));
+        setText("heightEdit", QStringLiteral("0,5"));
+        control<QCheckBox>("labelsCheck")->setChecked(false);
+        QVERIFY(dialog().plan().sheet);
+        const PlacedDecal first = dialog().plan().sheet->pages.front().decals.front();
+        auto* skip = control<QSpinBox>("skipSpin");
+        QApplication::setActiveWindow(&dialog());
+        skip->setFocus();
+        skip->selectAll();
+        const QString most = QString::number(kMaxSheetNumbers);
+        QTest::keyClicks(skip, most);
+        QCOMPARE(skip->text(), most);
+        QCOMPARE(dialog().plan().options.skip, std::size_t{kMaxSheetNumbers});
+        QVERIFY2(dialog().plan().sheet, qPrintable(qs(dialog().plan().error)));
+        const PlacedDecal after = dialog().plan().sheet->pages.front().decals.front();
+        QVERIFY(after.top > first.top);
+        skip->selectAll();
+        // One more: its last digit is refused.
+        QTest::keyClicks(skip, QString::number(kMaxSheetNumbers + 1));
+        QCOMPARE(skip->value(), static_cast<int>(kMaxSheetNumbers / 10));
+    }
+
     void choosesTheColour() {
         openWith(QStringLiteral("123"));
         auto* ink = control<QLineEdit>("inkEdit");
@@ -983,6 +1012,57 @@ private slots:
         list->setTextCursor(cursor);
         QCOMPARE(control<QLabel>("messageLabel")->text(),
                  QStringLiteral("Строка 2 списка: «абв» — не 7- и не 8-значный номер."));
+    }
+
+    // A long list of many marks is marked wherever it is scrolled to, and a line far down, after
+    // a line separator, is told of by its own number, also once lines above it are taken away.
+    void marksALongListWhereverItIsScrolledTo() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        QStringList lines;
+        for (int block = 0; block < 3000; ++block) {
+            lines.append(block % 2 == 0 ? QStringLiteral("220-1234") : QStringLiteral("9999999"));
+        }
+        lines[999] = QStringLiteral("220-1234\u20289999999"); // lines 1000 and 1001
+        list->setPlainText(lines.join(QLatin1Char('\n')));
+        QCOMPARE(dialog().plan().marks.size(), std::size_t{1500});
+        // The block and the place in it of each mark.
+        const auto marked = [list] {
+            QList<std::pair<int, int>> places;
+            for (const QTextEdit::ExtraSelection& mark : list->extraSelections()) {
+                places.append({mark.cursor.blockNumber(), mark.cursor.positionInBlock()});
+            }
+            return places;
+        };
+        // The message line with the text cursor at `where`.
+        const auto says = [this, list](const QTextCursor& where) {
+            QApplication::setActiveWindow(&dialog());
+            list->setFocus();
+            list->setTextCursor(where);
+            return control<QLabel>("messageLabel")->text();
+        };
+        QVERIFY(marked().contains({1, 0}));
+        QTextCursor middle(list->document()->findBlockByNumber(999));
+        middle.setPosition(middle.position() + 9);
+        QVERIFY2(says(middle).startsWith(QStringLiteral("Строка 1001 списка: «9999999»")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
+        list->verticalScrollBar()->setValue(990);
+        QVERIFY(marked().contains({999, 9}));
+
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        QVERIFY(marked().contains({2999, 0}));
+        const QTextCursor last(list->document()->lastBlock());
+        QVERIFY2(says(last).startsWith(QStringLiteral("Строка 3001 списка: «9999999»")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
+
+        QTextCursor top(list->document());
+        top.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+        top.removeSelectedText();
+        QVERIFY2(says(QTextCursor(list->document()->lastBlock()))
+                     .startsWith(QStringLiteral("Строка 2999 списка: «9999999»")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
+        QVERIFY(marked().contains({2997, 0}));
     }
 
     // The list shows each scale with its ratio and reads it back; a scale typed still counts.
