@@ -178,7 +178,10 @@ constexpr Command kCommands[] = {
                         --paper go on A4, one NUMBER alone gets a page the size
                         of its decal. A PDF holds every page (of at most 200
                         inches a side, as PDF readers open them); an SVG or PNG
-                        of several pages is written as FILE-1.svg, FILE-2.svg, ...
+                        of several pages is written as FILE-1.svg, FILE-2.svg, ...;
+                        pages of an earlier export to FILE that this one has not
+                        are removed if this program wrote them, with a line
+                        saying so. An export of 100 MB or more says so first
     --margin MM         the blank border of a sheet (default 10)
     --gap MM            the space between decals on a sheet (default 2)
     --labels            the number in small plain text under each decal
