@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -11,8 +12,10 @@
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
+#include <random>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -140,6 +143,14 @@ void takeSignal() {
 }
 
 void waitForSignals() {
+    // A fault sent from outside (kill -ABRT) is then taken by a thread of the main flow, which
+    // it stops while it cleans up, rather than here while the main flow goes on making files.
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (const int signal : kFaults) {
+        sigaddset(&faults, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &faults, nullptr);
     pollfd descriptor{signalDescriptor, POLLIN, 0};
     for (;;) {
         if (poll(&descriptor, 1, -1) <= 0) {
@@ -208,11 +219,14 @@ public:
     SignalsHeld& operator=(const SignalsHeld&) = delete;
 };
 
-// Puts `path` on the list; called with the signals held.
+// Puts `path` on the list, to be removed, or with `putBackTo` to be put back there; called with
+// the signals held, before the file is made or moved there, so that a fault striking meanwhile
+// still finds it (a clean-up of a path that holds nothing yet does nothing).
 Temporary* listTemporary(std::string path, std::string putBackTo = {}) {
     auto* t = new Temporary;
     t->path = std::move(path);
     t->putBackTo = std::move(putBackTo);
+    t->state.store(t->putBackTo.empty() ? kRemove : kPutBack);
     t->next = temporaries.load();
     temporaries.store(t);
     return t;
@@ -394,21 +408,57 @@ int findTarget(const std::string& path, mode_t newMode, Target& target) {
     return followLinks(path, target.file);
 }
 
+// A name for a temporary file in the folder `prefix` ends in (with its "/", or empty for the
+// current folder): ".vagonum-cli-" and twelve random letters and digits.
+std::string temporaryName(std::string_view prefix) {
+    static constexpr std::string_view kCharacters =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static std::mt19937_64 random = [] {
+        std::uint64_t seed = 0;
+        if (getrandom(&seed, sizeof seed, 0) != static_cast<ssize_t>(sizeof seed)) {
+            seed = static_cast<std::uint64_t>(
+                       std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   static_cast<std::uint64_t>(getpid());
+        }
+        return std::mt19937_64(seed);
+    }();
+    std::string name(prefix);
+    name += ".vagonum-cli-";
+    for (int i = 0; i < 12; ++i) {
+        name += kCharacters[random() % kCharacters.size()];
+    }
+    return name;
+}
+
+// Makes a new temporary file in the folder `prefix` ends in, listed before it is made: 0 with
+// `fd` its descriptor and `listed` its node, or the errno of the failure.
+int makeTemporary(std::string_view prefix, int& fd, Temporary*& listed) {
+    for (int attempt = 0;; ++attempt) {
+        const SignalsHeld held;
+        listed = listTemporary(temporaryName(prefix));
+        fd = open(listed->path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            return 0;
+        }
+        const int error = errno;
+        // Whatever holds the name is not ours to remove.
+        listed->state.store(kDone);
+        if (error != EEXIST || attempt == 100) {
+            return error;
+        }
+    }
+}
+
 // Writes `bytes` to a new temporary file beside the target and syncs it; on success `temporary`
 // is it, on the list, and on failure nothing is left.
 int writeTemporary(const Target& target, std::span<const std::uint8_t> bytes,
                    Temporary*& temporary) {
     const std::string directory = directoryOf(target.file);
-    std::string name = (directory == "/" ? "" : directory) + "/.vagonum-cli-XXXXXX";
     int fd = -1;
     Temporary* listed = nullptr;
-    {
-        const SignalsHeld held;
-        fd = mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0) {
-            return errno;
-        }
-        listed = listTemporary(std::move(name));
+    if (const int error = makeTemporary(directory == "/" ? "/" : directory + "/", fd, listed);
+        error != 0) {
+        return error;
     }
     mode_t mode = target.mode;
     if (target.replaces && (target.owner != geteuid() || target.group != getegid())) {
@@ -539,22 +589,16 @@ std::vector<StalePage> stalePages(const SaveRequest& request) {
 // from; called with the signals held.
 int moveAside(StalePage& stale) {
     const std::size_t slash = stale.path.find_last_of('/');
-    std::string name =
-        (slash == std::string::npos ? std::string() : stale.path.substr(0, slash + 1)) +
-        ".vagonum-cli-XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    close(fd);
-    Temporary* aside = listTemporary(std::move(name), stale.path);
-    // The empty file holds the name until the page takes its place.
+    const std::string prefix =
+        slash == std::string::npos ? std::string() : stale.path.substr(0, slash + 1);
+    // Listed to go back before it moves, so that a fault striking as it moves puts it back. The
+    // name is random and of a kind only this program's temporaries take, so nothing holds it.
+    Temporary* aside = listTemporary(temporaryName(prefix), stale.path);
     if (rename(stale.path.c_str(), aside->path.c_str()) != 0) {
         const int error = errno;
-        removeTemporary(aside);
+        aside->state.store(kDone);
         return error;
     }
-    aside->state.store(kPutBack);
     stale.aside = aside;
     return 0;
 }
