@@ -8,8 +8,10 @@
 #include "eight/composer.h"
 #include "number/number_state.h"
 #include "number/working_number.h"
+#include "outline/outline.h"
 #include "outline/rasterise.h"
 #include "picture/bmp.h"
+#include "picture/glyphs.h"
 #include "picture/number_picture.h"
 #include "sheet/decal.h"
 #include "sheet/messages.h"
@@ -25,6 +27,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -184,6 +187,18 @@ private:
 std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view few,
                    std::u16string_view many) {
     return std::to_string(n) + " " + toUtf8(pluralForm(n, one, few, many));
+}
+
+// A coordinate of the icon's drawing, to a hundredth of a picture pixel: far finer than any icon
+// is shown at.
+void appendCoordinate(std::string& out, double value) {
+    out += formatDecimal(value, 2, '.');
+}
+
+void appendIconPoint(std::string& out, Point p) {
+    appendCoordinate(out, p.x);
+    out += ' ';
+    appendCoordinate(out, p.y);
 }
 
 } // namespace
@@ -713,6 +728,59 @@ std::string decodeTyped(const std::string& typed) {
     return toUtf8(DecodeNumber(number));
 }
 
+/// The program's version, as the command line's `--version` gives it.
+std::string version() {
+    return VAGONUM_VERSION;
+}
+
+/// The page's icon: the stencil digit 2 of the pictures, black on white, as an SVG document. Its
+/// outline is the glyph's own, so the icon is what the pictures and decals draw.
+std::string iconSvg() {
+    constexpr int digit = 2;
+    const GlyphSpan cell = glyphSpans[digit];
+    constexpr int height = Raster::kHeight;
+    // Square, with the cell in its middle.
+    const double left = (height - cell.width()) / 2.0;
+    std::string path;
+    for (const Contour& contour : glyphOutline(digit).contours) {
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const Edge& edge = contour[i];
+            const auto shifted = [left](Point p) { return Point{p.x + left, p.y}; };
+            if (i == 0) {
+                path += 'M';
+                appendIconPoint(path, shifted(edge.from));
+            }
+            if (edge.kind == Edge::Kind::Line) {
+                path += 'L';
+                appendIconPoint(path, shifted(edge.to));
+                continue;
+            }
+            // An arc of half a turn has two centres on its chord; in quarters it has one.
+            const double sweep = edge.endAngle - edge.startAngle;
+            const int pieces = std::max(
+                1, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9)));
+            for (int k = 1; k <= pieces; ++k) {
+                const double angle = edge.startAngle + sweep * k / pieces;
+                path += 'A';
+                appendCoordinate(path, edge.radius);
+                path += ' ';
+                appendCoordinate(path, edge.radius);
+                path += sweep > 0 ? " 0 0 1 " : " 0 0 0 ";
+                appendIconPoint(
+                    path, k == pieces ? shifted(edge.to)
+                                      : shifted({edge.centre.x + edge.radius * std::cos(angle),
+                                                 edge.centre.y + edge.radius * std::sin(angle)}));
+            }
+        }
+        path += 'Z';
+    }
+    const std::string side = std::to_string(height);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + side + " " + side +
+           "\"><rect width=\"" + side + "\" height=\"" + side +
+           "\" rx=\"8\" fill=\"#fff\"/><path fill=\"#000\" fill-rule=\"evenodd\" d=\"" + path +
+           "\"/></svg>";
+}
+
 EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::class_<PictureWindow>("PictureWindow")
         .function("pictureNumber", &PictureWindow::pictureNumber)
@@ -750,6 +818,8 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::function("papers", &papers);
     emscripten::function("decodeTyped", &decodeTyped);
     emscripten::function("isCompleteNumber", &isCompleteNumber);
+    emscripten::function("version", &version);
+    emscripten::function("iconSvg", &iconSvg);
 }
 
 } // namespace vagonum::web

@@ -937,7 +937,17 @@ class EightView {
     }
 }
 
+// The program's identity from the core: its version, and its icon drawn from the digits' own
+// outline, written into the page as data so that nothing is fetched for it.
+function showIdentity(core) {
+    const version = core.version();
+    byId('pageVersion').textContent = version;
+    byId('aboutVersion').textContent = version;
+    byId('pageIcon').href = `data:image/svg+xml,${encodeURIComponent(core.iconSvg())}`;
+}
+
 function start(core) {
+    showIdentity(core);
     const composer = new core.Composer();
     const view = new PictureView(byId('Image2'), byId('pictureFrame'));
     let shownVersion = -1;
