@@ -5,6 +5,7 @@
 // controls in here and shows what comes back; no rule lives in JavaScript.
 
 #include "catalogue/decode.h"
+#include "catalogue/number_list.h"
 #include "eight/composer.h"
 #include "number/number_state.h"
 #include "number/working_number.h"
@@ -184,6 +185,22 @@ private:
     std::size_t m_line = 1;
 };
 
+// The digits of a number typed or pasted into a field, as the list reader reads one, the blanks a
+// copy brings along around it passed over.
+std::optional<std::u16string> typedNumber(const std::string& typed) {
+    return readOneNumber(trimmed(fromPage(typed)));
+}
+
+// The seven digits of a number typed into the 7-digit field ("220 1234", "220-1234"); nothing
+// for any other text, eight digits included.
+std::optional<std::u16string> typedSeven(const std::string& typed) {
+    std::optional<std::u16string> number = typedNumber(typed);
+    if (!number || !isSevenDigits(*number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view few,
                    std::u16string_view many) {
     return std::to_string(n) + " " + toUtf8(pluralForm(n, one, few, many));
@@ -334,14 +351,15 @@ public:
         draw(m_number.curNumber());
     }
 
-    /// Draws a typed number in the picture when it is seven digits, as the desktop's "Вывести в
-    /// битовую матрицу" does. Returns false, drawing nothing, for any other text.
+    /// Draws a typed number in the picture when it is seven digits, also with a blank or a dash
+    /// after the third ("220 1234"), as the desktop's "Вывести в битовую матрицу" does. Returns
+    /// false, drawing nothing, for any other text.
     bool drawTyped(const std::string& typed) {
-        const std::u16string number = fromPage(typed);
-        if (!isSevenDigits(number)) {
+        const std::optional<std::u16string> number = typedSeven(typed);
+        if (!number) {
             return false;
         }
-        draw(number);
+        draw(*number);
         return true;
     }
 
@@ -718,14 +736,19 @@ val papers() {
     return list;
 }
 
-/// What the 7-digit `typed` number stands for, the desktop's message for it; empty for a text
-/// that is not seven digits, which the desktop does not decode.
+/// What the 7-digit `typed` number stands for, the desktop's message for it, the number also
+/// written with a blank or a dash after the third digit; empty for a text that is no 7-digit
+/// number, which the desktop does not decode.
 std::string decodeTyped(const std::string& typed) {
-    const std::u16string number = fromPage(typed);
-    if (!isSevenDigits(number)) {
-        return {};
-    }
-    return toUtf8(DecodeNumber(number));
+    const std::optional<std::u16string> number = typedSeven(typed);
+    return number ? toUtf8(DecodeNumber(*number)) : std::string();
+}
+
+/// The digits of `typed` when the whole of it, but for blanks around it, is one 7- or 8-digit
+/// number as a list of numbers writes one ("220 1234", "5565 0139", "5565013-9"); empty for any
+/// other text.
+std::string typedDigits(const std::string& typed) {
+    return toUtf8(typedNumber(typed).value_or(std::u16string()));
 }
 
 /// The program's version, as the command line's `--version` gives it.
@@ -817,6 +840,7 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);
     emscripten::function("decodeTyped", &decodeTyped);
+    emscripten::function("typedDigits", &typedDigits);
     emscripten::function("isCompleteNumber", &isCompleteNumber);
     emscripten::function("version", &version);
     emscripten::function("iconSvg", &iconSvg);

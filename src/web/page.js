@@ -1022,7 +1022,27 @@ function start(core) {
     );
 
     const typed = byId('eInn');
-    const notANumber = 'Номер вагона — это ровно 7 цифр, без пробелов и других знаков.';
+    const notANumber = 'Номер вагона — это 7 цифр, можно с пробелом или дефисом после третьей: 220 1234.';
+    // An 8-digit number is not cut to seven here, which would be another wagon's number: it goes
+    // to the 8-digit section's field, which checks it, and the user is told where it went.
+    typed.addEventListener(
+        'input',
+        guard(() => {
+            const digits = core.typedDigits(typed.value);
+            if (digits.length !== 8) {
+                return;
+            }
+            const field = eightId('typedNumber');
+            field.value = typed.value.trim();
+            eight.showTyped();
+            typed.value = '';
+            say(
+                numberMessage,
+                `Номер ${field.value} — 8-значный: он перенесён в поле «Проверка номера» раздела 8-значной нумерации.`,
+                'answer',
+            );
+        }),
+    );
     byId('frmInNum').addEventListener(
         'submit',
         guard((event) => {
