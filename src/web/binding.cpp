@@ -247,6 +247,17 @@ public:
         return object;
     }
 
+    /// The name the picture's BMP file is saved under: its number as the picture writes it, and
+    /// that its colours are inverted when they are ("220-1234.bmp", "220-1234-инверсия.bmp",
+    /// "5565013-9.bmp"); empty before the first picture.
+    std::string fileName() const {
+        const std::u16string& number = m_picture.number();
+        if (number.empty()) {
+            return {};
+        }
+        return toUtf8(writtenNumber(number)) + (m_shownInverted ? "-инверсия" : "") + ".bmp";
+    }
+
     /// The picture as the BMP file the desktop saves; null before the first picture.
     val bmp() const {
         const std::optional<Raster>& raster = m_picture.picture();
@@ -263,6 +274,7 @@ protected:
     void draw(std::u16string_view number) {
         if (m_picture.draw(number, m_invert)) {
             ++m_version;
+            m_shownInverted = m_invert;
         }
     }
     /// Turns the colours of the next drawing over; the picture shown stays as it is.
@@ -273,6 +285,8 @@ protected:
 private:
     NumberPicture m_picture;
     bool m_invert = false;
+    // The colours of the picture shown, which the next drawing's may already have left.
+    bool m_shownInverted = false;
     int m_version = 0;
 };
 
@@ -543,6 +557,7 @@ public:
 
         SheetPlan plan = planSheet(request);
         m_sheet = plan.sheet;
+        m_fileStem = fileStem(plan);
 
         val result = val::object();
         result.set("sheet", m_sheet.has_value());
@@ -575,6 +590,18 @@ public:
         result.set("currentComplete", complete);
         result.set("currentDashed", toUtf8(writtenNumber(number)));
         return result;
+    }
+
+    /// The name, without its extension, that page `page` (from 0) of the last sheet planned is
+    /// saved under: the sheet's first number and its size, the model scale or the digits' height
+    /// ("наклейки-200-1230-H0", "наклейки-200-1230-2,3мм"), and the page's number after it from 1
+    /// when there are several, as the command line numbers the files of a sheet's pages. Empty
+    /// when there is no such page.
+    std::string fileName(int page) const {
+        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size()) {
+            return {};
+        }
+        return m_sheet->pages.size() > 1 ? m_fileStem + "-" + std::to_string(page + 1) : m_fileStem;
     }
 
     /// Page `page` (from 0) of the last sheet planned as the core's SVG; empty when there is no
@@ -638,6 +665,25 @@ public:
     }
 
 private:
+    static std::string fileStem(const SheetPlan& plan) {
+        std::string stem = "наклейки";
+        if (!plan.numbers.empty()) {
+            stem += "-" + toUtf8(writtenNumber(plan.numbers.front()));
+        }
+        if (plan.size && plan.size->scale) {
+            // A scale of the user's own is named "1:N"; a colon is no part of a file's name
+            // everywhere, and "М1-100" is how drawings write a scale.
+            std::string name = toUtf8(plan.size->scale->name);
+            if (name.starts_with("1:")) {
+                name = "М1-" + name.substr(2);
+            }
+            stem += "-" + name;
+        } else if (plan.size) {
+            stem += "-" + toUtf8(formatMillimetres(plan.size->digitHeight)) + "мм";
+        }
+        return stem;
+    }
+
     static std::string sizeText(const SheetPlan& plan, int dpi) {
         if (!plan.size) {
             return "Высота цифр: —";
@@ -712,6 +758,7 @@ private:
     }
 
     std::optional<Sheet> m_sheet;
+    std::string m_fileStem;
 };
 
 /// The model scales the size settings offer, as the dialog's list shows them ("H0 (1:87)").
@@ -810,7 +857,8 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("pictureVersion", &PictureWindow::pictureVersion)
         .function("inverted", &PictureWindow::inverted)
         .function("picture", &PictureWindow::picture)
-        .function("bmp", &PictureWindow::bmp);
+        .function("bmp", &PictureWindow::bmp)
+        .function("fileName", &PictureWindow::fileName);
     emscripten::class_<Composer, emscripten::base<PictureWindow>>("Composer")
         .constructor<>()
         .function("pick", &Composer::pick)
@@ -835,6 +883,7 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::class_<Decals>("Decals")
         .constructor<>()
         .function("plan", &Decals::plan)
+        .function("fileName", &Decals::fileName)
         .function("pageSvg", &Decals::pageSvg)
         .function("pagePlanes", &Decals::pagePlanes);
     emscripten::function("scalePresets", &scalePresets);

@@ -717,12 +717,12 @@ class DecalsView {
         }
     }
 
-    // The page the user chose of the sheet, from 1, and the file name it is saved under, the
-    // page's number in it when there are several, as the command line names them.
+    // The page the user chose of the sheet, from 1, and the file name it is saved under, named by
+    // what it holds.
     chosenPage() {
         const pages = this.plan.pages;
         const page = Math.min(Math.max(Number.parseInt(byId('svgPage').value, 10) || 1, 1), pages);
-        return { page, name: pages > 1 ? `наклейки-${page}` : 'наклейки' };
+        return { page, name: this.decals.fileName(page - 1) };
     }
 
     async savePng() {
@@ -773,13 +773,13 @@ async function copyPicture(view, shown, message) {
     }
 }
 
-// Saves the picture as the BMP file the desktop writes, named by its number.
-function savePicture(bytes, number, message) {
+// Saves the picture as the BMP file the desktop writes, named by its number and colours.
+function savePicture(bytes, name, message) {
     if (bytes === null) {
         say(message, noPicture, 'refusal');
         return;
     }
-    download(bytes, `${number}.bmp`, 'image/bmp');
+    download(bytes, name, 'image/bmp');
     say(message, '');
 }
 
@@ -848,7 +848,7 @@ class EightView {
         );
         eightId('savePicture').addEventListener(
             'click',
-            guard(() => savePicture(this.eight.bmp(), this.eight.pictureNumber(), message)),
+            guard(() => savePicture(this.eight.bmp(), this.eight.fileName(), message)),
         );
 
         const typed = eightId('typedNumber');
@@ -1018,7 +1018,7 @@ function start(core) {
 
     byId('bmp2').addEventListener(
         'click',
-        guard(() => savePicture(composer.bmp(), composer.pictureNumber(), pictureMessage)),
+        guard(() => savePicture(composer.bmp(), composer.fileName(), pictureMessage)),
     );
 
     const typed = byId('eInn');
