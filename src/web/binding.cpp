@@ -5,11 +5,14 @@
 // controls in here and shows what comes back; no rule lives in JavaScript.
 
 #include "catalogue/decode.h"
+#include "catalogue/number_list.h"
 #include "eight/composer.h"
 #include "number/number_state.h"
 #include "number/working_number.h"
+#include "outline/outline.h"
 #include "outline/rasterise.h"
 #include "picture/bmp.h"
+#include "picture/glyphs.h"
 #include "picture/number_picture.h"
 #include "sheet/decal.h"
 #include "sheet/messages.h"
@@ -25,6 +28,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -181,9 +185,37 @@ private:
     std::size_t m_line = 1;
 };
 
+// The digits of a number typed or pasted into a field, as the list reader reads one, the blanks a
+// copy brings along around it passed over.
+std::optional<std::u16string> typedNumber(const std::string& typed) {
+    return readOneNumber(trimmed(fromPage(typed)));
+}
+
+// The seven digits of a number typed into the 7-digit field ("220 1234", "220-1234"); nothing
+// for any other text, eight digits included.
+std::optional<std::u16string> typedSeven(const std::string& typed) {
+    std::optional<std::u16string> number = typedNumber(typed);
+    if (!number || !isSevenDigits(*number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view few,
                    std::u16string_view many) {
     return std::to_string(n) + " " + toUtf8(pluralForm(n, one, few, many));
+}
+
+// A coordinate of the icon's drawing, to a hundredth of a picture pixel: far finer than any icon
+// is shown at.
+void appendCoordinate(std::string& out, double value) {
+    out += formatDecimal(value, 2, '.');
+}
+
+void appendIconPoint(std::string& out, Point p) {
+    appendCoordinate(out, p.x);
+    out += ' ';
+    appendCoordinate(out, p.y);
 }
 
 } // namespace
@@ -215,6 +247,17 @@ public:
         return object;
     }
 
+    /// The name the picture's BMP file is saved under: its number as the picture writes it, and
+    /// that its colours are inverted when they are ("220-1234.bmp", "220-1234-инверсия.bmp",
+    /// "5565013-9.bmp"); empty before the first picture.
+    std::string fileName() const {
+        const std::u16string& number = m_picture.number();
+        if (number.empty()) {
+            return {};
+        }
+        return toUtf8(writtenNumber(number)) + (m_shownInverted ? "-инверсия" : "") + ".bmp";
+    }
+
     /// The picture as the BMP file the desktop saves; null before the first picture.
     val bmp() const {
         const std::optional<Raster>& raster = m_picture.picture();
@@ -231,6 +274,7 @@ protected:
     void draw(std::u16string_view number) {
         if (m_picture.draw(number, m_invert)) {
             ++m_version;
+            m_shownInverted = m_invert;
         }
     }
     /// Turns the colours of the next drawing over; the picture shown stays as it is.
@@ -241,6 +285,8 @@ protected:
 private:
     NumberPicture m_picture;
     bool m_invert = false;
+    // The colours of the picture shown, which the next drawing's may already have left.
+    bool m_shownInverted = false;
     int m_version = 0;
 };
 
@@ -319,14 +365,15 @@ public:
         draw(m_number.curNumber());
     }
 
-    /// Draws a typed number in the picture when it is seven digits, as the desktop's "Вывести в
-    /// битовую матрицу" does. Returns false, drawing nothing, for any other text.
+    /// Draws a typed number in the picture when it is seven digits, also with a blank or a dash
+    /// after the third ("220 1234"), as the desktop's "Вывести в битовую матрицу" does. Returns
+    /// false, drawing nothing, for any other text.
     bool drawTyped(const std::string& typed) {
-        const std::u16string number = fromPage(typed);
-        if (!isSevenDigits(number)) {
+        const std::optional<std::u16string> number = typedSeven(typed);
+        if (!number) {
             return false;
         }
-        draw(number);
+        draw(*number);
         return true;
     }
 
@@ -510,6 +557,7 @@ public:
 
         SheetPlan plan = planSheet(request);
         m_sheet = plan.sheet;
+        m_fileStem = fileStem(plan);
 
         val result = val::object();
         result.set("sheet", m_sheet.has_value());
@@ -542,6 +590,18 @@ public:
         result.set("currentComplete", complete);
         result.set("currentDashed", toUtf8(writtenNumber(number)));
         return result;
+    }
+
+    /// The name, without its extension, that page `page` (from 0) of the last sheet planned is
+    /// saved under: the sheet's first number and its size, the model scale or the digits' height
+    /// ("наклейки-200-1230-H0", "наклейки-200-1230-2,3мм"), and the page's number after it from 1
+    /// when there are several, as the command line numbers the files of a sheet's pages. Empty
+    /// when there is no such page.
+    std::string fileName(int page) const {
+        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size()) {
+            return {};
+        }
+        return m_sheet->pages.size() > 1 ? m_fileStem + "-" + std::to_string(page + 1) : m_fileStem;
     }
 
     /// Page `page` (from 0) of the last sheet planned as the core's SVG; empty when there is no
@@ -605,6 +665,25 @@ public:
     }
 
 private:
+    static std::string fileStem(const SheetPlan& plan) {
+        std::string stem = "наклейки";
+        if (!plan.numbers.empty()) {
+            stem += "-" + toUtf8(writtenNumber(plan.numbers.front()));
+        }
+        if (plan.size && plan.size->scale) {
+            // A scale of the user's own is named "1:N"; a colon is no part of a file's name
+            // everywhere, and "М1-100" is how drawings write a scale.
+            std::string name = toUtf8(plan.size->scale->name);
+            if (name.starts_with("1:")) {
+                name = "М1-" + name.substr(2);
+            }
+            stem += "-" + name;
+        } else if (plan.size) {
+            stem += "-" + toUtf8(formatMillimetres(plan.size->digitHeight)) + "мм";
+        }
+        return stem;
+    }
+
     static std::string sizeText(const SheetPlan& plan, int dpi) {
         if (!plan.size) {
             return "Высота цифр: —";
@@ -679,6 +758,7 @@ private:
     }
 
     std::optional<Sheet> m_sheet;
+    std::string m_fileStem;
 };
 
 /// The model scales the size settings offer, as the dialog's list shows them ("H0 (1:87)").
@@ -703,14 +783,72 @@ val papers() {
     return list;
 }
 
-/// What the 7-digit `typed` number stands for, the desktop's message for it; empty for a text
-/// that is not seven digits, which the desktop does not decode.
+/// What the 7-digit `typed` number stands for, the desktop's message for it, the number also
+/// written with a blank or a dash after the third digit; empty for a text that is no 7-digit
+/// number, which the desktop does not decode.
 std::string decodeTyped(const std::string& typed) {
-    const std::u16string number = fromPage(typed);
-    if (!isSevenDigits(number)) {
-        return {};
+    const std::optional<std::u16string> number = typedSeven(typed);
+    return number ? toUtf8(DecodeNumber(*number)) : std::string();
+}
+
+/// The digits of `typed` when the whole of it, but for blanks around it, is one 7- or 8-digit
+/// number as a list of numbers writes one ("220 1234", "5565 0139", "5565013-9"); empty for any
+/// other text.
+std::string typedDigits(const std::string& typed) {
+    return toUtf8(typedNumber(typed).value_or(std::u16string()));
+}
+
+/// The program's version, as the command line's `--version` gives it.
+std::string version() {
+    return VAGONUM_VERSION;
+}
+
+/// The page's icon: the stencil digit 2 of the pictures, black on white, as an SVG document. Its
+/// outline is the glyph's own, so the icon is what the pictures and decals draw.
+std::string iconSvg() {
+    constexpr int digit = 2;
+    const GlyphSpan cell = glyphSpans[digit];
+    constexpr int height = Raster::kHeight;
+    // Square, with the cell in its middle.
+    const double left = (height - cell.width()) / 2.0;
+    std::string path;
+    for (const Contour& contour : glyphOutline(digit).contours) {
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            const Edge& edge = contour[i];
+            const auto shifted = [left](Point p) { return Point{p.x + left, p.y}; };
+            if (i == 0) {
+                path += 'M';
+                appendIconPoint(path, shifted(edge.from));
+            }
+            if (edge.kind == Edge::Kind::Line) {
+                path += 'L';
+                appendIconPoint(path, shifted(edge.to));
+                continue;
+            }
+            // An arc of half a turn has two centres on its chord; in quarters it has one.
+            const double sweep = edge.endAngle - edge.startAngle;
+            const int pieces = std::max(
+                1, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9)));
+            for (int k = 1; k <= pieces; ++k) {
+                const double angle = edge.startAngle + sweep * k / pieces;
+                path += 'A';
+                appendCoordinate(path, edge.radius);
+                path += ' ';
+                appendCoordinate(path, edge.radius);
+                path += sweep > 0 ? " 0 0 1 " : " 0 0 0 ";
+                appendIconPoint(
+                    path, k == pieces ? shifted(edge.to)
+                                      : shifted({edge.centre.x + edge.radius * std::cos(angle),
+                                                 edge.centre.y + edge.radius * std::sin(angle)}));
+            }
+        }
+        path += 'Z';
     }
-    return toUtf8(DecodeNumber(number));
+    const std::string side = std::to_string(height);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + side + " " + side +
+           "\"><rect width=\"" + side + "\" height=\"" + side +
+           "\" rx=\"8\" fill=\"#fff\"/><path fill=\"#000\" fill-rule=\"evenodd\" d=\"" + path +
+           "\"/></svg>";
 }
 
 EMSCRIPTEN_BINDINGS(vagonum) {
@@ -719,7 +857,8 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("pictureVersion", &PictureWindow::pictureVersion)
         .function("inverted", &PictureWindow::inverted)
         .function("picture", &PictureWindow::picture)
-        .function("bmp", &PictureWindow::bmp);
+        .function("bmp", &PictureWindow::bmp)
+        .function("fileName", &PictureWindow::fileName);
     emscripten::class_<Composer, emscripten::base<PictureWindow>>("Composer")
         .constructor<>()
         .function("pick", &Composer::pick)
@@ -744,12 +883,16 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::class_<Decals>("Decals")
         .constructor<>()
         .function("plan", &Decals::plan)
+        .function("fileName", &Decals::fileName)
         .function("pageSvg", &Decals::pageSvg)
         .function("pagePlanes", &Decals::pagePlanes);
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);
     emscripten::function("decodeTyped", &decodeTyped);
+    emscripten::function("typedDigits", &typedDigits);
     emscripten::function("isCompleteNumber", &isCompleteNumber);
+    emscripten::function("version", &version);
+    emscripten::function("iconSvg", &iconSvg);
 }
 
 } // namespace vagonum::web

@@ -717,12 +717,12 @@ class DecalsView {
         }
     }
 
-    // The page the user chose of the sheet, from 1, and the file name it is saved under, the
-    // page's number in it when there are several, as the command line names them.
+    // The page the user chose of the sheet, from 1, and the file name it is saved under, named by
+    // what it holds.
     chosenPage() {
         const pages = this.plan.pages;
         const page = Math.min(Math.max(Number.parseInt(byId('svgPage').value, 10) || 1, 1), pages);
-        return { page, name: pages > 1 ? `наклейки-${page}` : 'наклейки' };
+        return { page, name: this.decals.fileName(page - 1) };
     }
 
     async savePng() {
@@ -773,13 +773,13 @@ async function copyPicture(view, shown, message) {
     }
 }
 
-// Saves the picture as the BMP file the desktop writes, named by its number.
-function savePicture(bytes, number, message) {
+// Saves the picture as the BMP file the desktop writes, named by its number and colours.
+function savePicture(bytes, name, message) {
     if (bytes === null) {
         say(message, noPicture, 'refusal');
         return;
     }
-    download(bytes, `${number}.bmp`, 'image/bmp');
+    download(bytes, name, 'image/bmp');
     say(message, '');
 }
 
@@ -848,7 +848,7 @@ class EightView {
         );
         eightId('savePicture').addEventListener(
             'click',
-            guard(() => savePicture(this.eight.bmp(), this.eight.pictureNumber(), message)),
+            guard(() => savePicture(this.eight.bmp(), this.eight.fileName(), message)),
         );
 
         const typed = eightId('typedNumber');
@@ -937,7 +937,17 @@ class EightView {
     }
 }
 
+// The program's identity from the core: its version, and its icon drawn from the digits' own
+// outline, written into the page as data so that nothing is fetched for it.
+function showIdentity(core) {
+    const version = core.version();
+    byId('pageVersion').textContent = version;
+    byId('aboutVersion').textContent = version;
+    byId('pageIcon').href = `data:image/svg+xml,${encodeURIComponent(core.iconSvg())}`;
+}
+
 function start(core) {
+    showIdentity(core);
     const composer = new core.Composer();
     const view = new PictureView(byId('Image2'), byId('pictureFrame'));
     let shownVersion = -1;
@@ -1008,11 +1018,31 @@ function start(core) {
 
     byId('bmp2').addEventListener(
         'click',
-        guard(() => savePicture(composer.bmp(), composer.pictureNumber(), pictureMessage)),
+        guard(() => savePicture(composer.bmp(), composer.fileName(), pictureMessage)),
     );
 
     const typed = byId('eInn');
-    const notANumber = 'Номер вагона — это ровно 7 цифр, без пробелов и других знаков.';
+    const notANumber = 'Номер вагона — это 7 цифр, можно с пробелом или дефисом после третьей: 220 1234.';
+    // An 8-digit number is not cut to seven here, which would be another wagon's number: it goes
+    // to the 8-digit section's field, which checks it, and the user is told where it went.
+    typed.addEventListener(
+        'input',
+        guard(() => {
+            const digits = core.typedDigits(typed.value);
+            if (digits.length !== 8) {
+                return;
+            }
+            const field = eightId('typedNumber');
+            field.value = typed.value.trim();
+            eight.showTyped();
+            typed.value = '';
+            say(
+                numberMessage,
+                `Номер ${field.value} — 8-значный: он перенесён в поле «Проверка номера» раздела 8-значной нумерации.`,
+                'answer',
+            );
+        }),
+    );
     byId('frmInNum').addEventListener(
         'submit',
         guard((event) => {

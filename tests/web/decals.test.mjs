@@ -24,7 +24,8 @@ async function setChecked(id, on) {
 }
 
 // Each row sets the page's settings from the defaults (the working number 200-1230 on A4 at H0
-// from 200 mm) and names the command line's arguments for the same sheet.
+// from 200 mm) and names the command line's arguments for the same sheet, and the file's name
+// where it is not that of the defaults.
 const sheets = [
     {
         name: 'the working number on A4 at a scale',
@@ -48,6 +49,7 @@ const sheets = [
         },
         cli: ['2001230', '--height', '4', '--invert', '--mirror', '--ink', '8B1A1A', '--paper', 'A5',
             '--margin', '5', '--gap', '3.5', '--labels', '--copies', '3', '--skip', '2'],
+        file: 'наклейки-200-1230-4мм.svg',
     },
     {
         name: 'a list on Letter without ruler and caption',
@@ -60,6 +62,7 @@ const sheets = [
         },
         cli: ['2201234', '6041235', '--scale', 'H0', '--prototype-height', '200', '--paper', 'Letter',
             '--no-ruler', '--no-caption'],
+        file: 'наклейки-220-1234-H0.svg',
     },
     {
         name: 'no ruler, the caption kept',
@@ -94,6 +97,7 @@ const sheets = [
             await setText(page, 'prototypeEdit', '250');
         },
         cli: ['2001230', '--scale', 'TT', '--prototype-height', '250'],
+        file: 'наклейки-200-1230-TT.svg',
     },
     {
         name: 'a paper of its own size',
@@ -115,7 +119,7 @@ describe('the SVG of the decals', () => {
             await row.set();
             const [expected] = cliExport(row.cli, 'svg');
             const file = await web.downloadBy('#saveButton');
-            assert.equal(file.name, 'наклейки.svg');
+            assert.equal(file.name, row.file ?? 'наклейки-200-1230-H0.svg');
             assert.ok(file.bytes.equals(expected), `${file.bytes.length} bytes against ${expected.length}`);
             const svg = file.bytes.toString('utf8');
             for (const text of row.shows ?? []) {
@@ -173,7 +177,7 @@ describe('the SVG of the decals', () => {
         assert.match(await textOf(page, 'pagesLabel'), new RegExp(`^100 наклеек \\(1 номер\\) на ${expected.length} листах \\(показан первый\\)$`));
         await setText(page, 'svgPage', '2');
         const file = await web.downloadBy('#saveButton');
-        assert.equal(file.name, 'наклейки-2.svg');
+        assert.equal(file.name, 'наклейки-200-1230-20мм-2.svg');
         assert.ok(file.bytes.equals(expected[1]));
     });
 
@@ -187,6 +191,42 @@ describe('the SVG of the decals', () => {
         assert.equal(await textOf(page, 'pagesLabel'), '3 наклейки на 1 листе');
         const [expected] = cliExport(['2001230', '2001240', '2001250', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4'], 'svg');
         assert.ok((await web.downloadBy('#saveButton')).bytes.equals(expected));
+    });
+});
+
+describe('the names of the saved files', () => {
+    for (const { size, set, svg, png } of [
+        {
+            size: 'a height in millimetres with a fraction',
+            set: async () => {
+                await page.click('#heightRadio');
+                await setText(page, 'heightEdit', '2,3');
+            },
+            svg: 'наклейки-200-1230-2,3мм.svg',
+            png: 'наклейки-200-1230-2,3мм.png',
+        },
+        {
+            size: "a scale of the user's own",
+            set: () => setText(page, 'scaleCombo', '1:100'),
+            svg: 'наклейки-200-1230-М1-100.svg',
+            png: 'наклейки-200-1230-М1-100.png',
+        },
+    ]) {
+        it(`name the sheet's first number and ${size}`, async () => {
+            await open();
+            await composeSerial(page, '123', '200-1230');
+            await set();
+            assert.equal((await web.downloadBy('#saveButton')).name, svg);
+            assert.equal((await web.downloadBy('#savePngButton')).name, png);
+        });
+    }
+
+    it('name the first number of an 8-digit sheet with its check digit apart', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await page.click('#listRadio');
+        await setText(page, 'listEdit', '55650139\n2201234\n');
+        assert.equal((await web.downloadBy('#saveButton')).name, 'наклейки-5565013-9-H0.svg');
     });
 });
 
@@ -245,7 +285,7 @@ describe('the PNG of the decals', () => {
             const [cliFile] = cliExport(cli, 'png');
             const expected = palettePng(cliFile);
             const file = await web.downloadBy('#savePngButton');
-            assert.equal(file.name, 'наклейки.png');
+            assert.equal(file.name, 'наклейки-200-1230-H0.png');
             const got = palettePng(file.bytes);
             for (const field of ['width', 'height', 'depth', 'palette', 'transparency', 'pixelsPerMetre']) {
                 assert.deepEqual(got[field], expected[field], field);

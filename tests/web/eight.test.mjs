@@ -235,7 +235,7 @@ describe('the picture as a file and on the clipboard', () => {
                 await page.click('#eight-invertColors');
             }
             const file = await web.downloadBy('#eight-savePicture');
-            assert.equal(file.name, '20012308.bmp');
+            assert.equal(file.name, invert ? '2001230-8-инверсия.bmp' : '2001230-8.bmp');
             assert.ok(file.bytes.equals(cliBmp('20012308', invert)));
         });
     }

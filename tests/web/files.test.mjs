@@ -19,9 +19,9 @@ const web = browserSuite({ downloads: true });
 let page;
 
 describe('saving the picture as BMP', () => {
-    for (const { serial, invert, number } of [
-        { serial: '123', invert: false, number: '2001230' },
-        { serial: '111', invert: true, number: '2001110' },
+    for (const { serial, invert, number, name } of [
+        { serial: '123', invert: false, number: '2001230', name: '200-1230.bmp' },
+        { serial: '111', invert: true, number: '2001110', name: '200-1110-инверсия.bmp' },
     ]) {
         it(`downloads the command line's bytes for ${number}${invert ? ', inverted' : ''}`, async () => {
             ({ page } = await web.open());
@@ -30,17 +30,29 @@ describe('saving the picture as BMP', () => {
                 await page.click('#N3');
             }
             const file = await web.downloadBy('#bmp2');
-            assert.equal(file.name, `${number}.bmp`);
+            assert.equal(file.name, name);
             assert.ok(file.bytes.equals(cliBmp(number, invert)));
         });
     }
+
+    it('names the colours the picture has, not those of the next drawing', async () => {
+        ({ page } = await web.open());
+        await typeInto(page, 'eInn', '2001230');
+        await page.click('#N7');
+        // With places left in the working number the picture keeps its number and colours.
+        await page.click('#N3');
+        assert.match(await textOf(page, 'lblState'), /ещё не полный; на картинке прежний номер 200-1230\.$/);
+        const file = await web.downloadBy('#bmp2');
+        assert.equal(file.name, '200-1230.bmp');
+        assert.ok(file.bytes.equals(cliBmp('2001230')));
+    });
 
     it('saves the typed number that the picture shows', async () => {
         ({ page } = await web.open());
         await typeInto(page, 'eInn', '7654321');
         await page.click('#N7');
         const file = await web.downloadBy('#bmp2');
-        assert.equal(file.name, '7654321.bmp');
+        assert.equal(file.name, '765-4321.bmp');
         assert.ok(file.bytes.equals(cliBmp('7654321')));
     });
 

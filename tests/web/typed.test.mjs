@@ -14,7 +14,7 @@ import {
     typeInto,
 } from './harness.mjs';
 
-const refusal = 'Номер вагона — это ровно 7 цифр, без пробелов и других знаков.';
+const refusal = 'Номер вагона — это 7 цифр, можно с пробелом или дефисом после третьей: 220 1234.';
 
 const web = browserSuite();
 let page;
@@ -36,11 +36,17 @@ describe('decoding a typed number', () => {
         assert.equal(await textOf(page, 'numberMessage'), cliDecode('5012345'));
     });
 
-    it('takes seven characters at most', async () => {
-        ({ page } = await web.open());
-        await typeInto(page, 'eInn', '220123456');
-        assert.equal(await page.$eval('#eInn', (edit) => edit.value), '2201234');
-    });
+    for (const typed of ['220 1234', '220-1234', ' 220 1234 ']) {
+        it(`takes ${JSON.stringify(typed)} as the number 2201234 for either command`, async () => {
+            ({ page } = await web.open());
+            await typeInto(page, 'eInn', typed);
+            assert.equal(await page.$eval('#eInn', (edit) => edit.value), typed);
+            await page.click('#N6');
+            assert.equal(await textOf(page, 'numberMessage'), cliDecode('2201234'));
+            await page.click('#N7');
+            assertSamePicture(await shownPicture(page), bmpPixels(cliBmp('2201234')));
+        });
+    }
 });
 
 describe('drawing a typed number', () => {
@@ -58,6 +64,56 @@ describe('drawing a typed number', () => {
         await page.click('#N7');
         assert.match(await textOf(page, 'lblState'), /^Номер 200-1230: .* На картинке другой номер: 555-1234\.$/);
         assert.equal(await textOf(page, 'numberMessage'), '');
+    });
+});
+
+// Pastes `text` into the field `id` at once, as the clipboard would.
+async function pasteInto(page, id, text) {
+    await page.$eval(
+        `#${id}`,
+        (field, text) => {
+            field.focus();
+            field.value = text;
+            field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste', data: text }));
+        },
+        text,
+    );
+}
+
+describe('an 8-digit number in the 7-digit field', () => {
+    for (const { how, enter, text } of [
+        { how: 'pasted', enter: pasteInto, text: '55650139' },
+        { how: 'pasted with its check digit apart', enter: pasteInto, text: '5565013-9' },
+        { how: 'typed', enter: typeInto, text: '5565 0139' },
+    ]) {
+        it(`goes to the 8-digit field, ${how}, instead of being cut`, async () => {
+            ({ page } = await web.open());
+            await enter(page, 'eInn', text);
+            assert.equal(await page.$eval('#eInn', (edit) => edit.value), '');
+            assert.equal(await page.$eval('#eight-typedNumber', (edit) => edit.value), text);
+            assert.equal(
+                await textOf(page, 'numberMessage'),
+                `Номер ${text} — 8-значный: он перенесён в поле «Проверка номера» раздела 8-значной нумерации.`,
+            );
+            // The 8-digit field answers it as it answers the number typed there.
+            const verdict = await textOf(page, 'eight-typedVerdict');
+            await typeInto(page, 'eight-typedNumber', '55650139');
+            assert.notEqual(verdict, '');
+            assert.equal(await textOf(page, 'eight-typedVerdict'), verdict);
+            // Nothing of it was drawn as a 7-digit number.
+            await page.click('#N7');
+            assert.equal(await textOf(page, 'numberMessage'), refusal);
+            assert.equal((await shownPicture(page)).width, 0);
+        });
+    }
+
+    it('leaves a longer text where it is, refused', async () => {
+        ({ page } = await web.open());
+        await pasteInto(page, 'eInn', '220123456');
+        assert.equal(await page.$eval('#eInn', (edit) => edit.value), '220123456');
+        assert.equal(await page.$eval('#eight-typedNumber', (edit) => edit.value), '');
+        await page.click('#N6');
+        assert.equal(await textOf(page, 'numberMessage'), refusal);
     });
 });
 
