@@ -1,5 +1,6 @@
 #include "about_dialog.h"
 
+#include "text/about.h"
 #include "window_setup.h"
 
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <initializer_list>
+#include <string>
 
 namespace vagonum::ui {
 
@@ -47,33 +49,21 @@ AboutDialog::AboutDialog(QWidget* owner)
     m_ui.Panel1->setFrameShadow(QFrame::Sunken);
     m_ui.Panel1->setFont(windowFont(8));
 
-    m_ui.ProductName = addLabel(
-        m_ui.Panel1, "ProductName",
-        QStringLiteral(
-            "VAGONUM - Программа для составления 7-значного номера вагона грузового парка"));
+    const auto fact = [this](const char* name) {
+        return addLabel(m_ui.Panel1, name,
+                        QString::fromStdU16String(std::u16string(about::fact(name))));
+    };
+    m_ui.ProductName = fact("ProductName");
     m_ui.Bevel1 = addLine(m_ui.Panel1, "Bevel1");
     m_ui.Label6 = addLabel(m_ui.Panel1, "Label6", QString());
     m_ui.Label6->setWordWrap(false);
-    m_ui.Label7 =
-        addLabel(m_ui.Panel1, "Label7", QStringLiteral("Программирование: команда VAGONUM"));
-    m_ui.Label1 =
-        addLabel(m_ui.Panel1, "Label1", QStringLiteral("Битовые матрицы цифр: команда VAGONUM"));
-    m_ui.Label2 =
-        addLabel(m_ui.Panel1, "Label2", QStringLiteral("Шаблоны номеров: команда VAGONUM"));
-    m_ui.Label3 = addLabel(m_ui.Panel1, "Label3",
-                           QStringLiteral("Справочные данные: 7-значная система нумерации вагонов "
-                                          "грузового парка"));
+    m_ui.Label7 = fact("Label7");
+    m_ui.Label1 = fact("Label1");
+    m_ui.Label2 = fact("Label2");
+    m_ui.Label3 = fact("Label3");
     m_ui.Bevel2 = addLine(m_ui.Panel1, "Bevel2");
-    m_ui.Label4 = addLabel(
-        m_ui.Panel1, "Label4",
-        QStringLiteral("Программа предназначена для моделистов, строящих модели подвижного "
-                       "состава. Позволяет определить номер вагона по характеристикам, формирует "
-                       "битовую матрицу, начертание цифр номера соответствует реально "
-                       "применяемому трафарету."));
-    m_ui.Label5 = addLabel(m_ui.Panel1, "Label5",
-                           QStringLiteral("Битовую матрицу можно скопировать в буфер обмена или "
-                                          "сохранить как BMP-файл и нанести номер на модель с "
-                                          "помощью компьютера."));
+    m_ui.Label4 = fact("Label4");
+    m_ui.Label5 = fact("Label5");
 
     m_ui.OKButton = new QPushButton(this);
     m_ui.OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -112,8 +102,7 @@ void AboutDialog::layOut() {
 }
 
 void AboutDialog::FormCreate() {
-    m_ui.Label6->setText(QString(QChar(0x00A9)));
-    m_ui.Label6->setText(m_ui.Label6->text() + QStringLiteral(" 2026 VAGONUM"));
+    m_ui.Label6->setText(QString::fromStdU16String(std::u16string(about::fact("Label6"))));
 }
 
 void AboutDialog::showEvent(QShowEvent* event) {

@@ -19,6 +19,7 @@
 #include "sheet/page_raster.h"
 #include "sheet/sheet_request.h"
 #include "sheet/svg.h"
+#include "text/about.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -803,6 +804,18 @@ std::string version() {
     return VAGONUM_VERSION;
 }
 
+/// The About box's facts, the desktop program's own: name and text, in the order shown.
+val aboutFacts() {
+    val facts = val::array();
+    for (const about::Fact& fact : about::kFacts) {
+        val entry = val::object();
+        entry.set("name", std::string(fact.name));
+        entry.set("text", toUtf8(fact.text));
+        facts.call<void>("push", entry);
+    }
+    return facts;
+}
+
 /// The page's icon: the stencil digit 2 of the pictures, black on white, as an SVG document. Its
 /// outline is the glyph's own, so the icon is what the pictures and decals draw.
 std::string iconSvg() {
@@ -892,6 +905,7 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::function("typedDigits", &typedDigits);
     emscripten::function("isCompleteNumber", &isCompleteNumber);
     emscripten::function("version", &version);
+    emscripten::function("aboutFacts", &aboutFacts);
     emscripten::function("iconSvg", &iconSvg);
 }
 

@@ -943,6 +943,9 @@ function showIdentity(core) {
     const version = core.version();
     byId('pageVersion').textContent = version;
     byId('aboutVersion').textContent = version;
+    for (const { name, text } of core.aboutFacts()) {
+        byId(`about-${name}`).textContent = text;
+    }
     byId('pageIcon').href = `data:image/svg+xml,${encodeURIComponent(core.iconSvg())}`;
 }
 
