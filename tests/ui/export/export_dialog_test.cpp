@@ -1113,6 +1113,16 @@ private slots:
         QVERIFY(dialog().plan().sheet);
         QVERIFY(!dialog().plan().warnings.empty());
         QCOMPARE(message->text(), shown());
+
+        // White digits are not seen on white paper; a white knock-out's ground is.
+        setText("heightEdit", QStringLiteral("3"));
+        QCOMPARE(message->text(), QString());
+        setText("inkEdit", QStringLiteral("FFFFFF"));
+        QVERIFY(dialog().plan().sheet);
+        QVERIFY2(message->text().startsWith(QStringLiteral("Цифры цвета #FFFFFF")),
+                 qPrintable(message->text()));
+        control<QCheckBox>("knockOutCheck")->setChecked(true);
+        QCOMPARE(message->text(), QString());
     }
 
     // The files are those the command line writes for the same values: byte for byte, and the
