@@ -897,6 +897,17 @@ void ExportDialog::followNumber(const std::u16string& number, const std::u16stri
     replan();
 }
 
+void ExportDialog::followMainWindowAgain(const std::u16string& number,
+                                         const std::u16string& templ) {
+    followNumber(number, templ);
+    const QString current =
+        isComplete(number) ? toQString(writtenNumber(number)) : QStringLiteral("ещё не набран");
+    showNote(QStringLiteral("Окно 8-значных номеров закрыто: текущим снова стал номер главного "
+                            "окна (%1).")
+                 .arg(current),
+             Tone::Plain);
+}
+
 void ExportDialog::takeNumber(const std::u16string& number, const std::u16string& templ) {
     m_current = number;
     m_templ = templ;

@@ -77,6 +77,9 @@ public:
     /// keeping the user's choice of numbers; a pattern or start the dialog filled in itself and
     /// the user left as it was follows too.
     void followNumber(const std::u16string& number, const std::u16string& templ);
+    /// Follows the main window's number again, as `followNumber` takes it, once the 8-digit window
+    /// the dialog followed has closed, and says so under the preview until the settings change.
+    void followMainWindowAgain(const std::u16string& number, const std::u16string& templ);
 
     /// What the settings give now: the numbers, and the sheet or why there is none.
     const SheetPlan& plan() const { return m_plan; }

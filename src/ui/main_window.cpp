@@ -474,6 +474,16 @@ EightWindow& MainWindow::eightWindow() {
                 m_exportDialog->followNumber(m_eightWindow->shownNumber(), {});
             }
         });
+        // A closed window's number is out of sight: printing it unawares would be a surprise.
+        connect(m_eightWindow, &EightWindow::closed, this, [this] {
+            if (!m_exportFollowsEight) {
+                return;
+            }
+            m_exportFollowsEight = false;
+            if (m_exportDialog != nullptr && m_exportDialog->isVisible()) {
+                m_exportDialog->followMainWindowAgain(shownNumber(), shownTemplate());
+            }
+        });
     }
     return *m_eightWindow;
 }

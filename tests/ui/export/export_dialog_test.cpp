@@ -3,6 +3,7 @@
 #include "catalogue/number_list.h"
 #include "eight/check_digit.h"
 #include "eight/numbers.h"
+#include "eight_window.h"
 #include "export/preview.h"
 #include "export_dialog.h"
 #include "file_size_limit.h"
@@ -313,6 +314,40 @@ private slots:
         setText("patternEdit", QStringLiteral("22*****"));
         QTest::keyClicks(own, QStringLiteral("\b5"));
         QCOMPARE(control<QLineEdit>("patternEdit")->text(), QStringLiteral("22*****"));
+    }
+
+    // Once the 8-digit window it followed is closed, the dialog takes the main window's number
+    // again, follows it, and says so; closing that window otherwise changes nothing.
+    void followsTheMainWindowOnceTheEightDigitWindowCloses() {
+        EightWindow& eight = m_window->eightWindow();
+        eight.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&eight));
+        eight.showNumber(u"55650139");
+        QCOMPARE(eight.shownNumber(), std::u16string(u"55650139"));
+        auto* own = m_window->findChild<QLineEdit*>(QStringLiteral("eOwn"));
+        own->setText(QStringLiteral("123"));
+        eight.findChild<QAction*>(QStringLiteral("printExport"))->trigger();
+        QVERIFY(dialog().isVisible());
+        auto* current = control<QRadioButton>("currentRadio");
+        current->setChecked(true);
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 5565013-9"));
+
+        QVERIFY(eight.close());
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 200-1230"));
+        QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"2001230"});
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Окно 8-значных номеров закрыто: текущим снова стал номер главного "
+                                "окна (200-1230)."));
+        own->setText(QStringLiteral("124"));
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 200-1240"));
+        QCOMPARE(control<QLabel>("messageLabel")->text(), QString());
+
+        // Following the main window already, the dialog has nothing to say.
+        eight.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&eight));
+        QVERIFY(eight.close());
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 200-1240"));
+        QCOMPARE(control<QLabel>("messageLabel")->text(), QString());
     }
 
     void addsTheCurrentNumberToTheList() {
