@@ -621,7 +621,7 @@ void ExportDialog::layOut() {
     // Then the preview beside them, its buttons first, and the buttons at the foot.
     QWidget* last = order[std::size(order) - 1];
     for (const char* name :
-         {"fitButton", "actualSizeButton", "zoomOutButton", "zoomInButton", "pageView"}) {
+         {"zoomFitButton", "zoomNaturalButton", "zoomOutButton", "zoomInButton", "pageView"}) {
         if (auto* part = m_ui.preview->findChild<QWidget*>(QLatin1String(name))) {
             setTabOrder(last, part);
             last = part;

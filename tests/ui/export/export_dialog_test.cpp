@@ -1502,16 +1502,16 @@ private slots:
         auto* paper = control<QComboBox>("paperCombo");
         paper->setCurrentIndex(paper->findData(QStringLiteral("custom")));
         const char* order[] = {
-            "currentRadio",     "seriesRadio",  "seriesRandomRadio", "seriesCountOnRadio",
-            "randomRadio",      "countOnRadio", "startEdit",         "patternEdit",
-            "countEdit",        "seedEdit",     "newSeedButton",     "listRadio",
-            "addCurrentButton", "listEdit",     "heightRadio",       "heightEdit",
-            "scaleRadio",       "scaleCombo",   "prototypeEdit",     "knockOutCheck",
-            "mirrorCheck",      "inkEdit",      "inkButton",         "paperCombo",
-            "paperEdit",        "marginEdit",   "gapEdit",           "labelsCheck",
-            "copiesSpin",       "skipSpin",     "rulerCheck",        "captionCheck",
-            "dpiSpin",          "fitButton",    "actualSizeButton",  "zoomOutButton",
-            "zoomInButton",     "pageView",     "saveButton",        "printButton",
+            "currentRadio",     "seriesRadio",   "seriesRandomRadio", "seriesCountOnRadio",
+            "randomRadio",      "countOnRadio",  "startEdit",         "patternEdit",
+            "countEdit",        "seedEdit",      "newSeedButton",     "listRadio",
+            "addCurrentButton", "listEdit",      "heightRadio",       "heightEdit",
+            "scaleRadio",       "scaleCombo",    "prototypeEdit",     "knockOutCheck",
+            "mirrorCheck",      "inkEdit",       "inkButton",         "paperCombo",
+            "paperEdit",        "marginEdit",    "gapEdit",           "labelsCheck",
+            "copiesSpin",       "skipSpin",      "rulerCheck",        "captionCheck",
+            "dpiSpin",          "zoomFitButton", "zoomNaturalButton", "zoomOutButton",
+            "zoomInButton",     "pageView",      "saveButton",        "printButton",
             "previewButton",    "closeButton"};
         // A group of radio buttons is one stop (the arrows move within it), so the buttons
         // are checked by group; every other control is reached in its place.
