@@ -457,7 +457,7 @@ ExportDialog& MainWindow::exportDialog() {
 
 void MainWindow::showExportDialog() {
     m_exportFollowsEight = false;
-    exportDialog().openFor(shownNumber(), shownTemplate(), m_invertColors);
+    exportDialog().openFor(shownNumber(), shownTemplate(), m_invertColors, this);
 }
 
 EightWindow& MainWindow::eightWindow() {
@@ -467,7 +467,8 @@ EightWindow& MainWindow::eightWindow() {
         // An 8-digit number has no template: the dialog finds its series by the 2005 table.
         connect(m_eightWindow, &EightWindow::exportRequested, this, [this] {
             m_exportFollowsEight = true;
-            exportDialog().openFor(m_eightWindow->shownNumber(), {}, m_eightWindow->invertColors());
+            exportDialog().openFor(m_eightWindow->shownNumber(), {}, m_eightWindow->invertColors(),
+                                   m_eightWindow);
         });
         connect(m_eightWindow, &EightWindow::shownNumberChanged, this, [this] {
             if (m_exportDialog != nullptr && m_exportDialog->isVisible() && m_exportFollowsEight) {

@@ -255,6 +255,9 @@ void SheetPreview::fitTexts() {
         // An empty icon text shows the action's own text.
         action->setIconText(shortTexts ? shortText(action == m_fitAction) : QString());
     }
+    // The buttons of a hidden preview leave the row's size as it was, and the least width
+    // measured from it would then be the one of the long texts.
+    m_tools->invalidate();
 }
 
 QSize SheetPreview::minimumSizeHint() const {

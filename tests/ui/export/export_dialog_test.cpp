@@ -1595,6 +1595,96 @@ private slots:
 
     // As opened, the dialog lies on the screen with its preview and buttons in view, and
     // every setting can be scrolled into view whole.
+    // The dialog opens beside the window whose number it takes, on the side with more room, and
+    // covers that window only where the screen has no room for even its least width: the next
+    // number is composed there while the dialog shows it.
+    void opensBesideTheWindowItFollows_data() {
+        QTest::addColumn<bool>("eight");
+        QTest::addColumn<int>("place"); // -1 at the screen's left edge, 0 centred, 1 at its right
+        QTest::newRow("the main window at the left") << false << -1;
+        QTest::newRow("the main window centred") << false << 0;
+        QTest::newRow("the main window at the right") << false << 1;
+        QTest::newRow("the 8-digit window at the left") << true << -1;
+        QTest::newRow("the 8-digit window at the right") << true << 1;
+    }
+    void opensBesideTheWindowItFollows() {
+        QFETCH(bool, eight);
+        QFETCH(int, place);
+        QWidget* window = m_window.get();
+        if (eight) {
+            window = &m_window->eightWindow();
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        const QRect screen = window->screen()->availableGeometry();
+        // Lower than the screen's top, so that lining the tops up shows.
+        const int top =
+            screen.top() + std::max(0, screen.height() - window->frameGeometry().height()) / 3;
+        const int left = place < 0   ? screen.left()
+                         : place > 0 ? screen.right() + 1 - window->frameGeometry().width()
+                                     : screen.center().x() - window->frameGeometry().width() / 2;
+        window->move(left, top);
+        QCoreApplication::processEvents();
+        const auto open = [&] {
+            const QRect before = window->frameGeometry();
+            window->findChild<QAction*>(QStringLiteral("printExport"))->trigger();
+            QVERIFY(dialog().isVisible());
+            QCOMPARE(window->frameGeometry(), before);
+        };
+        const auto checkBeside = [&] {
+            const QRect other = window->frameGeometry();
+            const QRect frame = dialog().frameGeometry();
+            const QString where = QStringLiteral("dialog %1,%2 %3x%4 beside %5,%6 %7x%8 on %9x%10")
+                                      .arg(frame.x())
+                                      .arg(frame.y())
+                                      .arg(frame.width())
+                                      .arg(frame.height())
+                                      .arg(other.x())
+                                      .arg(other.y())
+                                      .arg(other.width())
+                                      .arg(other.height())
+                                      .arg(screen.width())
+                                      .arg(screen.height());
+            QVERIFY2(screen.contains(frame), qPrintable(where));
+            QVERIFY2(frame.top() == std::min(other.top(), screen.bottom() + 1 - frame.height()),
+                     qPrintable(where));
+            const int right = screen.right() - other.right();
+            const int leftRoom = other.left() - screen.left();
+            const int room = std::max(right, leftRoom);
+            const int wanted = dialog().sizeHint().width() + frame.width() - dialog().width();
+            const bool onRight = frame.center().x() > other.center().x();
+            QVERIFY2(onRight == (right >= leftRoom || right >= wanted), qPrintable(where));
+            const int covered = frame.intersected(other).width();
+            QVERIFY2(frame.width() <= std::max(wanted, room), qPrintable(where));
+            if (covered > 0) {
+                // Only by what its least width lacks, at the screen's edge on the roomier side.
+                QVERIFY2(covered == std::min(other.width(), frame.width() - room),
+                         qPrintable(where +
+                                    QStringLiteral(" covered %1 room %2").arg(covered).arg(room)));
+                QVERIFY2(onRight ? frame.right() == screen.right() : frame.left() == screen.left(),
+                         qPrintable(where));
+                const QSize now = dialog().size();
+                dialog().resize(now.width() - 1, now.height());
+                QCOMPARE(dialog().size(), now);
+            } else {
+                QVERIFY2(frame.width() >= std::min(wanted, room) && frame.width() <= room,
+                         qPrintable(where));
+                QVERIFY2(onRight ? frame.left() == other.right() + 1
+                                 : frame.right() == other.left() - 1,
+                         qPrintable(where));
+            }
+        };
+        open();
+        checkBeside();
+        // Opened again after the window moved, it is beside the window again.
+        dialog().reject();
+        window->move(
+            place < 0 ? screen.right() + 1 - window->frameGeometry().width() : screen.left(), top);
+        QCoreApplication::processEvents();
+        open();
+        checkBeside();
+    }
+
     void fitsTheScreen() {
         openWith(QStringLiteral("123"));
         auto* paper = control<QComboBox>("paperCombo");
