@@ -11,6 +11,7 @@
 #include "window_setup.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -367,6 +368,13 @@ void EightWindow::buildMenu() {
     m_ui.printExport->setShortcut(QKeySequence::Print);
     // A menu opens as a window of its own, which takes no font from the window it belongs to.
     m_ui.pictureMenu->setFont(bar->font());
+}
+
+void EightWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        emit closed();
+    }
 }
 
 bool EightWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -58,6 +58,8 @@ signals:
     void shownNumberChanged();
     /// The user asked for the print and export dialog, for `shownNumber`.
     void exportRequested();
+    /// The window was closed; it may be shown again.
+    void closed();
 
 public slots:
     /// Turns the picture's colours round and draws it again.
@@ -73,6 +75,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Controls {

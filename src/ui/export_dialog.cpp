@@ -621,7 +621,7 @@ void ExportDialog::layOut() {
     // Then the preview beside them, its buttons first, and the buttons at the foot.
     QWidget* last = order[std::size(order) - 1];
     for (const char* name :
-         {"fitButton", "actualSizeButton", "zoomOutButton", "zoomInButton", "pageView"}) {
+         {"zoomFitButton", "zoomNaturalButton", "zoomOutButton", "zoomInButton", "pageView"}) {
         if (auto* part = m_ui.preview->findChild<QWidget*>(QLatin1String(name))) {
             setTabOrder(last, part);
             last = part;
@@ -856,8 +856,8 @@ bool ExportDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ExportDialog::openFor(const std::u16string& number, const std::u16string& templ,
-                           bool inverted) {
+void ExportDialog::openFor(const std::u16string& number, const std::u16string& templ, bool inverted,
+                           const QWidget* followed) {
     if (isVisible()) {
         followNumber(number, templ);
         raise();
@@ -887,6 +887,12 @@ void ExportDialog::openFor(const std::u16string& number, const std::u16string& t
         fitScreen();
         m_sized = true;
     }
+    if (followed == nullptr) {
+        followed = parentWidget();
+    }
+    if (followed != nullptr && followed->isVisible()) {
+        placeBeside(*followed);
+    }
     show();
     raise();
     activateWindow();
@@ -895,6 +901,17 @@ void ExportDialog::openFor(const std::u16string& number, const std::u16string& t
 void ExportDialog::followNumber(const std::u16string& number, const std::u16string& templ) {
     takeNumber(number, templ);
     replan();
+}
+
+void ExportDialog::followMainWindowAgain(const std::u16string& number,
+                                         const std::u16string& templ) {
+    followNumber(number, templ);
+    const QString current =
+        isComplete(number) ? toQString(writtenNumber(number)) : QStringLiteral("ещё не набран");
+    showNote(QStringLiteral("Окно 8-значных номеров закрыто: текущим снова стал номер главного "
+                            "окна (%1).")
+                 .arg(current),
+             Tone::Plain);
 }
 
 void ExportDialog::takeNumber(const std::u16string& number, const std::u16string& templ) {
@@ -931,6 +948,36 @@ void ExportDialog::fitScreen() {
     }
     resize(wanted);
     centreOnScreen(*this);
+}
+
+void ExportDialog::placeBeside(const QWidget& followed) {
+    const QScreen* where = followed.screen();
+    if (where == nullptr) {
+        return;
+    }
+    const QRect screen = where->availableGeometry();
+    const QRect other = followed.frameGeometry();
+    // The dialog's frame is not known before it is shown; the window's own is the one it gets.
+    const QSize frame = other.size() - followed.size();
+    const int wanted = std::max(width(), sizeHint().width());
+    // The least width follows the texts shown now, not those of the last opening.
+    layout()->activate();
+    const int least = std::max(minimumWidth(), minimumSizeHint().width());
+    const int right = screen.right() - other.right();
+    const int left = other.left() - screen.left();
+    const bool onRight = right >= left || right >= wanted + frame.width();
+    const int room = onRight ? right : left;
+    // As wide as it wants where there is room for that; else as the room allows, no narrower than
+    // its controls need, and then over the window only by what it still lacks.
+    const int inside = std::min(wanted, std::max(least, room - frame.width()));
+    const int across = std::min(inside + frame.width(), screen.width());
+    const int x = onRight ? std::min(other.right() + 1, screen.right() + 1 - across)
+                          : std::max(other.left() - across, screen.left());
+    const int height = std::min(this->height(), screen.height() - frame.height());
+    const int y =
+        std::clamp(other.top(), screen.top(), screen.bottom() + 1 - (height + frame.height()));
+    resize(across - frame.width(), height);
+    move(x, std::max(y, screen.top()));
 }
 
 SheetRequest ExportDialog::request() const {

@@ -72,11 +72,22 @@ public:
     /// the numbers of this wagon's series when the number has one, else from the number alone when
     /// it is complete, else from the template's numbers; one that is shown already keeps its
     /// choice. On the first opening of a run the knock-out follows the inverted picture.
-    void openFor(const std::u16string& number, const std::u16string& templ, bool inverted);
+    ///
+    /// A dialog that was hidden opens beside `followed` (the window whose number it takes; its
+    /// owner when null), on the side with more room, its top level with the window's, so that the
+    /// window stays in view and in use: as wide as it wants to be where the screen leaves room for
+    /// that, narrower down to its least width where it does not, and covering the window only by
+    /// what even its least width lacks. It never leaves the screen the window is on. One that is
+    /// shown already stays where it is.
+    void openFor(const std::u16string& number, const std::u16string& templ, bool inverted,
+                 const QWidget* followed = nullptr);
     /// Follows a new number shown by the main window, or a new template, as `openFor` takes them,
     /// keeping the user's choice of numbers; a pattern or start the dialog filled in itself and
     /// the user left as it was follows too.
     void followNumber(const std::u16string& number, const std::u16string& templ);
+    /// Follows the main window's number again, as `followNumber` takes it, once the 8-digit window
+    /// the dialog followed has closed, and says so under the preview until the settings change.
+    void followMainWindowAgain(const std::u16string& number, const std::u16string& templ);
 
     /// What the settings give now: the numbers, and the sheet or why there is none.
     const SheetPlan& plan() const { return m_plan; }
@@ -159,6 +170,7 @@ private:
     void buildControls();
     void layOut();
     void fitScreen();
+    void placeBeside(const QWidget& followed);
     void connectEvents();
     void restoreSettings();
     void storeSettings() const;

@@ -457,7 +457,7 @@ ExportDialog& MainWindow::exportDialog() {
 
 void MainWindow::showExportDialog() {
     m_exportFollowsEight = false;
-    exportDialog().openFor(shownNumber(), shownTemplate(), m_invertColors);
+    exportDialog().openFor(shownNumber(), shownTemplate(), m_invertColors, this);
 }
 
 EightWindow& MainWindow::eightWindow() {
@@ -467,11 +467,22 @@ EightWindow& MainWindow::eightWindow() {
         // An 8-digit number has no template: the dialog finds its series by the 2005 table.
         connect(m_eightWindow, &EightWindow::exportRequested, this, [this] {
             m_exportFollowsEight = true;
-            exportDialog().openFor(m_eightWindow->shownNumber(), {}, m_eightWindow->invertColors());
+            exportDialog().openFor(m_eightWindow->shownNumber(), {}, m_eightWindow->invertColors(),
+                                   m_eightWindow);
         });
         connect(m_eightWindow, &EightWindow::shownNumberChanged, this, [this] {
             if (m_exportDialog != nullptr && m_exportDialog->isVisible() && m_exportFollowsEight) {
                 m_exportDialog->followNumber(m_eightWindow->shownNumber(), {});
+            }
+        });
+        // A closed window's number is out of sight: printing it unawares would be a surprise.
+        connect(m_eightWindow, &EightWindow::closed, this, [this] {
+            if (!m_exportFollowsEight) {
+                return;
+            }
+            m_exportFollowsEight = false;
+            if (m_exportDialog != nullptr && m_exportDialog->isVisible()) {
+                m_exportDialog->followMainWindowAgain(shownNumber(), shownTemplate());
             }
         });
     }

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -192,8 +193,8 @@ SheetPreview::SheetPreview(QWidget* owner) : QWidget(owner) {
     auto* tools = m_tools = new QHBoxLayout;
     tools->setContentsMargins(0, 0, 0, 0);
     tools->setSpacing(2);
-    const std::pair<QAction*, const char*> buttons[] = {{m_fitAction, "fitButton"},
-                                                        {m_actualAction, "actualSizeButton"},
+    const std::pair<QAction*, const char*> buttons[] = {{m_fitAction, "zoomFitButton"},
+                                                        {m_actualAction, "zoomNaturalButton"},
                                                         {m_zoomOutAction, "zoomOutButton"},
                                                         {m_zoomInAction, "zoomInButton"}};
     for (const auto& [made, name] : buttons) {
@@ -254,6 +255,9 @@ void SheetPreview::fitTexts() {
         // An empty icon text shows the action's own text.
         action->setIconText(shortTexts ? shortText(action == m_fitAction) : QString());
     }
+    // The buttons of a hidden preview leave the row's size as it was, and the least width
+    // measured from it would then be the one of the long texts.
+    m_tools->invalidate();
 }
 
 QSize SheetPreview::minimumSizeHint() const {
@@ -458,7 +462,28 @@ void SheetPreview::fitPage() {
 }
 
 void SheetPreview::showActualSize() {
-    setZoom(Zoom::ActualSize, 0, QRectF(m_view->viewport()->rect()).center());
+    if (!m_sheet || m_sheet->pages.empty() || m_sheet->pages.front().decals.empty()) {
+        setZoom(Zoom::ActualSize, 0, QRectF(m_view->viewport()->rect()).center());
+        return;
+    }
+    // A sheet's page is mostly blank at its natural size, its middle often wholly: the decals are
+    // what the user wants to see as they will be.
+    m_zoom = Zoom::ActualSize;
+    m_freePixelsPerMm = 0;
+    m_heldLeft.reset();
+    m_heldTop.reset();
+    relayout();
+    // The scroll bars the page now needs come only once the event loop runs, and narrow the view
+    // then; laid out now, the page's far edge stays in reach of the values set here.
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_view, &layout);
+    const PlacedDecal& first = m_sheet->pages.front().decals.front();
+    const double perMm = devicePixelsPerMm();
+    m_view->horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(std::max(0.0, first.left - kNaturalContext) * perMm)));
+    m_view->verticalScrollBar()->setValue(
+        static_cast<int>(std::lround(std::max(0.0, first.top - kNaturalContext) * perMm)));
+    m_view->viewport()->update();
 }
 
 void SheetPreview::zoomIn() {

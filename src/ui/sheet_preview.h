@@ -31,7 +31,7 @@ namespace vagonum::ui {
 /// read "Лист" and "1:1" (their tooltips still name them in full).
 ///
 /// Its children are found by name: "pageView" (a QAbstractScrollArea that shows the page),
-/// "fitButton", "actualSizeButton", "zoomInButton", "zoomOutButton" and "zoomLabel".
+/// "zoomFitButton", "zoomNaturalButton", "zoomInButton", "zoomOutButton" and "zoomLabel".
 class SheetPreview : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +48,8 @@ public:
     static constexpr double kMaxPixelsPerMm = 32;
     /// The room kept around the page, logical pixels, rounded to whole device pixels.
     static constexpr double kBorder = 6;
+    /// How much of the page before the first decal the natural size shows, mm.
+    static constexpr double kNaturalContext = 5;
     /// How much one step of the keys, the buttons or the wheel zooms.
     static constexpr double kZoomStep = 1.25;
 
@@ -94,7 +96,9 @@ public:
 public slots:
     /// Shows the whole page, following the view's size from now on.
     void fitPage();
-    /// Shows the page at its natural size on the view's screen.
+    /// Shows the page at its natural size on the view's screen, scrolled to the first decal: its
+    /// top-left corner near the view's, with up to `kNaturalContext` mm of the page before it,
+    /// as far as the page's edges allow. A page that fits the view along a side is centred there.
     void showActualSize();
     /// One step larger or smaller, around the middle of the view.
     void zoomIn();

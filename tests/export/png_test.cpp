@@ -368,8 +368,12 @@ TEST_P(PngColour, PutsTheDecalsInTheInkAndTheRestInBlack) {
     const SheetLayout coloured = layOutSheet(numbers, DecalSize::direct(5), c.style, options);
     DecalStyle blackStyle = c.style;
     blackStyle.ink = {};
-    const SheetLayout black = layOutSheet(numbers, DecalSize::direct(5), blackStyle, options);
+    SheetLayout black = layOutSheet(numbers, DecalSize::direct(5), blackStyle, options);
     ASSERT_TRUE(coloured.sheet && black.sheet);
+    // The caption names the ink; the texts to compare with are the coloured sheet's, in black.
+    for (std::size_t i = 0; i < black.sheet->pages.size(); ++i) {
+        black.sheet->pages[i].texts = coloured.sheet->pages[i].texts;
+    }
     constexpr int kDpi = 150;
     const std::optional<QByteArray> png = sheetPagePng(*coloured.sheet, 0, kDpi);
     ASSERT_TRUE(png);

@@ -263,7 +263,8 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
                         const DecalStyle& style, const SheetOptions& options);
 
 /// The caption of a page: "VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · выворотка,
-/// зеркально · лист 1 из 2".
+/// зеркально · лист 1 из 2". Digits in black are "чёрные цифры", in any other ink "цифры цвета
+/// #8B1A1A"; a knock-out on a ground other than black is "выворотка, фон #8B1A1A".
 std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,
                             std::size_t pages);
 

@@ -550,6 +550,12 @@ SheetPlan planSheet(const SheetRequest& request) {
     if (plan.size) {
         addWarnings(request, plan);
     }
+    // White digits on white paper are no decal at all; a white knock-out's ground is another
+    // matter, printed on clear film.
+    if (!plan.style.knockOut && plan.style.ink == Ink{0xFF, 0xFF, 0xFF}) {
+        plan.warnings.push_back(u"Цифры цвета #FFFFFF на белой бумаге не видны, а обычный "
+                                u"принтер белым не печатает: возьмите другой цвет или выворотку.");
+    }
     return plan;
 }
 

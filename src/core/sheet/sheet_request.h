@@ -131,7 +131,7 @@ struct SheetPlan {
     /// What may not come out as wanted though the sheet can be made, one sentence each: strokes
     /// of the digits under 0.05 mm, or under 2 dots at `SheetRequest::dpi` (whenever the size is
     /// known); a page whose PNG at that resolution would have more than `kMaxPngPixels` (with a
-    /// sheet).
+    /// sheet); white digits without a knock-out (whenever the ink is right).
     std::vector<std::u16string> warnings;
 };
 

@@ -305,6 +305,27 @@ TEST(SheetCaption, SaysTheSizeTheScaleTheVariantAndThePage) {
          1,
          1,
          u"VAGONUM · цифры 3,45 мм (0 1:43,5, на прототипе 150 мм) · чёрные цифры · лист 1 из 1"},
+        // A colour other than black is named, the digits' or a knock-out's ground.
+        {DecalSize::direct(5),
+         {false, false, {0x8B, 0x1A, 0x1A}},
+         1,
+         1,
+         u"VAGONUM · цифры 5 мм · цифры цвета #8B1A1A · лист 1 из 1"},
+        {DecalSize::direct(5),
+         {false, true, {0xFF, 0xFF, 0xFF}},
+         1,
+         1,
+         u"VAGONUM · цифры 5 мм · цифры цвета #FFFFFF, зеркально · лист 1 из 1"},
+        {DecalSize::direct(5),
+         {true, false, {0x1A, 0x4B, 0x8B}},
+         1,
+         1,
+         u"VAGONUM · цифры 5 мм · выворотка, фон #1A4B8B · лист 1 из 1"},
+        {DecalSize::direct(5),
+         {true, true, {0, 0, 1}},
+         1,
+         1,
+         u"VAGONUM · цифры 5 мм · выворотка, фон #000001, зеркально · лист 1 из 1"},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(sheetCaption(c.size, c.style, c.page, c.pages), c.caption) << shown(c.caption);

@@ -4,6 +4,7 @@
 #include "sheet/sheet_request.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -579,6 +580,38 @@ TEST(PlanSheet, WarnsOfThinStrokesAndPngPagesTooLarge) {
         for (std::size_t i = 0; i < c.warnings.size(); ++i) {
             EXPECT_EQ(plan.warnings[i], c.warnings[i]) << toUtf8(plan.warnings[i]);
         }
+    }
+}
+
+// White digits print nothing on white paper; a white knock-out's ground and any other colour do.
+TEST(PlanSheet, WarnsOfWhiteDigits) {
+    const std::u16string_view kWhite =
+        u"Цифры цвета #FFFFFF на белой бумаге не видны, а обычный принтер белым не печатает: "
+        u"возьмите другой цвет или выворотку.";
+    struct Case {
+        const char* name;
+        std::u16string_view ink;
+        bool knockOut;
+        std::u16string_view height;
+        bool warned;
+    };
+    const Case kCases[] = {
+        {"white digits", u"#FFFFFF", false, u"2,3", true},
+        {"white digits typed in small letters", u"ffffff", false, u"2,3", true},
+        {"white digits beside a wrong height", u"FFFFFF", false, u"0", true},
+        {"a white knock-out", u"#FFFFFF", true, u"2,3", false},
+        {"nearly white", u"#FFFFFE", false, u"2,3", false},
+        {"black", u"#000000", false, u"2,3", false},
+        {"no colour", u"белый", false, u"2,3", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetRequest request = goodRequest();
+        request.ink = c.ink;
+        request.style.knockOut = c.knockOut;
+        request.height = c.height;
+        const SheetPlan plan = planSheet(request);
+        EXPECT_EQ(std::count(plan.warnings.begin(), plan.warnings.end(), kWhite), c.warned ? 1 : 0);
     }
 }
 

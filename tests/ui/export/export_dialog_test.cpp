@@ -3,6 +3,7 @@
 #include "catalogue/number_list.h"
 #include "eight/check_digit.h"
 #include "eight/numbers.h"
+#include "eight_window.h"
 #include "export/preview.h"
 #include "export_dialog.h"
 #include "file_size_limit.h"
@@ -313,6 +314,40 @@ private slots:
         setText("patternEdit", QStringLiteral("22*****"));
         QTest::keyClicks(own, QStringLiteral("\b5"));
         QCOMPARE(control<QLineEdit>("patternEdit")->text(), QStringLiteral("22*****"));
+    }
+
+    // Once the 8-digit window it followed is closed, the dialog takes the main window's number
+    // again, follows it, and says so; closing that window otherwise changes nothing.
+    void followsTheMainWindowOnceTheEightDigitWindowCloses() {
+        EightWindow& eight = m_window->eightWindow();
+        eight.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&eight));
+        eight.showNumber(u"55650139");
+        QCOMPARE(eight.shownNumber(), std::u16string(u"55650139"));
+        auto* own = m_window->findChild<QLineEdit*>(QStringLiteral("eOwn"));
+        own->setText(QStringLiteral("123"));
+        eight.findChild<QAction*>(QStringLiteral("printExport"))->trigger();
+        QVERIFY(dialog().isVisible());
+        auto* current = control<QRadioButton>("currentRadio");
+        current->setChecked(true);
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 5565013-9"));
+
+        QVERIFY(eight.close());
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 200-1230"));
+        QCOMPARE(dialog().plan().numbers, std::vector<std::u16string>{u"2001230"});
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Окно 8-значных номеров закрыто: текущим снова стал номер главного "
+                                "окна (200-1230)."));
+        own->setText(QStringLiteral("124"));
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 200-1240"));
+        QCOMPARE(control<QLabel>("messageLabel")->text(), QString());
+
+        // Following the main window already, the dialog has nothing to say.
+        eight.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&eight));
+        QVERIFY(eight.close());
+        QCOMPARE(current->text(), QStringLiteral("&Текущий номер: 200-1240"));
+        QCOMPARE(control<QLabel>("messageLabel")->text(), QString());
     }
 
     void addsTheCurrentNumberToTheList() {
@@ -1113,6 +1148,16 @@ private slots:
         QVERIFY(dialog().plan().sheet);
         QVERIFY(!dialog().plan().warnings.empty());
         QCOMPARE(message->text(), shown());
+
+        // White digits are not seen on white paper; a white knock-out's ground is.
+        setText("heightEdit", QStringLiteral("3"));
+        QCOMPARE(message->text(), QString());
+        setText("inkEdit", QStringLiteral("FFFFFF"));
+        QVERIFY(dialog().plan().sheet);
+        QVERIFY2(message->text().startsWith(QStringLiteral("Цифры цвета #FFFFFF")),
+                 qPrintable(message->text()));
+        control<QCheckBox>("knockOutCheck")->setChecked(true);
+        QCOMPARE(message->text(), QString());
     }
 
     // The files are those the command line writes for the same values: byte for byte, and the
@@ -1457,16 +1502,16 @@ private slots:
         auto* paper = control<QComboBox>("paperCombo");
         paper->setCurrentIndex(paper->findData(QStringLiteral("custom")));
         const char* order[] = {
-            "currentRadio",     "seriesRadio",  "seriesRandomRadio", "seriesCountOnRadio",
-            "randomRadio",      "countOnRadio", "startEdit",         "patternEdit",
-            "countEdit",        "seedEdit",     "newSeedButton",     "listRadio",
-            "addCurrentButton", "listEdit",     "heightRadio",       "heightEdit",
-            "scaleRadio",       "scaleCombo",   "prototypeEdit",     "knockOutCheck",
-            "mirrorCheck",      "inkEdit",      "inkButton",         "paperCombo",
-            "paperEdit",        "marginEdit",   "gapEdit",           "labelsCheck",
-            "copiesSpin",       "skipSpin",     "rulerCheck",        "captionCheck",
-            "dpiSpin",          "fitButton",    "actualSizeButton",  "zoomOutButton",
-            "zoomInButton",     "pageView",     "saveButton",        "printButton",
+            "currentRadio",     "seriesRadio",   "seriesRandomRadio", "seriesCountOnRadio",
+            "randomRadio",      "countOnRadio",  "startEdit",         "patternEdit",
+            "countEdit",        "seedEdit",      "newSeedButton",     "listRadio",
+            "addCurrentButton", "listEdit",      "heightRadio",       "heightEdit",
+            "scaleRadio",       "scaleCombo",    "prototypeEdit",     "knockOutCheck",
+            "mirrorCheck",      "inkEdit",       "inkButton",         "paperCombo",
+            "paperEdit",        "marginEdit",    "gapEdit",           "labelsCheck",
+            "copiesSpin",       "skipSpin",      "rulerCheck",        "captionCheck",
+            "dpiSpin",          "zoomFitButton", "zoomNaturalButton", "zoomOutButton",
+            "zoomInButton",     "pageView",      "saveButton",        "printButton",
             "previewButton",    "closeButton"};
         // A group of radio buttons is one stop (the arrows move within it), so the buttons
         // are checked by group; every other control is reached in its place.
@@ -1550,6 +1595,96 @@ private slots:
 
     // As opened, the dialog lies on the screen with its preview and buttons in view, and
     // every setting can be scrolled into view whole.
+    // The dialog opens beside the window whose number it takes, on the side with more room, and
+    // covers that window only where the screen has no room for even its least width: the next
+    // number is composed there while the dialog shows it.
+    void opensBesideTheWindowItFollows_data() {
+        QTest::addColumn<bool>("eight");
+        QTest::addColumn<int>("place"); // -1 at the screen's left edge, 0 centred, 1 at its right
+        QTest::newRow("the main window at the left") << false << -1;
+        QTest::newRow("the main window centred") << false << 0;
+        QTest::newRow("the main window at the right") << false << 1;
+        QTest::newRow("the 8-digit window at the left") << true << -1;
+        QTest::newRow("the 8-digit window at the right") << true << 1;
+    }
+    void opensBesideTheWindowItFollows() {
+        QFETCH(bool, eight);
+        QFETCH(int, place);
+        QWidget* window = m_window.get();
+        if (eight) {
+            window = &m_window->eightWindow();
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        const QRect screen = window->screen()->availableGeometry();
+        // Lower than the screen's top, so that lining the tops up shows.
+        const int top =
+            screen.top() + std::max(0, screen.height() - window->frameGeometry().height()) / 3;
+        const int left = place < 0   ? screen.left()
+                         : place > 0 ? screen.right() + 1 - window->frameGeometry().width()
+                                     : screen.center().x() - window->frameGeometry().width() / 2;
+        window->move(left, top);
+        QCoreApplication::processEvents();
+        const auto open = [&] {
+            const QRect before = window->frameGeometry();
+            window->findChild<QAction*>(QStringLiteral("printExport"))->trigger();
+            QVERIFY(dialog().isVisible());
+            QCOMPARE(window->frameGeometry(), before);
+        };
+        const auto checkBeside = [&] {
+            const QRect other = window->frameGeometry();
+            const QRect frame = dialog().frameGeometry();
+            const QString where = QStringLiteral("dialog %1,%2 %3x%4 beside %5,%6 %7x%8 on %9x%10")
+                                      .arg(frame.x())
+                                      .arg(frame.y())
+                                      .arg(frame.width())
+                                      .arg(frame.height())
+                                      .arg(other.x())
+                                      .arg(other.y())
+                                      .arg(other.width())
+                                      .arg(other.height())
+                                      .arg(screen.width())
+                                      .arg(screen.height());
+            QVERIFY2(screen.contains(frame), qPrintable(where));
+            QVERIFY2(frame.top() == std::min(other.top(), screen.bottom() + 1 - frame.height()),
+                     qPrintable(where));
+            const int right = screen.right() - other.right();
+            const int leftRoom = other.left() - screen.left();
+            const int room = std::max(right, leftRoom);
+            const int wanted = dialog().sizeHint().width() + frame.width() - dialog().width();
+            const bool onRight = frame.center().x() > other.center().x();
+            QVERIFY2(onRight == (right >= leftRoom || right >= wanted), qPrintable(where));
+            const int covered = frame.intersected(other).width();
+            QVERIFY2(frame.width() <= std::max(wanted, room), qPrintable(where));
+            if (covered > 0) {
+                // Only by what its least width lacks, at the screen's edge on the roomier side.
+                QVERIFY2(covered == std::min(other.width(), frame.width() - room),
+                         qPrintable(where +
+                                    QStringLiteral(" covered %1 room %2").arg(covered).arg(room)));
+                QVERIFY2(onRight ? frame.right() == screen.right() : frame.left() == screen.left(),
+                         qPrintable(where));
+                const QSize now = dialog().size();
+                dialog().resize(now.width() - 1, now.height());
+                QCOMPARE(dialog().size(), now);
+            } else {
+                QVERIFY2(frame.width() >= std::min(wanted, room) && frame.width() <= room,
+                         qPrintable(where));
+                QVERIFY2(onRight ? frame.left() == other.right() + 1
+                                 : frame.right() == other.left() - 1,
+                         qPrintable(where));
+            }
+        };
+        open();
+        checkBeside();
+        // Opened again after the window moved, it is beside the window again.
+        dialog().reject();
+        window->move(
+            place < 0 ? screen.right() + 1 - window->frameGeometry().width() : screen.left(), top);
+        QCoreApplication::processEvents();
+        open();
+        checkBeside();
+    }
+
     void fitsTheScreen() {
         openWith(QStringLiteral("123"));
         auto* paper = control<QComboBox>("paperCombo");

@@ -19,6 +19,7 @@
 // What a row of a table does to the preview.
 using PreviewAct = std::function<void(vagonum::ui::SheetPreview&)>;
 Q_DECLARE_METATYPE(PreviewAct)
+Q_DECLARE_METATYPE(vagonum::Sheet)
 
 namespace vagonum::ui {
 namespace {
@@ -462,8 +463,8 @@ private slots:
 
     void buttonsAndKeysChooseTheZoom() {
         SheetPreview& preview = open();
-        auto* fit = preview.findChild<QToolButton*>(QStringLiteral("fitButton"));
-        auto* natural = preview.findChild<QToolButton*>(QStringLiteral("actualSizeButton"));
+        auto* fit = preview.findChild<QToolButton*>(QStringLiteral("zoomFitButton"));
+        auto* natural = preview.findChild<QToolButton*>(QStringLiteral("zoomNaturalButton"));
         auto* label = preview.findChild<QLabel*>(QStringLiteral("zoomLabel"));
         QCOMPARE(fit->text(), QStringLiteral("По размеру листа"));
         QCOMPARE(natural->text(), QStringLiteral("Натуральный размер"));
@@ -512,6 +513,48 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("125\u00A0%"));
     }
 
+    // The natural size shows the first decal whole, wherever it is on the page, and no more of
+    // the page before it than a few millimetres; a page that fits the view is shown whole.
+    void naturalSizeOpensOnTheDecals_data() {
+        QTest::addColumn<Sheet>("sheet");
+        QTest::newRow("a full A4") << sheetOf(40);
+        SheetOptions skipped;
+        skipped.paper = defaultPaper();
+        skipped.skip = 250;
+        QTest::newRow("places skipped past the middle")
+            << *layOutSheet({u"2201234", u"6041235"}, DecalSize::direct(kH0), DecalStyle{}, skipped)
+                    .sheet;
+        QTest::newRow("a decal's own page") << sheetOf(1, std::nullopt);
+    }
+    void naturalSizeOpensOnTheDecals() {
+        QFETCH(Sheet, sheet);
+        SheetPreview& preview = open();
+        preview.showSheet(sheet);
+        settle();
+        preview.showActualSize();
+        settle();
+        const PlacedDecal& first = sheet.pages.front().decals.front();
+        const QRectF viewport = QRectF(viewportOf(preview)->rect());
+        const QPointF from = *preview.pageAt(viewport.topLeft());
+        const QPointF to = *preview.pageAt(viewport.bottomRight());
+        const QRectF seen(from, to);
+        const QRectF decal(first.left, first.top, first.width, first.height);
+        QVERIFY2(seen.contains(decal), qPrintable(QStringLiteral("%1,%2 to %3,%4")
+                                                      .arg(from.x())
+                                                      .arg(from.y())
+                                                      .arg(to.x())
+                                                      .arg(to.y())));
+        // The border kept around the page, and a pixel's rounding.
+        const double slack = (SheetPreview::kBorder + 1) / preview.pixelsPerMm();
+        // More of the page before the decal only where the view shows the page to its edge.
+        const Page& page = sheet.pages.front();
+        QVERIFY(first.left - from.x() <= SheetPreview::kNaturalContext + slack || from.x() <= 0 ||
+                to.x() >= page.width);
+        QVERIFY(first.top - from.y() <= SheetPreview::kNaturalContext + slack || from.y() <= 0 ||
+                to.y() >= page.height);
+        QCOMPARE(preview.zoom(), SheetPreview::Zoom::ActualSize);
+    }
+
     // Moved, the preview keeps what stays in view and draws only what comes into it: the image is
     // still the page's, whichever way it moved.
     void scrollingKeepsThePageWhole() {
@@ -544,7 +587,7 @@ private slots:
     // cut short where the view is narrow, and written out where there is room.
     void toolsFitAtEveryWidth() {
         SheetPreview& preview = open();
-        auto* fit = preview.findChild<QToolButton*>(QStringLiteral("fitButton"));
+        auto* fit = preview.findChild<QToolButton*>(QStringLiteral("zoomFitButton"));
         const int least = preview.minimumSizeHint().width();
         QVERIFY(least <= 200);
         for (int width = least; width <= 600; width += 7) {
