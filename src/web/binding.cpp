@@ -207,18 +207,6 @@ std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view
     return std::to_string(n) + " " + toUtf8(pluralForm(n, one, few, many));
 }
 
-// A coordinate of the icon's drawing, to a hundredth of a picture pixel: far finer than any icon
-// is shown at.
-void appendCoordinate(std::string& out, double value) {
-    out += formatDecimal(value, 2, '.');
-}
-
-void appendIconPoint(std::string& out, Point p) {
-    appendCoordinate(out, p.x);
-    out += ' ';
-    appendCoordinate(out, p.y);
-}
-
 } // namespace
 
 /// What each window of the page with a number picture has: the picture in the colours its invert
@@ -825,37 +813,10 @@ std::string iconSvg() {
     // Square, with the cell in its middle.
     const double left = (height - cell.width()) / 2.0;
     std::string path;
+    const Placement shifted{1, 1, left, 0};
     for (const Contour& contour : glyphOutline(digit).contours) {
-        for (std::size_t i = 0; i < contour.size(); ++i) {
-            const Edge& edge = contour[i];
-            const auto shifted = [left](Point p) { return Point{p.x + left, p.y}; };
-            if (i == 0) {
-                path += 'M';
-                appendIconPoint(path, shifted(edge.from));
-            }
-            if (edge.kind == Edge::Kind::Line) {
-                path += 'L';
-                appendIconPoint(path, shifted(edge.to));
-                continue;
-            }
-            // An arc of half a turn has two centres on its chord; in quarters it has one.
-            const double sweep = edge.endAngle - edge.startAngle;
-            const int pieces = std::max(
-                1, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9)));
-            for (int k = 1; k <= pieces; ++k) {
-                const double angle = edge.startAngle + sweep * k / pieces;
-                path += 'A';
-                appendCoordinate(path, edge.radius);
-                path += ' ';
-                appendCoordinate(path, edge.radius);
-                path += sweep > 0 ? " 0 0 1 " : " 0 0 0 ";
-                appendIconPoint(
-                    path, k == pieces ? shifted(edge.to)
-                                      : shifted({edge.centre.x + edge.radius * std::cos(angle),
-                                                 edge.centre.y + edge.radius * std::sin(angle)}));
-            }
-        }
-        path += 'Z';
+        // To a hundredth of a picture pixel: far finer than any icon is shown at.
+        appendSvgContour(path, contour, shifted, 2);
     }
     const std::string side = std::to_string(height);
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + side + " " + side +

@@ -59,7 +59,7 @@ void appendPoint(std::string& out, Point p, int decimals = 3) {
 // arc then lies within a micrometre of its own, whatever the size of the digits.
 constexpr int kOutlineDecimals = 4;
 
-void appendArc(std::string& out, const Edge& arc) {
+void appendArc(std::string& out, const Edge& arc, int decimals) {
     constexpr double kQuarter = std::numbers::pi / 2;
     const double sweep = arc.endAngle - arc.startAngle;
     // The slack keeps a half turn that rounding made a hair longer at two pieces.
@@ -69,33 +69,16 @@ void appendArc(std::string& out, const Edge& arc) {
     for (int k = 1; k <= pieces; ++k) {
         const double angle = arc.startAngle + sweep * k / pieces;
         out += 'A';
-        appendNumber(out, arc.radius, kOutlineDecimals);
+        appendNumber(out, arc.radius, decimals);
         out += ' ';
-        appendNumber(out, arc.radius, kOutlineDecimals);
+        appendNumber(out, arc.radius, decimals);
         out += flags;
         appendPoint(out,
                     k == pieces ? arc.to
                                 : Point{arc.centre.x + arc.radius * std::cos(angle),
                                         arc.centre.y + arc.radius * std::sin(angle)},
-                    kOutlineDecimals);
+                    decimals);
     }
-}
-
-void appendContour(std::string& out, const Contour& contour, const Placement& placement) {
-    for (std::size_t i = 0; i < contour.size(); ++i) {
-        const Edge edge = placed(contour[i], placement);
-        if (i == 0) {
-            out += 'M';
-            appendPoint(out, edge.from, kOutlineDecimals);
-        }
-        if (edge.kind == Edge::Kind::Line) {
-            out += 'L';
-            appendPoint(out, edge.to, kOutlineDecimals);
-        } else {
-            appendArc(out, edge);
-        }
-    }
-    out += 'Z';
 }
 
 void appendRectangle(std::string& out, double left, double top, double width, double height) {
@@ -130,6 +113,24 @@ void appendEscaped(std::string& out, std::u16string_view text) {
 
 } // namespace
 
+void appendSvgContour(std::string& out, const Contour& contour, const Placement& placement,
+                      int decimals) {
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+        const Edge edge = placed(contour[i], placement);
+        if (i == 0) {
+            out += 'M';
+            appendPoint(out, edge.from, decimals);
+        }
+        if (edge.kind == Edge::Kind::Line) {
+            out += 'L';
+            appendPoint(out, edge.to, decimals);
+        } else {
+            appendArc(out, edge, decimals);
+        }
+    }
+    out += 'Z';
+}
+
 std::string sheetPageSvg(const Sheet& sheet, std::size_t index) {
     const Page& page = sheet.pages.at(index);
     std::string out;
@@ -157,7 +158,7 @@ std::string sheetPageSvg(const Sheet& sheet, std::size_t index) {
         }
         if (const std::optional<Outline> outline = numberOutline(decal.number)) {
             for (const Contour& contour : outline->contours) {
-                appendContour(out, contour, decal.placement);
+                appendSvgContour(out, contour, decal.placement, kOutlineDecimals);
             }
         }
         out += "\"/>\n";

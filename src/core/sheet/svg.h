@@ -15,4 +15,11 @@ namespace vagonum {
 /// strokes, clip paths or scripts. `page` must be a page of the sheet.
 std::string sheetPageSvg(const Sheet& sheet, std::size_t page);
 
+/// Appends the SVG path data of `contour` placed by `placement` to `out`: "M", straight lines
+/// ("L") and exact circular arcs ("A", in pieces of at most a quarter turn, so that a renderer
+/// finds each centre where it is), closed by "Z"; coordinates to `decimals` places. The decals of
+/// sheetPageSvg are written by it, to 4 places.
+void appendSvgContour(std::string& out, const Contour& contour, const Placement& placement,
+                      int decimals);
+
 } // namespace vagonum
