@@ -27,7 +27,8 @@ namespace {
 // H0 digits: 200 mm on the wagon at 1:87.
 constexpr double kH0 = 200.0 / 87;
 
-Sheet sheetOf(int count, const std::optional<Paper>& paper = defaultPaper()) {
+// On A4, or with `onPaper` false on a page the size of its decal.
+Sheet sheetOf(int count, bool onPaper = true) {
     std::vector<std::u16string> numbers;
     for (int i = 0; i < count; ++i) {
         // Any seven digits lay out; these differ from decal to decal, so that a part drawn at the
@@ -36,7 +37,9 @@ Sheet sheetOf(int count, const std::optional<Paper>& paper = defaultPaper()) {
                           std::u16string(1, char16_t(u'0' + i / 10 % 10)) + u"17");
     }
     SheetOptions options;
-    options.paper = paper;
+    if (onPaper) {
+        options.paper = defaultPaper();
+    }
     options.labels = true;
     SheetLayout layout = layOutSheet(numbers, DecalSize::direct(kH0), DecalStyle{}, options);
     return layout.sheet.value_or(Sheet{});
@@ -524,7 +527,7 @@ private slots:
         QTest::newRow("places skipped past the middle")
             << *layOutSheet({u"2201234", u"6041235"}, DecalSize::direct(kH0), DecalStyle{}, skipped)
                     .sheet;
-        QTest::newRow("a decal's own page") << sheetOf(1, std::nullopt);
+        QTest::newRow("a decal's own page") << sheetOf(1, false);
     }
     void naturalSizeOpensOnTheDecals() {
         QFETCH(Sheet, sheet);
