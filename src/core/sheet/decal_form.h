@@ -1,0 +1,155 @@
+#pragma once
+
+#include "sheet/sheet_request.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The decal settings as a form of plain values: what each field holds, which fields are open,
+/// which one is marked and why, and the sentences shown beside them. A window or the page passes
+/// each change in and shows what comes back; the form reads the settings with `planSheet`.
+namespace vagonum {
+
+/// How the sheet's page is chosen.
+enum class PaperKind {
+    Named,   ///< a paper of `standardPapers`, by `DecalSettings::paperName`
+    Custom,  ///< `DecalSettings::customPaper`, "WxH" in mm
+    OwnPage, ///< a page the size of the one decal
+};
+
+/// The settings as their fields hold them.
+struct DecalSettings {
+    NumberSource source = NumberSource::Random;
+    bool seriesCountOn = false;
+    std::u16string pattern;
+    std::u16string count = u"20";
+    std::u16string seed;
+    std::u16string start;
+    std::u16string list;
+
+    bool byScale = true;
+    std::u16string height = u"2,3";
+    std::u16string scale = u"H0";
+    std::u16string prototypeHeight = u"200";
+
+    bool knockOut = false;
+    bool mirror = false;
+    std::u16string ink = u"#000000";
+
+    PaperKind paper = PaperKind::Named;
+    std::u16string paperName = u"A4";
+    std::u16string customPaper = u"100x150";
+    std::u16string margin = u"10";
+    std::u16string gap = u"2";
+    bool labels = false;
+    int copies = 1;
+    int skip = 0;
+    bool ruler = true;
+    bool caption = true;
+    int dpi = 1200; ///< the PNG resolution, `kMinDpi` to `kMaxDpi`
+
+    friend bool operator==(const DecalSettings&, const DecalSettings&) = default;
+};
+
+/// The PNG resolution's limits, in whole dots per inch.
+inline constexpr int kMinDpi = 72;
+inline constexpr int kMaxDpi = 9600;
+
+/// A field of the form that can be marked as wrong.
+enum class FormField {
+    Pattern,
+    Count,
+    Seed,
+    Start,
+    List,
+    Height,
+    Scale,
+    PrototypeHeight,
+    Ink,
+    PaperChoice, ///< the choice of paper, for a named paper or the decal's own page
+    PaperSize,   ///< the custom paper's size
+    Margin,
+    Gap,
+    Copies,
+    Skip,
+};
+
+/// How a sentence under the preview is shown.
+enum class Tone { Plain, Warning, Error };
+
+struct FormMessage {
+    std::u16string text;
+    Tone tone = Tone::Plain;
+
+    friend bool operator==(const FormMessage&, const FormMessage&) = default;
+};
+
+/// The decal form. It is made with the default settings and no current number.
+class DecalForm {
+public:
+    /// Takes the settings as the fields now hold them and reads them again when they differ from
+    /// the last ones; true when the plan was made anew.
+    bool update(const DecalSettings& settings);
+    /// Takes the working number (seven digits, or eight of the 8-digit numbering, complete or
+    /// not) and its template line (empty for an 8-digit number) and reads the settings again;
+    /// true when the plan was made anew.
+    bool setNumber(std::u16string_view current, std::u16string_view templ);
+
+    const DecalSettings& settings() const { return m_settings; }
+    const std::u16string& current() const { return m_current; }
+    const std::u16string& templ() const { return m_templ; }
+    /// What `planSheet` is given for the settings and the working number. A decal's own page
+    /// leaves the copies, the skip, the ruler and the caption at their defaults, so that the
+    /// sheet's settings stay for when a paper is chosen again.
+    SheetRequest request() const;
+    /// What the settings give.
+    const SheetPlan& plan() const { return m_plan; }
+
+    /// The size line: "Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек", or
+    /// "Высота цифр: —" while the size settings are wrong.
+    std::u16string sizeLine() const;
+    /// The count line: "40 наклеек (20 номеров) на 2 листах (показан первый)"; empty without a
+    /// sheet.
+    std::u16string countLine() const;
+    /// Whether `field` is marked as the one at fault.
+    bool isMarked(FormField field) const;
+    /// Why `field` is marked; empty when it is not.
+    std::u16string reason(FormField field) const;
+
+    /// Where each line of the list starts, as `readNumberList` ends its lines; one place is one
+    /// UTF-16 unit, as in the list's field.
+    const std::vector<std::size_t>& lineStarts() const { return m_lineStarts; }
+    /// The line of the list (from 1) that place `position` is on; the last line past the end.
+    std::size_t lineOf(std::size_t position) const;
+    /// The text of the list's line `line` (from 1) without its end; empty past the last line.
+    std::u16string_view lineText(std::size_t line) const;
+    /// What is wrong with the list's line `line` (from 1), naming the number or the text at
+    /// fault rather than the whole line, as an error when it is not printed and a warning when it
+    /// is; nothing for a line that is right.
+    std::optional<FormMessage> lineTrouble(std::size_t line) const;
+    /// The lines of the list that are not printed, in order.
+    std::vector<std::size_t> faultyLines() const;
+    /// Why there is no sheet: for a list with several faulty lines one sentence naming them all,
+    /// otherwise the plan's own sentence; empty with a sheet.
+    std::u16string errorSentence() const;
+
+    /// What to show under the preview: what is wrong with the list's line `editedLine` while the
+    /// list is being edited, else why there is no sheet, else `note` (the outcome of the last save
+    /// or print) when it has a text, else the warnings.
+    FormMessage status(std::optional<std::size_t> editedLine, const FormMessage& note) const;
+
+private:
+    bool replan();
+
+    DecalSettings m_settings;
+    std::u16string m_current;
+    std::u16string m_templ;
+    std::vector<std::size_t> m_lineStarts{0};
+    std::optional<SheetRequest> m_planned;
+    SheetPlan m_plan;
+};
+
+} // namespace vagonum
