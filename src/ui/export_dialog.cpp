@@ -71,20 +71,6 @@ namespace {
 const QString kCustomPaper = QStringLiteral("custom");
 const QString kOwnPage = QStringLiteral("own");
 
-// A number the dialog can print as it stands: seven digits, or eight of the 8-digit numbering.
-bool isComplete(std::u16string_view number) {
-    return isSevenDigits(number) || isEightDigits(number);
-}
-
-// The pattern of the series of the number the main window or the 8-digit window shows, as the
-// dialog writes it ("220-???4", "5565???-?"); empty when it has none.
-std::u16string seriesOfNumber(std::u16string_view number, std::u16string_view templ) {
-    if (isEightDigits(number)) {
-        return eightSeriesPattern(number);
-    }
-    return dashed(seriesPattern(number, templ));
-}
-
 QLabel* buddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
@@ -625,12 +611,10 @@ void ExportDialog::connectEvents() {
         if (!on) {
             return;
         }
-        // Picking how the series is chosen chooses the series.
-        if (m_ui.seriesRadio->isEnabled() && !m_ui.seriesRadio->isChecked()) {
-            m_ui.seriesRadio->setChecked(true);
-        } else {
-            replan();
-        }
+        m_form.update(settings());
+        m_form.pickSeriesMode(m_ui.seriesCountOnRadio->isChecked());
+        showChoices();
+        replan();
     });
     for (QLineEdit* edit :
          {m_ui.patternEdit, m_ui.countEdit, m_ui.seedEdit, m_ui.startEdit, m_ui.heightEdit,
@@ -660,37 +644,23 @@ void ExportDialog::connectEvents() {
             [this] { m_ui.seedEdit->setText(randomSeedText()); });
     connect(m_ui.addCurrentButton, &QPushButton::clicked, this, &ExportDialog::addCurrentToList);
     connect(m_ui.inkButton, &QPushButton::clicked, this, &ExportDialog::chooseInk);
-    // Typing into a field of one way of choosing the numbers chooses them that way.
-    connect(m_ui.startEdit, &QLineEdit::textEdited, this,
-            [this] { m_ui.countOnRadio->setChecked(true); });
-    connect(m_ui.seedEdit, &QLineEdit::textEdited, this, [this] {
-        if (m_ui.seriesRadio->isChecked()) {
-            m_ui.seriesRandomRadio->setChecked(true);
-        } else {
-            m_ui.randomRadio->setChecked(true);
-        }
-    });
-    connect(m_ui.patternEdit, &QLineEdit::textEdited, this, [this] {
-        if (!m_ui.countOnRadio->isChecked()) {
-            m_ui.randomRadio->setChecked(true);
-        }
-    });
-    connect(m_ui.countEdit, &QLineEdit::textEdited, this, [this] {
-        if (!m_ui.countOnRadio->isChecked() && !m_ui.seriesRadio->isChecked()) {
-            m_ui.randomRadio->setChecked(true);
-        }
-    });
-    connect(m_ui.heightEdit, &QLineEdit::textEdited, this,
-            [this] { m_ui.heightRadio->setChecked(true); });
-    connect(m_ui.prototypeEdit, &QLineEdit::textEdited, this,
-            [this] { m_ui.scaleRadio->setChecked(true); });
-    connect(m_ui.scaleCombo, &QComboBox::textActivated, this,
-            [this] { m_ui.scaleRadio->setChecked(true); });
-    connect(m_ui.scaleCombo->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { m_ui.scaleRadio->setChecked(true); });
+    // Typing into a field may choose what it belongs to; the choice is the form's.
+    const std::pair<QLineEdit*, FormField> typedFields[] = {
+        {m_ui.startEdit, FormField::Start},
+        {m_ui.seedEdit, FormField::Seed},
+        {m_ui.patternEdit, FormField::Pattern},
+        {m_ui.countEdit, FormField::Count},
+        {m_ui.heightEdit, FormField::Height},
+        {m_ui.prototypeEdit, FormField::PrototypeHeight},
+        {m_ui.scaleCombo->lineEdit(), FormField::Scale},
+    };
+    for (const auto& [edit, field] : typedFields) {
+        connect(edit, &QLineEdit::textEdited, this, [this, field = field] { typed(field); });
+    }
+    connect(m_ui.scaleCombo, &QComboBox::textActivated, this, [this] { typed(FormField::Scale); });
     connect(m_ui.listEdit, &QPlainTextEdit::textChanged, this, [this] {
         if (m_ui.listEdit->hasFocus()) {
-            m_ui.listRadio->setChecked(true);
+            typed(FormField::List);
         }
     });
     connect(m_ui.listEdit, &QPlainTextEdit::cursorPositionChanged, this, &ExportDialog::showStatus);
@@ -845,24 +815,9 @@ void ExportDialog::openFor(const std::u16string& number, const std::u16string& t
         activateWindow();
         return;
     }
-    m_filledPattern = m_ui.patternEdit->text();
-    m_filledStart = m_ui.startEdit->text();
-    {
-        const QSignalBlocker sources(m_ui.sourceGroup);
-        const QSignalBlocker knockOut(m_ui.knockOutCheck);
-        takeNumber(number, templ);
-        if (!seriesOfNumber(number, templ).empty()) {
-            m_ui.seriesRadio->setChecked(true);
-        } else if (isComplete(number)) {
-            m_ui.currentRadio->setChecked(true);
-        } else if (m_ui.currentRadio->isChecked() || m_ui.seriesRadio->isChecked()) {
-            m_ui.randomRadio->setChecked(true);
-        }
-        if (!m_opened) {
-            m_ui.knockOutCheck->setChecked(inverted);
-        }
-    }
-    m_opened = true;
+    m_form.update(settings());
+    m_form.openWith(number, templ, inverted);
+    showChoices();
     replan();
     if (!m_sized) {
         fitScreen();
@@ -880,36 +835,57 @@ void ExportDialog::openFor(const std::u16string& number, const std::u16string& t
 }
 
 void ExportDialog::followNumber(const std::u16string& number, const std::u16string& templ) {
-    takeNumber(number, templ);
+    m_form.update(settings());
+    m_form.followNumber(number, templ);
+    showChoices();
     replan();
 }
 
 void ExportDialog::followMainWindowAgain(const std::u16string& number,
                                          const std::u16string& templ) {
     followNumber(number, templ);
-    const QString current =
-        isComplete(number) ? toQString(writtenNumber(number)) : QStringLiteral("ещё не набран");
-    showNote(QStringLiteral("Окно 8-значных номеров закрыто: текущим снова стал номер главного "
-                            "окна (%1).")
-                 .arg(current),
-             Tone::Plain);
+    showNote(toQString(m_form.mainWindowAgainNote()), Tone::Plain);
 }
 
-void ExportDialog::takeNumber(const std::u16string& number, const std::u16string& templ) {
-    m_current = number;
-    m_templ = templ;
-    const std::u16string series = seriesOfNumber(number, templ);
-    const QString pattern = series.empty() ? toQString(templ) : toQString(series);
-    const QString start = isComplete(number) ? toQString(writtenNumber(number)) : QString();
-    const QSignalBlocker patternBlocker(m_ui.patternEdit);
-    const QSignalBlocker startBlocker(m_ui.startEdit);
-    if (m_ui.patternEdit->text() == m_filledPattern) {
-        m_ui.patternEdit->setText(pattern);
-        m_filledPattern = pattern;
+void ExportDialog::typed(FormField field) {
+    m_form.update(settings());
+    const DecalSettings before = m_form.settings();
+    m_form.typed(field);
+    if (m_form.settings() != before) {
+        showChoices();
+        replan();
     }
-    if (m_ui.startEdit->text() == m_filledStart) {
-        m_ui.startEdit->setText(start);
-        m_filledStart = start;
+}
+
+void ExportDialog::showChoices() {
+    // A copy: nothing shown here may read the settings back before all are shown.
+    const DecalSettings wanted = m_form.settings();
+    // A group tells of its buttons' toggles whatever their own signals do.
+    const QSignalBlocker sources(m_ui.sourceGroup);
+    const QSignalBlocker series(m_ui.seriesGroup);
+    const auto setText = [](QLineEdit* edit, const std::u16string& text) {
+        const QString shown = toQString(text);
+        if (edit->text() != shown) {
+            const QSignalBlocker blocker(edit);
+            edit->setText(shown);
+        }
+    };
+    setText(m_ui.patternEdit, wanted.pattern);
+    setText(m_ui.startEdit, wanted.start);
+    const auto check = [](QAbstractButton* button, bool on) {
+        if (on && !button->isChecked()) {
+            const QSignalBlocker blocker(button);
+            button->setChecked(true);
+        }
+    };
+    check(m_ui.sourceGroup->button(static_cast<int>(wanted.source)), true);
+    check(m_ui.seriesCountOnRadio, wanted.seriesCountOn);
+    check(m_ui.seriesRandomRadio, !wanted.seriesCountOn);
+    check(m_ui.scaleRadio, wanted.byScale);
+    check(m_ui.heightRadio, !wanted.byScale);
+    if (m_ui.knockOutCheck->isChecked() != wanted.knockOut) {
+        const QSignalBlocker blocker(m_ui.knockOutCheck);
+        m_ui.knockOutCheck->setChecked(wanted.knockOut);
     }
 }
 
@@ -999,13 +975,12 @@ DecalSettings ExportDialog::settings() const {
 void ExportDialog::replan(bool sheetChanged) {
     // The settings the plan was made of give it again: opening the dialog, which plans what it
     // was made with, does not lay out and draw a long list twice.
-    const bool renumbered = m_form.setNumber(m_current, m_templ);
-    const bool same = !m_form.update(settings()) && !renumbered;
+    m_form.update(settings());
+    const bool same = !m_form.replan();
     m_note = {};
-    const QString current = isComplete(m_current) ? toQString(writtenNumber(m_current))
-                                                  : QStringLiteral("ещё не набран");
-    m_ui.currentRadio->setText(QStringLiteral("&Текущий номер: %1").arg(current));
-    const std::u16string series = seriesOfNumber(m_current, m_templ);
+    m_ui.currentRadio->setText(
+        QStringLiteral("&Текущий номер: %1").arg(toQString(m_form.currentText())));
+    const std::u16string series = m_form.seriesText();
     m_ui.seriesRadio->setText(
         series.empty() ? QStringLiteral("Серия &этого вагона")
                        : QStringLiteral("Серия &этого вагона: %1").arg(toQString(series)));
@@ -1028,21 +1003,23 @@ void ExportDialog::replan(bool sheetChanged) {
 }
 
 void ExportDialog::enableFields() {
-    const bool complete = isComplete(m_current);
-    m_ui.currentRadio->setEnabled(complete || m_ui.currentRadio->isChecked());
-    const bool series =
-        !seriesOfNumber(m_current, m_templ).empty() || m_ui.seriesRadio->isChecked();
-    m_ui.seriesRadio->setEnabled(series);
-    m_ui.seriesRandomRadio->setEnabled(series);
-    m_ui.seriesCountOnRadio->setEnabled(series);
-    m_ui.addCurrentButton->setEnabled(complete);
-    const QString paper = m_ui.paperCombo->currentData().toString();
-    const bool sheet = paper != kOwnPage;
-    m_ui.paperEdit->setEnabled(paper == kCustomPaper);
-    for (QWidget* field : std::initializer_list<QWidget*>{
-             m_ui.marginEdit, m_ui.gapEdit, m_ui.labelsCheck, m_ui.copiesSpin, m_ui.skipSpin,
-             m_ui.rulerCheck, m_ui.captionCheck}) {
-        field->setEnabled(sheet);
+    const std::pair<QWidget*, FormControl> controls[] = {
+        {m_ui.currentRadio, FormControl::CurrentSource},
+        {m_ui.seriesRadio, FormControl::SeriesSource},
+        {m_ui.seriesRandomRadio, FormControl::SeriesSource},
+        {m_ui.seriesCountOnRadio, FormControl::SeriesSource},
+        {m_ui.addCurrentButton, FormControl::AddCurrent},
+        {m_ui.paperEdit, FormControl::PaperSize},
+        {m_ui.marginEdit, FormControl::Margin},
+        {m_ui.gapEdit, FormControl::Gap},
+        {m_ui.labelsCheck, FormControl::Labels},
+        {m_ui.copiesSpin, FormControl::Copies},
+        {m_ui.skipSpin, FormControl::Skip},
+        {m_ui.rulerCheck, FormControl::Ruler},
+        {m_ui.captionCheck, FormControl::Caption},
+    };
+    for (const auto& [control, which] : controls) {
+        control->setEnabled(m_form.isEnabled(which));
     }
 }
 
@@ -1151,7 +1128,7 @@ void ExportDialog::chooseInk() {
 }
 
 void ExportDialog::addCurrentToList() {
-    if (!isComplete(m_current)) {
+    if (!m_form.isEnabled(FormControl::AddCurrent)) {
         return;
     }
     QTextCursor cursor(m_ui.listEdit->document());
@@ -1160,7 +1137,7 @@ void ExportDialog::addCurrentToList() {
     // Appended as typed, so that Undo in the list takes it back.
     cursor.insertText(
         (text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) +
-        toQString(writtenNumber(m_current)));
+        toQString(m_form.currentText()));
     m_ui.listEdit->setTextCursor(cursor);
     m_ui.listEdit->ensureCursorVisible();
     m_ui.listRadio->setChecked(true);

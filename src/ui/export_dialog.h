@@ -181,9 +181,12 @@ private:
     void replan(bool sheetChanged = true);
     /// The settings as the fields hold them.
     DecalSettings settings() const;
-    /// Takes a new current number and template and fills in the pattern and start that follow
-    /// them, where the user has not typed their own.
-    void takeNumber(const std::u16string& number, const std::u16string& templ);
+    /// Lets the form choose what typing into `field` chooses, and shows its choice.
+    void typed(FormField field);
+    /// Shows the choices the form made itself: the pattern and start it filled in, the numbers'
+    /// source, how the series and the size are chosen, and the knock-out; with the fields'
+    /// signals blocked, so the caller reads the settings again.
+    void showChoices();
     void showSize();
     void showCount();
     /// Marks the list's lines that the plan marks: all of them when they are few, else those in
@@ -211,12 +214,6 @@ private:
     Controls m_ui;
     QScrollArea* m_settingsArea = nullptr;
     bool m_sized = false;
-    bool m_opened = false;
-    std::u16string m_current;
-    std::u16string m_templ;
-    // What the dialog itself last put into the pattern and start fields.
-    QString m_filledPattern;
-    QString m_filledStart;
     // The lines (from 1) among which the list's marks were last put.
     int m_markedFrom = 1;
     int m_markedTo = 0;

@@ -38,21 +38,141 @@ std::vector<std::size_t> lineStartsOf(std::u16string_view text) {
     return starts;
 }
 
+// A number that can be printed as it stands: seven digits, or eight of the 8-digit numbering.
+bool isComplete(std::u16string_view number) {
+    return isSevenDigits(number) || isEightDigits(number);
+}
+
 } // namespace
 
-bool DecalForm::update(const DecalSettings& settings) {
-    const bool listChanged = !m_planned || settings.list != m_settings.list;
+void DecalForm::update(const DecalSettings& settings) {
+    const bool listChanged = settings.list != m_settings.list;
     m_settings = settings;
     if (listChanged) {
         m_lineStarts = lineStartsOf(m_settings.list);
     }
-    return replan();
 }
 
-bool DecalForm::setNumber(std::u16string_view current, std::u16string_view templ) {
+void DecalForm::followNumber(std::u16string_view current, std::u16string_view templ) {
+    takeNumber(current, templ);
+}
+
+void DecalForm::openWith(std::u16string_view current, std::u16string_view templ, bool inverted) {
+    m_filledPattern = m_settings.pattern;
+    m_filledStart = m_settings.start;
+    takeNumber(current, templ);
+    NumberSource& source = m_settings.source;
+    if (!seriesText().empty()) {
+        source = NumberSource::Series;
+    } else if (isComplete(m_current)) {
+        source = NumberSource::Current;
+    } else if (source == NumberSource::Current || source == NumberSource::Series) {
+        source = NumberSource::Random;
+    }
+    if (!m_opened) {
+        m_settings.knockOut = inverted;
+        m_opened = true;
+    }
+}
+
+void DecalForm::takeNumber(std::u16string_view current, std::u16string_view templ) {
     m_current = current;
     m_templ = templ;
-    return replan();
+    const std::u16string series = seriesText();
+    const std::u16string pattern = series.empty() ? m_templ : series;
+    const std::u16string start = isComplete(m_current) ? writtenNumber(m_current) : u"";
+    // A pattern or start the user typed is theirs, and stays.
+    if (m_settings.pattern == m_filledPattern) {
+        m_settings.pattern = pattern;
+        m_filledPattern = pattern;
+    }
+    if (m_settings.start == m_filledStart) {
+        m_settings.start = start;
+        m_filledStart = start;
+    }
+}
+
+void DecalForm::typed(FormField field) {
+    NumberSource& source = m_settings.source;
+    switch (field) {
+    case FormField::Start:
+        source = NumberSource::CountOn;
+        break;
+    case FormField::Seed:
+        if (source == NumberSource::Series) {
+            m_settings.seriesCountOn = false;
+        } else {
+            source = NumberSource::Random;
+        }
+        break;
+    case FormField::Pattern:
+        if (source != NumberSource::CountOn) {
+            source = NumberSource::Random;
+        }
+        break;
+    case FormField::Count:
+        if (source != NumberSource::CountOn && source != NumberSource::Series) {
+            source = NumberSource::Random;
+        }
+        break;
+    case FormField::List:
+        source = NumberSource::List;
+        break;
+    case FormField::Height:
+        m_settings.byScale = false;
+        break;
+    case FormField::Scale:
+    case FormField::PrototypeHeight:
+        m_settings.byScale = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void DecalForm::pickSeriesMode(bool countOn) {
+    m_settings.seriesCountOn = countOn;
+    if (isEnabled(FormControl::SeriesSource)) {
+        m_settings.source = NumberSource::Series;
+    }
+}
+
+std::u16string DecalForm::currentText() const {
+    return isComplete(m_current) ? writtenNumber(m_current) : u"ещё не набран";
+}
+
+std::u16string DecalForm::seriesText() const {
+    if (isEightDigits(m_current)) {
+        return eightSeriesPattern(m_current);
+    }
+    return dashed(seriesPattern(m_current, m_templ));
+}
+
+bool DecalForm::isEnabled(FormControl control) const {
+    switch (control) {
+    case FormControl::CurrentSource:
+        return isComplete(m_current) || m_settings.source == NumberSource::Current;
+    case FormControl::SeriesSource:
+        return !seriesText().empty() || m_settings.source == NumberSource::Series;
+    case FormControl::AddCurrent:
+        return isComplete(m_current);
+    case FormControl::PaperSize:
+        return m_settings.paper == PaperKind::Custom;
+    case FormControl::Margin:
+    case FormControl::Gap:
+    case FormControl::Labels:
+    case FormControl::Copies:
+    case FormControl::Skip:
+    case FormControl::Ruler:
+    case FormControl::Caption:
+        return m_settings.paper != PaperKind::OwnPage;
+    }
+    return false;
+}
+
+std::u16string DecalForm::mainWindowAgainNote() const {
+    return u"Окно 8-значных номеров закрыто: текущим снова стал номер главного окна (" +
+           currentText() + u").";
 }
 
 bool DecalForm::replan() {

@@ -77,6 +77,21 @@ enum class FormField {
     Skip,
 };
 
+/// A control of the form that may be closed.
+enum class FormControl {
+    CurrentSource, ///< the choice of the working number alone
+    SeriesSource,  ///< the choice of the working number's series, and how it is chosen
+    AddCurrent,    ///< adding the working number to the list
+    PaperSize,
+    Margin,
+    Gap,
+    Labels,
+    Copies,
+    Skip,
+    Ruler,
+    Caption,
+};
+
 /// How a sentence under the preview is shown.
 enum class Tone { Plain, Warning, Error };
 
@@ -87,16 +102,35 @@ struct FormMessage {
     friend bool operator==(const FormMessage&, const FormMessage&) = default;
 };
 
-/// The decal form. It is made with the default settings and no current number.
+/// The decal form. It is made with the default settings and no working number. Its changes are
+/// read by `replan`; the plan, the sentences and the marks are those of the last `replan`.
 class DecalForm {
 public:
-    /// Takes the settings as the fields now hold them and reads them again when they differ from
-    /// the last ones; true when the plan was made anew.
-    bool update(const DecalSettings& settings);
+    /// Takes the settings as the fields now hold them.
+    void update(const DecalSettings& settings);
     /// Takes the working number (seven digits, or eight of the 8-digit numbering, complete or
-    /// not) and its template line (empty for an 8-digit number) and reads the settings again;
+    /// not) and its template line (empty for an 8-digit number), and fills in the pattern and the
+    /// start that follow it where they hold what the form itself filled in last: the pattern of
+    /// the number's series (`seriesText`), else the template; the number as the start when it is
+    /// complete, else nothing.
+    void followNumber(std::u16string_view current, std::u16string_view templ);
+    /// Takes the number of a window that opens the form anew, as `followNumber` does, with
+    /// whatever the pattern and the start hold counting as filled in by the form. The numbers
+    /// are then chosen from the number's series when it has one, else the number alone when it
+    /// is complete, else at random from the template when the number or its series was chosen.
+    /// On the form's first opening the knock-out follows `inverted`, the picture's colours.
+    void openWith(std::u16string_view current, std::u16string_view templ, bool inverted);
+    /// Typing into `field` chooses what the field belongs to: the start counts on, the seed
+    /// picks at random (within the series when it is chosen), the pattern and the count choose
+    /// the template's numbers unless its numbers counted on (or, for the count, the series) are
+    /// chosen, the list chooses the list, the height the size by height, the scale and the
+    /// prototype's height the size by scale. Other fields choose nothing.
+    void typed(FormField field);
+    /// Picks how the series is chosen, which chooses the series when it can be chosen.
+    void pickSeriesMode(bool countOn);
+    /// Reads the settings and the working number again when they changed since the last time;
     /// true when the plan was made anew.
-    bool setNumber(std::u16string_view current, std::u16string_view templ);
+    bool replan();
 
     const DecalSettings& settings() const { return m_settings; }
     const std::u16string& current() const { return m_current; }
@@ -107,6 +141,20 @@ public:
     SheetRequest request() const;
     /// What the settings give.
     const SheetPlan& plan() const { return m_plan; }
+
+    /// The working number as the form writes it ("220-1234", "5565013-9"), or "ещё не набран".
+    std::u16string currentText() const;
+    /// The pattern of the working number's series as the form writes it ("220-???4",
+    /// "5565???-?"); empty when it has none.
+    std::u16string seriesText() const;
+    /// Whether `control` is open: the working number alone while it is complete or chosen, its
+    /// series while it has one or it is chosen, adding it to the list while it is complete, the
+    /// paper's size for a custom paper, and the sheet's settings unless the page is the decal's
+    /// own.
+    bool isEnabled(FormControl control) const;
+    /// The note shown once the 8-digit window the form followed has closed and the main window's
+    /// number is the working number again.
+    std::u16string mainWindowAgainNote() const;
 
     /// The size line: "Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек", or
     /// "Высота цифр: —" while the size settings are wrong.
@@ -142,11 +190,15 @@ public:
     FormMessage status(std::optional<std::size_t> editedLine, const FormMessage& note) const;
 
 private:
-    bool replan();
+    void takeNumber(std::u16string_view current, std::u16string_view templ);
 
     DecalSettings m_settings;
     std::u16string m_current;
     std::u16string m_templ;
+    // What the form itself last put into the pattern and start fields.
+    std::u16string m_filledPattern;
+    std::u16string m_filledStart;
+    bool m_opened = false;
     std::vector<std::size_t> m_lineStarts{0};
     std::optional<SheetRequest> m_planned;
     SheetPlan m_plan;

@@ -1,6 +1,7 @@
 #include "sheet/decal_form.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -28,8 +29,9 @@ DecalSettings templateSettings() {
 DecalForm formOf(const DecalSettings& settings, std::u16string_view current = u"2201234",
                  std::u16string_view templ = u"220***Т") {
     DecalForm form;
-    form.setNumber(current, templ);
+    form.followNumber(current, templ);
     form.update(settings);
+    form.replan();
     return form;
 }
 
@@ -254,18 +256,189 @@ TEST(DecalForm, StatusPutsTheSheetsFaultBeforeNotesAndNotesBeforeWarnings) {
 // The form reads the settings again only when they or the working number change.
 TEST(DecalForm, PlansAgainOnlyForAChange) {
     DecalForm form;
-    EXPECT_TRUE(form.setNumber(u"2201234", u"220***Т"));
+    form.followNumber(u"2201234", u"220***Т");
     DecalSettings settings = templateSettings();
-    EXPECT_TRUE(form.update(settings));
-    EXPECT_FALSE(form.update(settings));
-    EXPECT_FALSE(form.setNumber(u"2201234", u"220***Т"));
+    form.update(settings);
+    EXPECT_TRUE(form.replan());
+    EXPECT_FALSE(form.replan());
+    form.update(settings);
+    form.followNumber(u"2201234", u"220***Т");
+    EXPECT_FALSE(form.replan());
     settings.dpi = 600;
-    EXPECT_TRUE(form.update(settings));
-    EXPECT_EQ(form.plan().sheet.has_value(), true);
+    form.update(settings);
+    EXPECT_TRUE(form.replan());
     settings.source = NumberSource::Current;
     form.update(settings);
-    EXPECT_TRUE(form.setNumber(u"2201235", u"220***Т"));
+    form.replan();
+    form.followNumber(u"2201235", u"220***Т");
+    EXPECT_TRUE(form.replan());
     EXPECT_EQ(form.plan().numbers, std::vector<std::u16string>{u"2201235"});
+}
+
+// The pattern and the start follow the working number while they hold what the form put there,
+// and stay once the user typed their own.
+TEST(DecalForm, PrefillsThePatternAndStartFromTheWorkingNumber) {
+    struct Case {
+        std::u16string_view current, templ;
+        std::u16string_view pattern, start, currentText, seriesText;
+    };
+    const Case cases[] = {
+        {u"2001230", u"200***0", u"200-???0", u"200-1230", u"200-1230", u"200-???0"},
+        {u"55650139", u"", u"556??\?\?-?", u"5565013-9", u"5565013-9", u"556??\?\?-?"},
+        // An unfinished number has no series and no start: the template stands for it.
+        {u"200***0", u"200***0", u"200***0", u"", u"ещё не набран", u""},
+        // A complete number its template does not have: no series, but a start.
+        {u"9999999", u"200***0", u"200***0", u"999-9999", u"999-9999", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.current));
+        DecalForm form;
+        form.followNumber(c.current, c.templ);
+        EXPECT_EQ(toUtf8(form.settings().pattern), toUtf8(c.pattern));
+        EXPECT_EQ(toUtf8(form.settings().start), toUtf8(c.start));
+        EXPECT_EQ(toUtf8(form.currentText()), toUtf8(c.currentText));
+        EXPECT_EQ(toUtf8(form.seriesText()), toUtf8(c.seriesText));
+    }
+
+    DecalForm form;
+    form.followNumber(u"2001230", u"200***0");
+    DecalSettings typed = form.settings();
+    typed.pattern = u"220***Т";
+    form.update(typed);
+    form.followNumber(u"2201234", u"220***Т");
+    EXPECT_EQ(form.settings().pattern, u"220***Т");
+    EXPECT_EQ(form.settings().start, u"220-1234");
+    // Opening anew takes whatever the fields hold as the form's own.
+    form.openWith(u"2001230", u"200***0", false);
+    EXPECT_EQ(form.settings().pattern, u"200-???0");
+    EXPECT_EQ(form.settings().start, u"200-1230");
+}
+
+TEST(DecalForm, OpeningChoosesTheNumbersTheWorkingNumberAllows) {
+    struct Case {
+        std::u16string_view current;
+        NumberSource before, after;
+    };
+    const Case cases[] = {
+        {u"2001230", NumberSource::List, NumberSource::Series},
+        {u"9999999", NumberSource::List, NumberSource::Current},
+        {u"200***0", NumberSource::Current, NumberSource::Random},
+        {u"200***0", NumberSource::Series, NumberSource::Random},
+        {u"200***0", NumberSource::List, NumberSource::List},
+        {u"200***0", NumberSource::CountOn, NumberSource::CountOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.current));
+        DecalForm form;
+        DecalSettings settings;
+        settings.source = c.before;
+        form.update(settings);
+        form.openWith(c.current, u"200***0", false);
+        EXPECT_EQ(form.settings().source, c.after);
+    }
+    // The knock-out follows the picture's colours on the first opening only.
+    DecalForm form;
+    form.openWith(u"2001230", u"200***0", true);
+    EXPECT_TRUE(form.settings().knockOut);
+    form.openWith(u"2001230", u"200***0", false);
+    EXPECT_TRUE(form.settings().knockOut);
+}
+
+TEST(DecalForm, TypingIntoAFieldChoosesWhatItBelongsTo) {
+    struct Case {
+        FormField field;
+        NumberSource before;
+        bool seriesCountOn;
+        NumberSource source;
+        bool byScale;
+    };
+    const Case cases[] = {
+        {FormField::Start, NumberSource::List, true, NumberSource::CountOn, true},
+        {FormField::Seed, NumberSource::CountOn, true, NumberSource::Random, true},
+        {FormField::Seed, NumberSource::Series, false, NumberSource::Series, true},
+        {FormField::Pattern, NumberSource::List, true, NumberSource::Random, true},
+        {FormField::Pattern, NumberSource::CountOn, true, NumberSource::CountOn, true},
+        {FormField::Count, NumberSource::Series, true, NumberSource::Series, true},
+        {FormField::Count, NumberSource::CountOn, true, NumberSource::CountOn, true},
+        {FormField::Count, NumberSource::Current, true, NumberSource::Random, true},
+        {FormField::List, NumberSource::Random, true, NumberSource::List, true},
+        {FormField::Height, NumberSource::Random, true, NumberSource::Random, false},
+        {FormField::Ink, NumberSource::Current, true, NumberSource::Current, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.field));
+        DecalForm form;
+        DecalSettings settings;
+        settings.source = c.before;
+        settings.seriesCountOn = true;
+        form.update(settings);
+        form.typed(c.field);
+        EXPECT_EQ(form.settings().source, c.source);
+        EXPECT_EQ(form.settings().seriesCountOn, c.seriesCountOn);
+        EXPECT_EQ(form.settings().byScale, c.byScale);
+    }
+    DecalForm form;
+    DecalSettings settings;
+    settings.byScale = false;
+    form.update(settings);
+    form.typed(FormField::PrototypeHeight);
+    EXPECT_TRUE(form.settings().byScale);
+
+    // Picking how the series is chosen chooses the series only when it can be chosen.
+    form.pickSeriesMode(true);
+    EXPECT_EQ(form.settings().source, NumberSource::Random);
+    EXPECT_TRUE(form.settings().seriesCountOn);
+    form.followNumber(u"2001230", u"200***0");
+    form.pickSeriesMode(false);
+    EXPECT_EQ(form.settings().source, NumberSource::Series);
+    EXPECT_FALSE(form.settings().seriesCountOn);
+}
+
+TEST(DecalForm, ClosesWhatCannotBeUsed) {
+    struct Case {
+        std::u16string_view current;
+        NumberSource source;
+        PaperKind paper;
+        std::vector<FormControl> open;
+    };
+    const std::vector<FormControl> sheet = {
+        FormControl::Margin, FormControl::Gap,   FormControl::Labels, FormControl::Copies,
+        FormControl::Skip,   FormControl::Ruler, FormControl::Caption};
+    const auto with = [&sheet](std::initializer_list<FormControl> more) {
+        std::vector<FormControl> all = sheet;
+        all.insert(all.end(), more);
+        return all;
+    };
+    const Case cases[] = {
+        {u"2001230", NumberSource::Random, PaperKind::Named,
+         with({FormControl::CurrentSource, FormControl::SeriesSource, FormControl::AddCurrent})},
+        {u"9999999", NumberSource::Random, PaperKind::Named,
+         with({FormControl::CurrentSource, FormControl::AddCurrent})},
+        {u"200***0", NumberSource::Random, PaperKind::Custom, with({FormControl::PaperSize})},
+        // A choice made stays open, so that it can be left.
+        {u"200***0", NumberSource::Current, PaperKind::Named, with({FormControl::CurrentSource})},
+        {u"200***0", NumberSource::Series, PaperKind::Named, with({FormControl::SeriesSource})},
+        {u"200***0", NumberSource::Random, PaperKind::OwnPage, {}},
+    };
+    const FormControl all[] = {
+        FormControl::CurrentSource, FormControl::SeriesSource, FormControl::AddCurrent,
+        FormControl::PaperSize,     FormControl::Margin,       FormControl::Gap,
+        FormControl::Labels,        FormControl::Copies,       FormControl::Skip,
+        FormControl::Ruler,         FormControl::Caption,
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.current) + " " + std::to_string(static_cast<int>(c.source)));
+        DecalForm form;
+        DecalSettings settings;
+        settings.source = c.source;
+        settings.paper = c.paper;
+        form.update(settings);
+        form.followNumber(c.current, u"200***0");
+        for (const FormControl control : all) {
+            const bool open = std::find(c.open.begin(), c.open.end(), control) != c.open.end();
+            EXPECT_EQ(form.isEnabled(control), open) << static_cast<int>(control);
+        }
+    }
 }
 
 } // namespace
