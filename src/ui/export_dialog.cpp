@@ -676,86 +676,59 @@ void ExportDialog::connectEvents() {
 void ExportDialog::restoreSettings() {
     QSettings settings = userSettings();
     settings.beginGroup(QStringLiteral("export"));
-    const int source = settings.value(QStringLiteral("source"), 1).toInt();
-    if (QAbstractButton* button = m_ui.sourceGroup->button(source)) {
-        button->setChecked(true);
-    } else {
-        m_ui.randomRadio->setChecked(true);
+    StoredSettings stored;
+    for (const QString& key : settings.childKeys()) {
+        stored[key.toStdString()] = settings.value(key).toString().toStdU16String();
     }
-    (settings.value(QStringLiteral("seriesCountOn"), false).toBool() ? m_ui.seriesCountOnRadio
-                                                                     : m_ui.seriesRandomRadio)
-        ->setChecked(true);
-    m_ui.countEdit->setText(
-        settings.value(QStringLiteral("count"), QStringLiteral("20")).toString());
-    m_ui.seedEdit->setText(settings.value(QStringLiteral("seed"), randomSeedText()).toString());
+    m_form.restore(stored, randomSeedText().toStdU16String());
+    showSettings(m_form.settings());
+}
+
+void ExportDialog::showSettings(const DecalSettings& shown) {
+    if (QAbstractButton* button = m_ui.sourceGroup->button(static_cast<int>(shown.source))) {
+        button->setChecked(true);
+    }
+    (shown.seriesCountOn ? m_ui.seriesCountOnRadio : m_ui.seriesRandomRadio)->setChecked(true);
+    m_ui.countEdit->setText(toQString(shown.count));
+    m_ui.seedEdit->setText(toQString(shown.seed));
     // Into the document itself: the field's own setting of a text formats every line of it once
     // more, which for a long list takes as long as reading it.
-    m_ui.listEdit->document()->setPlainText(settings.value(QStringLiteral("list")).toString());
+    m_ui.listEdit->document()->setPlainText(toQString(shown.list));
     m_ui.listEdit->moveCursor(QTextCursor::Start);
-    const bool byScale = settings.value(QStringLiteral("byScale"), true).toBool();
-    (byScale ? m_ui.scaleRadio : m_ui.heightRadio)->setChecked(true);
-    m_ui.heightEdit->setText(
-        settings.value(QStringLiteral("height"), QStringLiteral("2,3")).toString());
-    // A scale kept by its name alone ("H0") is shown as the list shows it.
-    const QString scale = settings.value(QStringLiteral("scale"), QStringLiteral("H0")).toString();
-    const std::optional<ModelScale> known = parseModelScale(scale.trimmed().toStdU16String());
-    const std::span<const ModelScale> presets = modelScalePresets();
-    const auto preset = std::find(presets.begin(), presets.end(), known);
-    if (known && preset != presets.end()) {
-        m_ui.scaleCombo->setCurrentIndex(static_cast<int>(preset - presets.begin()));
+    (shown.byScale ? m_ui.scaleRadio : m_ui.heightRadio)->setChecked(true);
+    m_ui.heightEdit->setText(toQString(shown.height));
+    const QString scale = toQString(shown.scale);
+    if (const int preset = m_ui.scaleCombo->findText(scale); preset >= 0) {
+        m_ui.scaleCombo->setCurrentIndex(preset);
     } else {
         m_ui.scaleCombo->setCurrentText(scale);
     }
-    m_ui.prototypeEdit->setText(
-        settings.value(QStringLiteral("prototypeHeight"), QStringLiteral("200")).toString());
-    m_ui.knockOutCheck->setChecked(settings.value(QStringLiteral("knockOut"), false).toBool());
-    m_ui.mirrorCheck->setChecked(settings.value(QStringLiteral("mirror"), false).toBool());
-    m_ui.inkEdit->setText(
-        settings.value(QStringLiteral("ink"), QStringLiteral("#000000")).toString());
+    m_ui.prototypeEdit->setText(toQString(shown.prototypeHeight));
+    m_ui.knockOutCheck->setChecked(shown.knockOut);
+    m_ui.mirrorCheck->setChecked(shown.mirror);
+    m_ui.inkEdit->setText(toQString(shown.ink));
     showInk();
-    const int paper = m_ui.paperCombo->findData(
-        settings.value(QStringLiteral("paper"), QStringLiteral("A4")).toString());
-    m_ui.paperCombo->setCurrentIndex(paper >= 0 ? paper : 0);
-    m_ui.paperEdit->setText(
-        settings.value(QStringLiteral("customPaper"), QStringLiteral("100x150")).toString());
-    m_ui.marginEdit->setText(
-        settings.value(QStringLiteral("margin"), QStringLiteral("10")).toString());
-    m_ui.gapEdit->setText(settings.value(QStringLiteral("gap"), QStringLiteral("2")).toString());
-    m_ui.labelsCheck->setChecked(settings.value(QStringLiteral("labels"), false).toBool());
-    m_ui.copiesSpin->setValue(settings.value(QStringLiteral("copies"), 1).toInt());
-    m_ui.skipSpin->setValue(settings.value(QStringLiteral("skip"), 0).toInt());
-    m_ui.rulerCheck->setChecked(settings.value(QStringLiteral("ruler"), true).toBool());
-    m_ui.captionCheck->setChecked(settings.value(QStringLiteral("caption"), true).toBool());
-    m_ui.dpiSpin->setValue(settings.value(QStringLiteral("dpi"), 1200).toInt());
-    m_lastFile = settings.value(QStringLiteral("lastFile")).toString();
+    const QString paper = shown.paper == PaperKind::OwnPage  ? kOwnPage
+                          : shown.paper == PaperKind::Custom ? kCustomPaper
+                                                             : toQString(shown.paperName);
+    m_ui.paperCombo->setCurrentIndex(std::max(0, m_ui.paperCombo->findData(paper)));
+    m_ui.paperEdit->setText(toQString(shown.customPaper));
+    m_ui.marginEdit->setText(toQString(shown.margin));
+    m_ui.gapEdit->setText(toQString(shown.gap));
+    m_ui.labelsCheck->setChecked(shown.labels);
+    m_ui.copiesSpin->setValue(shown.copies);
+    m_ui.skipSpin->setValue(shown.skip);
+    m_ui.rulerCheck->setChecked(shown.ruler);
+    m_ui.captionCheck->setChecked(shown.caption);
+    m_ui.dpiSpin->setValue(shown.dpi);
 }
 
 void ExportDialog::storeSettings() const {
     QSettings settings = userSettings();
     settings.beginGroup(QStringLiteral("export"));
-    settings.setValue(QStringLiteral("source"), m_ui.sourceGroup->checkedId());
-    settings.setValue(QStringLiteral("seriesCountOn"), m_ui.seriesCountOnRadio->isChecked());
-    settings.setValue(QStringLiteral("count"), m_ui.countEdit->text());
-    settings.setValue(QStringLiteral("seed"), m_ui.seedEdit->text());
-    settings.setValue(QStringLiteral("list"), m_ui.listEdit->toPlainText());
-    settings.setValue(QStringLiteral("byScale"), m_ui.scaleRadio->isChecked());
-    settings.setValue(QStringLiteral("height"), m_ui.heightEdit->text());
-    settings.setValue(QStringLiteral("scale"), m_ui.scaleCombo->currentText());
-    settings.setValue(QStringLiteral("prototypeHeight"), m_ui.prototypeEdit->text());
-    settings.setValue(QStringLiteral("knockOut"), m_ui.knockOutCheck->isChecked());
-    settings.setValue(QStringLiteral("mirror"), m_ui.mirrorCheck->isChecked());
-    settings.setValue(QStringLiteral("ink"), m_ui.inkEdit->text());
-    settings.setValue(QStringLiteral("paper"), m_ui.paperCombo->currentData());
-    settings.setValue(QStringLiteral("customPaper"), m_ui.paperEdit->text());
-    settings.setValue(QStringLiteral("margin"), m_ui.marginEdit->text());
-    settings.setValue(QStringLiteral("gap"), m_ui.gapEdit->text());
-    settings.setValue(QStringLiteral("labels"), m_ui.labelsCheck->isChecked());
-    settings.setValue(QStringLiteral("copies"), m_ui.copiesSpin->value());
-    settings.setValue(QStringLiteral("skip"), m_ui.skipSpin->value());
-    settings.setValue(QStringLiteral("ruler"), m_ui.rulerCheck->isChecked());
-    settings.setValue(QStringLiteral("caption"), m_ui.captionCheck->isChecked());
-    settings.setValue(QStringLiteral("dpi"), m_ui.dpiSpin->value());
-    settings.setValue(QStringLiteral("lastFile"), m_lastFile);
+    for (const auto& [key, value] : vagonum::storedSettings(this->settings(), m_form.lastFile())) {
+        settings.setValue(QString::fromStdString(key), toQString(value));
+    }
 }
 
 void ExportDialog::hideEvent(QHideEvent* event) {
@@ -1169,11 +1142,10 @@ void ExportDialog::showMessage(const QString& text, Tone tone) {
 }
 
 QString ExportDialog::suggestedFileName() const {
-    const QFileInfo last(m_lastFile);
-    const QString name = m_lastFile.isEmpty()
-                             ? toQString(plan().numbers.front()) + QStringLiteral(".pdf")
-                             : last.fileName();
-    if (!m_lastFile.isEmpty() && last.isAbsolute() && last.absoluteDir().exists()) {
+    const QString lastFile = toQString(m_form.lastFile());
+    const QFileInfo last(lastFile);
+    const QString name = toQString(m_form.suggestedName());
+    if (!lastFile.isEmpty() && last.isAbsolute() && last.absoluteDir().exists()) {
         return last.absoluteFilePath();
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -1217,7 +1189,7 @@ bool ExportDialog::saveAs(const QString& fileName) {
     if (!writeFiles(fileName)) {
         return false;
     }
-    m_lastFile = fileName;
+    m_form.setLastFile(fileName.toStdU16String());
     storeSettings();
     return true;
 }

@@ -175,6 +175,8 @@ private:
     void connectEvents();
     void restoreSettings();
     void storeSettings() const;
+    /// Puts `shown` into the fields, with their signals as they are.
+    void showSettings(const DecalSettings& shown);
 
     /// Reads the settings again and shows what they give, wherever it shows; with
     /// `sheetChanged` false only what the resolution changes (the size line and the warnings).
@@ -222,7 +224,6 @@ private:
     DecalForm m_form;
     FormMessage m_note;
     std::unique_ptr<ExportPrompts> m_prompts;
-    QString m_lastFile;
 };
 
 } // namespace vagonum::ui

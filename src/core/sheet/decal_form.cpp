@@ -43,9 +43,178 @@ bool isComplete(std::u16string_view number) {
     return isSevenDigits(number) || isEightDigits(number);
 }
 
+const std::u16string kCustomPaper = u"custom";
+const std::u16string kOwnPage = u"own";
+
+std::u16string flag(bool on) {
+    return on ? u"true" : u"false";
+}
+
+// A whole number of `text` from `least` to `most`, as a settings store writes one.
+std::optional<int> wholeIn(std::u16string_view text, int least, int most) {
+    const std::u16string_view digits = trimmed(text);
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+        return std::nullopt;
+    }
+    const auto value = static_cast<int>(digitsValue(digits));
+    if (value < least || value > most) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 } // namespace
 
+StoredSettings storedSettings(const DecalSettings& s, std::u16string_view lastFile) {
+    return {
+        {"source", count(static_cast<std::uint64_t>(s.source))},
+        {"seriesCountOn", flag(s.seriesCountOn)},
+        {"count", s.count},
+        {"seed", s.seed},
+        {"list", s.list},
+        {"byScale", flag(s.byScale)},
+        {"height", s.height},
+        {"scale", s.scale},
+        {"prototypeHeight", s.prototypeHeight},
+        {"knockOut", flag(s.knockOut)},
+        {"mirror", flag(s.mirror)},
+        {"ink", s.ink},
+        {"paper", s.paper == PaperKind::OwnPage  ? kOwnPage
+                  : s.paper == PaperKind::Custom ? kCustomPaper
+                                                 : s.paperName},
+        {"customPaper", s.customPaper},
+        {"margin", s.margin},
+        {"gap", s.gap},
+        {"labels", flag(s.labels)},
+        {"copies", count(static_cast<std::uint64_t>(std::max(0, s.copies)))},
+        {"skip", count(static_cast<std::uint64_t>(std::max(0, s.skip)))},
+        {"ruler", flag(s.ruler)},
+        {"caption", flag(s.caption)},
+        {"dpi", count(static_cast<std::uint64_t>(std::max(0, s.dpi)))},
+        {"lastFile", std::u16string(lastFile)},
+    };
+}
+
+void DecalForm::restore(const StoredSettings& stored, std::u16string_view newSeed) {
+    DecalSettings s;
+    std::vector<std::u16string> replaced;
+    const auto value = [&stored](std::string_view key) -> const std::u16string* {
+        const auto found = stored.find(key);
+        return found == stored.end() ? nullptr : &found->second;
+    };
+    const auto text = [&](std::string_view key, std::u16string& into) {
+        if (const std::u16string* v = value(key)) {
+            into = *v;
+        }
+    };
+    const auto flagOf = [&](std::string_view key, bool& into, std::u16string_view name) {
+        const std::u16string* v = value(key);
+        if (v == nullptr) {
+            return;
+        }
+        if (*v == u"true" || *v == u"false") {
+            into = *v == u"true";
+        } else {
+            replaced.emplace_back(name);
+        }
+    };
+    const auto number = [&](std::string_view key, int& into, int least, int most,
+                            std::u16string_view name) {
+        const std::u16string* v = value(key);
+        if (v == nullptr) {
+            return;
+        }
+        if (const std::optional<int> read = wholeIn(*v, least, most)) {
+            into = *read;
+        } else {
+            replaced.push_back(std::u16string(name) + u" (" +
+                               count(static_cast<std::uint64_t>(into)) + u")");
+        }
+    };
+    if (const std::u16string* v = value("source")) {
+        if (const std::optional<int> source = wholeIn(*v, static_cast<int>(NumberSource::Current),
+                                                      static_cast<int>(NumberSource::Series))) {
+            s.source = static_cast<NumberSource>(*source);
+        } else {
+            replaced.emplace_back(u"какие номера печатать");
+        }
+    }
+    flagOf("seriesCountOn", s.seriesCountOn, u"как выбирать номера серии");
+    text("count", s.count);
+    s.seed = newSeed;
+    text("seed", s.seed);
+    text("list", s.list);
+    flagOf("byScale", s.byScale, u"как задан размер");
+    text("height", s.height);
+    text("scale", s.scale);
+    // A scale kept by its name alone ("H0") is shown as the list shows it.
+    const std::optional<ModelScale> known = parseModelScale(trimmed(s.scale));
+    const std::span<const ModelScale> presets = modelScalePresets();
+    if (known && std::find(presets.begin(), presets.end(), *known) != presets.end()) {
+        s.scale = scaleLabel(*known);
+    }
+    text("prototypeHeight", s.prototypeHeight);
+    flagOf("knockOut", s.knockOut, u"выворотка");
+    flagOf("mirror", s.mirror, u"зеркально");
+    text("ink", s.ink);
+    text("customPaper", s.customPaper);
+    if (const std::u16string* paper = value("paper")) {
+        const std::span<const Paper> papers = standardPapers();
+        if (*paper == kOwnPage) {
+            s.paper = PaperKind::OwnPage;
+        } else if (*paper == kCustomPaper) {
+            s.paper = PaperKind::Custom;
+        } else if (std::any_of(papers.begin(), papers.end(),
+                               [&](const Paper& listed) { return listed.name == *paper; })) {
+            s.paperName = *paper;
+        } else {
+            // Shown as another paper, it would be printed on one.
+            s.paper = PaperKind::Custom;
+            s.customPaper = *paper;
+            replaced.push_back(u"бумага «" + *paper +
+                               u"» (её нет в списке, она оставлена в поле "
+                               u"своего размера)");
+        }
+    }
+    text("margin", s.margin);
+    text("gap", s.gap);
+    flagOf("labels", s.labels, u"подписи под наклейками");
+    number("copies", s.copies, 1, kMaxCopies, u"копий каждого номера");
+    number("skip", s.skip, 0, static_cast<int>(kMaxSheetNumbers), u"пропустить мест");
+    flagOf("ruler", s.ruler, u"линейка");
+    flagOf("caption", s.caption, u"строка с высотой цифр");
+    number("dpi", s.dpi, kMinDpi, kMaxDpi, u"разрешение PNG, dpi");
+    m_lastFile.clear();
+    text("lastFile", m_lastFile);
+
+    update(s);
+    m_restoredNote.clear();
+    if (!replaced.empty()) {
+        m_restoredNote = u"Не все сохранённые настройки подошли, вместо них взяты обычные: ";
+        for (std::size_t i = 0; i < replaced.size(); ++i) {
+            m_restoredNote += (i > 0 ? u"; " : u"") + replaced[i];
+        }
+        m_restoredNote += u".";
+    }
+}
+
+std::u16string DecalForm::suggestedName() const {
+    if (!m_lastFile.empty()) {
+        const std::size_t slash = m_lastFile.find_last_of(u"/\\");
+        return slash == std::u16string::npos ? m_lastFile : m_lastFile.substr(slash + 1);
+    }
+    if (m_plan.numbers.empty()) {
+        return {};
+    }
+    return m_plan.numbers.front() + u".pdf";
+}
+
 void DecalForm::update(const DecalSettings& settings) {
+    if (settings != m_settings) {
+        m_restoredNote.clear();
+    }
     const bool listChanged = settings.list != m_settings.list;
     m_settings = settings;
     if (listChanged) {
@@ -402,6 +571,9 @@ FormMessage DecalForm::status(std::optional<std::size_t> editedLine,
         if (std::optional<FormMessage> trouble = lineTrouble(*editedLine)) {
             return *trouble;
         }
+    }
+    if (!m_restoredNote.empty()) {
+        return {m_restoredNote, Tone::Warning};
     }
     if (!m_plan.sheet) {
         return {errorSentence(), Tone::Error};

@@ -3,6 +3,8 @@
 #include "sheet/sheet_request.h"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +59,13 @@ struct DecalSettings {
 /// The PNG resolution's limits, in whole dots per inch.
 inline constexpr int kMinDpi = 72;
 inline constexpr int kMaxDpi = 9600;
+
+/// Settings as the user's settings store keeps them: a text for each key stored ("true", "12",
+/// "A5"); a key that is missing was not stored.
+using StoredSettings = std::map<std::string, std::u16string, std::less<>>;
+
+/// The settings and the last file's name to store, under the keys `DecalForm::restore` reads.
+StoredSettings storedSettings(const DecalSettings& settings, std::u16string_view lastFile);
 
 /// A field of the form that can be marked as wrong.
 enum class FormField {
@@ -128,6 +137,23 @@ public:
     void typed(FormField field);
     /// Picks how the series is chosen, which chooses the series when it can be chosen.
     void pickSeriesMode(bool countOn);
+    /// Takes the settings stored by `storedSettings`; `newSeed` is the seed when none is stored.
+    /// A stored value that no longer fits (a choice or a switch that is none of its own, copies,
+    /// places to skip or a resolution out of their limits or not whole) gives way to its default,
+    /// and `restoredNote` says so until the settings next change. A paper no longer in the list
+    /// is kept as a paper of its own size, with its name in that field, where it is marked, so
+    /// that it is not taken for another one; a scale is shown as the list of scales shows it.
+    void restore(const StoredSettings& stored, std::u16string_view newSeed);
+    /// The last file saved, as `restore` read it.
+    const std::u16string& lastFile() const { return m_lastFile; }
+    /// Keeps `lastFile` as the last file saved.
+    void setLastFile(std::u16string_view lastFile) { m_lastFile = lastFile; }
+    /// What `restore` could not take as it was stored, in one sentence; empty when it took all.
+    const std::u16string& restoredNote() const { return m_restoredNote; }
+    /// The name offered for saving, without its folder: the last file's when there is one, else
+    /// the first number's digits with ".pdf"; empty without numbers.
+    std::u16string suggestedName() const;
+
     /// Reads the settings and the working number again when they changed since the last time;
     /// true when the plan was made anew.
     bool replan();
@@ -185,8 +211,8 @@ public:
     std::u16string errorSentence() const;
 
     /// What to show under the preview: what is wrong with the list's line `editedLine` while the
-    /// list is being edited, else why there is no sheet, else `note` (the outcome of the last save
-    /// or print) when it has a text, else the warnings.
+    /// list is being edited, else `restoredNote`, else why there is no sheet, else `note` (the
+    /// outcome of the last save or print) when it has a text, else the warnings.
     FormMessage status(std::optional<std::size_t> editedLine, const FormMessage& note) const;
 
 private:
@@ -199,6 +225,8 @@ private:
     std::u16string m_filledPattern;
     std::u16string m_filledStart;
     bool m_opened = false;
+    std::u16string m_lastFile;
+    std::u16string m_restoredNote;
     std::vector<std::size_t> m_lineStarts{0};
     std::optional<SheetRequest> m_planned;
     SheetPlan m_plan;

@@ -441,5 +441,113 @@ TEST(DecalForm, ClosesWhatCannotBeUsed) {
     }
 }
 
+// What was stored comes back as it was; a value that no longer fits gives way to its default
+// and says so, and a paper no longer in the list is not shown as another one.
+TEST(DecalForm, RestoresStoredSettings) {
+    DecalSettings chosen;
+    chosen.source = NumberSource::List;
+    chosen.seriesCountOn = true;
+    chosen.count = u"7";
+    chosen.seed = u"99";
+    chosen.list = u"2201234\n2201235";
+    chosen.byScale = false;
+    chosen.height = u"3,5";
+    chosen.scale = u"TT (1:120)";
+    chosen.knockOut = true;
+    chosen.mirror = true;
+    chosen.ink = u"#102030";
+    chosen.paper = PaperKind::Custom;
+    chosen.customPaper = u"90x120";
+    chosen.margin = u"5";
+    chosen.gap = u"1";
+    chosen.labels = true;
+    chosen.copies = 2;
+    chosen.skip = 4;
+    chosen.ruler = false;
+    chosen.caption = false;
+    chosen.dpi = 600;
+    DecalForm again;
+    again.restore(storedSettings(chosen, u"/tmp/наклейки/лист.svg"), u"1");
+    EXPECT_EQ(again.settings(), chosen);
+    EXPECT_EQ(again.lastFile(), u"/tmp/наклейки/лист.svg");
+    EXPECT_EQ(again.restoredNote(), u"");
+    EXPECT_EQ(again.suggestedName(), u"лист.svg");
+
+    struct Case {
+        const char* name;
+        StoredSettings stored;
+        void (*expected)(DecalSettings&);
+        std::u16string_view note;
+    };
+    const std::u16string_view head =
+        u"Не все сохранённые настройки подошли, вместо них взяты обычные: ";
+    const Case cases[] = {
+        {"nothing stored", {}, [](DecalSettings&) {}, u""},
+        {"a named paper", {{"paper", u"A5"}}, [](DecalSettings& s) { s.paperName = u"A5"; }, u""},
+        {"the decal's own page",
+         {{"paper", u"own"}},
+         [](DecalSettings& s) { s.paper = PaperKind::OwnPage; },
+         u""},
+        {"a scale by its name",
+         {{"scale", u"h0"}},
+         [](DecalSettings& s) { s.scale = u"H0 (1:87)"; },
+         u""},
+        {"a scale of its own",
+         {{"scale", u"1:50"}},
+         [](DecalSettings& s) { s.scale = u"1:50"; },
+         u""},
+        {"a paper no longer listed",
+         {{"paper", u"A3"}, {"customPaper", u"100x150"}},
+         [](DecalSettings& s) { s.paper = PaperKind::Custom, s.customPaper = u"A3"; },
+         u"бумага «A3» (её нет в списке, она оставлена в поле своего размера)."},
+        {"copies out of range",
+         {{"copies", u"101"}, {"skip", u"-1"}},
+         [](DecalSettings&) {},
+         u"копий каждого номера (1); пропустить мест (0)."},
+        {"a resolution not whole",
+         {{"dpi", u"600.5"}},
+         [](DecalSettings&) {},
+         u"разрешение PNG, dpi (1200)."},
+        {"a resolution below its least",
+         {{"dpi", u"71"}},
+         [](DecalSettings&) {},
+         u"разрешение PNG, dpi (1200)."},
+        {"resolution limits", {{"dpi", u"9600"}}, [](DecalSettings& s) { s.dpi = 9600; }, u""},
+        {"a source that is none",
+         {{"source", u"5"}, {"knockOut", u"yes"}},
+         [](DecalSettings&) {},
+         u"какие номера печатать; выворотка."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecalSettings expected;
+        expected.seed = u"1";
+        // The default scale too is shown as the list of scales shows it.
+        expected.scale = u"H0 (1:87)";
+        c.expected(expected);
+        DecalForm form;
+        form.restore(c.stored, u"1");
+        EXPECT_EQ(form.settings(), expected);
+        EXPECT_EQ(toUtf8(form.restoredNote()),
+                  c.note.empty() ? std::string() : toUtf8(head) + toUtf8(c.note));
+        form.replan();
+        // The note is told until the settings change.
+        EXPECT_EQ(form.status(std::nullopt, {}).text == form.restoredNote(), !c.note.empty());
+        DecalSettings changed = form.settings();
+        changed.margin = u"6";
+        form.update(changed);
+        EXPECT_EQ(form.restoredNote(), u"");
+    }
+}
+
+TEST(DecalForm, OffersTheFirstNumberAsTheFileName) {
+    DecalSettings settings = templateSettings();
+    settings.source = NumberSource::List;
+    settings.list = u"220-1235\n2201234";
+    EXPECT_EQ(formOf(settings).suggestedName(), u"2201235.pdf");
+    settings.list = u"";
+    EXPECT_EQ(formOf(settings).suggestedName(), u"");
+}
+
 } // namespace
 } // namespace vagonum

@@ -1455,6 +1455,36 @@ private slots:
         QCOMPARE(control<QComboBox>("scaleCombo")->currentIndex(), 2);
     }
 
+    // Stored values that no longer fit are not shown as others: a paper no longer in the list
+    // stays in the field of a paper's own size, a resolution out of its limits gives way to the
+    // usual one, and the dialog says so when it opens.
+    void showsStoredValuesThatNoLongerFit() {
+        {
+            QSettings settings(QSettings::UserScope, QStringLiteral("VAGONUM"),
+                               QStringLiteral("VAGONUM"));
+            settings.setValue(QStringLiteral("export/paper"), QStringLiteral("A3"));
+            settings.setValue(QStringLiteral("export/dpi"), 20000);
+            settings.sync();
+        }
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        dialog().setPrompts(std::make_unique<ScriptedPrompts>(m_script));
+        openWith(QStringLiteral("123"));
+        QCOMPARE(control<QComboBox>("paperCombo")->currentData().toString(),
+                 QStringLiteral("custom"));
+        QCOMPARE(control<QLineEdit>("paperEdit")->text(), QStringLiteral("A3"));
+        QCOMPARE(control<QSpinBox>("dpiSpin")->value(), 1200);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Не все сохранённые настройки подошли, вместо них взяты обычные: "
+                                "бумага «A3» (её нет в списке, она оставлена в поле своего "
+                                "размера); разрешение PNG, dpi (1200)."));
+        // The note goes with the first change of the settings.
+        control<QComboBox>("paperCombo")->setCurrentIndex(0);
+        QVERIFY(!control<QLabel>("messageLabel")->text().startsWith(QStringLiteral("Не все")));
+        QVERIFY(dialog().plan().sheet);
+    }
+
     // The main window closed with the dialog still open beside it keeps the dialog's settings.
     void keepsItsSettingsWhenTheMainWindowCloses() {
         openWith(QStringLiteral("123"));
