@@ -51,10 +51,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <initializer_list>
 #include <limits>
-#include <span>
+#include <tuple>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -821,16 +819,21 @@ void ExportDialog::followMainWindowAgain(const std::u16string& number,
 }
 
 void ExportDialog::typed(FormField field) {
-    m_form.update(settings());
-    const DecalSettings before = m_form.settings();
+    // The form's choices are the fields' already, as each change of one is read at once; the
+    // other settings are not read here, so that a keystroke in a long list reads it once.
+    const auto choices = [this] {
+        const DecalSettings& s = m_form.settings();
+        return std::tuple(s.source, s.seriesCountOn, s.byScale);
+    };
+    const auto before = choices();
     m_form.typed(field);
-    if (m_form.settings() != before) {
-        showChoices();
+    if (choices() != before) {
+        showChoices(false);
         replan();
     }
 }
 
-void ExportDialog::showChoices() {
+void ExportDialog::showChoices(bool texts) {
     // A copy: nothing shown here may read the settings back before all are shown.
     const DecalSettings wanted = m_form.settings();
     // A group tells of its buttons' toggles whatever their own signals do.
@@ -843,8 +846,10 @@ void ExportDialog::showChoices() {
             edit->setText(shown);
         }
     };
-    setText(m_ui.patternEdit, wanted.pattern);
-    setText(m_ui.startEdit, wanted.start);
+    if (texts) {
+        setText(m_ui.patternEdit, wanted.pattern);
+        setText(m_ui.startEdit, wanted.start);
+    }
     const auto check = [](QAbstractButton* button, bool on) {
         if (on && !button->isChecked()) {
             const QSignalBlocker blocker(button);

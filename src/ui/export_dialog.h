@@ -185,10 +185,10 @@ private:
     DecalSettings settings() const;
     /// Lets the form choose what typing into `field` chooses, and shows its choice.
     void typed(FormField field);
-    /// Shows the choices the form made itself: the pattern and start it filled in, the numbers'
-    /// source, how the series and the size are chosen, and the knock-out; with the fields'
-    /// signals blocked, so the caller reads the settings again.
-    void showChoices();
+    /// Shows the choices the form made itself: the numbers' source, how the series and the size
+    /// are chosen, the knock-out and, with `texts`, the pattern and start it filled in; with the
+    /// fields' signals blocked, so the caller reads the settings again.
+    void showChoices(bool texts = true);
     void showSize();
     void showCount();
     /// Marks the list's lines that the plan marks: all of them when they are few, else those in
