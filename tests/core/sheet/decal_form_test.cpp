@@ -20,9 +20,11 @@ constexpr FormField kAllFields[] = {
 DecalSettings templateSettings() {
     DecalSettings settings;
     settings.source = NumberSource::Random;
-    settings.pattern = u"220***Т";
-    settings.count = u"10";
-    settings.seed = u"7";
+    // Moved in whole: an assignment of a short literal here sets one compiler's overlap warning
+    // off, wrongly.
+    settings.pattern = std::u16string(u"220***Т");
+    settings.count = std::u16string(u"10");
+    settings.seed = std::u16string(u"7");
     return settings;
 }
 
