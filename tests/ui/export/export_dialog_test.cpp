@@ -1000,6 +1000,27 @@ private slots:
         QVERIFY(tipAt(3).startsWith(QStringLiteral("Строка 3 списка: «9999999»")));
     }
 
+    // A list of several faulty lines is summed up in one sentence naming them, under the preview
+    // and in its place; the line under the cursor still tells its own fault, by its text alone.
+    void sumsUpSeveralFaultyLines() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234, где\n2201235\nабв"));
+        const QString summary = QStringLiteral(
+            "Ошибки в 2 строках списка: 1 и 3; они отмечены в списке, и у каждой сказано, что в "
+            "ней не так.");
+        QCOMPARE(control<QLabel>("messageLabel")->text(), summary);
+        putCursorOnLine(3);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Строка 3 списка: «абв» — не 7- и не 8-значный номер."));
+        putCursorOnLine(1);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Строка 1 списка: «где» — не 7- и не 8-значный номер."));
+        putCursorOnLine(2);
+        QCOMPARE(control<QLabel>("messageLabel")->text(), summary);
+    }
+
     // Several numbers a line, a number with a space and a byte-order mark: the marks stand on
     // the lines they are about.
     void marksTheLinesOfAListOfManyNumbersALine() {
