@@ -51,10 +51,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <initializer_list>
 #include <limits>
-#include <span>
+#include <tuple>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -67,25 +65,9 @@ namespace vagonum::ui {
 
 namespace {
 
-constexpr int kMinDpi = 72;
-constexpr int kMaxDpi = 9600;
 // The paper list's entries that are not paper names.
 const QString kCustomPaper = QStringLiteral("custom");
 const QString kOwnPage = QStringLiteral("own");
-
-// A number the dialog can print as it stands: seven digits, or eight of the 8-digit numbering.
-bool isComplete(std::u16string_view number) {
-    return isSevenDigits(number) || isEightDigits(number);
-}
-
-// The pattern of the series of the number the main window or the 8-digit window shows, as the
-// dialog writes it ("220-???4", "5565???-?"); empty when it has none.
-std::u16string seriesOfNumber(std::u16string_view number, std::u16string_view templ) {
-    if (isEightDigits(number)) {
-        return eightSeriesPattern(number);
-    }
-    return dashed(seriesPattern(number, templ));
-}
 
 QLabel* buddyLabel(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text, parent);
@@ -290,25 +272,6 @@ void markField(QWidget& field, bool wrong) {
         palette.setColor(QPalette::Button, mark);
     }
     field.setPalette(palette);
-}
-
-// Where each line of `text` starts, as `readNumberList` ends its lines ("\n", "\r\n" or "\r").
-// The text is the list's plain text, in which a line separator inside a paragraph (as text
-// pasted from some pages holds) ends a line too; one of its characters is one place of the
-// document, so the starts are the lines' places in the document as well.
-std::vector<int> lineStartsOf(const QString& text) {
-    std::vector<int> starts{0};
-    const auto size = static_cast<int>(text.size());
-    for (int i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') {
-            ++i;
-        }
-        if (c == u'\n' || c == u'\r') {
-            starts.push_back(i + 1);
-        }
-    }
-    return starts;
 }
 
 } // namespace
@@ -646,12 +609,10 @@ void ExportDialog::connectEvents() {
         if (!on) {
             return;
         }
-        // Picking how the series is chosen chooses the series.
-        if (m_ui.seriesRadio->isEnabled() && !m_ui.seriesRadio->isChecked()) {
-            m_ui.seriesRadio->setChecked(true);
-        } else {
-            replan();
-        }
+        m_form.update(settings());
+        m_form.pickSeriesMode(m_ui.seriesCountOnRadio->isChecked());
+        showChoices();
+        replan();
     });
     for (QLineEdit* edit :
          {m_ui.patternEdit, m_ui.countEdit, m_ui.seedEdit, m_ui.startEdit, m_ui.heightEdit,
@@ -681,37 +642,23 @@ void ExportDialog::connectEvents() {
             [this] { m_ui.seedEdit->setText(randomSeedText()); });
     connect(m_ui.addCurrentButton, &QPushButton::clicked, this, &ExportDialog::addCurrentToList);
     connect(m_ui.inkButton, &QPushButton::clicked, this, &ExportDialog::chooseInk);
-    // Typing into a field of one way of choosing the numbers chooses them that way.
-    connect(m_ui.startEdit, &QLineEdit::textEdited, this,
-            [this] { m_ui.countOnRadio->setChecked(true); });
-    connect(m_ui.seedEdit, &QLineEdit::textEdited, this, [this] {
-        if (m_ui.seriesRadio->isChecked()) {
-            m_ui.seriesRandomRadio->setChecked(true);
-        } else {
-            m_ui.randomRadio->setChecked(true);
-        }
-    });
-    connect(m_ui.patternEdit, &QLineEdit::textEdited, this, [this] {
-        if (!m_ui.countOnRadio->isChecked()) {
-            m_ui.randomRadio->setChecked(true);
-        }
-    });
-    connect(m_ui.countEdit, &QLineEdit::textEdited, this, [this] {
-        if (!m_ui.countOnRadio->isChecked() && !m_ui.seriesRadio->isChecked()) {
-            m_ui.randomRadio->setChecked(true);
-        }
-    });
-    connect(m_ui.heightEdit, &QLineEdit::textEdited, this,
-            [this] { m_ui.heightRadio->setChecked(true); });
-    connect(m_ui.prototypeEdit, &QLineEdit::textEdited, this,
-            [this] { m_ui.scaleRadio->setChecked(true); });
-    connect(m_ui.scaleCombo, &QComboBox::textActivated, this,
-            [this] { m_ui.scaleRadio->setChecked(true); });
-    connect(m_ui.scaleCombo->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { m_ui.scaleRadio->setChecked(true); });
+    // Typing into a field may choose what it belongs to; the choice is the form's.
+    const std::pair<QLineEdit*, FormField> typedFields[] = {
+        {m_ui.startEdit, FormField::Start},
+        {m_ui.seedEdit, FormField::Seed},
+        {m_ui.patternEdit, FormField::Pattern},
+        {m_ui.countEdit, FormField::Count},
+        {m_ui.heightEdit, FormField::Height},
+        {m_ui.prototypeEdit, FormField::PrototypeHeight},
+        {m_ui.scaleCombo->lineEdit(), FormField::Scale},
+    };
+    for (const auto& [edit, field] : typedFields) {
+        connect(edit, &QLineEdit::textEdited, this, [this, field = field] { typed(field); });
+    }
+    connect(m_ui.scaleCombo, &QComboBox::textActivated, this, [this] { typed(FormField::Scale); });
     connect(m_ui.listEdit, &QPlainTextEdit::textChanged, this, [this] {
         if (m_ui.listEdit->hasFocus()) {
-            m_ui.listRadio->setChecked(true);
+            typed(FormField::List);
         }
     });
     connect(m_ui.listEdit, &QPlainTextEdit::cursorPositionChanged, this, &ExportDialog::showStatus);
@@ -727,86 +674,59 @@ void ExportDialog::connectEvents() {
 void ExportDialog::restoreSettings() {
     QSettings settings = userSettings();
     settings.beginGroup(QStringLiteral("export"));
-    const int source = settings.value(QStringLiteral("source"), 1).toInt();
-    if (QAbstractButton* button = m_ui.sourceGroup->button(source)) {
-        button->setChecked(true);
-    } else {
-        m_ui.randomRadio->setChecked(true);
+    StoredSettings stored;
+    for (const QString& key : settings.childKeys()) {
+        stored[key.toStdString()] = settings.value(key).toString().toStdU16String();
     }
-    (settings.value(QStringLiteral("seriesCountOn"), false).toBool() ? m_ui.seriesCountOnRadio
-                                                                     : m_ui.seriesRandomRadio)
-        ->setChecked(true);
-    m_ui.countEdit->setText(
-        settings.value(QStringLiteral("count"), QStringLiteral("20")).toString());
-    m_ui.seedEdit->setText(settings.value(QStringLiteral("seed"), randomSeedText()).toString());
+    m_form.restore(stored, randomSeedText().toStdU16String());
+    showSettings(m_form.settings());
+}
+
+void ExportDialog::showSettings(const DecalSettings& shown) {
+    if (QAbstractButton* button = m_ui.sourceGroup->button(static_cast<int>(shown.source))) {
+        button->setChecked(true);
+    }
+    (shown.seriesCountOn ? m_ui.seriesCountOnRadio : m_ui.seriesRandomRadio)->setChecked(true);
+    m_ui.countEdit->setText(toQString(shown.count));
+    m_ui.seedEdit->setText(toQString(shown.seed));
     // Into the document itself: the field's own setting of a text formats every line of it once
     // more, which for a long list takes as long as reading it.
-    m_ui.listEdit->document()->setPlainText(settings.value(QStringLiteral("list")).toString());
+    m_ui.listEdit->document()->setPlainText(toQString(shown.list));
     m_ui.listEdit->moveCursor(QTextCursor::Start);
-    const bool byScale = settings.value(QStringLiteral("byScale"), true).toBool();
-    (byScale ? m_ui.scaleRadio : m_ui.heightRadio)->setChecked(true);
-    m_ui.heightEdit->setText(
-        settings.value(QStringLiteral("height"), QStringLiteral("2,3")).toString());
-    // A scale kept by its name alone ("H0") is shown as the list shows it.
-    const QString scale = settings.value(QStringLiteral("scale"), QStringLiteral("H0")).toString();
-    const std::optional<ModelScale> known = parseModelScale(scale.trimmed().toStdU16String());
-    const std::span<const ModelScale> presets = modelScalePresets();
-    const auto preset = std::find(presets.begin(), presets.end(), known);
-    if (known && preset != presets.end()) {
-        m_ui.scaleCombo->setCurrentIndex(static_cast<int>(preset - presets.begin()));
+    (shown.byScale ? m_ui.scaleRadio : m_ui.heightRadio)->setChecked(true);
+    m_ui.heightEdit->setText(toQString(shown.height));
+    const QString scale = toQString(shown.scale);
+    if (const int preset = m_ui.scaleCombo->findText(scale); preset >= 0) {
+        m_ui.scaleCombo->setCurrentIndex(preset);
     } else {
         m_ui.scaleCombo->setCurrentText(scale);
     }
-    m_ui.prototypeEdit->setText(
-        settings.value(QStringLiteral("prototypeHeight"), QStringLiteral("200")).toString());
-    m_ui.knockOutCheck->setChecked(settings.value(QStringLiteral("knockOut"), false).toBool());
-    m_ui.mirrorCheck->setChecked(settings.value(QStringLiteral("mirror"), false).toBool());
-    m_ui.inkEdit->setText(
-        settings.value(QStringLiteral("ink"), QStringLiteral("#000000")).toString());
+    m_ui.prototypeEdit->setText(toQString(shown.prototypeHeight));
+    m_ui.knockOutCheck->setChecked(shown.knockOut);
+    m_ui.mirrorCheck->setChecked(shown.mirror);
+    m_ui.inkEdit->setText(toQString(shown.ink));
     showInk();
-    const int paper = m_ui.paperCombo->findData(
-        settings.value(QStringLiteral("paper"), QStringLiteral("A4")).toString());
-    m_ui.paperCombo->setCurrentIndex(paper >= 0 ? paper : 0);
-    m_ui.paperEdit->setText(
-        settings.value(QStringLiteral("customPaper"), QStringLiteral("100x150")).toString());
-    m_ui.marginEdit->setText(
-        settings.value(QStringLiteral("margin"), QStringLiteral("10")).toString());
-    m_ui.gapEdit->setText(settings.value(QStringLiteral("gap"), QStringLiteral("2")).toString());
-    m_ui.labelsCheck->setChecked(settings.value(QStringLiteral("labels"), false).toBool());
-    m_ui.copiesSpin->setValue(settings.value(QStringLiteral("copies"), 1).toInt());
-    m_ui.skipSpin->setValue(settings.value(QStringLiteral("skip"), 0).toInt());
-    m_ui.rulerCheck->setChecked(settings.value(QStringLiteral("ruler"), true).toBool());
-    m_ui.captionCheck->setChecked(settings.value(QStringLiteral("caption"), true).toBool());
-    m_ui.dpiSpin->setValue(settings.value(QStringLiteral("dpi"), 1200).toInt());
-    m_lastFile = settings.value(QStringLiteral("lastFile")).toString();
+    const QString paper = shown.paper == PaperKind::OwnPage  ? kOwnPage
+                          : shown.paper == PaperKind::Custom ? kCustomPaper
+                                                             : toQString(shown.paperName);
+    m_ui.paperCombo->setCurrentIndex(std::max(0, m_ui.paperCombo->findData(paper)));
+    m_ui.paperEdit->setText(toQString(shown.customPaper));
+    m_ui.marginEdit->setText(toQString(shown.margin));
+    m_ui.gapEdit->setText(toQString(shown.gap));
+    m_ui.labelsCheck->setChecked(shown.labels);
+    m_ui.copiesSpin->setValue(shown.copies);
+    m_ui.skipSpin->setValue(shown.skip);
+    m_ui.rulerCheck->setChecked(shown.ruler);
+    m_ui.captionCheck->setChecked(shown.caption);
+    m_ui.dpiSpin->setValue(shown.dpi);
 }
 
 void ExportDialog::storeSettings() const {
     QSettings settings = userSettings();
     settings.beginGroup(QStringLiteral("export"));
-    settings.setValue(QStringLiteral("source"), m_ui.sourceGroup->checkedId());
-    settings.setValue(QStringLiteral("seriesCountOn"), m_ui.seriesCountOnRadio->isChecked());
-    settings.setValue(QStringLiteral("count"), m_ui.countEdit->text());
-    settings.setValue(QStringLiteral("seed"), m_ui.seedEdit->text());
-    settings.setValue(QStringLiteral("list"), m_ui.listEdit->toPlainText());
-    settings.setValue(QStringLiteral("byScale"), m_ui.scaleRadio->isChecked());
-    settings.setValue(QStringLiteral("height"), m_ui.heightEdit->text());
-    settings.setValue(QStringLiteral("scale"), m_ui.scaleCombo->currentText());
-    settings.setValue(QStringLiteral("prototypeHeight"), m_ui.prototypeEdit->text());
-    settings.setValue(QStringLiteral("knockOut"), m_ui.knockOutCheck->isChecked());
-    settings.setValue(QStringLiteral("mirror"), m_ui.mirrorCheck->isChecked());
-    settings.setValue(QStringLiteral("ink"), m_ui.inkEdit->text());
-    settings.setValue(QStringLiteral("paper"), m_ui.paperCombo->currentData());
-    settings.setValue(QStringLiteral("customPaper"), m_ui.paperEdit->text());
-    settings.setValue(QStringLiteral("margin"), m_ui.marginEdit->text());
-    settings.setValue(QStringLiteral("gap"), m_ui.gapEdit->text());
-    settings.setValue(QStringLiteral("labels"), m_ui.labelsCheck->isChecked());
-    settings.setValue(QStringLiteral("copies"), m_ui.copiesSpin->value());
-    settings.setValue(QStringLiteral("skip"), m_ui.skipSpin->value());
-    settings.setValue(QStringLiteral("ruler"), m_ui.rulerCheck->isChecked());
-    settings.setValue(QStringLiteral("caption"), m_ui.captionCheck->isChecked());
-    settings.setValue(QStringLiteral("dpi"), m_ui.dpiSpin->value());
-    settings.setValue(QStringLiteral("lastFile"), m_lastFile);
+    for (const auto& [key, value] : vagonum::storedSettings(this->settings(), m_form.lastFile())) {
+        settings.setValue(QString::fromStdString(key), toQString(value));
+    }
 }
 
 void ExportDialog::hideEvent(QHideEvent* event) {
@@ -838,13 +758,15 @@ bool ExportDialog::eventFilter(QObject* watched, QEvent* event) {
         // pointer counts.
         const QRect line = m_ui.listEdit->cursorRect(under);
         const bool onLine = help->pos().y() >= line.top() && help->pos().y() <= line.bottom();
-        bool error = false;
-        const QString trouble = onLine ? lineTrouble(lineOf(under.position()), &error) : QString();
-        if (trouble.isEmpty()) {
+        const std::optional<FormMessage> trouble =
+            onLine ? m_form.lineTrouble(m_form.lineOf(static_cast<std::size_t>(under.position())))
+                   : std::nullopt;
+        if (!trouble) {
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), trouble, m_ui.listEdit->viewport());
+            QToolTip::showText(help->globalPos(), toQString(trouble->text),
+                               m_ui.listEdit->viewport());
         }
         return true;
     }
@@ -864,24 +786,9 @@ void ExportDialog::openFor(const std::u16string& number, const std::u16string& t
         activateWindow();
         return;
     }
-    m_filledPattern = m_ui.patternEdit->text();
-    m_filledStart = m_ui.startEdit->text();
-    {
-        const QSignalBlocker sources(m_ui.sourceGroup);
-        const QSignalBlocker knockOut(m_ui.knockOutCheck);
-        takeNumber(number, templ);
-        if (!seriesOfNumber(number, templ).empty()) {
-            m_ui.seriesRadio->setChecked(true);
-        } else if (isComplete(number)) {
-            m_ui.currentRadio->setChecked(true);
-        } else if (m_ui.currentRadio->isChecked() || m_ui.seriesRadio->isChecked()) {
-            m_ui.randomRadio->setChecked(true);
-        }
-        if (!m_opened) {
-            m_ui.knockOutCheck->setChecked(inverted);
-        }
-    }
-    m_opened = true;
+    m_form.update(settings());
+    m_form.openWith(number, templ, inverted);
+    showChoices();
     replan();
     if (!m_sized) {
         fitScreen();
@@ -899,36 +806,64 @@ void ExportDialog::openFor(const std::u16string& number, const std::u16string& t
 }
 
 void ExportDialog::followNumber(const std::u16string& number, const std::u16string& templ) {
-    takeNumber(number, templ);
+    m_form.update(settings());
+    m_form.followNumber(number, templ);
+    showChoices();
     replan();
 }
 
 void ExportDialog::followMainWindowAgain(const std::u16string& number,
                                          const std::u16string& templ) {
     followNumber(number, templ);
-    const QString current =
-        isComplete(number) ? toQString(writtenNumber(number)) : QStringLiteral("ещё не набран");
-    showNote(QStringLiteral("Окно 8-значных номеров закрыто: текущим снова стал номер главного "
-                            "окна (%1).")
-                 .arg(current),
-             Tone::Plain);
+    showNote(toQString(m_form.mainWindowAgainNote()), Tone::Plain);
 }
 
-void ExportDialog::takeNumber(const std::u16string& number, const std::u16string& templ) {
-    m_current = number;
-    m_templ = templ;
-    const std::u16string series = seriesOfNumber(number, templ);
-    const QString pattern = series.empty() ? toQString(templ) : toQString(series);
-    const QString start = isComplete(number) ? toQString(writtenNumber(number)) : QString();
-    const QSignalBlocker patternBlocker(m_ui.patternEdit);
-    const QSignalBlocker startBlocker(m_ui.startEdit);
-    if (m_ui.patternEdit->text() == m_filledPattern) {
-        m_ui.patternEdit->setText(pattern);
-        m_filledPattern = pattern;
+void ExportDialog::typed(FormField field) {
+    // The form's choices are the fields' already, as each change of one is read at once; the
+    // other settings are not read here, so that a keystroke in a long list reads it once.
+    const auto choices = [this] {
+        const DecalSettings& s = m_form.settings();
+        return std::tuple(s.source, s.seriesCountOn, s.byScale);
+    };
+    const auto before = choices();
+    m_form.typed(field);
+    if (choices() != before) {
+        showChoices(false);
+        replan();
     }
-    if (m_ui.startEdit->text() == m_filledStart) {
-        m_ui.startEdit->setText(start);
-        m_filledStart = start;
+}
+
+void ExportDialog::showChoices(bool texts) {
+    // A copy: nothing shown here may read the settings back before all are shown.
+    const DecalSettings wanted = m_form.settings();
+    // A group tells of its buttons' toggles whatever their own signals do.
+    const QSignalBlocker sources(m_ui.sourceGroup);
+    const QSignalBlocker series(m_ui.seriesGroup);
+    const auto setText = [](QLineEdit* edit, const std::u16string& text) {
+        const QString shown = toQString(text);
+        if (edit->text() != shown) {
+            const QSignalBlocker blocker(edit);
+            edit->setText(shown);
+        }
+    };
+    if (texts) {
+        setText(m_ui.patternEdit, wanted.pattern);
+        setText(m_ui.startEdit, wanted.start);
+    }
+    const auto check = [](QAbstractButton* button, bool on) {
+        if (on && !button->isChecked()) {
+            const QSignalBlocker blocker(button);
+            button->setChecked(true);
+        }
+    };
+    check(m_ui.sourceGroup->button(static_cast<int>(wanted.source)), true);
+    check(m_ui.seriesCountOnRadio, wanted.seriesCountOn);
+    check(m_ui.seriesRandomRadio, !wanted.seriesCountOn);
+    check(m_ui.scaleRadio, wanted.byScale);
+    check(m_ui.heightRadio, !wanted.byScale);
+    if (m_ui.knockOutCheck->isChecked() != wanted.knockOut) {
+        const QSignalBlocker blocker(m_ui.knockOutCheck);
+        m_ui.knockOutCheck->setChecked(wanted.knockOut);
     }
 }
 
@@ -980,59 +915,50 @@ void ExportDialog::placeBeside(const QWidget& followed) {
     move(x, std::max(y, screen.top()));
 }
 
-SheetRequest ExportDialog::request() const {
-    SheetRequest request;
-    request.source = static_cast<NumberSource>(m_ui.sourceGroup->checkedId());
-    request.current = m_current;
-    request.templ = m_templ;
-    request.seriesCountOn = m_ui.seriesCountOnRadio->isChecked();
-    request.pattern = m_ui.patternEdit->text().toStdU16String();
-    request.count = m_ui.countEdit->text().toStdU16String();
-    request.seed = m_ui.seedEdit->text().toStdU16String();
-    request.start = m_ui.startEdit->text().toStdU16String();
-    request.list = m_listText.toStdU16String();
-    request.byScale = m_ui.scaleRadio->isChecked();
-    request.height = m_ui.heightEdit->text().toStdU16String();
-    request.scale = m_ui.scaleCombo->currentText().toStdU16String();
-    request.prototypeHeight = m_ui.prototypeEdit->text().toStdU16String();
-    request.style.knockOut = m_ui.knockOutCheck->isChecked();
-    request.style.mirror = m_ui.mirrorCheck->isChecked();
-    request.ink = m_ui.inkEdit->text().toStdU16String();
+DecalSettings ExportDialog::settings() const {
+    DecalSettings settings;
+    settings.source = static_cast<NumberSource>(m_ui.sourceGroup->checkedId());
+    settings.seriesCountOn = m_ui.seriesCountOnRadio->isChecked();
+    settings.pattern = m_ui.patternEdit->text().toStdU16String();
+    settings.count = m_ui.countEdit->text().toStdU16String();
+    settings.seed = m_ui.seedEdit->text().toStdU16String();
+    settings.start = m_ui.startEdit->text().toStdU16String();
+    settings.list = m_ui.listEdit->toPlainText().toStdU16String();
+    settings.byScale = m_ui.scaleRadio->isChecked();
+    settings.height = m_ui.heightEdit->text().toStdU16String();
+    settings.scale = m_ui.scaleCombo->currentText().toStdU16String();
+    settings.prototypeHeight = m_ui.prototypeEdit->text().toStdU16String();
+    settings.knockOut = m_ui.knockOutCheck->isChecked();
+    settings.mirror = m_ui.mirrorCheck->isChecked();
+    settings.ink = m_ui.inkEdit->text().toStdU16String();
     const QString paper = m_ui.paperCombo->currentData().toString();
-    request.paper = paper == kOwnPage       ? std::u16string()
-                    : paper == kCustomPaper ? m_ui.paperEdit->text().toStdU16String()
-                                            : paper.toStdU16String();
-    request.margin = m_ui.marginEdit->text().toStdU16String();
-    request.gap = m_ui.gapEdit->text().toStdU16String();
-    request.labels = m_ui.labelsCheck->isChecked();
-    // A decal's own page holds the one decal and nothing else: the sheet's settings stay as
-    // they are for when a paper is chosen again.
-    if (paper != kOwnPage) {
-        request.copies = QString::number(m_ui.copiesSpin->value()).toStdU16String();
-        request.skip = QString::number(m_ui.skipSpin->value()).toStdU16String();
-        request.ruler = m_ui.rulerCheck->isChecked();
-        request.caption = m_ui.captionCheck->isChecked();
+    settings.paper = paper == kOwnPage       ? PaperKind::OwnPage
+                     : paper == kCustomPaper ? PaperKind::Custom
+                                             : PaperKind::Named;
+    if (settings.paper == PaperKind::Named) {
+        settings.paperName = paper.toStdU16String();
     }
-    request.dpi = m_ui.dpiSpin->value();
-    return request;
+    settings.customPaper = m_ui.paperEdit->text().toStdU16String();
+    settings.margin = m_ui.marginEdit->text().toStdU16String();
+    settings.gap = m_ui.gapEdit->text().toStdU16String();
+    settings.labels = m_ui.labelsCheck->isChecked();
+    settings.copies = m_ui.copiesSpin->value();
+    settings.skip = m_ui.skipSpin->value();
+    settings.ruler = m_ui.rulerCheck->isChecked();
+    settings.caption = m_ui.captionCheck->isChecked();
+    settings.dpi = m_ui.dpiSpin->value();
+    return settings;
 }
 
 void ExportDialog::replan(bool sheetChanged) {
-    m_listText = m_ui.listEdit->toPlainText();
-    m_lineStarts = lineStartsOf(m_listText);
-    SheetRequest wanted = request();
     // The settings the plan was made of give it again: opening the dialog, which plans what it
     // was made with, does not lay out and draw a long list twice.
-    const bool same = m_planned && *m_planned == wanted;
-    if (!same) {
-        m_plan = planSheet(wanted);
-        m_planned = std::move(wanted);
-    }
-    m_note.clear();
-    const QString current = isComplete(m_current) ? toQString(writtenNumber(m_current))
-                                                  : QStringLiteral("ещё не набран");
-    m_ui.currentRadio->setText(QStringLiteral("&Текущий номер: %1").arg(current));
-    const std::u16string series = seriesOfNumber(m_current, m_templ);
+    m_form.update(settings());
+    const bool same = !m_form.replan();
+    m_note = {};
+    m_ui.currentRadio->setText(
+        QStringLiteral("&Текущий номер: %1").arg(toQString(m_form.currentText())));
+    const std::u16string series = m_form.seriesText();
     m_ui.seriesRadio->setText(
         series.empty() ? QStringLiteral("Серия &этого вагона")
                        : QStringLiteral("Серия &этого вагона: %1").arg(toQString(series)));
@@ -1041,90 +967,53 @@ void ExportDialog::replan(bool sheetChanged) {
     markList();
     markFields();
     if (sheetChanged && !same) {
-        if (m_plan.sheet) {
-            m_ui.preview->showSheet(*m_plan.sheet);
+        if (plan().sheet) {
+            m_ui.preview->showSheet(*plan().sheet);
         } else {
-            m_ui.preview->showReason(toQString(m_plan.error));
+            m_ui.preview->showReason(toQString(m_form.errorSentence()));
         }
     }
     showCount();
     for (QPushButton* button : {m_ui.saveButton, m_ui.printButton, m_ui.previewButton}) {
-        button->setEnabled(m_plan.sheet.has_value());
+        button->setEnabled(plan().sheet.has_value());
     }
     showStatus();
 }
 
 void ExportDialog::enableFields() {
-    const bool complete = isComplete(m_current);
-    m_ui.currentRadio->setEnabled(complete || m_ui.currentRadio->isChecked());
-    const bool series =
-        !seriesOfNumber(m_current, m_templ).empty() || m_ui.seriesRadio->isChecked();
-    m_ui.seriesRadio->setEnabled(series);
-    m_ui.seriesRandomRadio->setEnabled(series);
-    m_ui.seriesCountOnRadio->setEnabled(series);
-    m_ui.addCurrentButton->setEnabled(complete);
-    const QString paper = m_ui.paperCombo->currentData().toString();
-    const bool sheet = paper != kOwnPage;
-    m_ui.paperEdit->setEnabled(paper == kCustomPaper);
-    for (QWidget* field : std::initializer_list<QWidget*>{
-             m_ui.marginEdit, m_ui.gapEdit, m_ui.labelsCheck, m_ui.copiesSpin, m_ui.skipSpin,
-             m_ui.rulerCheck, m_ui.captionCheck}) {
-        field->setEnabled(sheet);
+    const std::pair<QWidget*, FormControl> controls[] = {
+        {m_ui.currentRadio, FormControl::CurrentSource},
+        {m_ui.seriesRadio, FormControl::SeriesSource},
+        {m_ui.seriesRandomRadio, FormControl::SeriesSource},
+        {m_ui.seriesCountOnRadio, FormControl::SeriesSource},
+        {m_ui.addCurrentButton, FormControl::AddCurrent},
+        {m_ui.paperEdit, FormControl::PaperSize},
+        {m_ui.marginEdit, FormControl::Margin},
+        {m_ui.gapEdit, FormControl::Gap},
+        {m_ui.labelsCheck, FormControl::Labels},
+        {m_ui.copiesSpin, FormControl::Copies},
+        {m_ui.skipSpin, FormControl::Skip},
+        {m_ui.rulerCheck, FormControl::Ruler},
+        {m_ui.captionCheck, FormControl::Caption},
+    };
+    for (const auto& [control, which] : controls) {
+        control->setEnabled(m_form.isEnabled(which));
     }
 }
 
 void ExportDialog::showSize() {
-    if (!m_plan.size) {
-        m_ui.sizeLabel->setText(QStringLiteral("Высота цифр: —"));
-        return;
-    }
-    const DecalSize& size = *m_plan.size;
-    const int dpi = m_ui.dpiSpin->value();
-    const long dots = std::lround(size.digitHeight / exporting::kMillimetresPerInch * dpi);
-    QString text =
-        QStringLiteral("Высота цифр: %1 мм").arg(toQString(formatMillimetres(size.digitHeight)));
-    if (size.scale) {
-        text += QStringLiteral(" (1:%1)").arg(toQString(formatMillimetres(size.scale->ratio)));
-    }
-    text += QStringLiteral(", при %1 dpi — %2 %3")
-                .arg(dpi)
-                .arg(dots)
-                .arg(plural(static_cast<std::uint64_t>(std::max(0L, dots)), u"точка", u"точки",
-                            u"точек"));
-    m_ui.sizeLabel->setText(text);
+    m_ui.sizeLabel->setText(toQString(m_form.sizeLine()));
 }
 
 void ExportDialog::showCount() {
-    if (!m_plan.sheet) {
-        m_ui.pagesLabel->setText(QString());
-        return;
-    }
-    std::size_t decals = 0;
-    for (const Page& page : m_plan.sheet->pages) {
-        decals += page.decals.size();
-    }
-    const std::size_t numbers = m_plan.numbers.size();
-    const std::size_t pages = m_plan.sheet->pages.size();
-    QString text = QStringLiteral("%1 %2").arg(decals).arg(
-        plural(decals, u"наклейка", u"наклейки", u"наклеек"));
-    if (decals != numbers) {
-        text += QStringLiteral(" (%1 %2)")
-                    .arg(numbers)
-                    .arg(plural(numbers, u"номер", u"номера", u"номеров"));
-    }
-    text +=
-        QStringLiteral(" на %1 %2").arg(pages).arg(plural(pages, u"листе", u"листах", u"листах"));
-    if (pages > 1) {
-        text += QStringLiteral(" (показан первый)");
-    }
-    m_ui.pagesLabel->setText(text);
+    m_ui.pagesLabel->setText(toQString(m_form.countLine()));
 }
 
 void ExportDialog::markList(bool again) {
     QPlainTextEdit& list = *m_ui.listEdit;
     QTextDocument* document = list.document();
     // Between an edit and the replan it brings, the lines read last are no longer the document's.
-    if (document->characterCount() - 1 != m_listText.size()) {
+    if (static_cast<std::size_t>(document->characterCount() - 1) != m_form.settings().list.size()) {
         return;
     }
     // A list of many marks has only the lines in view and some around them marked: the list
@@ -1132,13 +1021,17 @@ void ExportDialog::markList(bool again) {
     // whole list, while a line's reason is told from the plan wherever it is.
     constexpr std::size_t kMarkedWhole = 1000;
     constexpr int kAround = 200;
-    const bool whole = m_plan.marks.size() <= kMarkedWhole;
+    const std::vector<ListMark>& planned = plan().marks;
+    const std::vector<std::size_t>& lineStarts = m_form.lineStarts();
+    const bool whole = planned.size() <= kMarkedWhole;
     int first = 1;
     int last = std::numeric_limits<int>::max() - kAround;
     if (!whole) {
         const QRect view = list.viewport()->rect();
-        first = lineOf(list.cursorForPosition(view.topLeft()).position());
-        last = lineOf(list.cursorForPosition(view.bottomRight()).position());
+        first = static_cast<int>(m_form.lineOf(
+            static_cast<std::size_t>(list.cursorForPosition(view.topLeft()).position())));
+        last = static_cast<int>(m_form.lineOf(
+            static_cast<std::size_t>(list.cursorForPosition(view.bottomRight()).position())));
     }
     if (!again && first >= m_markedFrom && last <= m_markedTo) {
         return;
@@ -1152,13 +1045,13 @@ void ExportDialog::markList(bool again) {
     QTextCharFormat doubtful = wrong;
     doubtful.setBackground(QColor(0xff, 0xf0, 0xb0));
     QList<QTextEdit::ExtraSelection> marks;
-    auto mark = std::lower_bound(
-        m_plan.marks.begin(), m_plan.marks.end(), static_cast<std::size_t>(m_markedFrom),
-        [](const ListMark& m, std::size_t wanted) { return m.line < wanted; });
-    for (; mark != m_plan.marks.end() && mark->line <= static_cast<std::size_t>(m_markedTo) &&
-           mark->line <= m_lineStarts.size();
+    auto mark =
+        std::lower_bound(planned.begin(), planned.end(), static_cast<std::size_t>(m_markedFrom),
+                         [](const ListMark& m, std::size_t wanted) { return m.line < wanted; });
+    for (; mark != planned.end() && mark->line <= static_cast<std::size_t>(m_markedTo) &&
+           mark->line <= lineStarts.size();
          ++mark) {
-        const int start = m_lineStarts[mark->line - 1];
+        const int start = static_cast<int>(lineStarts[mark->line - 1]);
         const QTextBlock block = document->findBlock(start);
         // A cursor made at a block's start does not lay the block out, as moving one there does;
         // only a line after a line separator needs the move.
@@ -1172,29 +1065,18 @@ void ExportDialog::markList(bool again) {
 }
 
 void ExportDialog::markFields() {
-    // The field the fault is in; a choice the fault follows from is marked where it is made
-    // (a decal's own page, chosen in the list, has no text of its own to mark).
-    const bool customPaper = m_ui.paperCombo->currentData().toString() == kCustomPaper;
-    const bool template_ = m_ui.randomRadio->isChecked() || m_ui.countOnRadio->isChecked();
-    const std::pair<QWidget*, RequestField> fields[] = {
-        {m_ui.patternEdit, template_ ? RequestField::Pattern : RequestField::None},
-        {m_ui.countEdit, RequestField::Count},
-        {m_ui.seedEdit, RequestField::Seed},
-        {m_ui.startEdit, RequestField::Start},
-        {m_ui.listEdit, m_plan.marks.empty() ? RequestField::List : RequestField::None},
-        {m_ui.heightEdit, RequestField::Height},
-        {m_ui.scaleCombo, RequestField::Scale},
-        {m_ui.prototypeEdit, RequestField::PrototypeHeight},
-        {m_ui.inkEdit, RequestField::Ink},
-        {m_ui.paperCombo, customPaper ? RequestField::None : RequestField::Paper},
-        {m_ui.paperEdit, customPaper ? RequestField::Paper : RequestField::None},
-        {m_ui.marginEdit, RequestField::Margin},
-        {m_ui.gapEdit, RequestField::Gap},
-        {m_ui.copiesSpin, RequestField::Copies},
-        {m_ui.skipSpin, RequestField::Skip},
+    const std::pair<QWidget*, FormField> fields[] = {
+        {m_ui.patternEdit, FormField::Pattern}, {m_ui.countEdit, FormField::Count},
+        {m_ui.seedEdit, FormField::Seed},       {m_ui.startEdit, FormField::Start},
+        {m_ui.listEdit, FormField::List},       {m_ui.heightEdit, FormField::Height},
+        {m_ui.scaleCombo, FormField::Scale},    {m_ui.prototypeEdit, FormField::PrototypeHeight},
+        {m_ui.inkEdit, FormField::Ink},         {m_ui.paperCombo, FormField::PaperChoice},
+        {m_ui.paperEdit, FormField::PaperSize}, {m_ui.marginEdit, FormField::Margin},
+        {m_ui.gapEdit, FormField::Gap},         {m_ui.copiesSpin, FormField::Copies},
+        {m_ui.skipSpin, FormField::Skip},
     };
     for (const auto& [field, which] : fields) {
-        markField(*field, which != RequestField::None && m_plan.errorField == which);
+        markField(*field, m_form.isMarked(which));
     }
 }
 
@@ -1224,7 +1106,7 @@ void ExportDialog::chooseInk() {
 }
 
 void ExportDialog::addCurrentToList() {
-    if (!isComplete(m_current)) {
+    if (!m_form.isEnabled(FormControl::AddCurrent)) {
         return;
     }
     QTextCursor cursor(m_ui.listEdit->document());
@@ -1233,84 +1115,23 @@ void ExportDialog::addCurrentToList() {
     // Appended as typed, so that Undo in the list takes it back.
     cursor.insertText(
         (text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) +
-        toQString(writtenNumber(m_current)));
+        toQString(m_form.currentText()));
     m_ui.listEdit->setTextCursor(cursor);
     m_ui.listEdit->ensureCursorVisible();
     m_ui.listRadio->setChecked(true);
 }
 
-int ExportDialog::lineOf(int position) const {
-    const auto after = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), position);
-    return static_cast<int>(std::max<std::ptrdiff_t>(1, after - m_lineStarts.begin()));
-}
-
-QString ExportDialog::lineText(int line) const {
-    if (line < 1 || static_cast<std::size_t>(line) > m_lineStarts.size()) {
-        return {};
-    }
-    const int start = m_lineStarts[static_cast<std::size_t>(line) - 1];
-    int end = static_cast<std::size_t>(line) < m_lineStarts.size()
-                  ? m_lineStarts[static_cast<std::size_t>(line)]
-                  : static_cast<int>(m_listText.size());
-    while (end > start && (m_listText[end - 1] == u'\n' || m_listText[end - 1] == u'\r')) {
-        --end;
-    }
-    return m_listText.mid(start, end - start);
-}
-
-QString ExportDialog::lineTrouble(int line, bool* error) const {
-    // The marks come in the order of their lines, one a line.
-    const auto mark =
-        std::lower_bound(m_plan.marks.begin(), m_plan.marks.end(), static_cast<std::size_t>(line),
-                         [](const ListMark& m, std::size_t wanted) { return m.line < wanted; });
-    if (mark == m_plan.marks.end() || mark->line != static_cast<std::size_t>(line)) {
-        return {};
-    }
-    *error = mark->error;
-    QString text = lineText(line).trimmed();
-    constexpr int kQuoted = 40;
-    if (text.size() > kQuoted) {
-        text = text.left(kQuoted) + QStringLiteral("…");
-    }
-    if (!mark->reason.empty()) {
-        return QStringLiteral("Строка %1 списка: %2.").arg(line).arg(toQString(mark->reason));
-    }
-    return mark->error ? QStringLiteral("Строка %1 списка: «%2» — не 7- и не 8-значный номер.")
-                             .arg(line)
-                             .arg(text)
-                       : QStringLiteral("Строка %1 списка: «%2» — номер, которого нет ни в одном "
-                                        "шаблоне; он будет напечатан.")
-                             .arg(line)
-                             .arg(text);
-}
-
 void ExportDialog::showStatus() {
+    std::optional<std::size_t> edited;
     if (m_ui.listEdit->hasFocus()) {
-        bool error = false;
-        const QString trouble = lineTrouble(lineOf(m_ui.listEdit->textCursor().position()), &error);
-        if (!trouble.isEmpty()) {
-            showMessage(trouble, error ? Tone::Error : Tone::Warning);
-            return;
-        }
+        edited = m_form.lineOf(static_cast<std::size_t>(m_ui.listEdit->textCursor().position()));
     }
-    if (!m_plan.sheet) {
-        showMessage(toQString(m_plan.error), Tone::Error);
-        return;
-    }
-    if (!m_note.isEmpty()) {
-        showMessage(m_note, m_noteTone);
-        return;
-    }
-    QStringList warnings;
-    for (const std::u16string& warning : m_plan.warnings) {
-        warnings.append(toQString(warning));
-    }
-    showMessage(warnings.join(QLatin1Char(' ')), Tone::Warning);
+    const FormMessage status = m_form.status(edited, m_note);
+    showMessage(toQString(status.text), status.tone);
 }
 
 void ExportDialog::showNote(const QString& text, Tone tone) {
-    m_note = text;
-    m_noteTone = tone;
+    m_note = {text.toStdU16String(), tone};
     showStatus();
 }
 
@@ -1326,11 +1147,10 @@ void ExportDialog::showMessage(const QString& text, Tone tone) {
 }
 
 QString ExportDialog::suggestedFileName() const {
-    const QFileInfo last(m_lastFile);
-    const QString name = m_lastFile.isEmpty()
-                             ? toQString(m_plan.numbers.front()) + QStringLiteral(".pdf")
-                             : last.fileName();
-    if (!m_lastFile.isEmpty() && last.isAbsolute() && last.absoluteDir().exists()) {
+    const QString lastFile = toQString(m_form.lastFile());
+    const QFileInfo last(lastFile);
+    const QString name = toQString(m_form.suggestedName());
+    if (!lastFile.isEmpty() && last.isAbsolute() && last.absoluteDir().exists()) {
         return last.absoluteFilePath();
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -1340,7 +1160,7 @@ QString ExportDialog::suggestedFileName() const {
 }
 
 void ExportDialog::save() {
-    if (!m_plan.sheet) {
+    if (!plan().sheet) {
         return;
     }
     const std::optional<QString> chosen = m_prompts->askFileName(this, suggestedFileName());
@@ -1350,7 +1170,7 @@ void ExportDialog::save() {
 }
 
 bool ExportDialog::saveAs(const QString& fileName) {
-    if (!m_plan.sheet) {
+    if (!plan().sheet) {
         return false;
     }
     if (!formatOf(fileName)) {
@@ -1362,7 +1182,7 @@ bool ExportDialog::saveAs(const QString& fileName) {
     // A large export takes minutes and much of the disk: the user hears how much before any of
     // it is made.
     const Format format = *formatOf(fileName);
-    const OutputEstimate estimate = estimateOutput(*m_plan.sheet,
+    const OutputEstimate estimate = estimateOutput(*plan().sheet,
                                                    format == Format::Svg   ? SheetFormat::Svg
                                                    : format == Format::Pdf ? SheetFormat::Pdf
                                                                            : SheetFormat::Png,
@@ -1374,13 +1194,13 @@ bool ExportDialog::saveAs(const QString& fileName) {
     if (!writeFiles(fileName)) {
         return false;
     }
-    m_lastFile = fileName;
+    m_form.setLastFile(fileName.toStdU16String());
     storeSettings();
     return true;
 }
 
 bool ExportDialog::writeFiles(const QString& fileName) {
-    const Sheet& sheet = *m_plan.sheet;
+    const Sheet& sheet = *plan().sheet;
     const Format format = *formatOf(fileName);
     const std::size_t pages = sheet.pages.size();
     struct File {
@@ -1523,10 +1343,10 @@ bool ExportDialog::writeFiles(const QString& fileName) {
 }
 
 bool ExportDialog::printTo(QPrinter& printer) {
-    if (!m_plan.sheet) {
+    if (!plan().sheet) {
         return false;
     }
-    if (!exporting::printSheet(printer, *m_plan.sheet)) {
+    if (!exporting::printSheet(printer, *plan().sheet)) {
         showNote(
             QStringLiteral("Не удалось начать печать на принтере %1.").arg(printer.printerName()),
             Tone::Error);
@@ -1536,7 +1356,7 @@ bool ExportDialog::printTo(QPrinter& printer) {
 }
 
 void ExportDialog::print() {
-    if (!m_plan.sheet) {
+    if (!plan().sheet) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -1544,7 +1364,7 @@ void ExportDialog::print() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать наклеек"));
     if (dialog.exec() == QDialog::Accepted && printTo(printer)) {
-        const std::size_t pages = m_plan.sheet->pages.size();
+        const std::size_t pages = plan().sheet->pages.size();
         QString text = QStringLiteral("%1 на печать %2 %3.")
                            .arg(plural(pages, u"Отправлен", u"Отправлены", u"Отправлено"))
                            .arg(pages)
@@ -1558,7 +1378,7 @@ void ExportDialog::print() {
 }
 
 void ExportDialog::printPreview() {
-    if (!m_plan.sheet) {
+    if (!plan().sheet) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -1566,7 +1386,7 @@ void ExportDialog::printPreview() {
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Просмотр печати наклеек"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { exporting::printSheet(*target, *m_plan.sheet); });
+            [this](QPrinter* target) { exporting::printSheet(*target, *plan().sheet); });
     dialog.exec();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/decal_form.h"
 #include "sheet/sheet_request.h"
 
 #include <QColor>
@@ -90,7 +91,7 @@ public:
     void followMainWindowAgain(const std::u16string& number, const std::u16string& templ);
 
     /// What the settings give now: the numbers, and the sheet or why there is none.
-    const SheetPlan& plan() const { return m_plan; }
+    const SheetPlan& plan() const { return m_form.plan(); }
 
     /// Saves the sheet under a name the user chooses; the format is the name's suffix. Errors
     /// are shown in the dialog, and a file that cannot be written leaves the old one whole.
@@ -174,14 +175,20 @@ private:
     void connectEvents();
     void restoreSettings();
     void storeSettings() const;
+    /// Puts `shown` into the fields, with their signals as they are.
+    void showSettings(const DecalSettings& shown);
 
     /// Reads the settings again and shows what they give, wherever it shows; with
     /// `sheetChanged` false only what the resolution changes (the size line and the warnings).
     void replan(bool sheetChanged = true);
-    SheetRequest request() const;
-    /// Takes a new current number and template and fills in the pattern and start that follow
-    /// them, where the user has not typed their own.
-    void takeNumber(const std::u16string& number, const std::u16string& templ);
+    /// The settings as the fields hold them.
+    DecalSettings settings() const;
+    /// Lets the form choose what typing into `field` chooses, and shows its choice.
+    void typed(FormField field);
+    /// Shows the choices the form made itself: the numbers' source, how the series and the size
+    /// are chosen, the knock-out and, with `texts`, the pattern and start it filled in; with the
+    /// fields' signals blocked, so the caller reads the settings again.
+    void showChoices(bool texts = true);
     void showSize();
     void showCount();
     /// Marks the list's lines that the plan marks: all of them when they are few, else those in
@@ -194,18 +201,10 @@ private:
     void showInk();
     void chooseInk();
     void addCurrentToList();
-    /// The line of the list (from 1) that the document's place `position` is on, as the plan
-    /// counts its lines; the last line for a place past the end.
-    int lineOf(int position) const;
-    /// The text of the list's line `line` (from 1) without its end; empty past the last line.
-    QString lineText(int line) const;
-    /// What is wrong with the list's line `line` (from 1), or an empty text.
-    QString lineTrouble(int line, bool* error) const;
     /// Shows under the preview what matters now: what is wrong with the list's line under the
     /// text cursor while the list is being edited, else why there is no sheet, else the
     /// warnings, else `note` (the outcome of the last save or print).
     void showStatus();
-    enum class Tone { Plain, Warning, Error };
     void showMessage(const QString& text, Tone tone);
     /// Shows the outcome of a save or print until the settings change.
     void showNote(const QString& text, Tone tone);
@@ -217,25 +216,14 @@ private:
     Controls m_ui;
     QScrollArea* m_settingsArea = nullptr;
     bool m_sized = false;
-    bool m_opened = false;
-    std::u16string m_current;
-    std::u16string m_templ;
-    // What the dialog itself last put into the pattern and start fields.
-    QString m_filledPattern;
-    QString m_filledStart;
-    // The list's plain text as last planned, and the place in the document where each of its
-    // lines starts, so that a line is found without walking the document from its start.
-    QString m_listText;
-    std::vector<int> m_lineStarts{0};
     // The lines (from 1) among which the list's marks were last put.
     int m_markedFrom = 1;
     int m_markedTo = 0;
-    std::optional<SheetRequest> m_planned; // what `m_plan` was made of
-    SheetPlan m_plan;
-    QString m_note;
-    Tone m_noteTone = Tone::Plain;
+    // The settings as last read, which also know where each line of the list starts, so that a
+    // line is found without walking the document from its start.
+    DecalForm m_form;
+    FormMessage m_note;
     std::unique_ptr<ExportPrompts> m_prompts;
-    QString m_lastFile;
 };
 
 } // namespace vagonum::ui

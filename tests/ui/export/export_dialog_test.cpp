@@ -1000,6 +1000,27 @@ private slots:
         QVERIFY(tipAt(3).startsWith(QStringLiteral("Строка 3 списка: «9999999»")));
     }
 
+    // A list of several faulty lines is summed up in one sentence naming them, under the preview
+    // and in its place; the line under the cursor still tells its own fault, by its text alone.
+    void sumsUpSeveralFaultyLines() {
+        openWith(QStringLiteral("123"));
+        control<QRadioButton>("listRadio")->setChecked(true);
+        auto* list = control<QPlainTextEdit>("listEdit");
+        list->setPlainText(QStringLiteral("220-1234, где\n2201235\nабв"));
+        const QString summary = QStringLiteral(
+            "Ошибки в 2 строках списка: 1 и 3; они отмечены в списке, и у каждой сказано, что в "
+            "ней не так.");
+        QCOMPARE(control<QLabel>("messageLabel")->text(), summary);
+        putCursorOnLine(3);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Строка 3 списка: «абв» — не 7- и не 8-значный номер."));
+        putCursorOnLine(1);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Строка 1 списка: «где» — не 7- и не 8-значный номер."));
+        putCursorOnLine(2);
+        QCOMPARE(control<QLabel>("messageLabel")->text(), summary);
+    }
+
     // Several numbers a line, a number with a space and a byte-order mark: the marks stand on
     // the lines they are about.
     void marksTheLinesOfAListOfManyNumbersALine() {
@@ -1453,6 +1474,36 @@ private slots:
         settings.sync();
         m_window = std::make_unique<MainWindow>();
         QCOMPARE(control<QComboBox>("scaleCombo")->currentIndex(), 2);
+    }
+
+    // Stored values that no longer fit are not shown as others: a paper no longer in the list
+    // stays in the field of a paper's own size, a resolution out of its limits gives way to the
+    // usual one, and the dialog says so when it opens.
+    void showsStoredValuesThatNoLongerFit() {
+        {
+            QSettings settings(QSettings::UserScope, QStringLiteral("VAGONUM"),
+                               QStringLiteral("VAGONUM"));
+            settings.setValue(QStringLiteral("export/paper"), QStringLiteral("A3"));
+            settings.setValue(QStringLiteral("export/dpi"), 20000);
+            settings.sync();
+        }
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        dialog().setPrompts(std::make_unique<ScriptedPrompts>(m_script));
+        openWith(QStringLiteral("123"));
+        QCOMPARE(control<QComboBox>("paperCombo")->currentData().toString(),
+                 QStringLiteral("custom"));
+        QCOMPARE(control<QLineEdit>("paperEdit")->text(), QStringLiteral("A3"));
+        QCOMPARE(control<QSpinBox>("dpiSpin")->value(), 1200);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Не все сохранённые настройки подошли, вместо них взяты обычные: "
+                                "бумага «A3» (её нет в списке, она оставлена в поле своего "
+                                "размера); разрешение PNG, dpi (1200)."));
+        // The note goes with the first change of the settings.
+        control<QComboBox>("paperCombo")->setCurrentIndex(0);
+        QVERIFY(!control<QLabel>("messageLabel")->text().startsWith(QStringLiteral("Не все")));
+        QVERIFY(dialog().plan().sheet);
     }
 
     // The main window closed with the dialog still open beside it keeps the dialog's settings.

@@ -1,0 +1,594 @@
+#include "sheet/decal_form.h"
+
+#include "catalogue/number_list.h"
+#include "sheet/messages.h"
+#include "text/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace vagonum {
+
+namespace {
+
+constexpr double kMillimetresPerInch = 25.4;
+
+std::u16string count(std::uint64_t n) {
+    return fromAscii(std::to_string(n));
+}
+
+std::u16string counted(std::uint64_t n, std::u16string_view one, std::u16string_view few,
+                       std::u16string_view many) {
+    return count(n) + u" " + std::u16string(pluralForm(n, one, few, many));
+}
+
+// Where each line of `text` starts, as `readNumberList` ends its lines ("\n", "\r\n" or "\r").
+std::vector<std::size_t> lineStartsOf(std::u16string_view text) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            ++i;
+        }
+        if (c == u'\n' || c == u'\r') {
+            starts.push_back(i + 1);
+        }
+    }
+    return starts;
+}
+
+// A number that can be printed as it stands: seven digits, or eight of the 8-digit numbering.
+bool isComplete(std::u16string_view number) {
+    return isSevenDigits(number) || isEightDigits(number);
+}
+
+const std::u16string kCustomPaper = u"custom";
+const std::u16string kOwnPage = u"own";
+
+std::u16string flag(bool on) {
+    return on ? u"true" : u"false";
+}
+
+// A whole number of `text` from `least` to `most`, as a settings store writes one.
+std::optional<int> wholeIn(std::u16string_view text, int least, int most) {
+    const std::u16string_view digits = trimmed(text);
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+        return std::nullopt;
+    }
+    const auto value = static_cast<int>(digitsValue(digits));
+    if (value < least || value > most) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+StoredSettings storedSettings(const DecalSettings& s, std::u16string_view lastFile) {
+    return {
+        {"source", count(static_cast<std::uint64_t>(s.source))},
+        {"seriesCountOn", flag(s.seriesCountOn)},
+        {"count", s.count},
+        {"seed", s.seed},
+        {"list", s.list},
+        {"byScale", flag(s.byScale)},
+        {"height", s.height},
+        {"scale", s.scale},
+        {"prototypeHeight", s.prototypeHeight},
+        {"knockOut", flag(s.knockOut)},
+        {"mirror", flag(s.mirror)},
+        {"ink", s.ink},
+        {"paper", s.paper == PaperKind::OwnPage  ? kOwnPage
+                  : s.paper == PaperKind::Custom ? kCustomPaper
+                                                 : s.paperName},
+        {"customPaper", s.customPaper},
+        {"margin", s.margin},
+        {"gap", s.gap},
+        {"labels", flag(s.labels)},
+        {"copies", count(static_cast<std::uint64_t>(std::max(0, s.copies)))},
+        {"skip", count(static_cast<std::uint64_t>(std::max(0, s.skip)))},
+        {"ruler", flag(s.ruler)},
+        {"caption", flag(s.caption)},
+        {"dpi", count(static_cast<std::uint64_t>(std::max(0, s.dpi)))},
+        {"lastFile", std::u16string(lastFile)},
+    };
+}
+
+void DecalForm::restore(const StoredSettings& stored, std::u16string_view newSeed) {
+    DecalSettings s;
+    std::vector<std::u16string> replaced;
+    const auto value = [&stored](std::string_view key) -> const std::u16string* {
+        const auto found = stored.find(key);
+        return found == stored.end() ? nullptr : &found->second;
+    };
+    const auto text = [&](std::string_view key, std::u16string& into) {
+        if (const std::u16string* v = value(key)) {
+            into = *v;
+        }
+    };
+    const auto flagOf = [&](std::string_view key, bool& into, std::u16string_view name) {
+        const std::u16string* v = value(key);
+        if (v == nullptr) {
+            return;
+        }
+        if (*v == u"true" || *v == u"false") {
+            into = *v == u"true";
+        } else {
+            replaced.emplace_back(name);
+        }
+    };
+    const auto number = [&](std::string_view key, int& into, int least, int most,
+                            std::u16string_view name) {
+        const std::u16string* v = value(key);
+        if (v == nullptr) {
+            return;
+        }
+        if (const std::optional<int> read = wholeIn(*v, least, most)) {
+            into = *read;
+        } else {
+            replaced.push_back(std::u16string(name) + u" (" +
+                               count(static_cast<std::uint64_t>(into)) + u")");
+        }
+    };
+    if (const std::u16string* v = value("source")) {
+        if (const std::optional<int> source = wholeIn(*v, static_cast<int>(NumberSource::Current),
+                                                      static_cast<int>(NumberSource::Series))) {
+            s.source = static_cast<NumberSource>(*source);
+        } else {
+            replaced.emplace_back(u"какие номера печатать");
+        }
+    }
+    flagOf("seriesCountOn", s.seriesCountOn, u"как выбирать номера серии");
+    text("count", s.count);
+    s.seed = newSeed;
+    text("seed", s.seed);
+    text("list", s.list);
+    flagOf("byScale", s.byScale, u"как задан размер");
+    text("height", s.height);
+    text("scale", s.scale);
+    // A scale kept by its name alone ("H0") is shown as the list shows it.
+    const std::optional<ModelScale> known = parseModelScale(trimmed(s.scale));
+    const std::span<const ModelScale> presets = modelScalePresets();
+    if (known && std::find(presets.begin(), presets.end(), *known) != presets.end()) {
+        s.scale = scaleLabel(*known);
+    }
+    text("prototypeHeight", s.prototypeHeight);
+    flagOf("knockOut", s.knockOut, u"выворотка");
+    flagOf("mirror", s.mirror, u"зеркально");
+    text("ink", s.ink);
+    text("customPaper", s.customPaper);
+    if (const std::u16string* paper = value("paper")) {
+        const std::span<const Paper> papers = standardPapers();
+        if (*paper == kOwnPage) {
+            s.paper = PaperKind::OwnPage;
+        } else if (*paper == kCustomPaper) {
+            s.paper = PaperKind::Custom;
+        } else if (std::any_of(papers.begin(), papers.end(),
+                               [&](const Paper& listed) { return listed.name == *paper; })) {
+            s.paperName = *paper;
+        } else {
+            // Shown as another paper, it would be printed on one.
+            s.paper = PaperKind::Custom;
+            s.customPaper = *paper;
+            replaced.push_back(u"бумага «" + *paper +
+                               u"» (её нет в списке, она оставлена в поле "
+                               u"своего размера)");
+        }
+    }
+    text("margin", s.margin);
+    text("gap", s.gap);
+    flagOf("labels", s.labels, u"подписи под наклейками");
+    number("copies", s.copies, 1, kMaxCopies, u"копий каждого номера");
+    number("skip", s.skip, 0, static_cast<int>(kMaxSheetNumbers), u"пропустить мест");
+    flagOf("ruler", s.ruler, u"линейка");
+    flagOf("caption", s.caption, u"строка с высотой цифр");
+    number("dpi", s.dpi, kMinDpi, kMaxDpi, u"разрешение PNG, dpi");
+    m_lastFile.clear();
+    text("lastFile", m_lastFile);
+
+    update(s);
+    m_restoredNote.clear();
+    if (!replaced.empty()) {
+        m_restoredNote = u"Не все сохранённые настройки подошли, вместо них взяты обычные: ";
+        for (std::size_t i = 0; i < replaced.size(); ++i) {
+            m_restoredNote += (i > 0 ? u"; " : u"") + replaced[i];
+        }
+        m_restoredNote += u".";
+    }
+}
+
+std::u16string DecalForm::suggestedName() const {
+    if (!m_lastFile.empty()) {
+        const std::size_t slash = m_lastFile.find_last_of(u"/\\");
+        return slash == std::u16string::npos ? m_lastFile : m_lastFile.substr(slash + 1);
+    }
+    if (m_plan.numbers.empty()) {
+        return {};
+    }
+    return m_plan.numbers.front() + u".pdf";
+}
+
+void DecalForm::update(const DecalSettings& settings) {
+    if (settings != m_settings) {
+        m_restoredNote.clear();
+    }
+    const bool listChanged = settings.list != m_settings.list;
+    m_settings = settings;
+    if (listChanged) {
+        m_lineStarts = lineStartsOf(m_settings.list);
+    }
+}
+
+void DecalForm::followNumber(std::u16string_view current, std::u16string_view templ) {
+    takeNumber(current, templ);
+}
+
+void DecalForm::openWith(std::u16string_view current, std::u16string_view templ, bool inverted) {
+    m_filledPattern = m_settings.pattern;
+    m_filledStart = m_settings.start;
+    takeNumber(current, templ);
+    NumberSource& source = m_settings.source;
+    if (!seriesText().empty()) {
+        source = NumberSource::Series;
+    } else if (isComplete(m_current)) {
+        source = NumberSource::Current;
+    } else if (source == NumberSource::Current || source == NumberSource::Series) {
+        source = NumberSource::Random;
+    }
+    if (!m_opened) {
+        m_settings.knockOut = inverted;
+        m_opened = true;
+    }
+}
+
+void DecalForm::takeNumber(std::u16string_view current, std::u16string_view templ) {
+    m_current = current;
+    m_templ = templ;
+    const std::u16string series = seriesText();
+    const std::u16string pattern = series.empty() ? m_templ : series;
+    const std::u16string start = isComplete(m_current) ? writtenNumber(m_current) : u"";
+    // A pattern or start the user typed is theirs, and stays.
+    if (m_settings.pattern == m_filledPattern) {
+        m_settings.pattern = pattern;
+        m_filledPattern = pattern;
+    }
+    if (m_settings.start == m_filledStart) {
+        m_settings.start = start;
+        m_filledStart = start;
+    }
+}
+
+void DecalForm::typed(FormField field) {
+    NumberSource& source = m_settings.source;
+    switch (field) {
+    case FormField::Start:
+        source = NumberSource::CountOn;
+        break;
+    case FormField::Seed:
+        if (source == NumberSource::Series) {
+            m_settings.seriesCountOn = false;
+        } else {
+            source = NumberSource::Random;
+        }
+        break;
+    case FormField::Pattern:
+        if (source != NumberSource::CountOn) {
+            source = NumberSource::Random;
+        }
+        break;
+    case FormField::Count:
+        if (source != NumberSource::CountOn && source != NumberSource::Series) {
+            source = NumberSource::Random;
+        }
+        break;
+    case FormField::List:
+        source = NumberSource::List;
+        break;
+    case FormField::Height:
+        m_settings.byScale = false;
+        break;
+    case FormField::Scale:
+    case FormField::PrototypeHeight:
+        m_settings.byScale = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void DecalForm::pickSeriesMode(bool countOn) {
+    m_settings.seriesCountOn = countOn;
+    if (isEnabled(FormControl::SeriesSource)) {
+        m_settings.source = NumberSource::Series;
+    }
+}
+
+std::u16string DecalForm::currentText() const {
+    return isComplete(m_current) ? writtenNumber(m_current) : u"ещё не набран";
+}
+
+std::u16string DecalForm::seriesText() const {
+    if (isEightDigits(m_current)) {
+        return eightSeriesPattern(m_current);
+    }
+    return dashed(seriesPattern(m_current, m_templ));
+}
+
+bool DecalForm::isEnabled(FormControl control) const {
+    switch (control) {
+    case FormControl::CurrentSource:
+        return isComplete(m_current) || m_settings.source == NumberSource::Current;
+    case FormControl::SeriesSource:
+        return !seriesText().empty() || m_settings.source == NumberSource::Series;
+    case FormControl::AddCurrent:
+        return isComplete(m_current);
+    case FormControl::PaperSize:
+        return m_settings.paper == PaperKind::Custom;
+    case FormControl::Margin:
+    case FormControl::Gap:
+    case FormControl::Labels:
+    case FormControl::Copies:
+    case FormControl::Skip:
+    case FormControl::Ruler:
+    case FormControl::Caption:
+        return m_settings.paper != PaperKind::OwnPage;
+    }
+    return false;
+}
+
+std::u16string DecalForm::mainWindowAgainNote() const {
+    return u"Окно 8-значных номеров закрыто: текущим снова стал номер главного окна (" +
+           currentText() + u").";
+}
+
+bool DecalForm::replan() {
+    SheetRequest wanted = request();
+    // The settings the plan was made of give it again: a long list is not read twice.
+    if (m_planned && *m_planned == wanted) {
+        return false;
+    }
+    m_plan = planSheet(wanted);
+    m_planned = std::move(wanted);
+    return true;
+}
+
+SheetRequest DecalForm::request() const {
+    const DecalSettings& s = m_settings;
+    SheetRequest request;
+    request.source = s.source;
+    request.current = m_current;
+    request.templ = m_templ;
+    request.seriesCountOn = s.seriesCountOn;
+    request.pattern = s.pattern;
+    request.count = s.count;
+    request.seed = s.seed;
+    request.start = s.start;
+    request.list = s.list;
+    request.byScale = s.byScale;
+    request.height = s.height;
+    request.scale = s.scale;
+    request.prototypeHeight = s.prototypeHeight;
+    request.style.knockOut = s.knockOut;
+    request.style.mirror = s.mirror;
+    request.ink = s.ink;
+    request.paper = s.paper == PaperKind::OwnPage  ? std::u16string()
+                    : s.paper == PaperKind::Custom ? s.customPaper
+                                                   : s.paperName;
+    request.margin = s.margin;
+    request.gap = s.gap;
+    request.labels = s.labels;
+    // A decal's own page holds the one decal and nothing else.
+    if (s.paper != PaperKind::OwnPage) {
+        request.copies = count(static_cast<std::uint64_t>(std::max(0, s.copies)));
+        request.skip = count(static_cast<std::uint64_t>(std::max(0, s.skip)));
+        request.ruler = s.ruler;
+        request.caption = s.caption;
+    }
+    request.dpi = s.dpi;
+    return request;
+}
+
+std::u16string DecalForm::sizeLine() const {
+    if (!m_plan.size) {
+        return u"Высота цифр: —";
+    }
+    const DecalSize& size = *m_plan.size;
+    const int dpi = m_settings.dpi;
+    const long dots = std::lround(size.digitHeight / kMillimetresPerInch * dpi);
+    std::u16string text = u"Высота цифр: " + formatMillimetres(size.digitHeight) + u" мм";
+    if (size.scale) {
+        text += u" (1:" + formatMillimetres(size.scale->ratio) + u")";
+    }
+    const auto shown = static_cast<std::uint64_t>(std::max(0L, dots));
+    text += u", при " + count(static_cast<std::uint64_t>(dpi)) + u" dpi — " +
+            counted(shown, u"точка", u"точки", u"точек");
+    return text;
+}
+
+std::u16string DecalForm::countLine() const {
+    if (!m_plan.sheet) {
+        return {};
+    }
+    std::size_t decals = 0;
+    for (const Page& page : m_plan.sheet->pages) {
+        decals += page.decals.size();
+    }
+    const std::size_t numbers = m_plan.numbers.size();
+    const std::size_t pages = m_plan.sheet->pages.size();
+    std::u16string text = counted(decals, u"наклейка", u"наклейки", u"наклеек");
+    if (decals != numbers) {
+        text += u" (" + counted(numbers, u"номер", u"номера", u"номеров") + u")";
+    }
+    text += u" на " + counted(pages, u"листе", u"листах", u"листах");
+    if (pages > 1) {
+        text += u" (показан первый)";
+    }
+    return text;
+}
+
+bool DecalForm::isMarked(FormField field) const {
+    const RequestField fault = m_plan.errorField;
+    switch (field) {
+    case FormField::Pattern:
+        // The series' pattern is the working number's, not the field's.
+        return fault == RequestField::Pattern && (m_settings.source == NumberSource::Random ||
+                                                  m_settings.source == NumberSource::CountOn);
+    case FormField::Count:
+        return fault == RequestField::Count;
+    case FormField::Seed:
+        return fault == RequestField::Seed;
+    case FormField::Start:
+        return fault == RequestField::Start;
+    case FormField::List:
+        // Faulty lines are marked themselves, not the whole list.
+        return fault == RequestField::List && m_plan.marks.empty();
+    case FormField::Height:
+        return fault == RequestField::Height;
+    case FormField::Scale:
+        return fault == RequestField::Scale;
+    case FormField::PrototypeHeight:
+        return fault == RequestField::PrototypeHeight;
+    case FormField::Ink:
+        return fault == RequestField::Ink;
+    case FormField::PaperChoice:
+        return fault == RequestField::Paper && m_settings.paper != PaperKind::Custom;
+    case FormField::PaperSize:
+        return fault == RequestField::Paper && m_settings.paper == PaperKind::Custom;
+    case FormField::Margin:
+        return fault == RequestField::Margin;
+    case FormField::Gap:
+        return fault == RequestField::Gap;
+    case FormField::Copies:
+        return fault == RequestField::Copies;
+    case FormField::Skip:
+        return fault == RequestField::Skip;
+    }
+    return false;
+}
+
+std::u16string DecalForm::reason(FormField field) const {
+    return isMarked(field) ? errorSentence() : std::u16string();
+}
+
+std::size_t DecalForm::lineOf(std::size_t position) const {
+    const auto after = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), position);
+    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, after - m_lineStarts.begin()));
+}
+
+std::u16string_view DecalForm::lineText(std::size_t line) const {
+    if (line < 1 || line > m_lineStarts.size()) {
+        return {};
+    }
+    const std::u16string_view list = m_settings.list;
+    const std::size_t start = m_lineStarts[line - 1];
+    std::size_t end = line < m_lineStarts.size() ? m_lineStarts[line] : list.size();
+    while (end > start && (list[end - 1] == u'\n' || list[end - 1] == u'\r')) {
+        --end;
+    }
+    return list.substr(start, end - start);
+}
+
+std::optional<FormMessage> DecalForm::lineTrouble(std::size_t line) const {
+    // The marks come in the order of their lines, one a line.
+    const auto mark =
+        std::lower_bound(m_plan.marks.begin(), m_plan.marks.end(), line,
+                         [](const ListMark& m, std::size_t wanted) { return m.line < wanted; });
+    if (mark == m_plan.marks.end() || mark->line != line) {
+        return std::nullopt;
+    }
+    const Tone tone = mark->error ? Tone::Error : Tone::Warning;
+    const std::u16string head = u"Строка " + count(line) + u" списка: ";
+    if (!mark->reason.empty()) {
+        return FormMessage{head + mark->reason + u".", tone};
+    }
+    // The line is read on its own again, so that the text at fault is named as it was typed,
+    // rather than the whole line, which may hold right numbers beside it.
+    std::u16string fault;
+    for (const ListedNumber& listed : readNumberList(lineText(line))) {
+        if (mark->error ? !listed.number
+                        : listed.number && !isEightDigits(*listed.number) &&
+                              !isValidNumber(*listed.number)) {
+            fault = listed.text;
+            break;
+        }
+    }
+    constexpr std::size_t kQuoted = 40;
+    if (fault.size() > kQuoted) {
+        fault = fault.substr(0, kQuoted) + u"…";
+    }
+    return FormMessage{head + u"«" + fault + u"» — " +
+                           (mark->error ? u"не 7- и не 8-значный номер."
+                                        : u"номер, которого нет ни в одном шаблоне; он будет "
+                                          u"напечатан."),
+                       tone};
+}
+
+std::vector<std::size_t> DecalForm::faultyLines() const {
+    std::vector<std::size_t> lines;
+    for (const ListMark& mark : m_plan.marks) {
+        if (mark.error) {
+            lines.push_back(mark.line);
+        }
+    }
+    return lines;
+}
+
+std::u16string DecalForm::errorSentence() const {
+    if (m_plan.sheet) {
+        return {};
+    }
+    if (m_plan.errorField != RequestField::List) {
+        return m_plan.error;
+    }
+    const std::vector<std::size_t> lines = faultyLines();
+    if (lines.size() < 2) {
+        return m_plan.error;
+    }
+    // A sentence a line would bury the sheet's other news; the lines are named, and each says
+    // what is wrong with it where it stands.
+    constexpr std::size_t kNamed = 10;
+    const std::size_t named = std::min(lines.size(), kNamed);
+    std::u16string text =
+        u"Ошибки в " + counted(lines.size(), u"строке", u"строках", u"строках") + u" списка: ";
+    for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) {
+            text += i + 1 == named && named == lines.size() ? u" и " : u", ";
+        }
+        text += count(lines[i]);
+    }
+    if (named < lines.size()) {
+        text += u" и ещё " + count(lines.size() - named);
+    }
+    return text + u"; они отмечены в списке, и у каждой сказано, что в ней не так.";
+}
+
+FormMessage DecalForm::status(std::optional<std::size_t> editedLine,
+                              const FormMessage& note) const {
+    if (editedLine) {
+        if (std::optional<FormMessage> trouble = lineTrouble(*editedLine)) {
+            return *trouble;
+        }
+    }
+    if (!m_restoredNote.empty()) {
+        return {m_restoredNote, Tone::Warning};
+    }
+    if (!m_plan.sheet) {
+        return {errorSentence(), Tone::Error};
+    }
+    if (!note.text.empty()) {
+        return note;
+    }
+    std::u16string warnings;
+    for (const std::u16string& warning : m_plan.warnings) {
+        if (!warnings.empty()) {
+            warnings += u' ';
+        }
+        warnings += warning;
+    }
+    return {warnings, Tone::Warning};
+}
+
+} // namespace vagonum

@@ -1,0 +1,555 @@
+#include "sheet/decal_form.h"
+#include "text/text.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace vagonum {
+namespace {
+
+constexpr FormField kAllFields[] = {
+    FormField::Pattern, FormField::Count,       FormField::Seed,      FormField::Start,
+    FormField::List,    FormField::Height,      FormField::Scale,     FormField::PrototypeHeight,
+    FormField::Ink,     FormField::PaperChoice, FormField::PaperSize, FormField::Margin,
+    FormField::Gap,     FormField::Copies,      FormField::Skip,
+};
+
+DecalSettings templateSettings() {
+    DecalSettings settings;
+    settings.source = NumberSource::Random;
+    // Moved in whole: an assignment of a short literal here sets one compiler's overlap warning
+    // off, wrongly.
+    settings.pattern = std::u16string(u"220***Т");
+    settings.count = std::u16string(u"10");
+    settings.seed = std::u16string(u"7");
+    return settings;
+}
+
+DecalForm formOf(const DecalSettings& settings, std::u16string_view current = u"2201234",
+                 std::u16string_view templ = u"220***Т") {
+    DecalForm form;
+    form.followNumber(current, templ);
+    form.update(settings);
+    form.replan();
+    return form;
+}
+
+// Settings and the one field each marks: the field that holds the fault, never one beside it,
+// with the reason the status tells.
+TEST(DecalForm, MarksTheFieldAtFaultAndNoOther) {
+    struct Case {
+        const char* name;
+        void (*change)(DecalSettings&);
+        std::optional<FormField> marked;
+        std::u16string_view status; // empty: not looked at
+    };
+    const Case cases[] = {
+        {"right", [](DecalSettings&) {}, std::nullopt, u""},
+        {"pattern", [](DecalSettings& s) { s.pattern = u"22"; }, FormField::Pattern, u""},
+        // The series' pattern is the working number's: the pattern field is not at fault.
+        {"series of a number without one",
+         [](DecalSettings& s) { s.source = NumberSource::Series, s.pattern = u"22"; }, std::nullopt,
+         u""},
+        {"count", [](DecalSettings& s) { s.count = u"0"; }, FormField::Count,
+         u"Сколько номеров: нужно целое число от 1 до 100000."},
+        {"seed", [](DecalSettings& s) { s.seed = u"18446744073709551616"; }, FormField::Seed, u""},
+        {"start", [](DecalSettings& s) { s.source = NumberSource::CountOn, s.start = u"22-1234"; },
+         FormField::Start, u""},
+        {"empty list", [](DecalSettings& s) { s.source = NumberSource::List, s.list = u" \n"; },
+         FormField::List, u"Список пуст: впишите номера, например 220-1234."},
+        // A faulty line is marked where it stands, not the whole list.
+        {"faulty line",
+         [](DecalSettings& s) { s.source = NumberSource::List, s.list = u"2201234\nабв"; },
+         std::nullopt, u"Строка 2 списка — не 7- и не 8-значный номер: «абв»."},
+        {"height", [](DecalSettings& s) { s.byScale = false, s.height = u"-1"; }, FormField::Height,
+         u""},
+        {"scale", [](DecalSettings& s) { s.scale = u"HO"; }, FormField::Scale, u""},
+        {"prototype", [](DecalSettings& s) { s.prototypeHeight = u""; }, FormField::PrototypeHeight,
+         u""},
+        {"ink", [](DecalSettings& s) { s.ink = u"#12345"; }, FormField::Ink, u""},
+        {"named paper", [](DecalSettings& s) { s.paperName = u"A3"; }, FormField::PaperChoice, u""},
+        {"custom paper",
+         [](DecalSettings& s) { s.paper = PaperKind::Custom, s.customPaper = u"5"; },
+         FormField::PaperSize, u""},
+        {"own page with many numbers", [](DecalSettings& s) { s.paper = PaperKind::OwnPage; },
+         FormField::Count,
+         u"На лист по размеру наклейки помещается один номер: для нескольких выберите бумагу."},
+        // The sheet's settings stay as they were for a paper chosen again, and do not count.
+        {"own page keeps the sheet's settings",
+         [](DecalSettings& s) {
+             s.source = NumberSource::Current, s.paper = PaperKind::OwnPage, s.copies = 3,
+             s.skip = 5;
+         },
+         std::nullopt, u""},
+        {"margin", [](DecalSettings& s) { s.margin = u"x"; }, FormField::Margin, u""},
+        {"gap", [](DecalSettings& s) { s.gap = u"-2"; }, FormField::Gap, u""},
+        {"copies", [](DecalSettings& s) { s.copies = 0; }, FormField::Copies,
+         u"Копий каждого номера: нужно целое число от 1 до 100."},
+        {"skip", [](DecalSettings& s) { s.skip = 100000; }, FormField::Skip, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecalSettings settings = templateSettings();
+        c.change(settings);
+        const DecalForm form = formOf(settings);
+        for (const FormField field : kAllFields) {
+            const bool marked = c.marked == field;
+            EXPECT_EQ(form.isMarked(field), marked) << static_cast<int>(field);
+            EXPECT_EQ(form.reason(field).empty(), !marked) << static_cast<int>(field);
+            if (marked) {
+                EXPECT_EQ(form.reason(field), form.plan().error);
+            }
+        }
+        const FormMessage status = form.status(std::nullopt, {});
+        EXPECT_EQ(status.tone, c.marked || !form.plan().sheet ? Tone::Error : Tone::Warning);
+        EXPECT_EQ(form.plan().sheet.has_value(), status.tone != Tone::Error);
+        if (!c.status.empty()) {
+            EXPECT_EQ(toUtf8(status.text), toUtf8(c.status));
+        }
+    }
+}
+
+TEST(DecalForm, SizeLineFollowsTheSizeAndResolution) {
+    struct Case {
+        void (*change)(DecalSettings&);
+        std::u16string_view line;
+    };
+    const Case cases[] = {
+        {[](DecalSettings&) {}, u"Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек"},
+        {[](DecalSettings& s) { s.byScale = false, s.height = u"3"; },
+         u"Высота цифр: 3 мм, при 1200 dpi — 142 точки"},
+        {[](DecalSettings& s) { s.byScale = false, s.height = u"3", s.dpi = 72; },
+         u"Высота цифр: 3 мм, при 72 dpi — 9 точек"},
+        {[](DecalSettings& s) { s.byScale = false, s.height = u"0,3", s.dpi = 90; },
+         u"Высота цифр: 0,3 мм, при 90 dpi — 1 точка"},
+        {[](DecalSettings& s) { s.scale = u"1:43,5"; },
+         u"Высота цифр: 4,6 мм (1:43,5), при 1200 dpi — 217 точек"},
+        // A size that cannot be read has no line of figures, whatever else is right.
+        {[](DecalSettings& s) { s.scale = u"HO"; }, u"Высота цифр: —"},
+    };
+    for (const Case& c : cases) {
+        DecalSettings settings = templateSettings();
+        c.change(settings);
+        EXPECT_EQ(toUtf8(formOf(settings).sizeLine()), toUtf8(c.line));
+    }
+}
+
+TEST(DecalForm, CountLineCountsDecalsNumbersAndPages) {
+    struct Case {
+        std::u16string_view count;
+        int copies;
+        std::u16string_view line;
+    };
+    const Case cases[] = {
+        {u"1", 1, u"1 наклейка на 1 листе"},
+        {u"2", 1, u"2 наклейки на 1 листе"},
+        {u"21", 1, u"21 наклейка на 1 листе"},
+        {u"11", 2, u"22 наклейки (11 номеров) на 1 листе"},
+        {u"1", 5, u"5 наклеек (1 номер) на 1 листе"},
+        {u"1000", 1, u"1000 наклеек на 2 листах (показан первый)"},
+    };
+    for (const Case& c : cases) {
+        DecalSettings settings = templateSettings();
+        settings.count = c.count;
+        settings.copies = c.copies;
+        EXPECT_EQ(toUtf8(formOf(settings).countLine()), toUtf8(c.line));
+    }
+    DecalSettings wrong = templateSettings();
+    wrong.count = u"0";
+    EXPECT_EQ(formOf(wrong).countLine(), u"");
+}
+
+// Each faulty line names the number or text at fault, not the whole line; several faulty lines
+// are summed up in one sentence that names them all.
+TEST(DecalForm, TellsEachFaultyLineAndSumsThemUp) {
+    DecalSettings settings = templateSettings();
+    settings.source = NumberSource::List;
+    settings.list = u"2201234\r\n2201235, абв\n9999999; 2201236\n5565 0138\n\n00000000\rгде";
+    const DecalForm form = formOf(settings);
+    ASSERT_FALSE(form.plan().sheet);
+    EXPECT_EQ(form.faultyLines(), (std::vector<std::size_t>{2, 4, 7}));
+
+    struct Case {
+        std::size_t line;
+        std::optional<FormMessage> trouble;
+    };
+    const Case cases[] = {
+        {1, std::nullopt},
+        {2, FormMessage{u"Строка 2 списка: «абв» — не 7- и не 8-значный номер.", Tone::Error}},
+        {3, FormMessage{u"Строка 3 списка: «9999999» — номер, которого нет ни в одном шаблоне; он "
+                        u"будет напечатан.",
+                        Tone::Warning}},
+        {4, FormMessage{u"Строка 4 списка: у номера 5565013-8 неверная контрольная цифра, должна "
+                        u"быть 9.",
+                        Tone::Error}},
+        {5, std::nullopt},
+        {6, FormMessage{u"Строка 6 списка: номера 0000000-0 нет в справочнике 2005 г.; он будет "
+                        u"напечатан.",
+                        Tone::Warning}},
+        {7, FormMessage{u"Строка 7 списка: «где» — не 7- и не 8-значный номер.", Tone::Error}},
+        {8, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(form.lineTrouble(c.line), c.trouble);
+        // While the list is edited, its line under the cursor is told of first.
+        const FormMessage status = form.status(c.line, {});
+        const FormMessage sheetFault{form.errorSentence(), Tone::Error};
+        EXPECT_EQ(status, c.trouble ? *c.trouble : sheetFault);
+    }
+    EXPECT_EQ(toUtf8(form.errorSentence()),
+              toUtf8(u"Ошибки в 3 строках списка: 2, 4 и 7; они отмечены в списке, и у каждой "
+                     u"сказано, что в ней не так."));
+
+    // Places of the list's text are found on their lines, each end of line belonging to its own.
+    const std::pair<std::size_t, std::size_t> places[] = {
+        {0, 1}, {8, 1}, {9, 2}, {21, 2}, {22, 3}, {49, 5}, {50, 6}, {58, 6}, {59, 7}, {1000, 7}};
+    for (const auto& [position, line] : places) {
+        EXPECT_EQ(form.lineOf(position), line) << position;
+    }
+    EXPECT_EQ(form.lineText(3), u"9999999; 2201236");
+    EXPECT_EQ(form.lineText(8), u"");
+}
+
+TEST(DecalForm, NamesManyFaultyLinesWithoutListingEachOne) {
+    DecalSettings settings = templateSettings();
+    settings.source = NumberSource::List;
+    for (int i = 0; i < 12; ++i) {
+        settings.list += u"x\n";
+    }
+    settings.list += u"2201234\nабв";
+    const DecalForm form = formOf(settings);
+    EXPECT_EQ(toUtf8(form.errorSentence()),
+              toUtf8(u"Ошибки в 13 строках списка: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 и ещё 3; они "
+                     u"отмечены в списке, и у каждой сказано, что в ней не так."));
+    // One faulty line keeps the plan's own sentence, which already names it and its fault.
+    settings.list = u"2201234\n21";
+    EXPECT_EQ(formOf(settings).errorSentence(),
+              u"Строка 2 списка — не 7- и не 8-значный номер: «21».");
+}
+
+// The status tells, in this order: the edited line, why there is no sheet, the last note, and
+// the warnings.
+TEST(DecalForm, StatusPutsTheSheetsFaultBeforeNotesAndNotesBeforeWarnings) {
+    const FormMessage note{u"Сохранено.", Tone::Plain};
+    DecalSettings settings = templateSettings();
+    settings.byScale = false;
+    settings.height = u"0,1";
+    const DecalForm thin = formOf(settings);
+    ASSERT_TRUE(thin.plan().sheet);
+    ASSERT_FALSE(thin.plan().warnings.empty());
+    EXPECT_EQ(thin.status(std::nullopt, note), note);
+    const FormMessage warned = thin.status(std::nullopt, {});
+    EXPECT_EQ(warned.tone, Tone::Warning);
+    EXPECT_EQ(warned.text.substr(0, thin.plan().warnings.front().size()),
+              thin.plan().warnings.front());
+    // A line past the list, while it is edited, tells nothing of its own.
+    EXPECT_EQ(thin.status(1, {}), warned);
+
+    settings.count = u"0";
+    const DecalForm wrong = formOf(settings);
+    EXPECT_EQ(wrong.status(std::nullopt, note),
+              (FormMessage{u"Сколько номеров: нужно целое число от 1 до 100000.", Tone::Error}));
+}
+
+// The form reads the settings again only when they or the working number change.
+TEST(DecalForm, PlansAgainOnlyForAChange) {
+    DecalForm form;
+    form.followNumber(u"2201234", u"220***Т");
+    DecalSettings settings = templateSettings();
+    form.update(settings);
+    EXPECT_TRUE(form.replan());
+    EXPECT_FALSE(form.replan());
+    form.update(settings);
+    form.followNumber(u"2201234", u"220***Т");
+    EXPECT_FALSE(form.replan());
+    settings.dpi = 600;
+    form.update(settings);
+    EXPECT_TRUE(form.replan());
+    settings.source = NumberSource::Current;
+    form.update(settings);
+    form.replan();
+    form.followNumber(u"2201235", u"220***Т");
+    EXPECT_TRUE(form.replan());
+    EXPECT_EQ(form.plan().numbers, std::vector<std::u16string>{u"2201235"});
+}
+
+// The pattern and the start follow the working number while they hold what the form put there,
+// and stay once the user typed their own.
+TEST(DecalForm, PrefillsThePatternAndStartFromTheWorkingNumber) {
+    struct Case {
+        std::u16string_view current, templ;
+        std::u16string_view pattern, start, currentText, seriesText;
+    };
+    const Case cases[] = {
+        {u"2001230", u"200***0", u"200-???0", u"200-1230", u"200-1230", u"200-???0"},
+        {u"55650139", u"", u"556??\?\?-?", u"5565013-9", u"5565013-9", u"556??\?\?-?"},
+        // An unfinished number has no series and no start: the template stands for it.
+        {u"200***0", u"200***0", u"200***0", u"", u"ещё не набран", u""},
+        // A complete number its template does not have: no series, but a start.
+        {u"9999999", u"200***0", u"200***0", u"999-9999", u"999-9999", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.current));
+        DecalForm form;
+        form.followNumber(c.current, c.templ);
+        EXPECT_EQ(toUtf8(form.settings().pattern), toUtf8(c.pattern));
+        EXPECT_EQ(toUtf8(form.settings().start), toUtf8(c.start));
+        EXPECT_EQ(toUtf8(form.currentText()), toUtf8(c.currentText));
+        EXPECT_EQ(toUtf8(form.seriesText()), toUtf8(c.seriesText));
+    }
+
+    DecalForm form;
+    form.followNumber(u"2001230", u"200***0");
+    DecalSettings typed = form.settings();
+    typed.pattern = u"220***Т";
+    form.update(typed);
+    form.followNumber(u"2201234", u"220***Т");
+    EXPECT_EQ(form.settings().pattern, u"220***Т");
+    EXPECT_EQ(form.settings().start, u"220-1234");
+    // Opening anew takes whatever the fields hold as the form's own.
+    form.openWith(u"2001230", u"200***0", false);
+    EXPECT_EQ(form.settings().pattern, u"200-???0");
+    EXPECT_EQ(form.settings().start, u"200-1230");
+}
+
+TEST(DecalForm, OpeningChoosesTheNumbersTheWorkingNumberAllows) {
+    struct Case {
+        std::u16string_view current;
+        NumberSource before, after;
+    };
+    const Case cases[] = {
+        {u"2001230", NumberSource::List, NumberSource::Series},
+        {u"9999999", NumberSource::List, NumberSource::Current},
+        {u"200***0", NumberSource::Current, NumberSource::Random},
+        {u"200***0", NumberSource::Series, NumberSource::Random},
+        {u"200***0", NumberSource::List, NumberSource::List},
+        {u"200***0", NumberSource::CountOn, NumberSource::CountOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.current));
+        DecalForm form;
+        DecalSettings settings;
+        settings.source = c.before;
+        form.update(settings);
+        form.openWith(c.current, u"200***0", false);
+        EXPECT_EQ(form.settings().source, c.after);
+    }
+    // The knock-out follows the picture's colours on the first opening only.
+    DecalForm form;
+    form.openWith(u"2001230", u"200***0", true);
+    EXPECT_TRUE(form.settings().knockOut);
+    form.openWith(u"2001230", u"200***0", false);
+    EXPECT_TRUE(form.settings().knockOut);
+}
+
+TEST(DecalForm, TypingIntoAFieldChoosesWhatItBelongsTo) {
+    struct Case {
+        FormField field;
+        NumberSource before;
+        bool seriesCountOn;
+        NumberSource source;
+        bool byScale;
+    };
+    const Case cases[] = {
+        {FormField::Start, NumberSource::List, true, NumberSource::CountOn, true},
+        {FormField::Seed, NumberSource::CountOn, true, NumberSource::Random, true},
+        {FormField::Seed, NumberSource::Series, false, NumberSource::Series, true},
+        {FormField::Pattern, NumberSource::List, true, NumberSource::Random, true},
+        {FormField::Pattern, NumberSource::CountOn, true, NumberSource::CountOn, true},
+        {FormField::Count, NumberSource::Series, true, NumberSource::Series, true},
+        {FormField::Count, NumberSource::CountOn, true, NumberSource::CountOn, true},
+        {FormField::Count, NumberSource::Current, true, NumberSource::Random, true},
+        {FormField::List, NumberSource::Random, true, NumberSource::List, true},
+        {FormField::Height, NumberSource::Random, true, NumberSource::Random, false},
+        {FormField::Ink, NumberSource::Current, true, NumberSource::Current, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.field));
+        DecalForm form;
+        DecalSettings settings;
+        settings.source = c.before;
+        settings.seriesCountOn = true;
+        form.update(settings);
+        form.typed(c.field);
+        EXPECT_EQ(form.settings().source, c.source);
+        EXPECT_EQ(form.settings().seriesCountOn, c.seriesCountOn);
+        EXPECT_EQ(form.settings().byScale, c.byScale);
+    }
+    DecalForm form;
+    DecalSettings settings;
+    settings.byScale = false;
+    form.update(settings);
+    form.typed(FormField::PrototypeHeight);
+    EXPECT_TRUE(form.settings().byScale);
+
+    // Picking how the series is chosen chooses the series only when it can be chosen.
+    form.pickSeriesMode(true);
+    EXPECT_EQ(form.settings().source, NumberSource::Random);
+    EXPECT_TRUE(form.settings().seriesCountOn);
+    form.followNumber(u"2001230", u"200***0");
+    form.pickSeriesMode(false);
+    EXPECT_EQ(form.settings().source, NumberSource::Series);
+    EXPECT_FALSE(form.settings().seriesCountOn);
+}
+
+TEST(DecalForm, ClosesWhatCannotBeUsed) {
+    struct Case {
+        std::u16string_view current;
+        NumberSource source;
+        PaperKind paper;
+        std::vector<FormControl> open;
+    };
+    const std::vector<FormControl> sheet = {
+        FormControl::Margin, FormControl::Gap,   FormControl::Labels, FormControl::Copies,
+        FormControl::Skip,   FormControl::Ruler, FormControl::Caption};
+    const auto with = [&sheet](std::initializer_list<FormControl> more) {
+        std::vector<FormControl> all = sheet;
+        all.insert(all.end(), more);
+        return all;
+    };
+    const Case cases[] = {
+        {u"2001230", NumberSource::Random, PaperKind::Named,
+         with({FormControl::CurrentSource, FormControl::SeriesSource, FormControl::AddCurrent})},
+        {u"9999999", NumberSource::Random, PaperKind::Named,
+         with({FormControl::CurrentSource, FormControl::AddCurrent})},
+        {u"200***0", NumberSource::Random, PaperKind::Custom, with({FormControl::PaperSize})},
+        // A choice made stays open, so that it can be left.
+        {u"200***0", NumberSource::Current, PaperKind::Named, with({FormControl::CurrentSource})},
+        {u"200***0", NumberSource::Series, PaperKind::Named, with({FormControl::SeriesSource})},
+        {u"200***0", NumberSource::Random, PaperKind::OwnPage, {}},
+    };
+    const FormControl all[] = {
+        FormControl::CurrentSource, FormControl::SeriesSource, FormControl::AddCurrent,
+        FormControl::PaperSize,     FormControl::Margin,       FormControl::Gap,
+        FormControl::Labels,        FormControl::Copies,       FormControl::Skip,
+        FormControl::Ruler,         FormControl::Caption,
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.current) + " " + std::to_string(static_cast<int>(c.source)));
+        DecalForm form;
+        DecalSettings settings;
+        settings.source = c.source;
+        settings.paper = c.paper;
+        form.update(settings);
+        form.followNumber(c.current, u"200***0");
+        for (const FormControl control : all) {
+            const bool open = std::find(c.open.begin(), c.open.end(), control) != c.open.end();
+            EXPECT_EQ(form.isEnabled(control), open) << static_cast<int>(control);
+        }
+    }
+}
+
+// What was stored comes back as it was; a value that no longer fits gives way to its default
+// and says so, and a paper no longer in the list is not shown as another one.
+TEST(DecalForm, RestoresStoredSettings) {
+    DecalSettings chosen;
+    chosen.source = NumberSource::List;
+    chosen.seriesCountOn = true;
+    chosen.count = u"7";
+    chosen.seed = u"99";
+    chosen.list = u"2201234\n2201235";
+    chosen.byScale = false;
+    chosen.height = u"3,5";
+    chosen.scale = u"TT (1:120)";
+    chosen.knockOut = true;
+    chosen.mirror = true;
+    chosen.ink = u"#102030";
+    chosen.paper = PaperKind::Custom;
+    chosen.customPaper = u"90x120";
+    chosen.margin = u"5";
+    chosen.gap = u"1";
+    chosen.labels = true;
+    chosen.copies = 2;
+    chosen.skip = 4;
+    chosen.ruler = false;
+    chosen.caption = false;
+    chosen.dpi = 600;
+    DecalForm again;
+    again.restore(storedSettings(chosen, u"/tmp/наклейки/лист.svg"), u"1");
+    EXPECT_EQ(again.settings(), chosen);
+    EXPECT_EQ(again.lastFile(), u"/tmp/наклейки/лист.svg");
+    EXPECT_EQ(again.restoredNote(), u"");
+    EXPECT_EQ(again.suggestedName(), u"лист.svg");
+
+    struct Case {
+        const char* name;
+        StoredSettings stored;
+        void (*expected)(DecalSettings&);
+        std::u16string_view note;
+    };
+    const std::u16string_view head =
+        u"Не все сохранённые настройки подошли, вместо них взяты обычные: ";
+    const Case cases[] = {
+        {"nothing stored", {}, [](DecalSettings&) {}, u""},
+        {"a named paper", {{"paper", u"A5"}}, [](DecalSettings& s) { s.paperName = u"A5"; }, u""},
+        {"the decal's own page",
+         {{"paper", u"own"}},
+         [](DecalSettings& s) { s.paper = PaperKind::OwnPage; },
+         u""},
+        {"a scale by its name",
+         {{"scale", u"h0"}},
+         [](DecalSettings& s) { s.scale = u"H0 (1:87)"; },
+         u""},
+        {"a scale of its own",
+         {{"scale", u"1:50"}},
+         [](DecalSettings& s) { s.scale = u"1:50"; },
+         u""},
+        {"a paper no longer listed",
+         {{"paper", u"A3"}, {"customPaper", u"100x150"}},
+         [](DecalSettings& s) { s.paper = PaperKind::Custom, s.customPaper = u"A3"; },
+         u"бумага «A3» (её нет в списке, она оставлена в поле своего размера)."},
+        {"copies out of range",
+         {{"copies", u"101"}, {"skip", u"-1"}},
+         [](DecalSettings&) {},
+         u"копий каждого номера (1); пропустить мест (0)."},
+        {"a resolution not whole",
+         {{"dpi", u"600.5"}},
+         [](DecalSettings&) {},
+         u"разрешение PNG, dpi (1200)."},
+        {"a resolution below its least",
+         {{"dpi", u"71"}},
+         [](DecalSettings&) {},
+         u"разрешение PNG, dpi (1200)."},
+        {"resolution limits", {{"dpi", u"9600"}}, [](DecalSettings& s) { s.dpi = 9600; }, u""},
+        {"a source that is none",
+         {{"source", u"5"}, {"knockOut", u"yes"}},
+         [](DecalSettings&) {},
+         u"какие номера печатать; выворотка."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecalSettings expected;
+        expected.seed = u"1";
+        // The default scale too is shown as the list of scales shows it.
+        expected.scale = u"H0 (1:87)";
+        c.expected(expected);
+        DecalForm form;
+        form.restore(c.stored, u"1");
+        EXPECT_EQ(form.settings(), expected);
+        EXPECT_EQ(toUtf8(form.restoredNote()),
+                  c.note.empty() ? std::string() : toUtf8(head) + toUtf8(c.note));
+        form.replan();
+        // The note is told until the settings change.
+        EXPECT_EQ(form.status(std::nullopt, {}).text == form.restoredNote(), !c.note.empty());
+        DecalSettings changed = form.settings();
+        changed.margin = u"6";
+        form.update(changed);
+        EXPECT_EQ(form.restoredNote(), u"");
+    }
+}
+
+TEST(DecalForm, OffersTheFirstNumberAsTheFileName) {
+    DecalSettings settings = templateSettings();
+    settings.source = NumberSource::List;
+    settings.list = u"220-1235\n2201234";
+    EXPECT_EQ(formOf(settings).suggestedName(), u"2201235.pdf");
+    settings.list = u"";
+    EXPECT_EQ(formOf(settings).suggestedName(), u"");
+}
+
+} // namespace
+} // namespace vagonum
