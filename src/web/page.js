@@ -437,6 +437,8 @@ class DecalsView {
         this.lastSvg = '';
         this.pending = false;
         this.previewPending = false;
+        // The preview's magnification against the paper's natural size, or null to fit the frame.
+        this.zoom = null;
 
         const scales = byId('scalePresets');
         for (const label of core.scalePresets()) {
@@ -507,6 +509,7 @@ class DecalsView {
                 changed();
             }),
         );
+        this.watchPreview();
         byId('saveButton').addEventListener('click', guard(() => this.save()));
         byId('savePngButton').addEventListener('click', guard(() => this.savePng()));
         byId('printButton').addEventListener(
@@ -623,11 +626,16 @@ class DecalsView {
         byId('saveButton').disabled = !plan.sheet;
         byId('printButton').disabled = !plan.sheet;
         byId('savePngButton').disabled = !plan.sheet;
-        const page = byId('svgPage');
-        page.max = String(Math.max(1, plan.pages));
-        page.disabled = plan.pages <= 1;
-        if (Number(page.value) > plan.pages) {
-            page.value = '1';
+        for (const id of ['svgPage', 'pageSpin']) {
+            const page = byId(id);
+            page.max = String(Math.max(1, plan.pages));
+            page.disabled = plan.pages <= 1;
+            if (Number(page.value) > plan.pages) {
+                page.value = '1';
+            }
+        }
+        for (const id of ['zoomOutButton', 'zoomInButton', 'zoomFitButton', 'zoomNaturalButton']) {
+            byId(id).disabled = !plan.sheet;
         }
         // The preview's picture is written after the next frame, at most once a frame however fast
         // the keys come: it loads after that frame anyway, and writing the first page of a sheet
@@ -638,7 +646,7 @@ class DecalsView {
             this.previewPending = true;
             afterFrame(() => {
                 this.previewPending = false;
-                this.showPreview(this.plan?.sheet ? this.decals.pageSvg(0) : '');
+                this.showPreview(this.plan?.sheet ? this.decals.pageSvg(this.chosenPage().page - 1) : '');
             });
         }
     }
@@ -672,7 +680,131 @@ class DecalsView {
         }
     }
 
+    // The preview's controls: the page shown (the one saved, too), the magnification by the
+    // buttons and by Ctrl and the wheel around the pointer, and the fit kept as the frame resizes.
+    watchPreview() {
+        const frame = byId('previewFrame');
+        const showPage = (from, to) =>
+            guard(() => {
+                byId(to).value = byId(from).value;
+                if (this.plan?.sheet) {
+                    this.showPreview(this.decals.pageSvg(this.chosenPage().page - 1));
+                }
+            });
+        byId('pageSpin').addEventListener('input', showPage('pageSpin', 'svgPage'));
+        byId('svgPage').addEventListener('input', showPage('svgPage', 'pageSpin'));
+        const centre = () => {
+            const box = frame.getBoundingClientRect();
+            return [box.left + box.width / 2, box.top + box.height / 2];
+        };
+        byId('zoomInButton').addEventListener('click', guard(() => this.zoomTo(this.zoomStep(1), ...centre())));
+        byId('zoomOutButton').addEventListener('click', guard(() => this.zoomTo(this.zoomStep(-1), ...centre())));
+        byId('zoomFitButton').addEventListener(
+            'click',
+            guard(() => {
+                this.zoom = null;
+                this.layoutPreview();
+            }),
+        );
+        byId('zoomNaturalButton').addEventListener(
+            'click',
+            guard(() => {
+                this.zoom = 1;
+                this.layoutPreview();
+                // The decals begin at the page's top left corner, inside its margin: the page's
+                // middle would show blank paper.
+                frame.scrollTo(0, 0);
+            }),
+        );
+        frame.addEventListener(
+            'wheel',
+            guard((event) => {
+                if (!event.ctrlKey || !this.plan?.sheet) {
+                    return;
+                }
+                // The browser's own zoom of the whole page is not what the pointer over the sheet
+                // asks for.
+                event.preventDefault();
+                const lines = event.deltaMode === WheelEvent.DOM_DELTA_LINE ? 40 : 1;
+                const factor = Math.exp((-event.deltaY * lines) / 500);
+                this.zoomTo(this.currentZoom() * factor, event.clientX, event.clientY);
+            }),
+            { passive: false },
+        );
+        new ResizeObserver(guard(() => this.layoutPreview())).observe(frame);
+    }
+
+    // CSS pixels a millimetre of paper takes at the natural size: the 96 of an inch.
+    static naturalPixels = 96 / 25.4;
+    static zoomLevels = [0.1, 0.25, 0.33, 0.5, 0.67, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8];
+
+    // The magnification the preview is shown at, the fitted one worked out.
+    currentZoom() {
+        if (this.zoom !== null) {
+            return this.zoom;
+        }
+        const plan = this.plan;
+        if (!plan?.sheet || plan.pageWidth <= 0 || plan.pageHeight <= 0) {
+            return 1;
+        }
+        const frame = byId('previewFrame');
+        const style = getComputedStyle(frame);
+        const width = frame.clientWidth - Number.parseFloat(style.paddingLeft) - Number.parseFloat(style.paddingRight);
+        const height = frame.clientHeight - Number.parseFloat(style.paddingTop) - Number.parseFloat(style.paddingBottom);
+        const scale = DecalsView.naturalPixels;
+        return Math.max(0.01, Math.min(width / (plan.pageWidth * scale), height / (plan.pageHeight * scale)));
+    }
+
+    // The next level of magnification up (`direction` 1) or down (-1) from the one shown.
+    zoomStep(direction) {
+        const now = this.currentZoom();
+        const levels = DecalsView.zoomLevels;
+        const next =
+            direction > 0
+                ? levels.find((level) => level > now * 1.001)
+                : [...levels].reverse().find((level) => level < now / 1.001);
+        return next ?? (direction > 0 ? levels.at(-1) : levels[0]);
+    }
+
+    // Shows the preview at `zoom`, the point of the sheet at the viewport's `x`, `y` staying
+    // where it is.
+    zoomTo(zoom, x, y) {
+        const levels = DecalsView.zoomLevels;
+        const image = byId('preview');
+        const frame = byId('previewFrame');
+        const before = image.getBoundingClientRect();
+        const fractionX = before.width > 0 ? (x - before.left) / before.width : 0;
+        const fractionY = before.height > 0 ? (y - before.top) / before.height : 0;
+        this.zoom = Math.min(Math.max(zoom, levels[0]), levels.at(-1));
+        this.layoutPreview();
+        const after = image.getBoundingClientRect();
+        frame.scrollLeft += after.left + fractionX * after.width - x;
+        frame.scrollTop += after.top + fractionY * after.height - y;
+    }
+
+    // Sizes the preview for its magnification from the paper's size, known before the picture
+    // loads, so that the frame's scroll range is right at once.
+    layoutPreview() {
+        const plan = this.plan;
+        const image = byId('preview');
+        const label = byId('zoomLabel');
+        if (!plan?.sheet || plan.pageWidth <= 0) {
+            image.style.width = '';
+            image.style.height = '';
+            label.textContent = '';
+            return;
+        }
+        const zoom = this.currentZoom();
+        const scale = DecalsView.naturalPixels * zoom;
+        image.style.width = `${plan.pageWidth * scale}px`;
+        image.style.height = `${plan.pageHeight * scale}px`;
+        label.textContent = `${Math.round(zoom * 100)} %`;
+        byId('zoomInButton').disabled = zoom >= DecalsView.zoomLevels.at(-1);
+        byId('zoomOutButton').disabled = zoom <= DecalsView.zoomLevels[0];
+    }
+
     showPreview(svg) {
+        this.layoutPreview();
         if (svg === this.lastSvg) {
             return;
         }
