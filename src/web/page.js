@@ -439,6 +439,12 @@ class DecalsView {
         this.previewPending = false;
         // The preview's magnification against the paper's natural size, or null to fit the frame.
         this.zoom = null;
+        // The plan the print pages were made for, none while they are not all made; the token of
+        // the preparation under way; whether the button's preparation runs.
+        this.printedPlan = null;
+        this.printRun = null;
+        this.printing = false;
+        this.printClearing = false;
 
         const scales = byId('scalePresets');
         for (const label of core.scalePresets()) {
@@ -512,11 +518,18 @@ class DecalsView {
         this.watchPreview();
         byId('saveButton').addEventListener('click', guard(() => this.save()));
         byId('savePngButton').addEventListener('click', guard(() => this.savePng()));
-        byId('printButton').addEventListener(
-            'click',
-            guard(() => {
-                this.preparePrint();
-                window.print();
+        byId('printButton').addEventListener('click', guard(() => this.print()));
+        // The browser's own print command prints the sheet as it is: the menu's at once, the
+        // keys' through the same preparation as the button, which keeps the page answering.
+        window.addEventListener('beforeprint', guard(() => this.preparePrint()));
+        document.addEventListener(
+            'keydown',
+            guard((event) => {
+                if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.code === 'KeyP' && this.plan?.sheet) {
+                    event.preventDefault();
+                    return this.print();
+                }
+                return undefined;
             }),
         );
     }
@@ -624,7 +637,19 @@ class DecalsView {
             : [plan.error];
         say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
         byId('saveButton').disabled = !plan.sheet;
-        byId('printButton').disabled = !plan.sheet;
+        byId('printButton').disabled = !plan.sheet || this.printing;
+        // Print pages of the sheet before are never printed: the browser's print command makes
+        // them again, and those there are go after this frame.
+        this.printedPlan = null;
+        if (!this.printClearing && byId('printSheet').childElementCount > 0) {
+            this.printClearing = true;
+            afterFrame(() => {
+                this.printClearing = false;
+                if (this.printedPlan === null && !this.printing) {
+                    byId('printSheet').replaceChildren();
+                }
+            });
+        }
         byId('savePngButton').disabled = !plan.sheet;
         for (const id of ['svgPage', 'pageSpin']) {
             const page = byId(id);
@@ -822,15 +847,21 @@ class DecalsView {
         preview.src = this.previewUrl;
     }
 
-    // Every page of the sheet at its true size in millimetres, on a paper of the page's size
-    // with no margins, for the browser's print dialog.
-    preparePrint() {
-        this.follow();
+    // The print pages begun afresh for `plan`: none yet, on a paper of the sheet's size with no
+    // margins. Returns the token of this preparation, which a later one replaces.
+    beginPrint(plan) {
+        const run = {};
+        this.printRun = run;
+        this.printedPlan = null;
         const sheet = byId('printSheet');
         sheet.replaceChildren();
-        const plan = this.plan;
         if (!plan?.sheet) {
-            return;
+            // Nothing to print is said on the paper, rather than a blank page.
+            byId('printPage').textContent = '@page { margin: 15mm; }';
+            const note = document.createElement('p');
+            note.textContent = `Печатать нечего: ${plan?.error || 'нет листа наклеек.'}`;
+            sheet.append(note);
+            return run;
         }
         // A standard paper by its name, which the print dialog knows; any other page rounded up
         // to whole points, so that the page never comes out smaller than the sheet.
@@ -839,13 +870,83 @@ class DecalsView {
         const points = (mm) => `${Math.ceil((mm * 72) / 25.4 - 1e-6)}pt`;
         const size = named ? paper : `${points(plan.pageWidth)} ${points(plan.pageHeight)}`;
         byId('printPage').textContent = `@page { size: ${size}; margin: 0; }`;
-        // The pages go in as SVG of their own, drawn at their size in millimetres: an image
-        // element would be laid out in whole CSS pixels, a size a small decal is visibly off by.
-        // The page's own parser takes them in at half the time an XML parser and a copy into the
-        // page would; the XML declaration before each means nothing to it.
-        for (let i = 0; i < plan.pages; ++i) {
-            sheet.insertAdjacentHTML('beforeend', this.decals.pageSvg(i).replace(/^<\?xml[^>]*\?>\s*/, ''));
-            sheet.lastElementChild.setAttribute('aria-label', `Лист ${i + 1}`);
+        return run;
+    }
+
+    // Adds page `i` (from 0) of the sheet to the print pages. The pages go in as SVG of their
+    // own, drawn at their size in millimetres: an image element would be laid out in whole CSS
+    // pixels, a size a small decal is visibly off by. The page's own parser takes them in at half
+    // the time an XML parser and a copy into the page would; the XML declaration before each
+    // means nothing to it.
+    addPrintPage(i) {
+        const sheet = byId('printSheet');
+        sheet.insertAdjacentHTML('beforeend', this.decals.pageSvg(i).replace(/^<\?xml[^>]*\?>\s*/, ''));
+        sheet.lastElementChild.setAttribute('aria-label', `Лист ${i + 1}`);
+    }
+
+    // Every page of the sheet as it is now, at once: for the browser's print command, which
+    // prints as soon as its `beforeprint` handlers return.
+    preparePrint() {
+        this.follow();
+        const plan = this.plan;
+        if (plan !== null && this.printedPlan === plan) {
+            return;
+        }
+        this.beginPrint(plan);
+        if (plan?.sheet) {
+            for (let i = 0; i < plan.pages; ++i) {
+                this.addPrintPage(i);
+            }
+            this.printedPlan = plan;
+        }
+    }
+
+    // The print pages made a few at a time, the page answering the user in between and saying
+    // how far it has come, then the browser's print dialog. A change of the settings meanwhile
+    // begins the pages afresh, so that the dialog prints the sheet as the settings are then.
+    async print() {
+        this.follow();
+        if (this.printing || !this.plan?.sheet) {
+            return;
+        }
+        this.printing = true;
+        const button = byId('printButton');
+        const state = byId('printState');
+        button.disabled = true;
+        const yieldToPage = () => new Promise((resolve) => setTimeout(resolve, 0));
+        let ready = false;
+        try {
+            while (this.plan?.sheet) {
+                const plan = this.plan;
+                if (this.printedPlan === plan) {
+                    ready = true;
+                    break;
+                }
+                const run = this.beginPrint(plan);
+                const tell = (done) => say(state, `Готовится печать: ${done} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                tell(0);
+                await yieldToPage();
+                let slice = performance.now();
+                for (let i = 0; i < plan.pages && this.printRun === run && this.plan === plan; ++i) {
+                    this.addPrintPage(i);
+                    // A slice of work short enough for a keystroke in between to feel immediate.
+                    if (performance.now() - slice > 12 && i + 1 < plan.pages) {
+                        tell(i + 1);
+                        await yieldToPage();
+                        slice = performance.now();
+                    }
+                }
+                if (this.printRun === run && this.plan === plan && byId('printSheet').childElementCount === plan.pages) {
+                    this.printedPlan = plan;
+                }
+            }
+        } finally {
+            this.printing = false;
+            say(state, '');
+            button.disabled = !this.plan?.sheet;
+        }
+        if (ready) {
+            window.print();
         }
     }
 
@@ -881,6 +982,11 @@ class DecalsView {
         const { page, name } = this.chosenPage();
         download(this.decals.pageSvg(page - 1), `${name}.svg`, 'image/svg+xml');
     }
+}
+
+// "листа" or "листов" after "из" and `count`.
+function sheetsOf(count) {
+    return count % 10 === 1 && count % 100 !== 11 ? 'листа' : 'листов';
 }
 
 const noPicture = 'Картинки ещё нет: сначала составьте номер.';
