@@ -314,6 +314,73 @@ async function pagePng(planes, pixelsPerMm) {
     );
 }
 
+// The date and time of `when` as a ZIP entry holds them, in the two-second steps of DOS.
+function dosDateTime(when) {
+    const year = Math.min(Math.max(when.getFullYear(), 1980), 2107);
+    return {
+        time: (when.getHours() << 11) | (when.getMinutes() << 5) | (when.getSeconds() >> 1),
+        date: ((year - 1980) << 9) | ((when.getMonth() + 1) << 5) | when.getDate(),
+    };
+}
+
+/// A ZIP archive of `files` ({name, bytes: Uint8Array}), each stored as it is, its name in UTF-8.
+/// Throws a RangeError for what a ZIP archive without its 64-bit extension cannot hold: more than
+/// 65,535 files or 4 GiB.
+function zipArchive(files, when = new Date()) {
+    if (files.length > 0xffff) {
+        throw new RangeError('too many files for a ZIP archive');
+    }
+    const { time, date } = dosDateTime(when);
+    const encoder = new TextEncoder();
+    const entries = [];
+    const directory = [];
+    let offset = 0;
+    for (const { name, bytes } of files) {
+        const nameBytes = encoder.encode(name);
+        const crc = crc32([bytes]);
+        // Bit 11: the name is UTF-8; method 0: stored; version 2.0, the first with folders.
+        const head = (signature, size) => {
+            const view = new DataView(new ArrayBuffer(size));
+            view.setUint32(0, signature, true);
+            return view;
+        };
+        const fields = (view, at) => {
+            view.setUint16(at, 20, true);
+            view.setUint16(at + 2, 0x0800, true);
+            view.setUint16(at + 4, 0, true);
+            view.setUint16(at + 6, time, true);
+            view.setUint16(at + 8, date, true);
+            view.setUint32(at + 10, crc, true);
+            view.setUint32(at + 14, bytes.length, true);
+            view.setUint32(at + 18, bytes.length, true);
+            view.setUint16(at + 22, nameBytes.length, true);
+        };
+        const local = head(0x04034b50, 30);
+        fields(local, 4);
+        const central = head(0x02014b50, 46);
+        central.setUint16(4, 20, true);
+        fields(central, 6);
+        central.setUint32(42, offset, true);
+        entries.push(new Uint8Array(local.buffer), nameBytes, bytes);
+        directory.push(new Uint8Array(central.buffer), nameBytes);
+        offset += 30 + nameBytes.length + bytes.length;
+        if (offset > 0xffffffff) {
+            throw new RangeError('too large for a ZIP archive');
+        }
+    }
+    const directorySize = directory.reduce((sum, part) => sum + part.length, 0);
+    if (offset + directorySize > 0xffffffff) {
+        throw new RangeError('too large for a ZIP archive');
+    }
+    const end = new DataView(new ArrayBuffer(22));
+    end.setUint32(0, 0x06054b50, true);
+    end.setUint16(8, files.length, true);
+    end.setUint16(10, files.length, true);
+    end.setUint32(12, directorySize, true);
+    end.setUint32(16, offset, true);
+    return new Blob([...entries, ...directory, new Uint8Array(end.buffer)], { type: 'application/zip' });
+}
+
 // Runs `work` in a task after the next frame.
 function afterFrame(work) {
     requestAnimationFrame(() => setTimeout(guard(work), 0));
@@ -445,6 +512,8 @@ class DecalsView {
         this.printRun = null;
         this.printing = false;
         this.printClearing = false;
+        // Whether a ZIP archive of the sheet is being made.
+        this.archiving = false;
 
         const scales = byId('scalePresets');
         for (const label of core.scalePresets()) {
@@ -518,6 +587,8 @@ class DecalsView {
         this.watchPreview();
         byId('saveButton').addEventListener('click', guard(() => this.save()));
         byId('savePngButton').addEventListener('click', guard(() => this.savePng()));
+        byId('saveZipButton').addEventListener('click', guard(() => this.saveAll('svg')));
+        byId('savePngZipButton').addEventListener('click', guard(() => this.saveAll('png')));
         byId('printButton').addEventListener('click', guard(() => this.print()));
         // The browser's own print command prints the sheet as it is: the menu's at once, the
         // keys' through the same preparation as the button, which keeps the page answering.
@@ -651,6 +722,8 @@ class DecalsView {
             });
         }
         byId('savePngButton').disabled = !plan.sheet;
+        byId('saveZipButton').disabled = !plan.sheet || this.archiving;
+        byId('savePngZipButton').disabled = !plan.sheet || this.archiving;
         for (const id of ['svgPage', 'pageSpin']) {
             const page = byId(id);
             page.max = String(Math.max(1, plan.pages));
@@ -927,11 +1000,18 @@ class DecalsView {
                 tell(0);
                 await yieldToPage();
                 let slice = performance.now();
+                let told = slice;
                 for (let i = 0; i < plan.pages && this.printRun === run && this.plan === plan; ++i) {
                     this.addPrintPage(i);
-                    // A slice of work short enough for a keystroke in between to feel immediate.
-                    if (performance.now() - slice > 12 && i + 1 < plan.pages) {
-                        tell(i + 1);
+                    // Slices of work no longer than a keystroke may wait unnoticed. The count is
+                    // told a few times a second only: each change of it costs a frame, which is
+                    // dear beside a long list of numbers.
+                    const now = performance.now();
+                    if (now - slice > 40 && i + 1 < plan.pages) {
+                        if (now - told > 250) {
+                            tell(i + 1);
+                            told = now;
+                        }
                         await yieldToPage();
                         slice = performance.now();
                     }
@@ -972,6 +1052,89 @@ class DecalsView {
         }
         const png = await pagePng(planes, dpi / 25.4);
         download(png, `${name}.png`, 'image/png');
+    }
+
+    // Every page of the sheet as `kind` ('svg' or 'png') in one ZIP archive, each page under the
+    // name its own save gives it, the archive under their common one. The pages are made one by
+    // one, the page answering in between; a change of the settings meanwhile begins afresh, so
+    // that the archive holds the sheet as the settings are when it is saved.
+    async saveAll(kind) {
+        this.follow();
+        if (this.archiving || !this.plan?.sheet) {
+            return;
+        }
+        this.archiving = true;
+        const buttons = [byId('saveZipButton'), byId('savePngZipButton')];
+        for (const button of buttons) {
+            button.disabled = true;
+        }
+        const state = byId('saveState');
+        const yieldToPage = () => new Promise((resolve) => setTimeout(resolve, 0));
+        const dpi = this.dpi();
+        try {
+            for (;;) {
+                const plan = this.plan;
+                if (!plan?.sheet) {
+                    return;
+                }
+                const files = [];
+                const tell = (done) => say(state, `Готовится архив: ${done} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                tell(0);
+                // As the print pages are made: slices of work between which the page answers,
+                // the count told a few times a second.
+                let slice = performance.now();
+                let told = slice;
+                for (let i = 0; i < plan.pages && this.plan === plan; ++i) {
+                    const now = performance.now();
+                    if (now - slice > 40) {
+                        if (now - told > 250) {
+                            tell(i);
+                            told = now;
+                        }
+                        await yieldToPage();
+                        slice = performance.now();
+                        if (this.plan !== plan) {
+                            break;
+                        }
+                    }
+                    const name = `${this.decals.fileName(i)}.${kind}`;
+                    if (kind === 'svg') {
+                        files.push({ name, bytes: new TextEncoder().encode(this.decals.pageSvg(i)) });
+                        continue;
+                    }
+                    const planes = this.decals.pagePlanes(i, dpi);
+                    if (planes === null) {
+                        say(byId('messageLabel'), `Лист слишком велик для PNG при ${dpi} dpi: уменьшите разрешение.`, 'refusal');
+                        return;
+                    }
+                    const png = await pagePng(planes, dpi / 25.4);
+                    files.push({ name, bytes: new Uint8Array(await png.arrayBuffer()) });
+                }
+                if (this.plan !== plan) {
+                    continue;
+                }
+                const first = this.decals.fileName(0);
+                const stem = plan.pages > 1 ? first.replace(/-1$/, '') : first;
+                let archive;
+                try {
+                    archive = zipArchive(files);
+                } catch (error) {
+                    if (!(error instanceof RangeError)) {
+                        throw error;
+                    }
+                    say(byId('messageLabel'), 'Лист слишком велик для одного ZIP-архива: сохраните листы по одному.', 'refusal');
+                    return;
+                }
+                download(archive, `${stem}-${kind}.zip`, 'application/zip');
+                return;
+            }
+        } finally {
+            this.archiving = false;
+            say(state, '');
+            for (const button of buttons) {
+                button.disabled = !this.plan?.sheet;
+            }
+        }
     }
 
     save() {
