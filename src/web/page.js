@@ -314,6 +314,73 @@ async function pagePng(planes, pixelsPerMm) {
     );
 }
 
+// The date and time of `when` as a ZIP entry holds them, in the two-second steps of DOS.
+function dosDateTime(when) {
+    const year = Math.min(Math.max(when.getFullYear(), 1980), 2107);
+    return {
+        time: (when.getHours() << 11) | (when.getMinutes() << 5) | (when.getSeconds() >> 1),
+        date: ((year - 1980) << 9) | ((when.getMonth() + 1) << 5) | when.getDate(),
+    };
+}
+
+/// A ZIP archive of `files` ({name, bytes: Uint8Array}), each stored as it is, its name in UTF-8.
+/// Throws a RangeError for what a ZIP archive without its 64-bit extension cannot hold: more than
+/// 65,535 files or 4 GiB.
+function zipArchive(files, when = new Date()) {
+    if (files.length > 0xffff) {
+        throw new RangeError('too many files for a ZIP archive');
+    }
+    const { time, date } = dosDateTime(when);
+    const encoder = new TextEncoder();
+    const entries = [];
+    const directory = [];
+    let offset = 0;
+    for (const { name, bytes } of files) {
+        const nameBytes = encoder.encode(name);
+        const crc = crc32([bytes]);
+        // Bit 11: the name is UTF-8; method 0: stored; version 2.0, the first with folders.
+        const head = (signature, size) => {
+            const view = new DataView(new ArrayBuffer(size));
+            view.setUint32(0, signature, true);
+            return view;
+        };
+        const fields = (view, at) => {
+            view.setUint16(at, 20, true);
+            view.setUint16(at + 2, 0x0800, true);
+            view.setUint16(at + 4, 0, true);
+            view.setUint16(at + 6, time, true);
+            view.setUint16(at + 8, date, true);
+            view.setUint32(at + 10, crc, true);
+            view.setUint32(at + 14, bytes.length, true);
+            view.setUint32(at + 18, bytes.length, true);
+            view.setUint16(at + 22, nameBytes.length, true);
+        };
+        const local = head(0x04034b50, 30);
+        fields(local, 4);
+        const central = head(0x02014b50, 46);
+        central.setUint16(4, 20, true);
+        fields(central, 6);
+        central.setUint32(42, offset, true);
+        entries.push(new Uint8Array(local.buffer), nameBytes, bytes);
+        directory.push(new Uint8Array(central.buffer), nameBytes);
+        offset += 30 + nameBytes.length + bytes.length;
+        if (offset > 0xffffffff) {
+            throw new RangeError('too large for a ZIP archive');
+        }
+    }
+    const directorySize = directory.reduce((sum, part) => sum + part.length, 0);
+    if (offset + directorySize > 0xffffffff) {
+        throw new RangeError('too large for a ZIP archive');
+    }
+    const end = new DataView(new ArrayBuffer(22));
+    end.setUint32(0, 0x06054b50, true);
+    end.setUint16(8, files.length, true);
+    end.setUint16(10, files.length, true);
+    end.setUint32(12, directorySize, true);
+    end.setUint32(16, offset, true);
+    return new Blob([...entries, ...directory, new Uint8Array(end.buffer)], { type: 'application/zip' });
+}
+
 // Runs `work` in a task after the next frame.
 function afterFrame(work) {
     requestAnimationFrame(() => setTimeout(guard(work), 0));
@@ -437,6 +504,16 @@ class DecalsView {
         this.lastSvg = '';
         this.pending = false;
         this.previewPending = false;
+        // The preview's magnification against the paper's natural size, or null to fit the frame.
+        this.zoom = null;
+        // The plan the print pages were made for, none while they are not all made; the token of
+        // the preparation under way; whether the button's preparation runs.
+        this.printedPlan = null;
+        this.printRun = null;
+        this.printing = false;
+        this.printClearing = false;
+        // Whether a ZIP archive of the sheet is being made.
+        this.archiving = false;
 
         const scales = byId('scalePresets');
         for (const label of core.scalePresets()) {
@@ -507,13 +584,23 @@ class DecalsView {
                 changed();
             }),
         );
+        this.watchPreview();
         byId('saveButton').addEventListener('click', guard(() => this.save()));
         byId('savePngButton').addEventListener('click', guard(() => this.savePng()));
-        byId('printButton').addEventListener(
-            'click',
-            guard(() => {
-                this.preparePrint();
-                window.print();
+        byId('saveZipButton').addEventListener('click', guard(() => this.saveAll('svg')));
+        byId('savePngZipButton').addEventListener('click', guard(() => this.saveAll('png')));
+        byId('printButton').addEventListener('click', guard(() => this.print()));
+        // The browser's own print command prints the sheet as it is: the menu's at once, the
+        // keys' through the same preparation as the button, which keeps the page answering.
+        window.addEventListener('beforeprint', guard(() => this.preparePrint()));
+        document.addEventListener(
+            'keydown',
+            guard((event) => {
+                if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.code === 'KeyP' && this.plan?.sheet) {
+                    event.preventDefault();
+                    return this.print();
+                }
+                return undefined;
             }),
         );
     }
@@ -621,13 +708,32 @@ class DecalsView {
             : [plan.error];
         say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
         byId('saveButton').disabled = !plan.sheet;
-        byId('printButton').disabled = !plan.sheet;
+        byId('printButton').disabled = !plan.sheet || this.printing;
+        // Print pages of the sheet before are never printed: the browser's print command makes
+        // them again, and those there are go after this frame.
+        this.printedPlan = null;
+        if (!this.printClearing && byId('printSheet').childElementCount > 0) {
+            this.printClearing = true;
+            afterFrame(() => {
+                this.printClearing = false;
+                if (this.printedPlan === null && !this.printing) {
+                    byId('printSheet').replaceChildren();
+                }
+            });
+        }
         byId('savePngButton').disabled = !plan.sheet;
-        const page = byId('svgPage');
-        page.max = String(Math.max(1, plan.pages));
-        page.disabled = plan.pages <= 1;
-        if (Number(page.value) > plan.pages) {
-            page.value = '1';
+        byId('saveZipButton').disabled = !plan.sheet || this.archiving;
+        byId('savePngZipButton').disabled = !plan.sheet || this.archiving;
+        for (const id of ['svgPage', 'pageSpin']) {
+            const page = byId(id);
+            page.max = String(Math.max(1, plan.pages));
+            page.disabled = plan.pages <= 1;
+            if (Number(page.value) > plan.pages) {
+                page.value = '1';
+            }
+        }
+        for (const id of ['zoomOutButton', 'zoomInButton', 'zoomFitButton', 'zoomNaturalButton']) {
+            byId(id).disabled = !plan.sheet;
         }
         // The preview's picture is written after the next frame, at most once a frame however fast
         // the keys come: it loads after that frame anyway, and writing the first page of a sheet
@@ -638,7 +744,7 @@ class DecalsView {
             this.previewPending = true;
             afterFrame(() => {
                 this.previewPending = false;
-                this.showPreview(this.plan?.sheet ? this.decals.pageSvg(0) : '');
+                this.showPreview(this.plan?.sheet ? this.decals.pageSvg(this.chosenPage().page - 1) : '');
             });
         }
     }
@@ -672,7 +778,131 @@ class DecalsView {
         }
     }
 
+    // The preview's controls: the page shown (the one saved, too), the magnification by the
+    // buttons and by Ctrl and the wheel around the pointer, and the fit kept as the frame resizes.
+    watchPreview() {
+        const frame = byId('previewFrame');
+        const showPage = (from, to) =>
+            guard(() => {
+                byId(to).value = byId(from).value;
+                if (this.plan?.sheet) {
+                    this.showPreview(this.decals.pageSvg(this.chosenPage().page - 1));
+                }
+            });
+        byId('pageSpin').addEventListener('input', showPage('pageSpin', 'svgPage'));
+        byId('svgPage').addEventListener('input', showPage('svgPage', 'pageSpin'));
+        const centre = () => {
+            const box = frame.getBoundingClientRect();
+            return [box.left + box.width / 2, box.top + box.height / 2];
+        };
+        byId('zoomInButton').addEventListener('click', guard(() => this.zoomTo(this.zoomStep(1), ...centre())));
+        byId('zoomOutButton').addEventListener('click', guard(() => this.zoomTo(this.zoomStep(-1), ...centre())));
+        byId('zoomFitButton').addEventListener(
+            'click',
+            guard(() => {
+                this.zoom = null;
+                this.layoutPreview();
+            }),
+        );
+        byId('zoomNaturalButton').addEventListener(
+            'click',
+            guard(() => {
+                this.zoom = 1;
+                this.layoutPreview();
+                // The decals begin at the page's top left corner, inside its margin: the page's
+                // middle would show blank paper.
+                frame.scrollTo(0, 0);
+            }),
+        );
+        frame.addEventListener(
+            'wheel',
+            guard((event) => {
+                if (!event.ctrlKey || !this.plan?.sheet) {
+                    return;
+                }
+                // The browser's own zoom of the whole page is not what the pointer over the sheet
+                // asks for.
+                event.preventDefault();
+                const lines = event.deltaMode === WheelEvent.DOM_DELTA_LINE ? 40 : 1;
+                const factor = Math.exp((-event.deltaY * lines) / 500);
+                this.zoomTo(this.currentZoom() * factor, event.clientX, event.clientY);
+            }),
+            { passive: false },
+        );
+        new ResizeObserver(guard(() => this.layoutPreview())).observe(frame);
+    }
+
+    // CSS pixels a millimetre of paper takes at the natural size: the 96 of an inch.
+    static naturalPixels = 96 / 25.4;
+    static zoomLevels = [0.1, 0.25, 0.33, 0.5, 0.67, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8];
+
+    // The magnification the preview is shown at, the fitted one worked out.
+    currentZoom() {
+        if (this.zoom !== null) {
+            return this.zoom;
+        }
+        const plan = this.plan;
+        if (!plan?.sheet || plan.pageWidth <= 0 || plan.pageHeight <= 0) {
+            return 1;
+        }
+        const frame = byId('previewFrame');
+        const style = getComputedStyle(frame);
+        const width = frame.clientWidth - Number.parseFloat(style.paddingLeft) - Number.parseFloat(style.paddingRight);
+        const height = frame.clientHeight - Number.parseFloat(style.paddingTop) - Number.parseFloat(style.paddingBottom);
+        const scale = DecalsView.naturalPixels;
+        return Math.max(0.01, Math.min(width / (plan.pageWidth * scale), height / (plan.pageHeight * scale)));
+    }
+
+    // The next level of magnification up (`direction` 1) or down (-1) from the one shown.
+    zoomStep(direction) {
+        const now = this.currentZoom();
+        const levels = DecalsView.zoomLevels;
+        const next =
+            direction > 0
+                ? levels.find((level) => level > now * 1.001)
+                : [...levels].reverse().find((level) => level < now / 1.001);
+        return next ?? (direction > 0 ? levels.at(-1) : levels[0]);
+    }
+
+    // Shows the preview at `zoom`, the point of the sheet at the viewport's `x`, `y` staying
+    // where it is.
+    zoomTo(zoom, x, y) {
+        const levels = DecalsView.zoomLevels;
+        const image = byId('preview');
+        const frame = byId('previewFrame');
+        const before = image.getBoundingClientRect();
+        const fractionX = before.width > 0 ? (x - before.left) / before.width : 0;
+        const fractionY = before.height > 0 ? (y - before.top) / before.height : 0;
+        this.zoom = Math.min(Math.max(zoom, levels[0]), levels.at(-1));
+        this.layoutPreview();
+        const after = image.getBoundingClientRect();
+        frame.scrollLeft += after.left + fractionX * after.width - x;
+        frame.scrollTop += after.top + fractionY * after.height - y;
+    }
+
+    // Sizes the preview for its magnification from the paper's size, known before the picture
+    // loads, so that the frame's scroll range is right at once.
+    layoutPreview() {
+        const plan = this.plan;
+        const image = byId('preview');
+        const label = byId('zoomLabel');
+        if (!plan?.sheet || plan.pageWidth <= 0) {
+            image.style.width = '';
+            image.style.height = '';
+            label.textContent = '';
+            return;
+        }
+        const zoom = this.currentZoom();
+        const scale = DecalsView.naturalPixels * zoom;
+        image.style.width = `${plan.pageWidth * scale}px`;
+        image.style.height = `${plan.pageHeight * scale}px`;
+        label.textContent = `${Math.round(zoom * 100)} %`;
+        byId('zoomInButton').disabled = zoom >= DecalsView.zoomLevels.at(-1);
+        byId('zoomOutButton').disabled = zoom <= DecalsView.zoomLevels[0];
+    }
+
     showPreview(svg) {
+        this.layoutPreview();
         if (svg === this.lastSvg) {
             return;
         }
@@ -690,15 +920,21 @@ class DecalsView {
         preview.src = this.previewUrl;
     }
 
-    // Every page of the sheet at its true size in millimetres, on a paper of the page's size
-    // with no margins, for the browser's print dialog.
-    preparePrint() {
-        this.follow();
+    // The print pages begun afresh for `plan`: none yet, on a paper of the sheet's size with no
+    // margins. Returns the token of this preparation, which a later one replaces.
+    beginPrint(plan) {
+        const run = {};
+        this.printRun = run;
+        this.printedPlan = null;
         const sheet = byId('printSheet');
         sheet.replaceChildren();
-        const plan = this.plan;
         if (!plan?.sheet) {
-            return;
+            // Nothing to print is said on the paper, rather than a blank page.
+            byId('printPage').textContent = '@page { margin: 15mm; }';
+            const note = document.createElement('p');
+            note.textContent = `Печатать нечего: ${plan?.error || 'нет листа наклеек.'}`;
+            sheet.append(note);
+            return run;
         }
         // A standard paper by its name, which the print dialog knows; any other page rounded up
         // to whole points, so that the page never comes out smaller than the sheet.
@@ -707,13 +943,90 @@ class DecalsView {
         const points = (mm) => `${Math.ceil((mm * 72) / 25.4 - 1e-6)}pt`;
         const size = named ? paper : `${points(plan.pageWidth)} ${points(plan.pageHeight)}`;
         byId('printPage').textContent = `@page { size: ${size}; margin: 0; }`;
-        // The pages go in as SVG of their own, drawn at their size in millimetres: an image
-        // element would be laid out in whole CSS pixels, a size a small decal is visibly off by.
-        // The page's own parser takes them in at half the time an XML parser and a copy into the
-        // page would; the XML declaration before each means nothing to it.
-        for (let i = 0; i < plan.pages; ++i) {
-            sheet.insertAdjacentHTML('beforeend', this.decals.pageSvg(i).replace(/^<\?xml[^>]*\?>\s*/, ''));
-            sheet.lastElementChild.setAttribute('aria-label', `Лист ${i + 1}`);
+        return run;
+    }
+
+    // Adds page `i` (from 0) of the sheet to the print pages. The pages go in as SVG of their
+    // own, drawn at their size in millimetres: an image element would be laid out in whole CSS
+    // pixels, a size a small decal is visibly off by. The page's own parser takes them in at half
+    // the time an XML parser and a copy into the page would; the XML declaration before each
+    // means nothing to it.
+    addPrintPage(i) {
+        const sheet = byId('printSheet');
+        sheet.insertAdjacentHTML('beforeend', this.decals.pageSvg(i).replace(/^<\?xml[^>]*\?>\s*/, ''));
+        sheet.lastElementChild.setAttribute('aria-label', `Лист ${i + 1}`);
+    }
+
+    // Every page of the sheet as it is now, at once: for the browser's print command, which
+    // prints as soon as its `beforeprint` handlers return.
+    preparePrint() {
+        this.follow();
+        const plan = this.plan;
+        if (plan !== null && this.printedPlan === plan) {
+            return;
+        }
+        this.beginPrint(plan);
+        if (plan?.sheet) {
+            for (let i = 0; i < plan.pages; ++i) {
+                this.addPrintPage(i);
+            }
+            this.printedPlan = plan;
+        }
+    }
+
+    // The print pages made a few at a time, the page answering the user in between and saying
+    // how far it has come, then the browser's print dialog. A change of the settings meanwhile
+    // begins the pages afresh, so that the dialog prints the sheet as the settings are then.
+    async print() {
+        this.follow();
+        if (this.printing || !this.plan?.sheet) {
+            return;
+        }
+        this.printing = true;
+        const button = byId('printButton');
+        const state = byId('printState');
+        button.disabled = true;
+        const yieldToPage = () => new Promise((resolve) => setTimeout(resolve, 0));
+        let ready = false;
+        try {
+            while (this.plan?.sheet) {
+                const plan = this.plan;
+                if (this.printedPlan === plan) {
+                    ready = true;
+                    break;
+                }
+                const run = this.beginPrint(plan);
+                const tell = (done) => say(state, `Готовится печать: ${done} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                tell(0);
+                await yieldToPage();
+                let slice = performance.now();
+                let told = slice;
+                for (let i = 0; i < plan.pages && this.printRun === run && this.plan === plan; ++i) {
+                    this.addPrintPage(i);
+                    // Slices of work no longer than a keystroke may wait unnoticed. The count is
+                    // told a few times a second only: each change of it costs a frame, which is
+                    // dear beside a long list of numbers.
+                    const now = performance.now();
+                    if (now - slice > 40 && i + 1 < plan.pages) {
+                        if (now - told > 250) {
+                            tell(i + 1);
+                            told = now;
+                        }
+                        await yieldToPage();
+                        slice = performance.now();
+                    }
+                }
+                if (this.printRun === run && this.plan === plan && byId('printSheet').childElementCount === plan.pages) {
+                    this.printedPlan = plan;
+                }
+            }
+        } finally {
+            this.printing = false;
+            say(state, '');
+            button.disabled = !this.plan?.sheet;
+        }
+        if (ready) {
+            window.print();
         }
     }
 
@@ -741,6 +1054,89 @@ class DecalsView {
         download(png, `${name}.png`, 'image/png');
     }
 
+    // Every page of the sheet as `kind` ('svg' or 'png') in one ZIP archive, each page under the
+    // name its own save gives it, the archive under their common one. The pages are made one by
+    // one, the page answering in between; a change of the settings meanwhile begins afresh, so
+    // that the archive holds the sheet as the settings are when it is saved.
+    async saveAll(kind) {
+        this.follow();
+        if (this.archiving || !this.plan?.sheet) {
+            return;
+        }
+        this.archiving = true;
+        const buttons = [byId('saveZipButton'), byId('savePngZipButton')];
+        for (const button of buttons) {
+            button.disabled = true;
+        }
+        const state = byId('saveState');
+        const yieldToPage = () => new Promise((resolve) => setTimeout(resolve, 0));
+        const dpi = this.dpi();
+        try {
+            for (;;) {
+                const plan = this.plan;
+                if (!plan?.sheet) {
+                    return;
+                }
+                const files = [];
+                const tell = (done) => say(state, `Готовится архив: ${done} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                tell(0);
+                // As the print pages are made: slices of work between which the page answers,
+                // the count told a few times a second.
+                let slice = performance.now();
+                let told = slice;
+                for (let i = 0; i < plan.pages && this.plan === plan; ++i) {
+                    const now = performance.now();
+                    if (now - slice > 40) {
+                        if (now - told > 250) {
+                            tell(i);
+                            told = now;
+                        }
+                        await yieldToPage();
+                        slice = performance.now();
+                        if (this.plan !== plan) {
+                            break;
+                        }
+                    }
+                    const name = `${this.decals.fileName(i)}.${kind}`;
+                    if (kind === 'svg') {
+                        files.push({ name, bytes: new TextEncoder().encode(this.decals.pageSvg(i)) });
+                        continue;
+                    }
+                    const planes = this.decals.pagePlanes(i, dpi);
+                    if (planes === null) {
+                        say(byId('messageLabel'), `Лист слишком велик для PNG при ${dpi} dpi: уменьшите разрешение.`, 'refusal');
+                        return;
+                    }
+                    const png = await pagePng(planes, dpi / 25.4);
+                    files.push({ name, bytes: new Uint8Array(await png.arrayBuffer()) });
+                }
+                if (this.plan !== plan) {
+                    continue;
+                }
+                const first = this.decals.fileName(0);
+                const stem = plan.pages > 1 ? first.replace(/-1$/, '') : first;
+                let archive;
+                try {
+                    archive = zipArchive(files);
+                } catch (error) {
+                    if (!(error instanceof RangeError)) {
+                        throw error;
+                    }
+                    say(byId('messageLabel'), 'Лист слишком велик для одного ZIP-архива: сохраните листы по одному.', 'refusal');
+                    return;
+                }
+                download(archive, `${stem}-${kind}.zip`, 'application/zip');
+                return;
+            }
+        } finally {
+            this.archiving = false;
+            say(state, '');
+            for (const button of buttons) {
+                button.disabled = !this.plan?.sheet;
+            }
+        }
+    }
+
     save() {
         this.follow();
         if (!this.plan?.sheet) {
@@ -749,6 +1145,11 @@ class DecalsView {
         const { page, name } = this.chosenPage();
         download(this.decals.pageSvg(page - 1), `${name}.svg`, 'image/svg+xml');
     }
+}
+
+// "листа" or "листов" after "из" and `count`.
+function sheetsOf(count) {
+    return count % 10 === 1 && count % 100 !== 11 ? 'листа' : 'листов';
 }
 
 const noPicture = 'Картинки ещё нет: сначала составьте номер.';

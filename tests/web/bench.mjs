@@ -137,11 +137,16 @@ try {
         const printing = [];
         for (let i = 0; i < rounds; ++i) {
             printing.push(
+                // From the click to the print dialog, the pages made afresh each round: the
+                // page makes them a few at a time.
                 await listPage.evaluate(() => {
-                    window.print = () => {};
-                    const start = performance.now();
-                    document.getElementById('printButton').click();
-                    return performance.now() - start;
+                    const field = document.getElementById('seedEdit');
+                    field.dispatchEvent(new Event('input', { bubbles: true }));
+                    return new Promise((resolve) => {
+                        const start = performance.now();
+                        window.print = () => resolve(performance.now() - start);
+                        document.getElementById('printButton').click();
+                    });
                 }),
             );
         }

@@ -74,6 +74,125 @@ async function printedPdf() {
     return file;
 }
 
+// Fails unless the PDF `printed` has one page of the paper and the digits of the command line's
+// PDF for `cli` (the arguments after the number 2001230), seen in its top `decalRows` rows.
+function assertPrintedAs(printed, cli, decalRows) {
+    const reference = join(work, 'reference.pdf');
+    execFileSync(cliPath, ['export', '2001230', ...cli, '-o', reference]);
+    const got = pdfPages(printed);
+    const expected = pdfPages(reference);
+    assert.equal(got.pages, expected.pages);
+    assert.ok(Math.abs(got.width - expected.width) < 0.5, `${got.width} pt against ${expected.width}`);
+    assert.ok(Math.abs(got.height - expected.height) < 0.5, `${got.height} pt against ${expected.height}`);
+    assert.deepEqual(inkBox(printed, decalRows), inkBox(reference, decalRows));
+}
+
+// The PDF of the browser's own print command, as the menu's would print.
+async function browserPrintedPdf() {
+    const file = join(work, `menu-${Math.random().toString(36).slice(2)}.pdf`);
+    writeFileSync(file, await page.pdf({ preferCSSPageSize: true }));
+    return file;
+}
+
+// Records in the page, until its print dialog is asked for, every text the print state shows and
+// how many tasks of the page's own ran meanwhile; `window.printed` then holds them with the number
+// of print pages and the number of pages the settings say.
+async function recordPrint() {
+    await page.evaluate(() => {
+        const record = { texts: [], ticks: 0 };
+        window.printed = null;
+        new MutationObserver(() => record.texts.push(document.getElementById('printState').textContent))
+            .observe(document.getElementById('printState'), { childList: true, characterData: true, subtree: true });
+        let running = true;
+        const tick = () => {
+            if (running) {
+                record.ticks += 1;
+                setTimeout(tick, 0);
+            }
+        };
+        window.startTicks = () => setTimeout(tick, 0);
+        window.print = () => {
+            running = false;
+            window.printed = {
+                ...record,
+                pages: document.getElementById('printSheet').childElementCount,
+                label: document.getElementById('pagesLabel').textContent,
+            };
+        };
+    });
+}
+
+function printedRecord() {
+    return page.waitForFunction(() => window.printed).then((handle) => handle.jsonValue());
+}
+
+describe("the browser's own print command", () => {
+    it('prints the sheet as it is before the button is ever clicked', async () => {
+        await open();
+        assertPrintedAs(await browserPrintedPdf(), ['--scale', 'H0', '--prototype-height', '200', '--paper', 'A4'], 700);
+    });
+
+    it('prints the sheet as it is after a change of the settings since the last print', async () => {
+        await open();
+        await printedPdf();
+        await page.click('#heightRadio');
+        await typeInto(page, 'heightEdit', '12');
+        await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+        assertPrintedAs(await browserPrintedPdf(), ['--height', '12', '--paper', 'A5'], 1200);
+    });
+
+    it('prints through the preparation of the button at Ctrl+P', async () => {
+        await open();
+        await recordPrint();
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyP');
+        await page.keyboard.up('Control');
+        const printed = await printedRecord();
+        assert.equal(printed.pages, 1);
+    });
+});
+
+describe('preparing a print of many pages', () => {
+    it('says how far it has come and lets the page run meanwhile', async () => {
+        await open();
+        await page.click('#heightRadio');
+        await typeInto(page, 'heightEdit', '20');
+        await typeInto(page, 'copiesSpin', '100');
+        await recordPrint();
+        await page.evaluate(() => {
+            window.startTicks();
+            document.getElementById('printButton').click();
+        });
+        const printed = await printedRecord();
+        const pages = Number(printed.label.match(/на (\d+) листах/)[1]);
+        assert.ok(pages > 2);
+        assert.equal(printed.pages, pages);
+        assert.ok(printed.texts.includes(`Готовится печать: 0 из ${pages} листов…`), printed.texts.join(' | '));
+        assert.ok(printed.ticks > 0, 'no task of the page ran while the print was prepared');
+        assert.equal(await page.$eval('#printState', (state) => state.textContent), '');
+        assert.equal(await page.$eval('#printButton', (button) => button.disabled), false);
+    });
+
+    it('prints the settings changed while it runs', async () => {
+        await open();
+        await page.click('#heightRadio');
+        await typeInto(page, 'heightEdit', '20');
+        await typeInto(page, 'copiesSpin', '40');
+        await recordPrint();
+        // The change comes once the preparation has begun, before its first page.
+        await page.evaluate(() => {
+            document.getElementById('printButton').click();
+            const copies = document.getElementById('copiesSpin');
+            copies.value = '100';
+            copies.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+        const printed = await printedRecord();
+        assert.match(printed.label, /^100 наклеек/);
+        const pages = Number(printed.label.match(/на (\d+) листах/)[1]);
+        assert.equal(printed.pages, pages);
+    });
+});
+
 describe('printing the decals', () => {
     for (const { name, set, cli, paper, decalRows } of [
         {

@@ -1,4 +1,5 @@
-// The README's pictures of the page: docs/screenshots/web-desktop.png (a desktop window's width),
+// The README's pictures of the page: docs/screenshots/web-desktop.png (a desktop window of
+// 1280 x 800, the settings and their preview beside the composers),
 // web-phone.png (a phone's, the composing part) and web-eight.png (the 8-digit section, a right
 // number composed and a wrong one checked in its typed field). Run with node after tools/web.sh.
 
@@ -17,16 +18,19 @@ async function compose(page) {
     await typeInto(page, 'countEdit', '24');
     await typeInto(page, 'seedEdit', '7');
     await page.evaluate(() => document.activeElement.blur());
-    // The preview is an image of its own, decoded after the settings change.
+    // The preview is an image of its own, written after the frame that follows the settings'
+    // change and decoded after that.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
     await page.$eval('#preview', (image) => image.decode());
 }
 
 const session = await launch();
 try {
     {
-        const { page } = await openPage(session.browser, { viewport: { width: 1000, height: 900 }, fresh: true });
+        const { page } = await openPage(session.browser, { viewport: { width: 1280, height: 800 }, fresh: true });
         await compose(page);
-        await page.screenshot({ path: join(out, 'web-desktop.png'), fullPage: true });
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await page.screenshot({ path: join(out, 'web-desktop.png') });
         await page.close();
     }
     {

@@ -1,0 +1,90 @@
+// The page's layout at a desktop's, a tablet's and a phone's width: at 1280 x 800 the composed
+// picture and the decal preview on the screen together, the preview staying there while the page
+// scrolls; at any width nothing wider than the window, and both pictures inside their frames.
+
+import assert from 'node:assert/strict';
+import { describe, it } from 'node:test';
+import { browserSuite, composeSerial } from './harness.mjs';
+
+const web = browserSuite({ fresh: true });
+let page;
+
+// The box of each element `ids` names, in CSS pixels of the viewport.
+function boxes(ids) {
+    return page.evaluate(
+        (ids) => Object.fromEntries(ids.map((id) => [id, document.getElementById(id).getBoundingClientRect().toJSON()])),
+        ids,
+    );
+}
+
+function assertInside(inner, outer, what) {
+    const slack = 0.5;
+    assert.ok(
+        inner.left >= outer.left - slack && inner.top >= outer.top - slack &&
+            inner.right <= outer.right + slack && inner.bottom <= outer.bottom + slack,
+        `${what}: ${JSON.stringify(inner)} not within ${JSON.stringify(outer)}`,
+    );
+}
+
+// Opens the page at `viewport`, with an 8-digit picture drawn first when `eight`, and the number
+// 200-1230 composed last, whose sheet the preview then shows.
+async function openComposed(viewport, { eight = false } = {}) {
+    ({ page } = await web.open({ viewport }));
+    if (eight) {
+        await page.type('#eight-eSerial', '101');
+        await page.waitForFunction(() => document.getElementById('eight-picture').width > 0);
+    }
+    await composeSerial(page, '123', '200-1230');
+    await page.waitForFunction(() => document.getElementById('preview').complete &&
+        document.getElementById('preview').naturalWidth > 0);
+}
+
+describe('a desktop window', () => {
+    it('shows the composed picture and the preview at 1280 x 800 without scrolling', async () => {
+        await openComposed({ width: 1280, height: 800 });
+        const screen = { left: 0, top: 0, right: 1280, bottom: 800 };
+        const got = await boxes(['Image2', 'preview', 'previewFrame', 'GroupBox1', 'ExportDialog']);
+        assertInside(got.Image2, screen, 'the picture');
+        assertInside(got.preview, screen, 'the preview');
+        // Side by side: the settings beside the composer, not under it.
+        assert.ok(got.ExportDialog.left >= got.GroupBox1.right, 'two columns');
+    });
+
+    it('keeps the preview in view while the page scrolls to the 8-digit section', async () => {
+        await openComposed({ width: 1280, height: 800 });
+        await page.$eval('#eight-typedNumber', (field) => field.scrollIntoView({ block: 'end' }));
+        assert.ok(await page.evaluate(() => window.scrollY) > 400, 'the page scrolled');
+        const got = await boxes(['preview', 'eight-typedNumber']);
+        assertInside(got.preview, { left: 0, top: 0, right: 1280, bottom: 800 }, 'the preview');
+        assertInside(got['eight-typedNumber'], { left: 0, top: 0, right: 1280, bottom: 800 }, 'the field');
+    });
+});
+
+describe('narrower windows', () => {
+    for (const viewport of [
+        { width: 768, height: 1000 },
+        { width: 360, height: 800, deviceScaleFactor: 3 },
+        { width: 320, height: 640, deviceScaleFactor: 2 },
+    ]) {
+        it(`lays the page out ${viewport.width} px wide with nothing wider than the window`, async () => {
+            await openComposed(viewport, { eight: true });
+            assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), viewport.width);
+            // Every control within the window, none cut off at its edge.
+            const cut = await page.evaluate((width) =>
+                [...document.querySelectorAll('main select, main input, main button, main textarea')]
+                    .filter((element) => element.getClientRects().length > 0)
+                    .filter((element) => {
+                        const box = element.getBoundingClientRect();
+                        return box.left < 0 || box.right > width;
+                    })
+                    .map((element) => element.id || element.outerHTML.slice(0, 60)), viewport.width);
+            assert.deepEqual(cut, []);
+            const got = await boxes(['Image2', 'pictureFrame', 'eight-picture', 'eight-pictureFrame', 'preview', 'previewFrame']);
+            assertInside(got.Image2, got.pictureFrame, 'the picture');
+            assertInside(got['eight-picture'], got['eight-pictureFrame'], 'the 8-digit picture');
+            assertInside(got.preview, got.previewFrame, 'the preview');
+            // The scale field shows its text whole.
+            assert.ok(await page.$eval('#scaleCombo', (field) => field.scrollWidth <= field.clientWidth));
+        });
+    }
+});
