@@ -569,7 +569,7 @@ public:
         const bool complete = isCompleteNumber(current);
         result.set("currentText", "Текущий номер: " + (complete ? toUtf8(writtenNumber(number))
                                                                 : std::string("ещё не набран")));
-        // The series as the dialog writes it: "220-???4", or "5565???-?" of an 8-digit number.
+        // The series as the dialog writes it: "220-???4", or "556????-?" of an 8-digit number.
         const std::u16string series = isEightDigits(number)
                                           ? eightSeriesPattern(number)
                                           : dashed(seriesPattern(number, request.templ));

@@ -171,7 +171,7 @@ public:
     /// The working number as the form writes it ("220-1234", "5565013-9"), or "ещё не набран".
     std::u16string currentText() const;
     /// The pattern of the working number's series as the form writes it ("220-???4",
-    /// "5565???-?"); empty when it has none.
+    /// "556????-?"); empty when it has none.
     std::u16string seriesText() const;
     /// Whether `control` is open: the working number alone while it is complete or chosen, its
     /// series while it has one or it is chosen, adding it to the list while it is complete, the

@@ -142,8 +142,8 @@ std::u16string seriesPattern(std::u16string_view number, std::u16string_view tem
 
 /// The pattern of the numbers of an 8-digit `number`'s series, as the dialog writes it: `number`'s
 /// first three digits, places 4 to 7 as its row of the 2005 table has them (a digit where the row
-/// allows one only, else "?") and the check place "?" after a dash ("5565???-?" for 55650139).
-/// Empty when `number` is not eight digits.
+/// allows one only, else "?") and the check place "?" after a dash ("556????-?" for 55650139,
+/// whose row leaves places 4 to 7 free). Empty when `number` is not eight digits.
 std::u16string eightSeriesPattern(std::u16string_view number);
 
 /// Reads every setting and lays the sheet out. Each setting is read on its own, so that `size`,
