@@ -66,7 +66,8 @@ struct NoCheckDigit {
 
 } // namespace
 
-std::optional<NumberPattern> parseNumberPattern(std::u16string_view text, const Lines& lines) {
+std::optional<NumberPattern> parseNumberPattern(std::u16string_view typed, const Lines& lines) {
+    const std::u16string text = plainTyped(typed);
     std::u16string plain(text);
     if (plain.size() == 8 && plain[3] == u'-') {
         plain.erase(3, 1);
@@ -186,8 +187,9 @@ bool isValidNumber(std::u16string_view number) {
 
 namespace {
 
+// Of a plain text: the no-break spaces are spaces there.
 bool isBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\u00A0';
+    return c == u' ' || c == u'\t';
 }
 
 bool isSeparator(char16_t c) {
@@ -231,7 +233,8 @@ std::optional<std::u16string> listedNumber(std::u16string_view text) {
 // The numbers of one item between separators: its groups between blanks, an 8-digit number of
 // two groups of four first, else joined left to right while they hold fewer than seven digits and
 // the next group fits in the seven.
-void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumber>& listed) {
+void readItem(std::u16string_view item, std::u16string_view typed, std::size_t line,
+              std::vector<ListedNumber>& listed) {
     struct Group {
         std::size_t begin, end;
     };
@@ -255,8 +258,8 @@ void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumb
             isFourDigits(text(first + 1), true)) {
             listed.push_back(
                 {line,
-                 std::u16string(
-                     item.substr(groups[first].begin, groups[first + 1].end - groups[first].begin)),
+                 std::u16string(typed.substr(groups[first].begin,
+                                             groups[first + 1].end - groups[first].begin)),
                  listedNumber(std::u16string(text(first)) + std::u16string(text(first + 1)))});
             first += 2;
             continue;
@@ -275,8 +278,8 @@ void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumb
             }
         }
         listed.push_back({line,
-                          std::u16string(item.substr(groups[first].begin,
-                                                     groups[last].end - groups[first].begin)),
+                          std::u16string(typed.substr(groups[first].begin,
+                                                      groups[last].end - groups[first].begin)),
                           listedNumber(joined)});
         first = last + 1;
     }
@@ -289,18 +292,25 @@ std::vector<ListedNumber> readNumberList(std::u16string_view text) {
     if (text.starts_with(u'\uFEFF')) {
         text.remove_prefix(1);
     }
+    // Read on the plain characters, one for one, while each text is kept as it was typed, so
+    // that a mark quotes what the user sees.
+    std::u16string plain(text);
+    for (char16_t& c : plain) {
+        c = plainCharacter(c);
+    }
     std::vector<ListedNumber> listed;
     std::size_t line = 0;
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of(u"\r\n", start);
-        if (end == std::u16string_view::npos) {
-            end = text.size();
+    while (start < plain.size()) {
+        std::size_t end = plain.find_first_of(u"\r\n", start);
+        if (end == std::u16string::npos) {
+            end = plain.size();
         }
-        const std::u16string_view content = text.substr(start, end - start);
+        const std::u16string_view content = std::u16string_view(plain).substr(start, end - start);
+        const std::u16string_view typed = text.substr(start, end - start);
         ++line;
         start = end + 1;
-        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') {
+        if (end + 1 < plain.size() && plain[end] == u'\r' && plain[end + 1] == u'\n') {
             ++start;
         }
         for (std::size_t from = 0; from <= content.size();) {
@@ -308,14 +318,15 @@ std::vector<ListedNumber> readNumberList(std::u16string_view text) {
             while (to < content.size() && !isSeparator(content[to])) {
                 ++to;
             }
-            readItem(content.substr(from, to - from), line, listed);
+            readItem(content.substr(from, to - from), typed.substr(from, to - from), line, listed);
             from = to + 1;
         }
     }
     return listed;
 }
 
-std::optional<std::u16string> readOneNumber(std::u16string_view text) {
+std::optional<std::u16string> readOneNumber(std::u16string_view typed) {
+    const std::u16string text = plainTyped(typed);
     std::vector<ListedNumber> listed = readNumberList(text);
     if (listed.size() != 1 || listed.front().text != text) {
         return std::nullopt;

@@ -35,7 +35,39 @@ std::uint32_t digitsValue(std::u16string_view digits) {
     return value;
 }
 
-std::optional<std::u16string> wagonNumber(std::u16string_view text) {
+char16_t plainCharacter(char16_t c) {
+    switch (c) {
+    case u'\u00A0':
+    case u'\u2007':
+    case u'\u2009':
+    case u'\u202F':
+        return u' ';
+    case u'\u2010':
+    case u'\u2011':
+    case u'\u2012':
+    case u'\u2013':
+    case u'\u2014':
+    case u'\u2212':
+        return u'-';
+    default:
+        return c;
+    }
+}
+
+std::u16string plainTyped(std::u16string_view text) {
+    while (text.ends_with(u'\n') || text.ends_with(u'\r')) {
+        text.remove_suffix(1);
+    }
+    std::u16string plain(text);
+    for (char16_t& c : plain) {
+        c = plainCharacter(c);
+    }
+    return plain;
+}
+
+std::optional<std::u16string> wagonNumber(std::u16string_view typed) {
+    const std::u16string plain = plainTyped(typed);
+    const std::u16string_view text = plain;
     if (isSevenDigits(text)) {
         return std::u16string(text);
     }
@@ -94,7 +126,9 @@ bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b) {
 }
 
 std::u16string_view trimmed(std::u16string_view text) {
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    const auto blank = [](char16_t c) {
+        return plainCharacter(c) == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    };
     while (!text.empty() && blank(text.front())) {
         text.remove_prefix(1);
     }
