@@ -36,6 +36,12 @@ std::optional<Places> templatePlaces(std::u16string_view line) {
     return places;
 }
 
+// A typed pattern's brake place: the template's letter, and the lower case a modeller types as
+// readily.
+bool isTypedBrakeLetter(char16_t c) {
+    return isBrakeLetter(c) || c == u'т' || c == u't';
+}
+
 bool isTemplateLine(std::u16string_view line) {
     return !isTypeLine(line) && !isCharLine(line);
 }
@@ -45,7 +51,7 @@ bool sameTemplate(std::u16string_view text, std::u16string_view line) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != line[i] && !(isBrakeLetter(text[i]) && isBrakeLetter(line[i]))) {
+        if (text[i] != line[i] && !(isTypedBrakeLetter(text[i]) && isBrakeLetter(line[i]))) {
             return false;
         }
     }
@@ -69,7 +75,8 @@ struct NoCheckDigit {
 std::optional<NumberPattern> parseNumberPattern(std::u16string_view typed, const Lines& lines) {
     const std::u16string text = plainTyped(typed);
     std::u16string plain(text);
-    if (plain.size() == 8 && plain[3] == u'-') {
+    // Set apart as the picture sets a number apart, or as a number is typed with a blank.
+    if (plain.size() == 8 && (plain[3] == u'-' || plain[3] == u' ')) {
         plain.erase(3, 1);
     }
     if (plain.size() == 7) {
@@ -82,7 +89,7 @@ std::optional<NumberPattern> parseNumberPattern(std::u16string_view typed, const
             } else if (c == u'?' || c == u'*') {
                 // In the brake place too: the valid numbers keep only the brake digits there.
                 pattern.places[i] = kAnyDigit;
-            } else if (isBrakeLetter(c)) {
+            } else if (isTypedBrakeLetter(c)) {
                 pattern.places[i] = kBrakeDigit;
             } else {
                 read = false;

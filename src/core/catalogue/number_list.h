@@ -24,14 +24,15 @@ struct NumberPattern {
     friend bool operator==(const NumberPattern&, const NumberPattern&) = default;
 };
 
-/// The pattern a text gives: seven characters, also written with a dash after the third
-/// ("220-????"), each a digit (that digit), "?" or "*" (any digit) or "Т" or "T" (Cyrillic U+0422
-/// or Latin: the brake place, a brake digit 0 to 8). A "*" or "?" in the brake place allows any
-/// digit there, and so whatever brake digit makes a valid number: the valid numbers have no 9
-/// there. Template lines read so as well ("220***Т"); a template line of `lines` with other
-/// letters ("99WW**T") is read as it stands there, where either "T" may be written for the
-/// other, and then the pattern allows what the template allows ("W" any digit). Nothing for any
-/// other text.
+/// The pattern a text gives: seven characters, also written with a dash or a blank after the
+/// third ("220-????", "220 ????"), each a digit (that digit), "?" or "*" (any digit) or "Т" or "T"
+/// (Cyrillic U+0422 or Latin, in either case: the brake place, a brake digit 0 to 8). A "*" or "?"
+/// in the brake place allows any digit there, and so whatever brake digit makes a valid number:
+/// the valid numbers have no 9 there. Template lines read so as well ("220***Т"); a template line
+/// of `lines` with other letters ("99WW**T") is read as it stands there, where any of the four
+/// letters may be written for its "T", and then the pattern allows what the template allows ("W"
+/// any digit). The text is read as `plainTyped` reads it ("220–????"). Nothing for any other
+/// text.
 std::optional<NumberPattern> parseNumberPattern(std::u16string_view text,
                                                 const Lines& lines = builtInCatalogue());
 

@@ -114,6 +114,15 @@ TEST(ParseNumberPattern, TakesDigitsAndQuestionMarksOrATemplateOfTheCatalogue) {
         {u"220***0", {"2", "2", "0", kAny, kAny, kAny, "0"}},
         {u"22****Т", {"2", "2", kAny, kAny, kAny, kAny, kBrake}},
         {u"Т22????", {kBrake, "2", "2", kAny, kAny, kAny, kAny}},
+        // The brake place in lower case, a blank after the third place, a pasted dash.
+        {u"220***т", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"220***t", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"99WW**t", {"9", "9", kAny, kAny, kAny, kAny, kBrake}},
+        {u"99WW**т", {"9", "9", kAny, kAny, kAny, kAny, kBrake}},
+        {u"220 ????", {"2", "2", "0", kAny, kAny, kAny, kAny}},
+        {u"220 ***т", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"220\u00A01234", {"2", "2", "0", "1", "2", "3", "4"}},
+        {u"220–????", {"2", "2", "0", kAny, kAny, kAny, kAny}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseNumberPattern(c.text), allowing(c.allowed)) << toUtf8(c.text);
@@ -130,9 +139,11 @@ TEST(ParseNumberPattern, RefusesAnyOtherText) {
         u"22-0????",   //
         u"220--????",  //
         u"-220????",   //
-        u"220 ????",   //
-        u"220***т",    // lower case
-        u"99ww**t",    //
+        u"2201 ???",   // the blank elsewhere
+        u"220  ????",  //
+        u"220 -????",  //
+        u"99ww**t",    // "W" in lower case
+        u"220***ш",    // another letter in lower case
         u"99WW**Ш",    // a template's letters elsewhere
         u"99-WW**T",   // "W" only in the template line as it stands
         u"220***Т ",   //
