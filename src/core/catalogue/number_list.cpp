@@ -194,9 +194,23 @@ bool isValidNumber(std::u16string_view number) {
 
 namespace {
 
-// Of a plain text: the no-break spaces are spaces there.
+// A no-break space too, as `plainCharacter` reads one.
 bool isBlank(char16_t c) {
-    return c == u' ' || c == u'\t';
+    const char16_t plain = plainCharacter(c);
+    return plain == u' ' || plain == u'\t';
+}
+
+bool isDash(char16_t c) {
+    return plainCharacter(c) == u'-';
+}
+
+// The characters are read one by one as they are mapped, so that a long list is not copied.
+void appendPlain(std::u16string& to, std::u16string_view from) {
+    const std::size_t at = to.size();
+    to.append(from);
+    for (std::size_t i = at; i < to.size(); ++i) {
+        to[i] = plainCharacter(to[i]);
+    }
 }
 
 bool isSeparator(char16_t c) {
@@ -209,7 +223,7 @@ std::optional<std::size_t> digitsOfGroup(std::u16string_view group) {
     for (const char16_t c : group) {
         if (c >= u'0' && c <= u'9') {
             ++digits;
-        } else if (c != u'-') {
+        } else if (!isDash(c)) {
             return std::nullopt;
         }
     }
@@ -218,7 +232,7 @@ std::optional<std::size_t> digitsOfGroup(std::u16string_view group) {
 
 // Four ASCII digits, or with `checkDash` also three digits, a dash and the check digit ("013-9").
 bool isFourDigits(std::u16string_view group, bool checkDash) {
-    if (checkDash && group.size() == 5 && group[3] == u'-') {
+    if (checkDash && group.size() == 5 && isDash(group[3])) {
         return IsAllDigits(group.substr(0, 3)) && IsAllDigits(group.substr(4));
     }
     return group.size() == 4 && IsAllDigits(group);
@@ -240,8 +254,7 @@ std::optional<std::u16string> listedNumber(std::u16string_view text) {
 // The numbers of one item between separators: its groups between blanks, an 8-digit number of
 // two groups of four first, else joined left to right while they hold fewer than seven digits and
 // the next group fits in the seven.
-void readItem(std::u16string_view item, std::u16string_view typed, std::size_t line,
-              std::vector<ListedNumber>& listed) {
+void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumber>& listed) {
     struct Group {
         std::size_t begin, end;
     };
@@ -263,16 +276,20 @@ void readItem(std::u16string_view item, std::u16string_view typed, std::size_t l
     for (std::size_t first = 0; first < groups.size();) {
         if (first + 1 < groups.size() && isFourDigits(text(first), false) &&
             isFourDigits(text(first + 1), true)) {
+            std::u16string digits;
+            appendPlain(digits, text(first));
+            appendPlain(digits, text(first + 1));
             listed.push_back(
                 {line,
-                 std::u16string(typed.substr(groups[first].begin,
-                                             groups[first + 1].end - groups[first].begin)),
-                 listedNumber(std::u16string(text(first)) + std::u16string(text(first + 1)))});
+                 std::u16string(
+                     item.substr(groups[first].begin, groups[first + 1].end - groups[first].begin)),
+                 listedNumber(digits)});
             first += 2;
             continue;
         }
         std::size_t last = first;
-        std::u16string joined(text(first));
+        std::u16string joined;
+        appendPlain(joined, text(first));
         if (std::optional<std::size_t> digits = digitsOfGroup(joined)) {
             while (*digits < 7 && last + 1 < groups.size()) {
                 const std::optional<std::size_t> next = digitsOfGroup(text(last + 1));
@@ -281,12 +298,12 @@ void readItem(std::u16string_view item, std::u16string_view typed, std::size_t l
                 }
                 ++last;
                 *digits += *next;
-                joined += text(last);
+                appendPlain(joined, text(last));
             }
         }
         listed.push_back({line,
-                          std::u16string(typed.substr(groups[first].begin,
-                                                      groups[last].end - groups[first].begin)),
+                          std::u16string(item.substr(groups[first].begin,
+                                                     groups[last].end - groups[first].begin)),
                           listedNumber(joined)});
         first = last + 1;
     }
@@ -299,25 +316,18 @@ std::vector<ListedNumber> readNumberList(std::u16string_view text) {
     if (text.starts_with(u'\uFEFF')) {
         text.remove_prefix(1);
     }
-    // Read on the plain characters, one for one, while each text is kept as it was typed, so
-    // that a mark quotes what the user sees.
-    std::u16string plain(text);
-    for (char16_t& c : plain) {
-        c = plainCharacter(c);
-    }
     std::vector<ListedNumber> listed;
     std::size_t line = 0;
     std::size_t start = 0;
-    while (start < plain.size()) {
-        std::size_t end = plain.find_first_of(u"\r\n", start);
-        if (end == std::u16string::npos) {
-            end = plain.size();
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(u"\r\n", start);
+        if (end == std::u16string_view::npos) {
+            end = text.size();
         }
-        const std::u16string_view content = std::u16string_view(plain).substr(start, end - start);
-        const std::u16string_view typed = text.substr(start, end - start);
+        const std::u16string_view content = text.substr(start, end - start);
         ++line;
         start = end + 1;
-        if (end + 1 < plain.size() && plain[end] == u'\r' && plain[end + 1] == u'\n') {
+        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') {
             ++start;
         }
         for (std::size_t from = 0; from <= content.size();) {
@@ -325,7 +335,7 @@ std::vector<ListedNumber> readNumberList(std::u16string_view text) {
             while (to < content.size() && !isSeparator(content[to])) {
                 ++to;
             }
-            readItem(content.substr(from, to - from), typed.substr(from, to - from), line, listed);
+            readItem(content.substr(from, to - from), line, listed);
             from = to + 1;
         }
     }

@@ -35,25 +35,6 @@ std::uint32_t digitsValue(std::u16string_view digits) {
     return value;
 }
 
-char16_t plainCharacter(char16_t c) {
-    switch (c) {
-    case u'\u00A0':
-    case u'\u2007':
-    case u'\u2009':
-    case u'\u202F':
-        return u' ';
-    case u'\u2010':
-    case u'\u2011':
-    case u'\u2012':
-    case u'\u2013':
-    case u'\u2014':
-    case u'\u2212':
-        return u'-';
-    default:
-        return c;
-    }
-}
-
 std::u16string plainTyped(std::u16string_view text) {
     while (text.ends_with(u'\n') || text.ends_with(u'\r')) {
         text.remove_suffix(1);
@@ -65,13 +46,15 @@ std::u16string plainTyped(std::u16string_view text) {
     return plain;
 }
 
-std::optional<std::u16string> wagonNumber(std::u16string_view typed) {
-    const std::u16string plain = plainTyped(typed);
-    const std::u16string_view text = plain;
+std::optional<std::u16string> wagonNumber(std::u16string_view text) {
+    while (text.ends_with(u'\n') || text.ends_with(u'\r')) {
+        text.remove_suffix(1);
+    }
+    // Only the dash has look-alikes to read here: a digit is a digit as it stands.
     if (isSevenDigits(text)) {
         return std::u16string(text);
     }
-    if (text.size() == 8 && text[3] == u'-' && IsAllDigits(text.substr(0, 3)) &&
+    if (text.size() == 8 && plainCharacter(text[3]) == u'-' && IsAllDigits(text.substr(0, 3)) &&
         IsAllDigits(text.substr(4))) {
         return std::u16string(text.substr(0, 3)).append(text.substr(4));
     }

@@ -25,7 +25,28 @@ bool isEightDigits(std::u16string_view text);
 /// page: a no-break, figure, thin or narrow no-break space (U+00A0, U+2007, U+2009, U+202F) is a
 /// space; a hyphen, non-breaking hyphen, figure dash, en dash, em dash or minus sign (U+2010 to
 /// U+2014, U+2212) is "-". Any other character as it is.
-char16_t plainCharacter(char16_t c);
+inline char16_t plainCharacter(char16_t c) {
+    // Inline, and plain ASCII first: every character of a long pasted list passes here.
+    if (c < u'\u00A0') {
+        return c;
+    }
+    switch (c) {
+    case u'\u00A0':
+    case u'\u2007':
+    case u'\u2009':
+    case u'\u202F':
+        return u' ';
+    case u'\u2010':
+    case u'\u2011':
+    case u'\u2012':
+    case u'\u2013':
+    case u'\u2014':
+    case u'\u2212':
+        return u'-';
+    default:
+        return c;
+    }
+}
 
 /// `text` as a number field reads it: each character as `plainCharacter` gives it, and without
 /// the line breaks at its end ("\n", "\r\n", "\r"), which a copied line brings along.
