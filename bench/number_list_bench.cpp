@@ -60,4 +60,40 @@ void buildCatalogueNumbers(benchmark::State& state) {
 }
 BENCHMARK(buildCatalogueNumbers)->Unit(benchmark::kMillisecond);
 
+// A pasted list of 100000 numbers in the ways a document writes them: plain, with a dash, an en
+// dash, a no-break space, two on a line, one that is no number.
+void readLongList(benchmark::State& state) {
+    std::u16string text;
+    constexpr std::u16string_view kLines[] = {
+        u"2201234\n",       u"220-1235\r\n",         u"220–1236\n",
+        u"220\u00A01237\n", u"5565 0139, 2201238\n", u"22O1239\n",
+    };
+    for (int i = 0; i < 100'000 / 6; ++i) {
+        for (const std::u16string_view line : kLines) {
+            text += line;
+        }
+    }
+    std::size_t numbers = 0;
+    for (auto _ : state) {
+        const std::vector<vagonum::ListedNumber> listed = vagonum::readNumberList(text);
+        numbers = listed.size();
+        benchmark::DoNotOptimize(listed.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(numbers));
+}
+BENCHMARK(readLongList)->Unit(benchmark::kMillisecond);
+// The same length of plain numbers, one a line: what the look-alike characters cost is the
+// difference.
+void readPlainList(benchmark::State& state) {
+    std::u16string text;
+    for (int i = 0; i < 100'000; ++i) {
+        text += u"2201234\n";
+    }
+    for (auto _ : state) {
+        const std::vector<vagonum::ListedNumber> listed = vagonum::readNumberList(text);
+        benchmark::DoNotOptimize(listed.data());
+    }
+}
+BENCHMARK(readPlainList)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -500,6 +500,15 @@ void EightWindow::showState() {
     }
 }
 
+void EightWindow::takeTypedNumber(const QString& typed) {
+    m_ui.typedNumber->setText(typed);
+    showTyped();
+    if (!m_typed.typed.empty()) {
+        showNumber(m_typed.typed);
+    }
+    m_ui.typedNumber->setFocus(Qt::OtherFocusReason);
+}
+
 void EightWindow::showTyped() {
     m_typed = eight::answerTyped(m_ui.typedNumber->text().toStdU16String());
     const QString verdict = toQString(m_typed.verdict);

@@ -72,6 +72,10 @@ public slots:
     /// Shows `eightDigits` as the picture; the lists follow it when the table admits it. A text
     /// that is not eight digits is ignored.
     void showNumber(const std::u16string& eightDigits);
+    /// Puts `typed` into the field for a typed number as if the user had typed it there, and
+    /// shows the number it stands for, as Enter in the field does, when there is one; the
+    /// verdict and the numbers offered follow the text either way.
+    void takeTypedNumber(const QString& typed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

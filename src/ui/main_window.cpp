@@ -5,6 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/decode.h"
 #include "catalogue/lists.h"
+#include "catalogue/number_list.h"
 #include "eight_window.h"
 #include "export_dialog.h"
 #include "field_views.h"
@@ -508,18 +509,34 @@ void MainWindow::savePicture() {
     savePictureAsBmp(this, *m_prompts, m_saveName, m_picture.picture());
 }
 
-void MainWindow::decodeTypedNumber() {
-    const std::u16string number = m_numberDialog->askNumber().toStdU16String();
-    if (!isSevenDigits(number)) {
-        return;
+std::optional<std::u16string> MainWindow::askSevenDigits() {
+    const std::u16string typed = m_numberDialog->askNumber().toStdU16String();
+    const std::u16string_view text = trimmed(typed);
+    std::optional<std::u16string> number = readOneNumber(text);
+    if (number && isEightDigits(*number)) {
+        // Cut to seven digits it would be another wagon's number: it is checked where 8-digit
+        // numbers are, and the user is told where it went.
+        EightWindow& window = eightWindow();
+        showEightWindow();
+        window.takeTypedNumber(toQString(text));
+        m_prompts->showMessage(&window, toQString(eightDigitMovedNote(text)));
+        return std::nullopt;
     }
-    m_prompts->showMessage(this, toQString(DecodeNumber(number)));
+    if (!number || !isSevenDigits(*number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+void MainWindow::decodeTypedNumber() {
+    if (const std::optional<std::u16string> number = askSevenDigits()) {
+        m_prompts->showMessage(this, toQString(DecodeNumber(*number)));
+    }
 }
 
 void MainWindow::drawTypedNumber() {
-    const std::u16string number = m_numberDialog->askNumber().toStdU16String();
-    if (isSevenDigits(number)) {
-        DrawNumber(number);
+    if (const std::optional<std::u16string> number = askSevenDigits()) {
+        DrawNumber(*number);
         showState();
     }
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 class QAction;
@@ -82,10 +83,11 @@ public slots:
     /// Saves the picture as "<name>.bmp", asking before a file is replaced. Throws FileError when
     /// the file cannot be created or written.
     void savePicture();
-    /// Asks for a number and tells which wagon it stands for; anything but seven digits is
-    /// dropped without a word.
+    /// Asks for a number and tells which wagon it stands for. Seven digits are taken also with
+    /// a blank or a dash after the third ("220 1234"); an 8-digit number goes to the 8-digit
+    /// window's field with a note; any other text is dropped without a word.
     void decodeTypedNumber();
-    /// Asks for a number and draws it; anything but seven digits is dropped without a word.
+    /// Asks for a number and draws it, read as `decodeTypedNumber` reads it.
     void drawTypedNumber();
     /// Opens the print and export dialog, or brings it to the front, for the number the picture
     /// shows and the working number's template; it follows them while it is open.
@@ -148,6 +150,9 @@ private:
     void showFields();
     /// Shows where the working number stands against the picture shown.
     void showState();
+    /// Shows the number dialog and returns the seven digits typed there; nothing for any other
+    /// text, after an 8-digit number has been handed to the 8-digit window.
+    std::optional<std::u16string> askSevenDigits();
 
     WorkingNumber m_number;
     bool m_invertColors = false;

@@ -37,7 +37,8 @@ NumberDialog::NumberDialog(QWidget* owner)
     m_ui.eInn = new QLineEdit(this);
     m_ui.eInn->setObjectName(QStringLiteral("eInn"));
     m_ui.eInn->setFont(windowFont(10));
-    m_ui.eInn->setMaxLength(7);
+    // No limit of seven: a pasted 8-digit number, or one with a blank inside, reaches the
+    // command whole, where a limit would cut it into another wagon's number without a word.
     m_ui.eInn->installEventFilter(this);
 
     m_ui.Button1 = new QPushButton(this);
@@ -89,8 +90,8 @@ void NumberDialog::FormShow() {
 }
 
 void NumberDialog::eInnKeyPress(const QKeyEvent& key) {
-    // Seven characters of any kind: judging them is the caller's business.
-    if (isEnter(key) && m_ui.eInn->text().size() == 7) {
+    // Seven characters of any kind, or more: judging them is the caller's business.
+    if (isEnter(key) && m_ui.eInn->text().size() >= 7) {
         close();
     }
 }

@@ -11,17 +11,18 @@ class QPushButton;
 namespace vagonum::ui {
 
 /// The number entry dialog: the user types a wagon number of their own. Every way of closing (the
-/// button, Enter after seven characters, the close box) ends exec() with QDialog::Rejected, so the
-/// result carries nothing; Escape never closes it. The text is not checked here: that is the
-/// caller's business.
+/// button, Enter after seven characters or more, the close box) ends exec() with
+/// QDialog::Rejected, so the result carries nothing; Escape never closes it. The text is not
+/// checked here: that is the caller's business.
 class NumberDialog : public QDialog {
     Q_OBJECT
 public:
     explicit NumberDialog(QWidget* owner = nullptr);
 
     /// Shows the dialog modally with an empty field and returns the field's text once it is
-    /// closed, whichever way: up to seven characters of any kind, or an empty text. The field
-    /// keeps that text until the next show.
+    /// closed, whichever way: the characters typed or pasted, of any kind and as many as there
+    /// are (an 8-digit number is not cut to seven), or an empty text. The field keeps that text
+    /// until the next show.
     QString askNumber();
 
 protected:

@@ -60,6 +60,18 @@ TEST(CliCatalogue, DecodesEachNumberOnItsOwnLine) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST(CliCatalogue, DecodesNumbersPastedWithTheirLookAlikeCharacters) {
+    const std::string covered =
+        "Данному номеру соответствует : крытый 2-осный вагон, вагон без ручного тормоза\n";
+    for (const char* typed :
+         {"201–2345", "201—2345", "201\u22122345", "2012345\n", "201-2345\r\n"}) {
+        SCOPED_TRACE(typed);
+        const CliResult r = runCli({"decode", typed});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, covered);
+    }
+}
+
 TEST(CliCatalogue, DecodesEightDigitNumbersAmongTheOthers) {
     const CliResult r = runCli({"decode", "5565013-9", "2012345", "29426762"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -95,7 +107,7 @@ TEST(CliCatalogue, UnknownNamesAndBadNumbersGetOneLineAndStatusTwo) {
         {{"decode", "2012345-67"}, ""},
         {{"decode", "201 345"}, ""},
         {{"decode", "２０１２３４５"}, ""}, // digits, but not ASCII ones
-        {{"decode", "2012345\n"}, ""},
+        {{"decode", "\n2012345"}, ""},      // a line break is passed over at the end only
         {{"decode", "2012-345"}, ""},
         {{"decode", "201-23456"}, ""},
         // Decoding stops at the first bad number; those before it are printed.

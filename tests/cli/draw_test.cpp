@@ -64,6 +64,12 @@ TEST_F(Draw, WritesThePictureToTheFileAsNamed) {
         {{"draw", "5565013-9", "-o", file}, u"55650139", false},
         {{"draw", "5565 0139", "--invert", "-o", file}, u"55650139", true},
         {{"draw", "--allow-wrong-check", "55650138", "-o", file}, u"55650138", false},
+        // As pasted from a document: its dashes, no-break spaces and the line's end.
+        {{"draw", "220–1234", "-o", file}, u"2201234", false},
+        {{"draw", "220‐1234", "-o", file}, u"2201234", false},
+        {{"draw", "220\u22121234\n", "-o", file}, u"2201234", false},
+        {{"draw", "5565\u00A00139\r\n", "-o", file}, u"55650139", false},
+        {{"draw", "5565013—9", "-o", file}, u"55650139", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
@@ -270,7 +276,7 @@ TEST_F(Draw, BadNumberIsNamedAndNothingIsWritten) {
         {"2201-234", "\"2201-234\""},
         {"220-12345", "\"220-12345\""},
         {"220--234", "\"220--234\""},
-        {"220‐1234", "\"220‐1234\""}, // a hyphen, not the dash of the keyboard
+        {"2201–234", "\"2201–234\""}, // an en dash, as typed, where no dash may stand
         {"220123Т", "\"220123Т\""},
         {"１２３４５６７", "\"１２３４５６７\""},
 #ifndef _WIN32

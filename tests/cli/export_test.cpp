@@ -357,6 +357,9 @@ TEST_F(Export, DashReadsTheNumbersFromStandardInput) {
         // A lone "\r" ends a line as well, and the lines after it are counted on.
         {"2201234\r2201235\r6041236\nabc\n", 2, "line 4 of standard input: \"abc\""},
         {"2201234\r2201235\r\n6041236\nabc\n", 2, "line 4 of standard input: \"abc\""},
+        // As copied from a document: its dashes and no-break spaces, read as the plain ones.
+        {"2201234\n220–1235\u00A0\n604\u2212 1236", 0, ""},
+        {"2201234\n2201–235\n", 2, "line 2 of standard input: \"2201–235\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);

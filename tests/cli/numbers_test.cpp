@@ -41,9 +41,18 @@ TEST(Numbers, ListsEveryValidNumberThatFitsInIncreasingOrder) {
         std::size_t lines;
     };
     const Case cases[] = {
-        {"220***Т", u"220***Т", 9000},    {"220***T", u"220***Т", 9000},
-        {"220-?4?1", u"220?4?1", 100},    {"99WW**T", u"99WW**T", 90'000},
-        {"2??????", u"2??????", 720'000}, {"2201234", u"2201234", 1},
+        {"220***Т", u"220***Т", 9000},
+        {"220***T", u"220***Т", 9000},
+        {"220-?4?1", u"220?4?1", 100},
+        {"99WW**T", u"99WW**T", 90'000},
+        {"2??????", u"2??????", 720'000},
+        {"2201234", u"2201234", 1},
+        // The brake place in lower case, a blank or a pasted dash after the third place.
+        {"220-***т", u"220***Т", 9000},
+        {"220***t", u"220***Т", 9000},
+        {"99WW**t", u"99WW**T", 90'000},
+        {"220 ?4?1", u"220?4?1", 100},
+        {"220–?4?1", u"220?4?1", 100},
     };
     for (const Case& c : cases) {
         const auto r = runCli({"numbers", c.pattern});
@@ -231,7 +240,7 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
         {{"numbers", "22"}, "\"22\""},
         {{"numbers", "220?4?"}, "\"220?4?\""},
         {{"numbers", "22****Ж"}, "\"22****Ж\""},
-        {{"numbers", "220-***т"}, "\"220-***т\""},
+        {{"numbers", "220-***ж"}, "\"220-***ж\""},
         {{"numbers", "220\n????"}, "\"220\\x0a????\""},
 #ifndef _WIN32
         // A Windows command line is UTF-16 and cannot carry bytes that are not UTF-8.

@@ -398,12 +398,13 @@ describe('a list', () => {
     it('writes out a no-break space in a line of no template, and names ten such lines at most', async () => {
         await open();
         const doubtful = Array.from({ length: 12 }, (_, i) => `123-45${10 + i}`);
-        await pasteList(`123-4567\u00A0\n${doubtful.join('\n')}\n2201234\n`);
+        // Inside the line, where it is no blank around the number that the quote leaves out.
+        await pasteList(`123\u00A0-4567\n${doubtful.join('\n')}\n2201234\n`);
         assert.equal(await textOf(page, 'pagesLabel'), '14 наклеек на 1 листе');
         const said = (await textOf(page, 'messageLabel')).split('\n');
         const doubt = (line, text) => `Строка ${line} списка: «${text}» — номер, которого нет ни в одном шаблоне; он будет напечатан.`;
         assert.deepEqual(said, [
-            doubt(1, '123-4567\\u00A0'),
+            doubt(1, '123\\u00A0-4567'),
             ...doubtful.slice(0, 9).map((text, i) => doubt(i + 2, text)),
             'Замечания есть ещё к 3 строкам списка.',
         ]);

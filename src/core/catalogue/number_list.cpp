@@ -36,6 +36,12 @@ std::optional<Places> templatePlaces(std::u16string_view line) {
     return places;
 }
 
+// A typed pattern's brake place: the template's letter, and the lower case a modeller types as
+// readily.
+bool isTypedBrakeLetter(char16_t c) {
+    return isBrakeLetter(c) || c == u'т' || c == u't';
+}
+
 bool isTemplateLine(std::u16string_view line) {
     return !isTypeLine(line) && !isCharLine(line);
 }
@@ -45,7 +51,7 @@ bool sameTemplate(std::u16string_view text, std::u16string_view line) {
         return false;
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != line[i] && !(isBrakeLetter(text[i]) && isBrakeLetter(line[i]))) {
+        if (text[i] != line[i] && !(isTypedBrakeLetter(text[i]) && isBrakeLetter(line[i]))) {
             return false;
         }
     }
@@ -66,9 +72,11 @@ struct NoCheckDigit {
 
 } // namespace
 
-std::optional<NumberPattern> parseNumberPattern(std::u16string_view text, const Lines& lines) {
+std::optional<NumberPattern> parseNumberPattern(std::u16string_view typed, const Lines& lines) {
+    const std::u16string text = plainTyped(typed);
     std::u16string plain(text);
-    if (plain.size() == 8 && plain[3] == u'-') {
+    // Set apart as the picture sets a number apart, or as a number is typed with a blank.
+    if (plain.size() == 8 && (plain[3] == u'-' || plain[3] == u' ')) {
         plain.erase(3, 1);
     }
     if (plain.size() == 7) {
@@ -81,7 +89,7 @@ std::optional<NumberPattern> parseNumberPattern(std::u16string_view text, const 
             } else if (c == u'?' || c == u'*') {
                 // In the brake place too: the valid numbers keep only the brake digits there.
                 pattern.places[i] = kAnyDigit;
-            } else if (isBrakeLetter(c)) {
+            } else if (isTypedBrakeLetter(c)) {
                 pattern.places[i] = kBrakeDigit;
             } else {
                 read = false;
@@ -186,8 +194,23 @@ bool isValidNumber(std::u16string_view number) {
 
 namespace {
 
+// A no-break space too, as `plainCharacter` reads one.
 bool isBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\u00A0';
+    const char16_t plain = plainCharacter(c);
+    return plain == u' ' || plain == u'\t';
+}
+
+bool isDash(char16_t c) {
+    return plainCharacter(c) == u'-';
+}
+
+// The characters are read one by one as they are mapped, so that a long list is not copied.
+void appendPlain(std::u16string& to, std::u16string_view from) {
+    const std::size_t at = to.size();
+    to.append(from);
+    for (std::size_t i = at; i < to.size(); ++i) {
+        to[i] = plainCharacter(to[i]);
+    }
 }
 
 bool isSeparator(char16_t c) {
@@ -200,7 +223,7 @@ std::optional<std::size_t> digitsOfGroup(std::u16string_view group) {
     for (const char16_t c : group) {
         if (c >= u'0' && c <= u'9') {
             ++digits;
-        } else if (c != u'-') {
+        } else if (!isDash(c)) {
             return std::nullopt;
         }
     }
@@ -209,7 +232,7 @@ std::optional<std::size_t> digitsOfGroup(std::u16string_view group) {
 
 // Four ASCII digits, or with `checkDash` also three digits, a dash and the check digit ("013-9").
 bool isFourDigits(std::u16string_view group, bool checkDash) {
-    if (checkDash && group.size() == 5 && group[3] == u'-') {
+    if (checkDash && group.size() == 5 && isDash(group[3])) {
         return IsAllDigits(group.substr(0, 3)) && IsAllDigits(group.substr(4));
     }
     return group.size() == 4 && IsAllDigits(group);
@@ -253,16 +276,20 @@ void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumb
     for (std::size_t first = 0; first < groups.size();) {
         if (first + 1 < groups.size() && isFourDigits(text(first), false) &&
             isFourDigits(text(first + 1), true)) {
+            std::u16string digits;
+            appendPlain(digits, text(first));
+            appendPlain(digits, text(first + 1));
             listed.push_back(
                 {line,
                  std::u16string(
                      item.substr(groups[first].begin, groups[first + 1].end - groups[first].begin)),
-                 listedNumber(std::u16string(text(first)) + std::u16string(text(first + 1)))});
+                 listedNumber(digits)});
             first += 2;
             continue;
         }
         std::size_t last = first;
-        std::u16string joined(text(first));
+        std::u16string joined;
+        appendPlain(joined, text(first));
         if (std::optional<std::size_t> digits = digitsOfGroup(joined)) {
             while (*digits < 7 && last + 1 < groups.size()) {
                 const std::optional<std::size_t> next = digitsOfGroup(text(last + 1));
@@ -271,7 +298,7 @@ void readItem(std::u16string_view item, std::size_t line, std::vector<ListedNumb
                 }
                 ++last;
                 *digits += *next;
-                joined += text(last);
+                appendPlain(joined, text(last));
             }
         }
         listed.push_back({line,
@@ -315,12 +342,19 @@ std::vector<ListedNumber> readNumberList(std::u16string_view text) {
     return listed;
 }
 
-std::optional<std::u16string> readOneNumber(std::u16string_view text) {
+std::optional<std::u16string> readOneNumber(std::u16string_view typed) {
+    const std::u16string text = plainTyped(typed);
     std::vector<ListedNumber> listed = readNumberList(text);
     if (listed.size() != 1 || listed.front().text != text) {
         return std::nullopt;
     }
     return std::move(listed.front().number);
+}
+
+std::u16string eightDigitMovedNote(std::u16string_view typed) {
+    return u"Номер " + std::u16string(typed) +
+           u" — 8-значный: он перенесён в поле «Проверка номера» окна 8-значной нумерации, а не "
+           u"обрезан до семи цифр.";
 }
 
 } // namespace vagonum

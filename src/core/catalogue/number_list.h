@@ -24,14 +24,15 @@ struct NumberPattern {
     friend bool operator==(const NumberPattern&, const NumberPattern&) = default;
 };
 
-/// The pattern a text gives: seven characters, also written with a dash after the third
-/// ("220-????"), each a digit (that digit), "?" or "*" (any digit) or "Т" or "T" (Cyrillic U+0422
-/// or Latin: the brake place, a brake digit 0 to 8). A "*" or "?" in the brake place allows any
-/// digit there, and so whatever brake digit makes a valid number: the valid numbers have no 9
-/// there. Template lines read so as well ("220***Т"); a template line of `lines` with other
-/// letters ("99WW**T") is read as it stands there, where either "T" may be written for the
-/// other, and then the pattern allows what the template allows ("W" any digit). Nothing for any
-/// other text.
+/// The pattern a text gives: seven characters, also written with a dash or a blank after the
+/// third ("220-????", "220 ????"), each a digit (that digit), "?" or "*" (any digit) or "Т" or "T"
+/// (Cyrillic U+0422 or Latin, in either case: the brake place, a brake digit 0 to 8). A "*" or "?"
+/// in the brake place allows any digit there, and so whatever brake digit makes a valid number:
+/// the valid numbers have no 9 there. Template lines read so as well ("220***Т"); a template line
+/// of `lines` with other letters ("99WW**T") is read as it stands there, where any of the four
+/// letters may be written for its "T", and then the pattern allows what the template allows ("W"
+/// any digit). The text is read as `plainTyped` reads it ("220–????"). Nothing for any other
+/// text.
 std::optional<NumberPattern> parseNumberPattern(std::u16string_view text,
                                                 const Lines& lines = builtInCatalogue());
 
@@ -105,23 +106,30 @@ struct ListedNumber {
 
 /// The numbers of `text`, in order, each with its line, so that one that is no number can be
 /// marked where it stands; 7- and 8-digit numbers may stand in one list, and on one line. Lines
-/// end in "\n", "\r\n" or "\r"; a byte-order mark (U+FEFF) at the start is passed over. On a
-/// line, commas and semicolons separate numbers, and so do blanks (spaces, tabs, no-break spaces)
-/// between groups that are each a number already. Two groups of four digits between blanks are one
-/// 8-digit number, the second also with the check digit after a dash: "5565 0139", "5565 013-9".
-/// Other groups of digits and dashes between blanks are joined, left to right, while they hold
-/// fewer than seven digits and the next group adds no more than seven in all: "555 1234" and
-/// "220 - 1234" are one number each, "5551234 2201234" two, "555 12345" two texts that are no
-/// numbers ("555" and "12345"). A number is seven digits, also with the dash after the third
+/// end in "\n", "\r\n" or "\r"; a byte-order mark (U+FEFF) at the start is passed over. Every
+/// character is read as `plainCharacter` gives it: a no-break space as a space, an en dash or a
+/// minus sign as "-" ("220–1234"). On a line, commas and semicolons separate numbers, and so do
+/// blanks (spaces, tabs) between groups that are each a number already. Two groups of four digits
+/// between blanks are one 8-digit number, the second also with the check digit after a dash: "5565
+/// 0139", "5565 013-9". Other groups of digits and dashes between blanks are joined, left to right,
+/// while they hold fewer than seven digits and the next group adds no more than seven in all: "555
+/// 1234" and "220 - 1234" are one number each, "5551234 2201234" two, "555 12345" two texts that
+/// are no numbers ("555" and "12345"). A number is seven digits, also with the dash after the third
 /// ("220-1234"), or eight, also with the dash before the last ("5565013-9"). Any other text
 /// between separators and blanks stands as it is, a text with no number; empty items
 /// ("1234567,,") are passed over.
 std::vector<ListedNumber> readNumberList(std::u16string_view text);
 
 /// The digits of `text` when the whole of it is one number as `readNumberList` reads one, with
-/// nothing around it: "2201234", "220-1234", "220 1234", "55650139", "5565013-9", "5565 0139".
+/// nothing around it but the line breaks at its end, which a copied line brings along:
+/// "2201234", "220-1234", "220 1234", "220–1234\n", "55650139", "5565013-9", "5565 0139".
 /// Nothing for any other text.
 std::optional<std::u16string> readOneNumber(std::u16string_view text);
+
+/// The note shown when `typed`, an 8-digit number typed or pasted where a 7-digit one is asked
+/// for, is taken to the field of the 8-digit numbering instead of being cut to seven digits,
+/// which would be another wagon's number. It quotes `typed` as it was written.
+std::u16string eightDigitMovedNote(std::u16string_view typed);
 
 /// True when `number` is seven digits that fit a template of the built-in catalogue.
 bool isValidNumber(std::u16string_view number);

@@ -536,7 +536,9 @@ std::optional<TypedAnswer> answerPattern(std::u16string_view text, std::size_t l
 
 } // namespace
 
-TypedAnswer answerTyped(std::u16string_view text, std::size_t limit) {
+TypedAnswer answerTyped(std::u16string_view typed, std::size_t limit) {
+    const std::u16string plain = plainTyped(typed);
+    const std::u16string_view text = plain;
     TypedAnswer answer;
     if (trimmed(text).empty()) {
         return answer;

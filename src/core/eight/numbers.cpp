@@ -54,7 +54,7 @@ CheckDigit checkPlace(const EightPattern& pattern) {
 } // namespace
 
 std::optional<EightPattern> parseEightPattern(std::u16string_view text) {
-    std::u16string plain(text);
+    std::u16string plain = plainTyped(text);
     if (plain.size() == 9 && plain[7] == u'-') {
         plain.erase(7, 1);
     }

@@ -28,7 +28,7 @@ struct EightPattern {
 /// The pattern a text gives: eight characters, each a digit (that digit) or "?" or "*" (any
 /// digit); a dash may set the check place apart ("6001??3-?"). A "?" at the check place allows
 /// whatever check digit the first seven give. Nothing for any other text (9 characters, letters,
-/// a dash elsewhere, ...).
+/// a dash elsewhere, ...). Read as `plainTyped` reads it ("6001??3–?").
 std::optional<EightPattern> parseEightPattern(std::u16string_view text);
 
 /// The eight digits of a number from 0 to 99999999, with its leading zeros.

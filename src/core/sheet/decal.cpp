@@ -249,7 +249,11 @@ std::span<const ModelScale> modelScalePresets() {
 }
 
 std::optional<ModelScale> parseModelScale(std::u16string_view text) {
-    const std::u16string latin = latinLookAlikes(text);
+    std::u16string latin = latinLookAlikes(text);
+    // "HO" is how H0 is often written, with the letter; no other name has an O in it.
+    if (latin.size() >= 2 && foldCase(latin[0]) == u'h' && foldCase(latin[1]) == u'o') {
+        latin[1] = u'0';
+    }
     for (const ModelScale& preset : modelScalePresets()) {
         if (equalsIgnoreCase(latin, preset.name)) {
             return preset;

@@ -30,7 +30,8 @@ struct ModelScale {
 std::span<const ModelScale> modelScalePresets();
 
 /// The presets of `modelScalePresets`, their letters in either case and as Latin or as the
-/// Cyrillic letters that look the same ("Н0", "тт", "0м"); a label of `scaleLabel` ("H0 (1:87)",
+/// Cyrillic letters that look the same ("Н0", "тт", "0м"), and H0 also with the letter O ("HO",
+/// "НО"); a label of `scaleLabel` ("H0 (1:87)",
 /// its ratio the preset's own); or "1:N" with N a positive number up to 100000 written as
 /// `parseMillimetres` reads one (decimals with a point or a comma, "1:43.5"), also with "/" for
 /// ":" and spaces around either ("1/87", "1 : 87"); its name is then "1:N" with N as written.

@@ -35,11 +35,26 @@ std::uint32_t digitsValue(std::u16string_view digits) {
     return value;
 }
 
+std::u16string plainTyped(std::u16string_view text) {
+    while (text.ends_with(u'\n') || text.ends_with(u'\r')) {
+        text.remove_suffix(1);
+    }
+    std::u16string plain(text);
+    for (char16_t& c : plain) {
+        c = plainCharacter(c);
+    }
+    return plain;
+}
+
 std::optional<std::u16string> wagonNumber(std::u16string_view text) {
+    while (text.ends_with(u'\n') || text.ends_with(u'\r')) {
+        text.remove_suffix(1);
+    }
+    // Only the dash has look-alikes to read here: a digit is a digit as it stands.
     if (isSevenDigits(text)) {
         return std::u16string(text);
     }
-    if (text.size() == 8 && text[3] == u'-' && IsAllDigits(text.substr(0, 3)) &&
+    if (text.size() == 8 && plainCharacter(text[3]) == u'-' && IsAllDigits(text.substr(0, 3)) &&
         IsAllDigits(text.substr(4))) {
         return std::u16string(text.substr(0, 3)).append(text.substr(4));
     }
@@ -94,7 +109,9 @@ bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b) {
 }
 
 std::u16string_view trimmed(std::u16string_view text) {
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    const auto blank = [](char16_t c) {
+        return plainCharacter(c) == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    };
     while (!text.empty() && blank(text.front())) {
         text.remove_prefix(1);
     }

@@ -21,8 +21,40 @@ bool isSevenDigits(std::u16string_view text);
 /// 8-digit numbering, its check digit last (whether that digit is right is not looked at).
 bool isEightDigits(std::u16string_view text);
 
+/// `c` as the plain character it stands for in a number typed or pasted from a document or a web
+/// page: a no-break, figure, thin or narrow no-break space (U+00A0, U+2007, U+2009, U+202F) is a
+/// space; a hyphen, non-breaking hyphen, figure dash, en dash, em dash or minus sign (U+2010 to
+/// U+2014, U+2212) is "-". Any other character as it is.
+inline char16_t plainCharacter(char16_t c) {
+    // Inline, and plain ASCII first: every character of a long pasted list passes here.
+    if (c < u'\u00A0') {
+        return c;
+    }
+    switch (c) {
+    case u'\u00A0':
+    case u'\u2007':
+    case u'\u2009':
+    case u'\u202F':
+        return u' ';
+    case u'\u2010':
+    case u'\u2011':
+    case u'\u2012':
+    case u'\u2013':
+    case u'\u2014':
+    case u'\u2212':
+        return u'-';
+    default:
+        return c;
+    }
+}
+
+/// `text` as a number field reads it: each character as `plainCharacter` gives it, and without
+/// the line breaks at its end ("\n", "\r\n", "\r"), which a copied line brings along.
+std::u16string plainTyped(std::u16string_view text);
+
 /// The seven digits of a wagon number written either as seven digits ("2201234") or as the picture
-/// shows it, with a dash after the third digit ("220-1234"); nothing for any other text.
+/// shows it, with a dash after the third digit ("220-1234"), read as `plainTyped` reads a text
+/// ("220–1234\n"); nothing for any other text.
 std::optional<std::u16string> wagonNumber(std::u16string_view text);
 
 /// `value` written as `width` digits, with its leading zeros; the lowest `width` digits of a larger
@@ -55,7 +87,8 @@ char16_t foldCase(char16_t c);
 /// Equality ignoring the letter case of Latin and Cyrillic letters.
 bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b);
 
-/// The text without the spaces and tabs around it.
+/// The text without the blanks around it: spaces, tabs, the spaces `plainCharacter` reads as
+/// spaces, and line breaks.
 std::u16string_view trimmed(std::u16string_view text);
 
 /// The Russian form of a word after the count `n`: `one` after 1, 21, 101 ("файл"), `few` after

@@ -114,6 +114,15 @@ TEST(ParseNumberPattern, TakesDigitsAndQuestionMarksOrATemplateOfTheCatalogue) {
         {u"220***0", {"2", "2", "0", kAny, kAny, kAny, "0"}},
         {u"22****Т", {"2", "2", kAny, kAny, kAny, kAny, kBrake}},
         {u"Т22????", {kBrake, "2", "2", kAny, kAny, kAny, kAny}},
+        // The brake place in lower case, a blank after the third place, a pasted dash.
+        {u"220***т", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"220***t", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"99WW**t", {"9", "9", kAny, kAny, kAny, kAny, kBrake}},
+        {u"99WW**т", {"9", "9", kAny, kAny, kAny, kAny, kBrake}},
+        {u"220 ????", {"2", "2", "0", kAny, kAny, kAny, kAny}},
+        {u"220 ***т", {"2", "2", "0", kAny, kAny, kAny, kBrake}},
+        {u"220\u00A01234", {"2", "2", "0", "1", "2", "3", "4"}},
+        {u"220–????", {"2", "2", "0", kAny, kAny, kAny, kAny}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseNumberPattern(c.text), allowing(c.allowed)) << toUtf8(c.text);
@@ -130,9 +139,11 @@ TEST(ParseNumberPattern, RefusesAnyOtherText) {
         u"22-0????",   //
         u"220--????",  //
         u"-220????",   //
-        u"220 ????",   //
-        u"220***т",    // lower case
-        u"99ww**t",    //
+        u"2201 ???",   // the blank elsewhere
+        u"220  ????",  //
+        u"220 -????",  //
+        u"99ww**t",    // "W" in lower case
+        u"220***ш",    // another letter in lower case
         u"99WW**Ш",    // a template's letters elsewhere
         u"99-WW**T",   // "W" only in the template line as it stands
         u"220***Т ",   //
@@ -581,6 +592,43 @@ TEST(ReadNumberList, SplitsAndJoinsNumbersOnALine) {
 }
 
 // A text that is one number as a list reads it, whole, and nothing else.
+// A number copied from a document or a web page brings its typographic dashes and spaces along.
+TEST(ReadNumberList, ReadsPastedDashesAndSpacesAsPlainOnesAndKeepsTheTextAsTyped) {
+    const std::nullopt_t none = std::nullopt;
+    const struct {
+        std::u16string_view text;
+        std::vector<std::pair<std::u16string_view, std::optional<std::u16string_view>>> listed;
+    } kCases[] = {
+        {u"220–1234", {{u"220–1234", u"2201234"}}},
+        {u"220—1234", {{u"220—1234", u"2201234"}}},
+        {u"220\u22121234", {{u"220\u22121234", u"2201234"}}},
+        {u"220\u20121234", {{u"220\u20121234", u"2201234"}}},
+        {u"220\u20111234", {{u"220\u20111234", u"2201234"}}},
+        {u"5565013–9", {{u"5565013–9", u"55650139"}}},
+        {u"220\u00A01234", {{u"220\u00A01234", u"2201234"}}},
+        {u"5565\u202F0139", {{u"5565\u202F0139", u"55650139"}}},
+        {u"220 – 1234", {{u"220 – 1234", u"2201234"}}},
+        {u"\u00A02201234\u2009;\u2007220-1235\u00A0",
+         {{u"2201234", u"2201234"}, {u"220-1235", u"2201235"}}},
+        {u"2201–234", {{u"2201–234", none}}},
+        {u"220~1234", {{u"220~1234", none}}},
+        {u"220\u00AD1234", {{u"220\u00AD1234", none}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(toUtf8(c.text));
+        const std::vector<ListedNumber> listed = readNumberList(c.text);
+        ASSERT_EQ(listed.size(), c.listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].line, 1u);
+            EXPECT_EQ(listed[i].text, c.listed[i].first);
+            EXPECT_EQ(listed[i].number.has_value(), c.listed[i].second.has_value());
+            if (listed[i].number && c.listed[i].second) {
+                EXPECT_EQ(*listed[i].number, *c.listed[i].second);
+            }
+        }
+    }
+}
+
 TEST(ReadOneNumber, TakesOneNumberOfEitherNumberingAndNothingAroundIt) {
     struct Case {
         std::u16string_view text;
@@ -602,7 +650,14 @@ TEST(ReadOneNumber, TakesOneNumberOfEitherNumberingAndNothingAroundIt) {
         {u"5565 0139 1", none},
         {u"556501390", none},
         {u"\uFEFF2201234", none},
-        {u"2201234\n", none},
+        {u"2201234\n", u"2201234"},
+        {u"5565013-9\r\n", u"55650139"},
+        {u"2201234\n\n", u"2201234"},
+        {u"\n2201234", none},
+        {u"2201234\n ", none},
+        {u"220–1234", u"2201234"},
+        {u"5565\u00A00139", u"55650139"},
+        {u"2201234\u00A0", none},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(toUtf8(c.text));

@@ -73,6 +73,8 @@ TEST(ParseEightPattern, ReadsDigitsAnyDigitAndTheDashBeforeTheCheckPlace) {
         {u"*??????*", EightPattern{{kAny, kAny, kAny, kAny, kAny, kAny, kAny, kAny}}},
         {u"5565013-9", EightPattern{{digit(5), digit(5), digit(6), digit(5), digit(0), digit(1),
                                      digit(3), digit(9)}}},
+        {u"6001??3–?",
+         EightPattern{{digit(6), digit(0), digit(0), digit(1), kAny, kAny, digit(3), kAny}}},
         // Nine characters, seven, letters, a dash anywhere but before the check place.
         {u"556501390", std::nullopt},
         {u"5565013", std::nullopt},

@@ -62,6 +62,13 @@ TEST(ParseModelScale, AcceptsThePresetsAndRatios) {
         {u"0 (1:43,5)", u"0", 43.5},
         {u"0m (1:45)", u"0m", 45},
         {u"Н0 (1:87)", u"H0", 87},
+        // H0 with the letter O in place of the digit, as it is often written.
+        {u"HO", u"H0", 87},
+        {u"ho", u"H0", 87},
+        {u"НО", u"H0", 87},
+        {u"нo", u"H0", 87},
+        {u"HО", u"H0", 87},
+        {u"HO (1:87)", u"H0", 87},
     };
     for (const Case& c : kCases) {
         const std::optional<ModelScale> scale = parseModelScale(c.text);
@@ -103,8 +110,8 @@ TEST(ScaleLabel, ShowsTheRatioAndReadsBack) {
 
 TEST(ParseModelScale, RefusesEverythingElse) {
     constexpr std::u16string_view kTexts[] = {
-        u"",        u"H",         u"H00",      u"HO", // the letter O
-        u"НО",                                        // Cyrillic letters En and O
+        u"",        u"H",         u"H00",      u"HOO",     u"HO0",         u"O",
+        u"Om", // the letter O stands for the digit only in H0
         u"H0 ",     u" H0",       u"1:",       u"1:0",     u"1:0,0",       u"1:-5",  u"2:87",
         u"1:8 7",   u"1::87",     u"1:/87",    u"1\\87",   u":87",         u"87",    u"1:87:1",
         u"1:1e3",   u"1:inf",     u"1:nan",    u"1:8,7,",  u"1:.",         u"0mm",   u"TTT",

@@ -300,7 +300,7 @@ TEST(PlanSheet, NamesTheFirstWrongSetting) {
          u"от 0,1 до 100000 мм."},
         {[](SheetRequest& r) { r.byScale = true, r.scale = u"Z", r.prototypeHeight = u"21"; },
          RequestField::PrototypeHeight, u""},
-        {[](SheetRequest& r) { r.byScale = true, r.scale = u"HO"; }, RequestField::Scale, u""},
+        {[](SheetRequest& r) { r.byScale = true, r.scale = u"HOO"; }, RequestField::Scale, u""},
         {[](SheetRequest& r) { r.byScale = true, r.prototypeHeight = u""; },
          RequestField::PrototypeHeight, u""},
         {[](SheetRequest& r) { r.paper = u"A3"; }, RequestField::Paper, u""},
@@ -506,6 +506,36 @@ TEST(PlanSheet, ReadsEachSettingOnItsOwn) {
     EXPECT_FALSE(plan.size);
     EXPECT_EQ(plan.options.margin, 3);
     EXPECT_TRUE(plan.warnings.empty());
+}
+
+// The decal form reads a pattern and a scale as modellers write them, as it reads the plain ones.
+TEST(PlanSheet, TakesAPatternAndAScaleAsModellersWriteThem) {
+    SheetRequest plain = goodRequest();
+    plain.source = NumberSource::Random;
+    plain.byScale = true;
+    const SheetPlan expected = planSheet(plain);
+    ASSERT_TRUE(expected.sheet) << toUtf8(expected.error);
+    const struct {
+        std::u16string_view pattern;
+        std::u16string_view scale;
+    } kCases[] = {
+        {u"220***т", u"HO"},
+        {u"220 ***t", u"НО"},
+        {u"220–***Т", u"ho"},
+        {u"220 ???т", u"HO (1:87)"},
+        {u"220\u00A0***Т\n", u" Ho\u00A0"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(toUtf8(c.pattern) + " " + toUtf8(c.scale));
+        SheetRequest request = plain;
+        request.pattern = c.pattern;
+        request.scale = c.scale;
+        const SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, expected.numbers);
+        ASSERT_TRUE(plan.size);
+        EXPECT_EQ(plan.size->digitHeight, expected.size->digitHeight);
+    }
 }
 
 // Warnings go with the sheet, or with the size when something else is wrong.

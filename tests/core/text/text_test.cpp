@@ -30,10 +30,27 @@ TEST(WagonNumber, TakesSevenDigitsWithOrWithoutTheDash) {
         std::optional<std::u16string> number;
     };
     const Case cases[] = {
-        {u"2201234", u"2201234"},    {u"220-1234", u"2201234"},   {u"2201-234", std::nullopt},
-        {u"22-01234", std::nullopt}, {u"220-123", std::nullopt},  {u"220--1234", std::nullopt},
-        {u"220-12a4", std::nullopt}, {u"-2201234", std::nullopt}, {u"", std::nullopt},
+        {u"2201234", u"2201234"},
+        {u"220-1234", u"2201234"},
+        {u"2201-234", std::nullopt},
+        {u"22-01234", std::nullopt},
+        {u"220-123", std::nullopt},
+        {u"220--1234", std::nullopt},
+        {u"220-12a4", std::nullopt},
+        {u"-2201234", std::nullopt},
+        {u"", std::nullopt},
         {u"220 1234", std::nullopt},
+        // As pasted: a dash of a document, and the end of the line it came from.
+        {u"220–1234", u"2201234"},
+        {u"220—1234", u"2201234"},
+        {u"220\u22121234", u"2201234"},
+        {u"220‒1234", u"2201234"},
+        {u"2201234\n", u"2201234"},
+        {u"220-1234\r\n", u"2201234"},
+        {u"2201–234", std::nullopt},
+        {u"\n2201234", std::nullopt},
+        {u"220\u00A01234", std::nullopt},
+        {u"220~1234", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wagonNumber(c.text), c.number) << toUtf8(c.text);
@@ -47,10 +64,12 @@ TEST(Dashed, PutsTheDashWhereThePictureHasIt) {
     EXPECT_EQ(dashed(u""), u"");
 }
 
-TEST(Trimmed, PassesOverSpacesAndTabsAroundTheTextOnly) {
+TEST(Trimmed, PassesOverBlanksAndLineBreaksAroundTheTextOnly) {
     EXPECT_EQ(trimmed(u" \t220-1234\t "), u"220-1234");
     EXPECT_EQ(trimmed(u"220 1234"), u"220 1234");
-    EXPECT_EQ(trimmed(u"\u00a02201234\r"), u"\u00a02201234\r");
+    EXPECT_EQ(trimmed(u"\u00a02201234\r"), u"2201234");
+    EXPECT_EQ(trimmed(u"\u202f\u2009 220 1234\r\n"), u"220 1234");
+    EXPECT_EQ(trimmed(u"\u00ad2201234"), u"\u00ad2201234");
     EXPECT_EQ(trimmed(u" \t "), u"");
     EXPECT_EQ(trimmed(u""), u"");
 }

@@ -1,6 +1,8 @@
 #include "dialog_checks.h"
 #include "number_dialog.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +53,7 @@ private slots:
     void everyShowStartsEmptyWithFocus();
     void keys_data();
     void keys();
+    void pasteKeepsEveryCharacter();
     void everyWayClosesAlike_data();
     void everyWayClosesAlike();
     void askNumberReturnsTheField_data();
@@ -112,7 +115,8 @@ void NumberDialogTest::keys_data() {
     QTest::newRow("seven digits, keypad") << "eInn" << "2201234" << int(Qt::Key_Enter) << true << "2201234";
     QTest::newRow("seven with a letter") << "eInn" << "22A1234" << int(Qt::Key_Return) << true << "22A1234";
     QTest::newRow("seven with a space") << "eInn" << "220 123" << int(Qt::Key_Return) << true << "220 123";
-    QTest::newRow("eight typed, seven kept") << "eInn" << "220 1234" << int(Qt::Key_Return) << true << "220 123";
+    QTest::newRow("seven with a space inside") << "eInn" << "220 1234" << int(Qt::Key_Return) << true << "220 1234";
+    QTest::newRow("eight digits") << "eInn" << "55650139" << int(Qt::Key_Return) << true << "55650139";
     QTest::newRow("Escape in the field") << "eInn" << "2201234" << int(Qt::Key_Escape) << false << "2201234";
     QTest::newRow("Escape on the button") << "Button1" << "" << int(Qt::Key_Escape) << false << "";
     QTest::newRow("Escape on the dialog") << "frmInNum" << "" << int(Qt::Key_Escape) << false << "";
@@ -136,6 +140,20 @@ void NumberDialogTest::keys() {
     });
     QCOMPARE(run.stillOpen, !closes);
     QCOMPARE(eInn->text(), left);
+}
+
+// A pasted 8-digit number would be another wagon's number if the field cut it to seven.
+void NumberDialogTest::pasteKeepsEveryCharacter() {
+    NumberDialog dialog;
+    auto* eInn = dialog.findChild<QLineEdit*>("eInn");
+    QVERIFY(eInn);
+    QGuiApplication::clipboard()->setText(QStringLiteral("55650139"));
+    const auto run = dialogtest::runModal(dialog, [&] {
+        QTest::keyClick(eInn, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(eInn, Qt::Key_Return);
+    });
+    QVERIFY(!run.stillOpen);
+    QCOMPARE(eInn->text(), QStringLiteral("55650139"));
 }
 
 void NumberDialogTest::everyWayClosesAlike_data() {
@@ -175,7 +193,7 @@ void NumberDialogTest::askNumberReturnsTheField_data() {
     QTest::addColumn<QString>("returned");
     // clang-format off
     QTest::newRow("Enter, seven digits") << Way::Enter << "2201234" << "2201234";
-    QTest::newRow("Enter, eight typed") << Way::Enter << "22012345" << "2201234";
+    QTest::newRow("Enter, eight typed") << Way::Enter << "22012345" << "22012345";
     QTest::newRow("button, a letter") << Way::Button << "22A1" << "22A1";
     QTest::newRow("close box, nothing typed") << Way::CloseBox << "" << "";
     // clang-format on

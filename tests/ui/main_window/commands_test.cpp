@@ -1,4 +1,5 @@
 // The menu commands that invert, draw and decode, the About command, and the picture they show.
+#include "eight_window.h"
 #include "main_window_fixture.h"
 
 using namespace mainwindowtest;
@@ -66,6 +67,9 @@ private slots:
         QTest::newRow("working number complete") << "123" << "2201234" << "2201234" << "2001230" << true;
         QTest::newRow("a letter") << "" << "22012a4" << "" << "" << false;
         QTest::newRow("short") << "" << "220123" << "" << "" << false;
+        QTest::newRow("a blank after the third") << "" << "220 1234" << "2201234" << "2201234" << false;
+        QTest::newRow("a dash after the third") << "" << "220-1234" << "2201234" << "2201234" << false;
+        QTest::newRow("a blank, six digits") << "" << "220 123" << "" << "" << false;
         QTest::newRow("empty, working number complete") << "123" << "" << "2001230" << "2001230" << true;
         // clang-format on
     }
@@ -166,6 +170,44 @@ private slots:
         QCOMPARE(m_script.messages, messages);
         QCOMPARE(curNumber(), QStringLiteral("200***0"));
         QVERIFY(shownPicture().isNull());
+    }
+
+    // An 8-digit number is not cut to another wagon's seven digits: it goes to the 8-digit
+    // window's field, whose verdict and picture follow it, and the user is told so.
+    void eightDigitsGoToTheEightWindow_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        // clang-format off
+        QTest::newRow("drawn") << "N7" << "55650139" << "55650139" << "55650139";
+        QTest::newRow("decoded") << "N6" << "55650139" << "55650139" << "55650139";
+        QTest::newRow("in groups, blanks around") << "N7" << " 5565 0139 " << "5565 0139" << "55650139";
+        QTest::newRow("check digit after a dash") << "N6" << "5565013-9" << "5565013-9" << "55650139";
+        QTest::newRow("wrong check digit") << "N7" << "55650130" << "55650130" << "";
+        // clang-format on
+    }
+
+    void eightDigitsGoToTheEightWindow() {
+        QFETCH(QString, command);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        typeIntoDialog(typed);
+        find<QAction>(command.toLatin1().constData())->trigger();
+        vagonum::ui::EightWindow& eight = m_form->eightWindow();
+        QVERIFY(eight.isVisible());
+        auto* typedNumber = eight.findChild<QLineEdit*>(QStringLiteral("typedNumber"));
+        QVERIFY(typedNumber);
+        QCOMPARE(typedNumber->text(), field);
+        QVERIFY(!eight.findChild<QLabel*>(QStringLiteral("typedVerdict"))->text().isEmpty());
+        QCOMPARE(QString::fromStdU16String(eight.shownNumber()), shown);
+        QCOMPARE(m_script.messages,
+                 QStringList{"Номер " + field +
+                             " — 8-значный: он перенесён в поле «Проверка номера» окна 8-значной "
+                             "нумерации, а не обрезан до семи цифр."});
+        QVERIFY(shownPicture().isNull());
+        QCOMPARE(curNumber(), QStringLiteral("200***0"));
     }
 
     void pictureImageIsExactBlackAndWhite_data() {
