@@ -66,7 +66,7 @@ TEST(DecalForm, MarksTheFieldAtFaultAndNoOther) {
          std::nullopt, u"Строка 2 списка — не 7- и не 8-значный номер: «абв»."},
         {"height", [](DecalSettings& s) { s.byScale = false, s.height = u"-1"; }, FormField::Height,
          u""},
-        {"scale", [](DecalSettings& s) { s.scale = u"HO"; }, FormField::Scale, u""},
+        {"scale", [](DecalSettings& s) { s.scale = u"HX"; }, FormField::Scale, u""},
         {"prototype", [](DecalSettings& s) { s.prototypeHeight = u""; }, FormField::PrototypeHeight,
          u""},
         {"ink", [](DecalSettings& s) { s.ink = u"#12345"; }, FormField::Ink, u""},
@@ -128,7 +128,7 @@ TEST(DecalForm, SizeLineFollowsTheSizeAndResolution) {
         {[](DecalSettings& s) { s.scale = u"1:43,5"; },
          u"Высота цифр: 4,6 мм (1:43,5), при 1200 dpi — 217 точек"},
         // A size that cannot be read has no line of figures, whatever else is right.
-        {[](DecalSettings& s) { s.scale = u"HO"; }, u"Высота цифр: —"},
+        {[](DecalSettings& s) { s.scale = u"HX"; }, u"Высота цифр: —"},
     };
     for (const Case& c : cases) {
         DecalSettings settings = templateSettings();
