@@ -519,7 +519,8 @@ std::optional<std::u16string> MainWindow::askSevenDigits() {
         EightWindow& window = eightWindow();
         showEightWindow();
         window.takeTypedNumber(toQString(text));
-        m_prompts->showMessage(&window, toQString(eightDigitMovedNote(text)));
+        m_prompts->showMessage(&window,
+                               toQString(eightDigitMovedNote(text, u"окна 8-значной нумерации")));
         return std::nullopt;
     }
     if (!number || !isSevenDigits(*number)) {

@@ -787,6 +787,12 @@ std::string typedDigits(const std::string& typed) {
     return toUtf8(typedNumber(typed).value_or(std::u16string()));
 }
 
+/// The note of an 8-digit number typed into the 7-digit field, which the page takes to the
+/// 8-digit section's field.
+std::string eightDigitMoved(const std::string& typed) {
+    return toUtf8(eightDigitMovedNote(fromPage(typed), u"раздела 8-значной нумерации"));
+}
+
 /// The program's version, as the command line's `--version` gives it.
 std::string version() {
     return VAGONUM_VERSION;
@@ -864,6 +870,7 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::function("papers", &papers);
     emscripten::function("decodeTyped", &decodeTyped);
     emscripten::function("typedDigits", &typedDigits);
+    emscripten::function("eightDigitMoved", &eightDigitMoved);
     emscripten::function("isCompleteNumber", &isCompleteNumber);
     emscripten::function("version", &version);
     emscripten::function("aboutFacts", &aboutFacts);

@@ -1442,7 +1442,7 @@ function start(core) {
             typed.value = '';
             say(
                 numberMessage,
-                `Номер ${field.value} — 8-значный: он перенесён в поле «Проверка номера» раздела 8-значной нумерации.`,
+                core.eightDigitMoved(field.value),
                 'answer',
             );
         }),

@@ -93,7 +93,7 @@ describe('an 8-digit number in the 7-digit field', () => {
             assert.equal(await page.$eval('#eight-typedNumber', (edit) => edit.value), text);
             assert.equal(
                 await textOf(page, 'numberMessage'),
-                `Номер ${text} — 8-значный: он перенесён в поле «Проверка номера» раздела 8-значной нумерации.`,
+                `Номер ${text} — 8-значный: он перенесён в поле «Проверка номера» раздела 8-значной нумерации, а не обрезан до семи цифр.`,
             );
             // The 8-digit field answers it as it answers the number typed there.
             const verdict = await textOf(page, 'eight-typedVerdict');

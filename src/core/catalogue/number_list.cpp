@@ -351,10 +351,10 @@ std::optional<std::u16string> readOneNumber(std::u16string_view typed) {
     return std::move(listed.front().number);
 }
 
-std::u16string eightDigitMovedNote(std::u16string_view typed) {
+std::u16string eightDigitMovedNote(std::u16string_view typed, std::u16string_view where) {
     return u"Номер " + std::u16string(typed) +
-           u" — 8-значный: он перенесён в поле «Проверка номера» окна 8-значной нумерации, а не "
-           u"обрезан до семи цифр.";
+           u" — 8-значный: он перенесён в поле «Проверка номера» " + std::u16string(where) +
+           u", а не обрезан до семи цифр.";
 }
 
 } // namespace vagonum

@@ -128,8 +128,10 @@ std::optional<std::u16string> readOneNumber(std::u16string_view text);
 
 /// The note shown when `typed`, an 8-digit number typed or pasted where a 7-digit one is asked
 /// for, is taken to the field of the 8-digit numbering instead of being cut to seven digits,
-/// which would be another wagon's number. It quotes `typed` as it was written.
-std::u16string eightDigitMovedNote(std::u16string_view typed);
+/// which would be another wagon's number. It quotes `typed` as it was written; `where` names the
+/// part of the program that field is in, in the genitive ("окна 8-значной нумерации" on the
+/// desktop, "раздела 8-значной нумерации" on the page).
+std::u16string eightDigitMovedNote(std::u16string_view typed, std::u16string_view where);
 
 /// True when `number` is seven digits that fit a template of the built-in catalogue.
 bool isValidNumber(std::u16string_view number);
