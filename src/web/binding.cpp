@@ -15,6 +15,7 @@
 #include "picture/glyphs.h"
 #include "picture/number_picture.h"
 #include "sheet/decal.h"
+#include "sheet/decal_form.h"
 #include "sheet/messages.h"
 #include "sheet/page_raster.h"
 #include "sheet/sheet_request.h"
@@ -563,8 +564,8 @@ public:
         }
         result.set("warnings", warnings);
         result.set("marksText", marksText(request.list, plan.marks));
-        result.set("sizeText", sizeText(plan, request.dpi));
-        result.set("countText", countText(plan));
+        result.set("sizeText", toUtf8(sizeLineOf(plan, request.dpi)));
+        result.set("countText", toUtf8(countLineOf(plan)));
         const std::u16string& number = request.current;
         const bool complete = isCompleteNumber(current);
         result.set("currentText", "Текущий номер: " + (complete ? toUtf8(writtenNumber(number))
@@ -673,23 +674,6 @@ private:
         return stem;
     }
 
-    static std::string sizeText(const SheetPlan& plan, int dpi) {
-        if (!plan.size) {
-            return "Высота цифр: —";
-        }
-        const DecalSize& size = *plan.size;
-        constexpr double millimetresPerInch = 25.4;
-        const auto dots = std::lround(size.digitHeight / millimetresPerInch * dpi);
-        std::string text = "Высота цифр: " + toUtf8(formatMillimetres(size.digitHeight)) + " мм";
-        if (size.scale) {
-            text += " (1:" + toUtf8(formatMillimetres(size.scale->ratio)) + ")";
-        }
-        text +=
-            ", при " + std::to_string(dpi) + " dpi — " +
-            plural(static_cast<std::uint64_t>(dots < 0 ? 0 : dots), u"точка", u"точки", u"точек");
-        return text;
-    }
-
     // The dialog's words for a line of the list that is no number or a number of no template,
     // the characters of the line a quote would hide written as the command line writes them.
     static std::string markText(std::u16string_view line, const ListMark& mark) {
@@ -721,27 +705,6 @@ private:
             const std::size_t more = marks.size() - shown;
             text += "\nЗамечания есть ещё к " + plural(more, u"строке", u"строкам", u"строкам") +
                     " списка.";
-        }
-        return text;
-    }
-
-    static std::string countText(const SheetPlan& plan) {
-        if (!plan.sheet) {
-            return {};
-        }
-        std::size_t decals = 0;
-        for (const Page& page : plan.sheet->pages) {
-            decals += page.decals.size();
-        }
-        const std::size_t numbers = plan.numbers.size();
-        const std::size_t pages = plan.sheet->pages.size();
-        std::string text = plural(decals, u"наклейка", u"наклейки", u"наклеек");
-        if (decals != numbers) {
-            text += " (" + plural(numbers, u"номер", u"номера", u"номеров") + ")";
-        }
-        text += " на " + plural(pages, u"листе", u"листах", u"листах");
-        if (pages > 1) {
-            text += " (показан первый)";
         }
         return text;
     }

@@ -392,11 +392,18 @@ SheetRequest DecalForm::request() const {
 }
 
 std::u16string DecalForm::sizeLine() const {
-    if (!m_plan.size) {
+    return sizeLineOf(m_plan, m_settings.dpi);
+}
+
+std::u16string DecalForm::countLine() const {
+    return countLineOf(m_plan);
+}
+
+std::u16string sizeLineOf(const SheetPlan& plan, int dpi) {
+    if (!plan.size) {
         return u"Высота цифр: —";
     }
-    const DecalSize& size = *m_plan.size;
-    const int dpi = m_settings.dpi;
+    const DecalSize& size = *plan.size;
     const long dots = std::lround(size.digitHeight / kMillimetresPerInch * dpi);
     std::u16string text = u"Высота цифр: " + formatMillimetres(size.digitHeight) + u" мм";
     if (size.scale) {
@@ -408,16 +415,16 @@ std::u16string DecalForm::sizeLine() const {
     return text;
 }
 
-std::u16string DecalForm::countLine() const {
-    if (!m_plan.sheet) {
+std::u16string countLineOf(const SheetPlan& plan) {
+    if (!plan.sheet) {
         return {};
     }
     std::size_t decals = 0;
-    for (const Page& page : m_plan.sheet->pages) {
+    for (const Page& page : plan.sheet->pages) {
         decals += page.decals.size();
     }
-    const std::size_t numbers = m_plan.numbers.size();
-    const std::size_t pages = m_plan.sheet->pages.size();
+    const std::size_t numbers = plan.numbers.size();
+    const std::size_t pages = plan.sheet->pages.size();
     std::u16string text = counted(decals, u"наклейка", u"наклейки", u"наклеек");
     if (decals != numbers) {
         text += u" (" + counted(numbers, u"номер", u"номера", u"номеров") + u")";

@@ -67,6 +67,13 @@ using StoredSettings = std::map<std::string, std::u16string, std::less<>>;
 /// The settings and the last file's name to store, under the keys `DecalForm::restore` reads.
 StoredSettings storedSettings(const DecalSettings& settings, std::u16string_view lastFile);
 
+/// The size line of `plan` with its dots at `dpi`: "Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109
+/// точек", or "Высота цифр: —" while the size settings are wrong.
+std::u16string sizeLineOf(const SheetPlan& plan, int dpi);
+/// The count line of `plan`: "40 наклеек (20 номеров) на 2 листах (показан первый)"; empty without
+/// a sheet.
+std::u16string countLineOf(const SheetPlan& plan);
+
 /// A field of the form that can be marked as wrong.
 enum class FormField {
     Pattern,
@@ -182,11 +189,9 @@ public:
     /// number is the working number again.
     std::u16string mainWindowAgainNote() const;
 
-    /// The size line: "Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек", or
-    /// "Высота цифр: —" while the size settings are wrong.
+    /// The size line of the plan (sizeLineOf) at the form's resolution.
     std::u16string sizeLine() const;
-    /// The count line: "40 наклеек (20 номеров) на 2 листах (показан первый)"; empty without a
-    /// sheet.
+    /// The count line of the plan (countLineOf).
     std::u16string countLine() const;
     /// Whether `field` is marked as the one at fault.
     bool isMarked(FormField field) const;
