@@ -21,8 +21,10 @@ constexpr std::uint32_t kFewEnoughToTry = 20000;
 constexpr std::uint16_t kAny = 0x3FF;
 
 // Eight places, a digit or "?" or "*" each, with one dash allowed between the seventh and the
-// check place.
-std::optional<EightPattern> expectedPattern(std::u16string_view text) {
+// check place; read as pasted into a field, its dashes plain and the line breaks at its end left
+// off.
+std::optional<EightPattern> expectedPattern(std::u16string_view typed) {
+    const std::u16string text = fuzz::typedAsPlain(typed);
     EightPattern pattern;
     std::size_t place = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

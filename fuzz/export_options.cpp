@@ -162,9 +162,20 @@ struct Preset {
 constexpr Preset kPresets[] = {{u"0", 43.5}, {u"0m", 45}, {u"H0", 87},
                                {u"TT", 120}, {u"N", 160}, {u"Z", 220}};
 
+// A scale's name as typed: the Cyrillic look-alikes as Latin, and H0 also with the letter O
+// ("HO", "Но").
+std::u16string asScaleName(std::u16string_view text) {
+    std::u16string latin = asLatin(text);
+    if (latin.size() >= 2 && (latin[0] == u'H' || latin[0] == u'h') &&
+        (latin[1] == u'O' || latin[1] == u'o')) {
+        latin[1] = u'0';
+    }
+    return latin;
+}
+
 const Preset* presetNamed(std::u16string_view text) {
     for (const Preset& preset : kPresets) {
-        if (latinEqualIgnoringCase(asLatin(text), preset.name)) {
+        if (latinEqualIgnoringCase(asScaleName(text), preset.name)) {
             return &preset;
         }
     }
@@ -198,7 +209,7 @@ void checkScale(std::u16string_view text) {
         return;
     }
     // A label of the list: a preset and its own ratio in brackets.
-    const std::u16string latin = asLatin(text);
+    const std::u16string latin = asScaleName(text);
     if (const std::size_t open = latin.find(u" (");
         open != std::u16string::npos && latin.ends_with(u')')) {
         const Preset* preset = presetNamed(std::u16string_view(latin).substr(0, open));
@@ -222,6 +233,22 @@ void checkScale(std::u16string_view text) {
                  "a scale 1:N", text);
 }
 
+// The text without the blanks around it: spaces, tabs, line breaks and the spaces a pasted text
+// brings (no-break, figure, thin, narrow no-break).
+std::u16string_view withoutBlanks(std::u16string_view text) {
+    const auto blank = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0x00A0 || c == 0x2007 ||
+               c == 0x2009 || c == 0x202F;
+    };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 void checkPaper(std::u16string_view text) {
     const std::optional<Paper> paper = parsePaper(text);
     struct Named {
@@ -242,8 +269,8 @@ void checkPaper(std::u16string_view text) {
     std::optional<double> width;
     std::optional<double> height;
     if (by != std::u16string_view::npos) {
-        width = millimetres(trimmed(text.substr(0, by)), false);
-        height = millimetres(trimmed(text.substr(by + 1)), false);
+        width = millimetres(withoutBlanks(text.substr(0, by)), false);
+        height = millimetres(withoutBlanks(text.substr(by + 1)), false);
     }
     if (!width || !height) {
         fuzz::expect(!paper, "no other text is a paper", text);

@@ -44,6 +44,34 @@ inline bool asciiDigits(std::u16string_view text) {
     return std::all_of(text.begin(), text.end(), asciiDigit);
 }
 
+/// The plain character a pasted one reads as in a typed number, list or pattern, stated apart
+/// from the program's own table: the no-break space (U+00A0), the figure space (U+2007), the thin
+/// space (U+2009) and the narrow no-break space (U+202F) as a space; the hyphen (U+2010), the
+/// non-breaking hyphen (U+2011), the figure dash (U+2012), the en dash (U+2013), the em dash
+/// (U+2014) and the minus sign (U+2212) as "-"; every other character as itself.
+inline char16_t pastedAsPlain(char16_t c) {
+    if (c == 0x00A0 || c == 0x2007 || c == 0x2009 || c == 0x202F) {
+        return u' ';
+    }
+    if ((c >= 0x2010 && c <= 0x2014) || c == 0x2212) {
+        return u'-';
+    }
+    return c;
+}
+
+/// A typed field's text as its reader takes it: the line breaks ("\n", "\r") at its end left
+/// off, which a copied line brings along, and every character as `pastedAsPlain` gives it.
+inline std::u16string typedAsPlain(std::u16string_view text) {
+    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) {
+        text.remove_suffix(1);
+    }
+    std::u16string plain;
+    for (const char16_t c : text) {
+        plain += pastedAsPlain(c);
+    }
+    return plain;
+}
+
 /// The input as UTF-16 code units, two bytes each, low byte first; an odd last byte is dropped.
 inline std::u16string utf16(std::span<const std::uint8_t> bytes) {
     std::u16string text(bytes.size() / 2, u'\0');
@@ -138,11 +166,14 @@ public:
     }
 
     /// One byte as a character: the ASCII characters as they are, and above them the letters
-    /// the rules treat specially (the placeholders, letters of both cases, a lone surrogate).
+    /// the rules treat specially (the placeholders, letters of both cases, a lone surrogate, the
+    /// spaces and dashes a pasted text brings).
     static char16_t character(std::uint8_t b) {
         static constexpr char16_t kSpecial[] = {
-            u'Т', u'т', u'К', u'к', u'W', u'w', u'T', u't',   u'Ё',   u'ё',   u'Я', u'я',   u'А',
-            u'а', u'Z', u'z', u'Ґ', u'ґ', u'×', u'–', 0xD800, 0xFFFF, 0x00A0, u'·', 0x0660, 0xFF10};
+            u'Т',   u'т',   u'К',   u'к',   u'W',   u'w',   u'T',   u't',   u'Ё',   u'ё',
+            u'Я',   u'я',   u'А',   u'а',   u'Z',   u'z',   u'Ґ',   u'ґ',   u'×',   u'–',
+            0xD800, 0xFFFF, 0x00A0, u'·',   0x0660, 0xFF10, 0x2007, 0x2009, 0x202F, 0x2010,
+            0x2011, 0x2012, 0x2014, 0x2212, 0x2015, u'О',   u'о'};
         if (b < 0x80) {
             return static_cast<char16_t>(b);
         }

@@ -4,7 +4,8 @@
 // with the dash before the eighth), against a reading of the list character by character: groups
 // between blanks, commas and semicolons, two blank-separated groups of four digits (the second
 // maybe "ddd-d") taken as eight digits, other blank-separated groups of digits joined while they
-// hold fewer than seven.
+// hold fewer than seven. Each character is read as its plain form, a pasted no-break or thin space
+// as a blank and a pasted dash or minus sign as "-", while the texts keep the characters typed.
 #include "catalogue/number_list.h"
 
 #include "fuzz_support.h"
@@ -40,7 +41,7 @@ bool fourDigits(std::u16string_view group, bool dash) {
 }
 
 bool blank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\u00A0';
+    return c == u' ' || c == u'\t' || fuzz::pastedAsPlain(c) == u' ';
 }
 
 bool numeric(std::u16string_view group, std::size_t& digits) {
@@ -55,9 +56,11 @@ bool numeric(std::u16string_view group, std::size_t& digits) {
     return true;
 }
 
-// A group of characters between blanks, and whether a comma or semicolon came before it.
+// A group of characters between blanks as typed and as read, and whether a comma or semicolon
+// came before it.
 struct Group {
     std::u16string text;
+    std::u16string plain;
     std::u16string blanksBefore;
     bool separated = true;
 };
@@ -85,23 +88,23 @@ std::vector<ListedNumber> expectedList(std::u16string_view text) {
         ++line;
         for (std::size_t i = 0; i < groups.size();) {
             std::u16string shown = groups[i].text;
-            std::u16string plain = groups[i].text;
+            std::u16string plain = groups[i].plain;
             std::size_t digits = 0;
             std::size_t next = i + 1;
             if (next < groups.size() && !groups[next].separated &&
-                fourDigits(groups[i].text, false) && fourDigits(groups[next].text, true)) {
+                fourDigits(groups[i].plain, false) && fourDigits(groups[next].plain, true)) {
                 shown += groups[next].blanksBefore + groups[next].text;
-                plain += groups[next].text;
+                plain += groups[next].plain;
                 listed.push_back({line, shown, asNumber(plain)});
                 i = next + 1;
                 continue;
             }
-            if (numeric(groups[i].text, digits)) {
+            if (numeric(groups[i].plain, digits)) {
                 std::size_t more = 0;
                 while (digits < 7 && next < groups.size() && !groups[next].separated &&
-                       numeric(groups[next].text, more) && digits + more <= 7) {
+                       numeric(groups[next].plain, more) && digits + more <= 7) {
                     shown += groups[next].blanksBefore + groups[next].text;
-                    plain += groups[next].text;
+                    plain += groups[next].plain;
                     digits += more;
                     ++next;
                 }
@@ -135,6 +138,7 @@ std::vector<ListedNumber> expectedList(std::u16string_view text) {
             blanks += c;
         } else {
             current.text += c;
+            current.plain += fuzz::pastedAsPlain(c);
         }
     }
     // A last line needs no line end; a line end at the very end starts no line.

@@ -18,6 +18,11 @@ bool brakeLetter(char16_t c) {
     return c == u'\u0422' || c == u'T';
 }
 
+// The brake place as a pattern is typed: the templates' letter in either case.
+bool typedBrakeLetter(char16_t c) {
+    return brakeLetter(c) || c == u'\u0442' || c == u't';
+}
+
 // The digits a template line allows at each place, or nothing for a line of another shape.
 std::optional<Places> allowedBy(std::u16string_view line) {
     if (line.size() != 7) {
@@ -43,20 +48,24 @@ bool templateLine(std::u16string_view line) {
     return !line.starts_with(u"//") && !line.starts_with(u"*");
 }
 
-std::optional<NumberPattern> expectedPattern(std::u16string_view text, const Lines& lines) {
+// The text read as pasted into a field: its spaces and dashes plain, the line breaks at its end
+// left off; a dash or a blank may set the first three places apart.
+std::optional<NumberPattern> expectedPattern(std::u16string_view typed, const Lines& lines) {
+    const std::u16string text = fuzz::typedAsPlain(typed);
     std::u16string plain(text);
-    if (plain.size() == 8 && plain[3] == u'-') {
+    if (plain.size() == 8 && (plain[3] == u'-' || plain[3] == u' ')) {
         plain.erase(3, 1);
     }
     if (plain.size() == 7 && std::all_of(plain.begin(), plain.end(), [](char16_t c) {
-            return c == u'?' || c == u'*' || brakeLetter(c) || (c >= u'0' && c <= u'9');
+            return c == u'?' || c == u'*' || typedBrakeLetter(c) || (c >= u'0' && c <= u'9');
         })) {
         NumberPattern pattern;
         for (std::size_t i = 0; i < 7; ++i) {
             const char16_t c = plain[i];
             pattern.places[i] = c == u'?' || c == u'*' ? std::uint16_t{0x3FF}
-                                : brakeLetter(c)       ? std::uint16_t{0x1FF}
-                                                 : static_cast<std::uint16_t>(1u << (c - u'0'));
+                                : typedBrakeLetter(c)
+                                    ? std::uint16_t{0x1FF}
+                                    : static_cast<std::uint16_t>(1u << (c - u'0'));
         }
         return pattern;
     }
@@ -67,7 +76,7 @@ std::optional<NumberPattern> expectedPattern(std::u16string_view text, const Lin
         }
         bool same = true;
         for (std::size_t k = 0; k < text.size() && same; ++k) {
-            same = text[k] == line[k] || (brakeLetter(text[k]) && brakeLetter(line[k]));
+            same = text[k] == line[k] || (typedBrakeLetter(text[k]) && brakeLetter(line[k]));
         }
         if (same) {
             if (const std::optional<Places> places = allowedBy(line)) {
