@@ -210,6 +210,20 @@ describe('the typed field', () => {
         assertSamePicture(await shownPicture(page, 'eight-picture'), bmpPixels(cliBmp('29426764')));
     });
 
+    it('waits while a number is still being typed', async () => {
+        await open();
+        await typeInto(page, 'eight-typedNumber', '');
+        for (const key of '5565 01') {
+            await page.keyboard.type(key);
+            assert.equal(await verdict(), '', await page.$eval('#eight-typedNumber', (field) => field.value));
+        }
+        // A letter can never become a number, nor a ninth digit one.
+        await page.keyboard.type('x');
+        assert.match(await verdict(), /^Номер — 8 цифр/);
+        await typeInto(page, 'eight-typedNumber', '556501391');
+        assert.match(await verdict(), /^Номер — 8 цифр/);
+    });
+
     it('answers anything else with how a number is written, in the page', async () => {
         await open();
         const howTo =
