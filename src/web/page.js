@@ -775,6 +775,18 @@ class DecalsView {
             const element = byId(id);
             element.classList.toggle('invalid', id === faulty);
             element.setAttribute('aria-invalid', id === faulty ? 'true' : 'false');
+            // The message that says what is wrong goes with the mark, after the field's own help.
+            const described = (element.getAttribute('aria-describedby') ?? '')
+                .split(' ')
+                .filter((name) => name !== '' && name !== 'messageLabel');
+            if (id === faulty) {
+                described.push('messageLabel');
+            }
+            if (described.length > 0) {
+                element.setAttribute('aria-describedby', described.join(' '));
+            } else {
+                element.removeAttribute('aria-describedby');
+            }
         }
     }
 

@@ -479,8 +479,25 @@ describe('settings that give no sheet', () => {
             assert.equal(await page.$eval('#preview', (image) => image.hasAttribute('src')), false);
             const marked = await page.$$eval('.invalid', (fields) => fields.map((f) => f.id));
             assert.deepEqual(marked, field === null ? [] : [field]);
+            // The marked field leads a reader to what is wrong with it.
+            const described = await page.$$eval('[aria-describedby~="messageLabel"]', (fields) => fields.map((f) => f.id));
+            assert.deepEqual(described, marked);
         });
     }
+
+    it('lets go of the message once the field is right again, keeping its own help', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        const describedBy = (id) => page.$eval(`#${id}`, (field) => field.getAttribute('aria-describedby'));
+        await randomOf('22', '5', '1');
+        assert.equal(await describedBy('patternEdit'), 'patternHelp messageLabel');
+        await setText(page, 'patternEdit', '220***Т');
+        assert.equal(await describedBy('patternEdit'), 'patternHelp');
+        await setText(page, 'countEdit', '0');
+        assert.equal(await describedBy('countEdit'), 'messageLabel');
+        await setText(page, 'countEdit', '5');
+        assert.equal(await describedBy('countEdit'), null);
+    });
 });
 
 describe('the settings', () => {
