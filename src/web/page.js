@@ -1511,8 +1511,24 @@ function start(core) {
     performance.mark('vagonum-ready');
 }
 
-createVagonumCore()
-    .then(guard(start))
-    .catch((error) => {
-        say(pictureMessage, `Страница не смогла запуститься: ${error?.message ?? error}`, 'refusal');
-    });
+// What keeps the page from starting is said at its top, where the reader begins: the controls
+// below it stay empty and would say nothing themselves.
+function showStartNotice(text) {
+    const notice = byId('startNotice');
+    notice.textContent = text;
+    notice.hidden = false;
+}
+
+if (typeof WebAssembly !== 'object' || WebAssembly === null) {
+    showStartNotice(
+        'Этот браузер не выполняет WebAssembly или он в нём выключен, а без него страница не может составлять и рисовать номера. Откройте её в браузере, где WebAssembly включён.',
+    );
+} else if (typeof createVagonumCore !== 'function') {
+    showStartNotice('Страница не смогла запуститься: ядро программы в ней не загрузилось.');
+} else {
+    createVagonumCore()
+        .then(guard(start))
+        .catch((error) => {
+            showStartNotice(`Страница не смогла запуститься: ${error?.message ?? error}`);
+        });
+}
