@@ -217,6 +217,12 @@ class PictureWindow {
 public:
     /// The digits the picture shows, empty before the first picture.
     std::string pictureNumber() const { return toUtf8(m_picture.number()); }
+    /// The picture's name for a reader that cannot see it: the number as it is written
+    /// ("Номер 220-1234"), empty before the first picture.
+    std::string pictureName() const {
+        return m_picture.number().empty() ? std::string()
+                                          : "Номер " + toUtf8(writtenNumber(m_picture.number()));
+    }
     /// Counts the pictures drawn, so the page repaints only when it changed.
     int pictureVersion() const { return m_version; }
     bool inverted() const { return m_invert; }
@@ -808,6 +814,7 @@ std::string iconSvg() {
 EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::class_<PictureWindow>("PictureWindow")
         .function("pictureNumber", &PictureWindow::pictureNumber)
+        .function("pictureName", &PictureWindow::pictureName)
         .function("pictureVersion", &PictureWindow::pictureVersion)
         .function("inverted", &PictureWindow::inverted)
         .function("picture", &PictureWindow::picture)

@@ -154,6 +154,13 @@ class PictureView {
     }
 }
 
+// A picture is named by the number it shows; before the first one the name the page gave it,
+// which says what will appear there, stays.
+function nameCanvas(canvas, name) {
+    canvas.dataset.emptyName ??= canvas.getAttribute('aria-label');
+    canvas.setAttribute('aria-label', name || canvas.dataset.emptyName);
+}
+
 function download(bytes, name, type) {
     const url = URL.createObjectURL(new Blob([bytes], { type }));
     const link = document.createElement('a');
@@ -487,6 +494,8 @@ function holds(field, value) {
     return field.type !== 'number' || /^-?(\d+|\d*\.\d+)([eE][-+]?\d+)?$/.test(value);
 }
 
+// The preview's name while it shows no page.
+const previewName = 'Лист наклеек';
 const ownPage = 'own';
 const customPaper = 'custom';
 
@@ -915,11 +924,13 @@ class DecalsView {
 
     showPreview(svg) {
         this.layoutPreview();
+        const preview = byId('preview');
+        // Named afresh each time: the same page may be one of another count of pages now.
+        preview.alt = svg === '' ? previewName : `Лист ${this.chosenPage().page} из ${this.plan.pages}`;
         if (svg === this.lastSvg) {
             return;
         }
         this.lastSvg = svg;
-        const preview = byId('preview');
         if (this.previewUrl !== null) {
             URL.revokeObjectURL(this.previewUrl);
             this.previewUrl = null;
@@ -1317,6 +1328,7 @@ class EightView {
         if (version !== this.shownVersion) {
             this.shownVersion = version;
             this.view.show(this.eight.picture());
+            nameCanvas(eightId('picture'), this.eight.pictureName());
         }
         eightId('lblState').textContent = this.eight.state();
     }
@@ -1395,6 +1407,7 @@ function start(core) {
         if (version !== shownVersion) {
             shownVersion = version;
             view.show(composer.picture());
+            nameCanvas(byId('Image2'), composer.pictureName());
         }
         byId('lblState').textContent = composer.state();
         decals?.schedule();

@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launch, pageUrl, waitLimit } from './harness.mjs';
+import { browserSuite, composeSerial, launch, pageUrl, setText, textOf, typeInto, waitLimit } from './harness.mjs';
 
 describe('a browser that cannot run the core', () => {
     let session;
@@ -53,4 +53,42 @@ describe('a browser that cannot run the core', () => {
             }
         });
     }
+});
+
+describe("the pictures' names", () => {
+    const web = browserSuite({ fresh: true });
+    const nameOf = (page, id) => page.$eval(`#${id}`, (element) => element.getAttribute('aria-label') ?? element.alt);
+
+    it('tell the 7-digit number drawn, and none before it', async () => {
+        const { page } = await web.open();
+        assert.doesNotMatch(await nameOf(page, 'Image2'), /\d/);
+        await composeSerial(page, '123', '200-1230');
+        assert.equal(await nameOf(page, 'Image2'), 'Номер 200-1230');
+        await typeInto(page, 'eInn', '2201234');
+        await page.click('#N7');
+        assert.equal(await nameOf(page, 'Image2'), 'Номер 220-1234');
+    });
+
+    it('tell the 8-digit number drawn', async () => {
+        const { page } = await web.open();
+        await typeInto(page, 'eight-typedNumber', '5565 0139');
+        await page.keyboard.press('Enter');
+        assert.equal(await nameOf(page, 'eight-picture'), 'Номер 5565013-9');
+    });
+
+    it("tell the sheet's page shown and how many there are", async () => {
+        const { page } = await web.open();
+        await composeSerial(page, '123', '200-1230');
+        await page.click('#heightRadio');
+        await setText(page, 'heightEdit', '20');
+        await setText(page, 'copiesSpin', '100');
+        const pages = Number(/на (\d+) лист/.exec(await textOf(page, 'pagesLabel'))?.[1]);
+        assert.ok(pages > 3, await textOf(page, 'pagesLabel'));
+        await page.waitForFunction((pages) => document.getElementById('preview').alt === `Лист 1 из ${pages}`, {}, pages);
+        await setText(page, 'pageSpin', '3');
+        await page.waitForFunction((pages) => document.getElementById('preview').alt === `Лист 3 из ${pages}`, {}, pages);
+        // A sheet gone leaves no page to name.
+        await setText(page, 'heightEdit', 'abc');
+        await page.waitForFunction(() => !/\d/.test(document.getElementById('preview').alt));
+    });
 });
