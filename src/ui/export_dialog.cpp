@@ -583,8 +583,8 @@ void ExportDialog::layOut() {
     }
     // Then the preview beside them, its buttons first, and the buttons at the foot.
     QWidget* last = order[std::size(order) - 1];
-    for (const char* name :
-         {"zoomFitButton", "zoomNaturalButton", "zoomOutButton", "zoomInButton", "pageView"}) {
+    for (const char* name : {"zoomFitButton", "zoomNaturalButton", "zoomOutButton", "zoomInButton",
+                             "pageSpin", "pageView"}) {
         if (auto* part = m_ui.preview->findChild<QWidget*>(QLatin1String(name))) {
             setTabOrder(last, part);
             last = part;
@@ -669,6 +669,7 @@ void ExportDialog::connectEvents() {
     connect(m_ui.saveButton, &QPushButton::clicked, this, &ExportDialog::save);
     connect(m_ui.printButton, &QPushButton::clicked, this, &ExportDialog::print);
     connect(m_ui.previewButton, &QPushButton::clicked, this, &ExportDialog::printPreview);
+    connect(m_ui.preview, &SheetPreview::pageChanged, this, &ExportDialog::showCount);
 }
 
 void ExportDialog::restoreSettings() {
@@ -1006,7 +1007,7 @@ void ExportDialog::showSize() {
 }
 
 void ExportDialog::showCount() {
-    m_ui.pagesLabel->setText(toQString(m_form.countLine()));
+    m_ui.pagesLabel->setText(toQString(m_form.countLine(m_ui.preview->page())));
 }
 
 void ExportDialog::markList(bool again) {

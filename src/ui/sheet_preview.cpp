@@ -15,11 +15,14 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vagonum::ui {
 
@@ -206,6 +209,15 @@ SheetPreview::SheetPreview(QWidget* owner) : QWidget(owner) {
         tools->addWidget(button);
         m_buttons.push_back(button);
     }
+    m_pageSpin = new QSpinBox(this);
+    m_pageSpin->setObjectName(QStringLiteral("pageSpin"));
+    m_pageSpin->setAccessibleName(QStringLiteral("Показанный лист"));
+    m_pageSpin->setToolTip(QStringLiteral("Какой лист показан"));
+    m_pageSpin->setRange(1, 1);
+    m_pageSpin->hide();
+    connect(m_pageSpin, &QSpinBox::valueChanged, this,
+            [this](int value) { showPage(static_cast<std::size_t>(std::max(1, value) - 1)); });
+    tools->addWidget(m_pageSpin);
     tools->addStretch(1);
     m_zoomLabel = new QLabel(this);
     m_zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
@@ -225,7 +237,6 @@ SheetPreview::SheetPreview(QWidget* owner) : QWidget(owner) {
     rows->setSpacing(2);
     rows->addLayout(tools);
     rows->addWidget(m_view, 1);
-    setFocusProxy(m_view);
     updateControls();
 }
 
@@ -271,6 +282,12 @@ void SheetPreview::resizeEvent(QResizeEvent* event) {
     fitTexts();
 }
 
+void SheetPreview::focusInEvent(QFocusEvent* event) {
+    // Focus given to the preview goes to its page. No proxy: Tab would stop at the preview's own
+    // place in the chain, wherever the window's tab order left it, and jump into the page.
+    m_view->setFocus(event->reason());
+}
+
 void SheetPreview::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
@@ -282,7 +299,54 @@ void SheetPreview::showSheet(const Sheet& sheet) {
     m_sheet = sheet;
     m_reason.clear();
     m_image = QImage();
+    const std::size_t before = m_page;
+    if (!sheet.pages.empty()) {
+        m_page = std::min(m_page, sheet.pages.size() - 1);
+    }
+    updatePages();
     relayout();
+    if (m_page != before) {
+        emit pageChanged();
+    }
+}
+
+void SheetPreview::showPage(std::size_t page) {
+    if (!m_sheet || m_sheet->pages.empty()) {
+        return;
+    }
+    page = std::min(page, m_sheet->pages.size() - 1);
+    if (page == m_page) {
+        updatePages();
+        return;
+    }
+    // The pages of a sheet are of one size: the magnification and the place stay, so that the
+    // same spot of each page can be compared in turn.
+    m_page = page;
+    m_image = QImage();
+    m_dragFrom.reset();
+    updatePages();
+    relayout();
+    emit pageChanged();
+}
+
+void SheetPreview::updatePages() {
+    const std::size_t pages = m_sheet ? m_sheet->pages.size() : 0;
+    const std::size_t most = std::min<std::size_t>(
+        std::max<std::size_t>(pages, 1), static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    const int last = static_cast<int>(most);
+    {
+        const QSignalBlocker blocker(m_pageSpin);
+        m_pageSpin->setRange(1, last);
+        m_pageSpin->setSuffix(QStringLiteral(" из %1").arg(last));
+        m_pageSpin->setValue(static_cast<int>(std::min(m_page + 1, most)));
+    }
+    const bool several = pages > 1;
+    if (m_pageSpin->isHidden() == several) {
+        m_pageSpin->setHidden(!several);
+        // The row is wider or narrower now: the buttons' names may fit again, or no longer.
+        m_tools->invalidate();
+        fitTexts();
+    }
 }
 
 void SheetPreview::showReason(const QString& reason) {
@@ -290,6 +354,7 @@ void SheetPreview::showReason(const QString& reason) {
     m_reason = reason;
     m_image = QImage();
     m_dragFrom.reset();
+    updatePages();
     relayout();
 }
 
@@ -318,7 +383,7 @@ QSize SheetPreview::viewSize() const {
 }
 
 double SheetPreview::fitPixelsPerMm() const {
-    const Page& page = m_sheet->pages.front();
+    const Page& page = m_sheet->pages[m_page];
     const QSize view = viewSize();
     const int room = 2 * border(ratio());
     const double width = std::max(1, view.width() - room);
@@ -366,7 +431,7 @@ QSize SheetPreview::pageSize() const {
     if (!m_sheet || m_sheet->pages.empty()) {
         return {};
     }
-    return exporting::sheetPagePreviewSize(*m_sheet, 0, devicePixelsPerMm());
+    return exporting::sheetPagePreviewSize(*m_sheet, m_page, devicePixelsPerMm());
 }
 
 QPoint SheetPreview::pageOrigin() const {
@@ -412,17 +477,18 @@ const QImage& SheetPreview::pageImage() {
     }
     const double pixelsPerMm = devicePixelsPerMm();
     const bool same = !m_image.isNull() && pixelsPerMm == m_imagePixelsPerMm &&
-                      m_image.devicePixelRatio() == ratio();
+                      m_page == m_imagePage && m_image.devicePixelRatio() == ratio();
     if (same && part == m_imageRect) {
         return m_image;
     }
     // Scrolled, what stays in view is kept and only what comes into view is drawn.
     QImage moved = same ? movedImage(part) : QImage();
-    m_image = moved.isNull() ? exporting::sheetPagePreview(*m_sheet, 0, pixelsPerMm, part)
+    m_image = moved.isNull() ? exporting::sheetPagePreview(*m_sheet, m_page, pixelsPerMm, part)
                              : std::move(moved);
     m_image.setDevicePixelRatio(ratio());
     m_imageRect = part;
     m_imagePixelsPerMm = pixelsPerMm;
+    m_imagePage = m_page;
     return m_image;
 }
 
@@ -448,7 +514,8 @@ QImage SheetPreview::movedImage(const QRect& part) const {
     };
     copy(m_image, m_imageRect, kept);
     for (const QRect& fresh : QRegion(part).subtracted(kept)) {
-        const QImage drawn = exporting::sheetPagePreview(*m_sheet, 0, m_imagePixelsPerMm, fresh);
+        const QImage drawn =
+            exporting::sheetPagePreview(*m_sheet, m_page, m_imagePixelsPerMm, fresh);
         if (drawn.size() != fresh.size() || drawn.format() != image.format()) {
             return {};
         }
@@ -462,7 +529,7 @@ void SheetPreview::fitPage() {
 }
 
 void SheetPreview::showActualSize() {
-    if (!m_sheet || m_sheet->pages.empty() || m_sheet->pages.front().decals.empty()) {
+    if (!m_sheet || m_sheet->pages.empty() || m_sheet->pages[m_page].decals.empty()) {
         setZoom(Zoom::ActualSize, 0, QRectF(m_view->viewport()->rect()).center());
         return;
     }
@@ -477,7 +544,7 @@ void SheetPreview::showActualSize() {
     // then; laid out now, the page's far edge stays in reach of the values set here.
     QEvent layout(QEvent::LayoutRequest);
     QCoreApplication::sendEvent(m_view, &layout);
-    const PlacedDecal& first = m_sheet->pages.front().decals.front();
+    const PlacedDecal& first = m_sheet->pages[m_page].decals.front();
     const double perMm = devicePixelsPerMm();
     m_view->horizontalScrollBar()->setValue(
         static_cast<int>(std::lround(std::max(0.0, first.left - kNaturalContext) * perMm)));

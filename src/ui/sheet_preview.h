@@ -13,11 +13,12 @@
 class QAction;
 class QHBoxLayout;
 class QLabel;
+class QSpinBox;
 class QToolButton;
 
 namespace vagonum::ui {
 
-/// The first page of a sheet as it will be printed, drawn from the decals' own outlines in the
+/// A page of a sheet as it will be printed, drawn from the decals' own outlines in the
 /// screen's own pixels, ruler and caption included; or, when the settings give no sheet, the
 /// reason in words in its place.
 ///
@@ -31,7 +32,8 @@ namespace vagonum::ui {
 /// read "Лист" and "1:1" (their tooltips still name them in full).
 ///
 /// Its children are found by name: "pageView" (a QAbstractScrollArea that shows the page),
-/// "zoomFitButton", "zoomNaturalButton", "zoomInButton", "zoomOutButton" and "zoomLabel".
+/// "zoomFitButton", "zoomNaturalButton", "zoomInButton", "zoomOutButton", "zoomLabel" and
+/// "pageSpin" (the page shown, from 1; hidden unless the sheet has more than one page).
 class SheetPreview : public QWidget {
     Q_OBJECT
 public:
@@ -56,8 +58,8 @@ public:
     explicit SheetPreview(QWidget* owner = nullptr);
     ~SheetPreview() override;
 
-    /// Shows the first page of `sheet`, at the magnification and place shown before (as far as
-    /// the new page allows).
+    /// Shows `sheet` at the page, the magnification and the place shown before, as far as the new
+    /// sheet allows: past its last page, the last page is shown.
     void showSheet(const Sheet& sheet);
     /// Shows `reason` instead of a page.
     void showReason(const QString& reason);
@@ -71,6 +73,8 @@ public:
     /// pixels to the millimetre, in those pixels from the page's top-left corner; empty while a
     /// reason is shown.
     QRect pageImageRect() const;
+    /// The page shown, from 0; kept while a reason is shown, for the next sheet.
+    std::size_t page() const { return m_page; }
     /// The reason shown; empty while a page is shown.
     const QString& reason() const { return m_reason; }
 
@@ -93,7 +97,14 @@ public:
 
     QSize minimumSizeHint() const override;
 
+signals:
+    /// The page shown changed, chosen or narrowed to a shorter sheet.
+    void pageChanged();
+
 public slots:
+    /// Shows the page `page` (from 0; past the last, the last) of the sheet shown, at the same
+    /// magnification and place. Nothing happens while a reason is shown.
+    void showPage(std::size_t page);
     /// Shows the whole page, following the view's size from now on.
     void fitPage();
     /// Shows the page at its natural size on the view's screen, scrolled to the first decal: its
@@ -111,6 +122,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     class View;
@@ -137,6 +149,7 @@ private:
     void relayout();
     void applyLayout();
     void updateControls();
+    void updatePages();
     void paintView(QPainter& painter);
     void startDrag(const QPoint& at);
     void dragTo(const QPoint& at);
@@ -149,9 +162,11 @@ private:
     QAction* m_zoomInAction = nullptr;
     QAction* m_zoomOutAction = nullptr;
     QLabel* m_zoomLabel = nullptr;
+    QSpinBox* m_pageSpin = nullptr;
 
     std::optional<Sheet> m_sheet;
     QString m_reason;
+    std::size_t m_page = 0;
     Zoom m_zoom = Zoom::FitPage;
     double m_freePixelsPerMm = 0;
     // Where a magnified page that still fits the view along a side stands along it, device
@@ -163,6 +178,7 @@ private:
     QImage m_image;
     QRect m_imageRect;
     double m_imagePixelsPerMm = 0;
+    std::size_t m_imagePage = 0;
     bool m_laying = false;
     bool m_layAgain = false;
     std::optional<QPoint> m_dragFrom;

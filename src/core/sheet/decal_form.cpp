@@ -395,8 +395,8 @@ std::u16string DecalForm::sizeLine() const {
     return sizeLineOf(m_plan, m_settings.dpi);
 }
 
-std::u16string DecalForm::countLine() const {
-    return countLineOf(m_plan);
+std::u16string DecalForm::countLine(std::size_t shownPage) const {
+    return countLineOf(m_plan, shownPage);
 }
 
 std::u16string sizeLineOf(const SheetPlan& plan, int dpi) {
@@ -415,7 +415,7 @@ std::u16string sizeLineOf(const SheetPlan& plan, int dpi) {
     return text;
 }
 
-std::u16string countLineOf(const SheetPlan& plan) {
+std::u16string countLineOf(const SheetPlan& plan, std::size_t shownPage) {
     if (!plan.sheet) {
         return {};
     }
@@ -431,7 +431,10 @@ std::u16string countLineOf(const SheetPlan& plan) {
     }
     text += u" на " + counted(pages, u"листе", u"листах", u"листах");
     if (pages > 1) {
-        text += u" (показан первый)";
+        const std::size_t shown = std::min(shownPage, pages - 1) + 1;
+        // The first page keeps its word, as the line has always read; the others are figures.
+        text += shown == 1 ? std::u16string(u" (показан первый)")
+                           : u" (показан " + count(shown) + u"-й)";
     }
     return text;
 }

@@ -70,9 +70,10 @@ StoredSettings storedSettings(const DecalSettings& settings, std::u16string_view
 /// The size line of `plan` with its dots at `dpi`: "Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109
 /// точек", or "Высота цифр: —" while the size settings are wrong.
 std::u16string sizeLineOf(const SheetPlan& plan, int dpi);
-/// The count line of `plan`: "40 наклеек (20 номеров) на 2 листах (показан первый)"; empty without
-/// a sheet.
-std::u16string countLineOf(const SheetPlan& plan);
+/// The count line of `plan` with its page `shownPage` (from 0) shown: "40 наклеек (20 номеров) на
+/// 2 листах (показан первый)", "… (показан 2-й)"; a page past the last is taken as the last. Empty
+/// without a sheet.
+std::u16string countLineOf(const SheetPlan& plan, std::size_t shownPage = 0);
 
 /// A field of the form that can be marked as wrong.
 enum class FormField {
@@ -191,8 +192,8 @@ public:
 
     /// The size line of the plan (sizeLineOf) at the form's resolution.
     std::u16string sizeLine() const;
-    /// The count line of the plan (countLineOf).
-    std::u16string countLine() const;
+    /// The count line of the plan with its page `shownPage` (from 0) shown (countLineOf).
+    std::u16string countLine(std::size_t shownPage = 0) const;
     /// Whether `field` is marked as the one at fault.
     bool isMarked(FormField field) const;
     /// Why `field` is marked; empty when it is not.

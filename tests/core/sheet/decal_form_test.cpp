@@ -162,6 +162,33 @@ TEST(DecalForm, CountLineCountsDecalsNumbersAndPages) {
     EXPECT_EQ(formOf(wrong).countLine(), u"");
 }
 
+// The line names the page shown; a page past the last, as a stale one may be, is the last.
+TEST(DecalForm, CountLineNamesThePageShown) {
+    struct Case {
+        std::u16string_view count;
+        std::size_t shown;
+        std::u16string_view line;
+    };
+    const Case cases[] = {
+        {u"1000", 0, u"1000 наклеек на 2 листах (показан первый)"},
+        {u"1000", 1, u"1000 наклеек на 2 листах (показан 2-й)"},
+        {u"1000", 7, u"1000 наклеек на 2 листах (показан 2-й)"},
+        {u"6000", 7, u"6000 наклеек на 8 листах (показан 8-й)"},
+        {u"6000", 2, u"6000 наклеек на 8 листах (показан 3-й)"},
+        {u"1", 3, u"1 наклейка на 1 листе"},
+    };
+    for (const Case& c : cases) {
+        DecalSettings settings = templateSettings();
+        settings.count = c.count;
+        const DecalForm form = formOf(settings);
+        EXPECT_EQ(toUtf8(form.countLine(c.shown)), toUtf8(c.line)) << c.shown;
+        EXPECT_EQ(toUtf8(countLineOf(form.plan(), c.shown)), toUtf8(c.line)) << c.shown;
+    }
+    DecalSettings wrong = templateSettings();
+    wrong.count = u"0";
+    EXPECT_EQ(formOf(wrong).countLine(1), u"");
+}
+
 // Each faulty line names the number or text at fault, not the whole line; several faulty lines
 // are summed up in one sentence that names them all.
 TEST(DecalForm, TellsEachFaultyLineAndSumsThemUp) {

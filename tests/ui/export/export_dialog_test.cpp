@@ -883,6 +883,29 @@ private slots:
         QCOMPARE(control<QLabel>("pagesLabel")->text(), shown);
     }
 
+    // The count line names the page the preview shows, as the page box chooses it and as a
+    // sheet grown shorter narrows it.
+    void countNamesThePageShown() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        control<QCheckBox>("labelsCheck")->setChecked(false);
+        setText("heightEdit", QStringLiteral("20"));
+        setText("countEdit", QStringLiteral("33"));
+        QCOMPARE(dialog().plan().sheet->pages.size(), std::size_t{5});
+        auto* spin = control<QSpinBox>("pageSpin");
+        QCOMPARE(spin->maximum(), 5);
+        auto* label = control<QLabel>("pagesLabel");
+        QCOMPARE(label->text(), QStringLiteral("33 наклейки на 5 листах (показан первый)"));
+        spin->setValue(4);
+        QCOMPARE(label->text(), QStringLiteral("33 наклейки на 5 листах (показан 4-й)"));
+        setText("countEdit", QStringLiteral("15"));
+        QCOMPARE(spin->maximum(), 3);
+        QCOMPARE(label->text(), QStringLiteral("15 наклеек на 3 листах (показан 3-й)"));
+        setText("countEdit", QStringLiteral("5"));
+        QVERIFY(spin->isHidden());
+        QCOMPARE(label->text(), QStringLiteral("5 наклеек на 1 листе"));
+    }
+
     void savesManyFilesInPluralForms() {
         openWith(QStringLiteral("123"));
         chooseTenOnA5();

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -97,7 +99,8 @@ Difference differenceOf(const QImage& one, const QImage& other) {
 // The preview shows the page as the export library draws it at `devicePerMm` device pixels to the
 // millimetre: the image is the part of that page it claims to be, at the screen's own pixels, and
 // the viewport shows it pixel for pixel.
-void checkShowsPageAt(SheetPreview& preview, const Sheet& sheet, double devicePerMm) {
+void checkShowsPageAt(SheetPreview& preview, const Sheet& sheet, double devicePerMm,
+                      std::size_t page = 0) {
     const double ratio = viewportOf(preview)->devicePixelRatioF();
     QCOMPARE(preview.pixelsPerMm() * ratio, devicePerMm);
     const QImage image = preview.pageImage();
@@ -105,15 +108,15 @@ void checkShowsPageAt(SheetPreview& preview, const Sheet& sheet, double devicePe
     QCOMPARE(image.devicePixelRatio(), ratio);
     const QRect part = preview.pageImageRect();
     QCOMPARE(image.size(), part.size());
-    const QSize whole = exporting::sheetPagePreviewSize(sheet, 0, devicePerMm);
+    const QSize whole = exporting::sheetPagePreviewSize(sheet, page, devicePerMm);
     QVERIFY(QRect(QPoint(0, 0), whole).contains(part));
     // Drawn alone, a part may differ from the whole page's pixels by a rounding of an edge's grey.
     // A page too large to draw whole is compared with a larger part of it, drawn on its own.
-    QImage expected = exporting::sheetPagePreview(sheet, 0, devicePerMm).copy(part);
+    QImage expected = exporting::sheetPagePreview(sheet, page, devicePerMm).copy(part);
     if (expected.isNull()) {
         const QRect around = part.adjusted(-7, -5, 9, 11);
         expected =
-            exporting::sheetPagePreview(sheet, 0, devicePerMm, around)
+            exporting::sheetPagePreview(sheet, page, devicePerMm, around)
                 .copy(part.translated(-around.intersected(QRect(QPoint(0, 0), whole)).topLeft()));
     }
     QVERIFY(!expected.isNull());
@@ -163,6 +166,9 @@ void sendDrag(QWidget& viewport, const QPointF& from, const QPointF& to) {
 
 class SheetPreviewTest : public QObject {
     Q_OBJECT
+
+    // The decals that fill an A4 page of `sheetOf`.
+    const int m_perPage = static_cast<int>(sheetOf(1000).pages.front().decals.size());
 
     Sheet m_sheet = sheetOf(40);
     std::unique_ptr<SheetPreview> m_preview;
@@ -688,6 +694,72 @@ private slots:
                      QPointF(across->value() - borderOf(ratio), down->value() - borderOf(ratio)) /
                          perMm));
         checkShowsPageAt(preview, m_sheet, perMm);
+    }
+
+    // The page box offers the sheet's pages, only where there is a choice; the page shown stays
+    // within a sheet that shrinks, and is kept while a reason stands in for the page.
+    void pageBoxFollowsTheSheet() {
+        SheetPreview& preview = open();
+        auto* spin = preview.findChild<QSpinBox*>(QStringLiteral("pageSpin"));
+        QVERIFY(spin != nullptr);
+        QVERIFY(spin->isHidden());
+        const Sheet three = sheetOf(m_perPage * 2 + 1);
+        QCOMPARE(three.pages.size(), std::size_t{3});
+        QSignalSpy changed(&preview, &SheetPreview::pageChanged);
+        preview.showSheet(three);
+        QVERIFY(spin->isVisible());
+        QCOMPARE(spin->minimum(), 1);
+        QCOMPARE(spin->maximum(), 3);
+        QCOMPARE(spin->value(), 1);
+        QCOMPARE(changed.count(), 0);
+        spin->setValue(3);
+        QCOMPARE(preview.page(), std::size_t{2});
+        QCOMPARE(changed.count(), 1);
+        const Sheet two = sheetOf(m_perPage + 1);
+        QCOMPARE(two.pages.size(), std::size_t{2});
+        preview.showSheet(two);
+        QCOMPARE(preview.page(), std::size_t{1});
+        QCOMPARE(spin->maximum(), 2);
+        QCOMPARE(spin->value(), 2);
+        QCOMPARE(changed.count(), 2);
+        preview.showReason(QStringLiteral("Нет номеров"));
+        QVERIFY(spin->isHidden());
+        preview.showSheet(three);
+        QCOMPARE(spin->value(), 2);
+        QCOMPARE(preview.page(), std::size_t{1});
+        preview.showSheet(m_sheet);
+        QVERIFY(spin->isHidden());
+        QCOMPARE(preview.page(), std::size_t{0});
+    }
+
+    // Another page is drawn from its own decals, at the magnification and place of the one before.
+    void showsThePageChosen_data() {
+        QTest::addColumn<SheetPreview::Zoom>("zoom");
+        QTest::newRow("whole page") << SheetPreview::Zoom::FitPage;
+        QTest::newRow("magnified") << SheetPreview::Zoom::Free;
+    }
+    void showsThePageChosen() {
+        QFETCH(SheetPreview::Zoom, zoom);
+        SheetPreview& preview = open();
+        const Sheet sheet = sheetOf(m_perPage * 2 + 1);
+        preview.showSheet(sheet);
+        settle();
+        if (zoom == SheetPreview::Zoom::Free) {
+            preview.zoomIn();
+            preview.zoomIn();
+            settle();
+            sendDrag(*viewportOf(preview), QPointF(200, 200), QPointF(150, 120));
+        }
+        const double perMm = preview.pixelsPerMm() * viewportOf(preview)->devicePixelRatioF();
+        const QImage first = preview.pageImage().copy();
+        const QRect place = preview.pageImageRect();
+        preview.findChild<QSpinBox*>(QStringLiteral("pageSpin"))->setValue(2);
+        settle();
+        QCOMPARE(preview.zoom(), zoom);
+        QCOMPARE(preview.pageImageRect(), place);
+        checkShowsPageAt(preview, sheet, perMm, 1);
+        // The pages differ where the preview shows them, or the check above proves nothing.
+        QVERIFY(differenceOf(first, preview.pageImage()).pixels > 0);
     }
 };
 
