@@ -482,17 +482,9 @@ private:
 /// told nothing until it has something to offer: how a number is written is said only to a text
 /// that can no longer become one.
 val answerTyped(const std::string& typed) {
-    const std::u16string text = fromPage(typed);
-    const eight::TypedAnswer answer = eight::answerTyped(text);
-    const std::u16string plain = plainTyped(text);
-    const auto digits = std::count_if(plain.begin(), plain.end(),
-                                      [](char16_t c) { return c >= u'0' && c <= u'9'; });
-    const bool unfinished = digits < 8 && std::all_of(plain.begin(), plain.end(), [](char16_t c) {
-                                return c == u' ' || (c >= u'0' && c <= u'9');
-                            });
-    const bool offers = !answer.typed.empty() || !answer.numbers.empty();
+    const eight::TypedAnswer answer = eight::answerTyped(fromPage(typed));
     val object = val::object();
-    object.set("verdict", unfinished && !offers ? std::string() : toUtf8(answer.verdict));
+    object.set("verdict", toUtf8(answer.verdict));
     object.set("title", toUtf8(answer.title));
     val numbers = val::array();
     for (const std::u16string& number : answer.numbers) {

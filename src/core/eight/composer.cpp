@@ -566,6 +566,12 @@ TypedAnswer answerTyped(std::u16string_view typed, std::size_t limit) {
                     ? std::u16string(u"Похожих верных номеров в справочнике 2005 г. нет.")
                     : std::u16string(u"Возможно, имелся в виду:");
         }
+    } else if (const auto typedSoFar = std::count_if(
+                   text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+               typedSoFar < 8 && std::all_of(text.begin(), text.end(), [](char16_t c) {
+                   return c == u' ' || (c >= u'0' && c <= u'9');
+               })) {
+        // Digits and blanks short of a number are a number still being typed: nothing to scold.
     } else {
         answer.verdict = u"Номер — 8 цифр или 7 без контрольной, «?» на месте неизвестной цифры; "
                          u"пробелы и дефис перед контрольной цифрой допустимы: 5565 0139, "

@@ -139,7 +139,8 @@ struct TypedAnswer {
 /// text of seven digits its number with the check digit. A pattern with "?" (or "*") at unknown
 /// places, as `parseEightPattern` reads it (the check place may be left off: "6001??3"), is
 /// answered with how many valid numbers of the 2005 table fit it and the first `limit` of them,
-/// the only one as `typed`. Any other text is answered with how a number is written. The text is
+/// the only one as `typed`. Digits and blanks short of eight are a number still being typed and
+/// get no verdict; any other text is answered with how a number is written. The text is
 /// read as `plainTyped` reads it: a no-break space, an en dash or a line break at the end pasted
 /// with the number count as their plain forms.
 TypedAnswer answerTyped(std::u16string_view text, std::size_t limit = 10);

@@ -426,6 +426,7 @@ TEST(AnswerTyped, ReadsNumbersAndPatternsAsTyped) {
         {"dash elsewhere", u"5565-0139", howToWrite, u"", {}, u""},
         {"pattern too long", u"6001??3??", howToWrite, u"", {}, u""},
         {"pattern too short", u"60??", howToWrite, u"", {}, u""},
+        {"still being typed", u"5565 01", u"", u"", {}, u""},
         {"empty", u"  ", u"", u"", {}, u""},
     };
     for (const auto& c : kCases) {
