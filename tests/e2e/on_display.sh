@@ -7,7 +7,11 @@ screen=$1
 shift
 said=$(mktemp)
 trap 'rm -f "$said"' EXIT
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$said" 2>/dev/null &
+# Servers starting at the same moment can still both take the first free number, so the starts
+# of this script's servers follow each other, each until its server says which number it took.
+exec 4>"${TMPDIR:-/tmp}/.vagonum-xvfb-start.lock"
+flock 4
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$said" 4>&- 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$said"' EXIT
 # The number comes with a line break once the server takes clients.
@@ -21,6 +25,7 @@ for _ in $(seq 1 100); do
     fi
     sleep 0.1
 done
+exec 4>&-
 number=$(head -n 1 "$said")
 if [ -z "$number" ]; then
     echo "Xvfb gave no display number within 10 s" >&2
