@@ -50,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::expect(plan.sheet.has_value() == plan.error.empty(), "a sheet or a sentence");
     fuzz::expect(plan.sheet.has_value() == (plan.errorField == RequestField::None),
                  "a wrong setting is named exactly when there is no sheet");
-    fuzz::expect(plan.warnings.empty() || plan.size.has_value(), "warnings only of a size");
+    // Only white digits on white paper are warned of whatever the size; every other warning is
+    // of the size or of the pages at it.
+    const bool whiteOnWhite = !plan.style.knockOut && plan.style.ink == Ink{0xFF, 0xFF, 0xFF};
+    fuzz::expect(plan.warnings.size() <= (whiteOnWhite ? 1U : 0U) || plan.size.has_value(),
+                 "warnings only of a size, but for white digits");
     if (!plan.sheet) {
         return 0;
     }
