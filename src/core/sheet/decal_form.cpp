@@ -601,4 +601,149 @@ FormMessage DecalForm::status(std::optional<std::size_t> editedLine,
     return {warnings, Tone::Warning};
 }
 
+std::u16string newSeed(std::uint64_t random) {
+    return count(random);
+}
+
+std::vector<PaperChoice> paperChoices() {
+    std::vector<PaperChoice> choices;
+    for (const Paper& paper : standardPapers()) {
+        choices.push_back({paper.name + u", " + formatMillimetres(paper.width) + u" × " +
+                               formatMillimetres(paper.height) + u" мм",
+                           PaperKind::Named, paper.name});
+    }
+    choices.push_back({u"Свой размер, мм:", PaperKind::Custom, {}});
+    choices.push_back({u"По размеру наклейки (один номер)", PaperKind::OwnPage, {}});
+    return choices;
+}
+
+std::vector<std::u16string> scaleChoices() {
+    std::vector<std::u16string> labels;
+    for (const ModelScale& scale : modelScalePresets()) {
+        labels.push_back(scaleLabel(scale));
+    }
+    return labels;
+}
+
+std::u16string DecalForm::toolTip(FormField field) const {
+    std::u16string help;
+    switch (field) {
+    case FormField::Seed:
+        help = u"Одно и то же зерно всегда даёт одни и те же номера";
+        break;
+    case FormField::Scale:
+        for (const ModelScale& scale : modelScalePresets()) {
+            help += (help.empty() ? u"" : u", ") + scale.name;
+        }
+        help += u" или 1:N";
+        break;
+    case FormField::Ink:
+        help = u"Цвет цифр, у выворотки — цвет фона, как #RRGGBB; линейка и подписи остаются "
+               u"чёрными";
+        break;
+    case FormField::PaperSize:
+        help = u"Ширина и высота листа в миллиметрах";
+        break;
+    case FormField::Copies:
+        help = u"Каждый номер столько раз подряд: на обе стороны вагона и про запас";
+        break;
+    case FormField::Skip:
+        help = u"Столько первых мест первого листа остаются пустыми: для листа, с которого часть "
+               u"наклеек уже вырезана";
+        break;
+    default:
+        break;
+    }
+    const std::u16string why = reason(field);
+    if (why.empty()) {
+        return help;
+    }
+    return help.empty() ? why : help + u"\n\n" + why;
+}
+
+std::optional<Ink> DecalForm::swatchInk() const {
+    return parseInk(trimmed(m_settings.ink));
+}
+
+Ink DecalForm::chooserInk() const {
+    return swatchInk().value_or(Ink{});
+}
+
+FormMessage DecalForm::savedNote(std::size_t files, std::u16string_view first,
+                                 std::u16string_view lastName,
+                                 const std::vector<std::u16string>& removed) const {
+    std::u16string text;
+    if (files <= 1) {
+        text = u"Сохранено: " + std::u16string(first);
+    } else {
+        text = std::u16string(pluralForm(files, u"Сохранён", u"Сохранены", u"Сохранено")) + u" " +
+               counted(files, u"файл", u"файла", u"файлов") + u": " + std::u16string(first) +
+               u" … " + std::u16string(lastName);
+    }
+    if (!removed.empty()) {
+        const std::size_t n = removed.size();
+        text += u". " + std::u16string(pluralForm(n, u"Удалён", u"Удалены", u"Удалено")) + u" " +
+                counted(n, u"лишний лист", u"лишних листа", u"лишних листов") +
+                u" прежнего сохранения: " + removed.front();
+        // Two are named both; of more, the first and the last.
+        if (n == 2) {
+            text += u", " + removed.back();
+        } else if (n > 2) {
+            text += u" … " + removed.back();
+        }
+    }
+    return {text, Tone::Plain};
+}
+
+FormMessage DecalForm::saveFailure(SaveFault fault, std::u16string_view file,
+                                   std::u16string_view why) const {
+    const std::u16string name(file);
+    const std::u16string reason(why);
+    switch (fault) {
+    case SaveFault::UnknownFormat:
+        return {u"Формат файла задаётся его окончанием: назовите файл .pdf, .svg или .png.",
+                Tone::Error};
+    case SaveFault::PdfNotMade:
+        return {u"Не удалось составить PDF.", Tone::Error};
+    case SaveFault::PngTooLarge:
+        return {u"Лист слишком велик для PNG при " +
+                    count(static_cast<std::uint64_t>(std::max(0, m_settings.dpi))) +
+                    u" dpi: уменьшите разрешение.",
+                Tone::Error};
+    case SaveFault::IsFolder:
+        return {u"Не удалось сохранить: " + name + u" — это папка.", Tone::Error};
+    case SaveFault::NotWritten:
+        return {u"Не удалось записать файл " + name + u" (" + reason +
+                    u"). Прежний файл не тронут.",
+                Tone::Error};
+    case SaveFault::PageKept:
+        return {u"Не удалось убрать лист прежнего сохранения " + name + u". Файлы не тронуты.",
+                Tone::Error};
+    case SaveFault::NotReplaced:
+        return {u"Не удалось записать файл " + name + u" (" + reason + u").", Tone::Error};
+    }
+    return {};
+}
+
+FormMessage DecalForm::printedNote() const {
+    if (!m_plan.sheet) {
+        return {};
+    }
+    const std::size_t pages = m_plan.sheet->pages.size();
+    std::u16string text =
+        std::u16string(pluralForm(pages, u"Отправлен", u"Отправлены", u"Отправлено")) +
+        u" на печать " + counted(pages, u"лист", u"листа", u"листов") + u".";
+    // A decal's own page has no ruler to check by, whatever the sheet's switch says.
+    const bool ruler = std::any_of(m_plan.sheet->pages.begin(), m_plan.sheet->pages.end(),
+                                   [](const Page& page) { return !page.ruler.empty(); });
+    if (ruler) {
+        text += u" Проверьте по линейке, что принтер печатает без масштабирования.";
+    }
+    return {text, Tone::Plain};
+}
+
+FormMessage DecalForm::printFailure(std::u16string_view printer) const {
+    return {u"Не удалось начать печать на принтере " + std::u16string(printer) + u".", Tone::Error};
+}
+
 } // namespace vagonum

@@ -3,6 +3,7 @@
 #include "sheet/sheet_request.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -74,6 +75,36 @@ std::u16string sizeLineOf(const SheetPlan& plan, int dpi);
 /// 2 листах (показан первый)", "… (показан 2-й)"; a page past the last is taken as the last. Empty
 /// without a sheet.
 std::u16string countLineOf(const SheetPlan& plan, std::size_t shownPage = 0);
+
+/// A new seed for the random numbers, written as the seed field holds one, from `random`: any
+/// 64-bit value the caller draws, so that the same value always gives the same seed.
+std::u16string newSeed(std::uint64_t random);
+
+/// An entry of the paper list.
+struct PaperChoice {
+    std::u16string label; ///< as the list shows it: "A4, 210 × 297 мм", "Свой размер, мм:"
+    PaperKind kind = PaperKind::Named;
+    std::u16string name; ///< the paper's name for a named paper, else empty
+
+    friend bool operator==(const PaperChoice&, const PaperChoice&) = default;
+};
+
+/// The paper list's entries in order: each of `standardPapers`, then a paper of its own size,
+/// then the decal's own page.
+std::vector<PaperChoice> paperChoices();
+/// The scale list's entries in order, as `scaleLabel` writes each of `modelScalePresets`.
+std::vector<std::u16string> scaleChoices();
+
+/// How a save of the sheet went wrong.
+enum class SaveFault {
+    UnknownFormat, ///< the file's name ends in none of the formats
+    PdfNotMade,    ///< the PDF could not be composed
+    PngTooLarge,   ///< a page is too large for a PNG at the resolution
+    IsFolder,      ///< the file's name is a folder's
+    NotWritten,    ///< a file could not be written beside the old one, which stays
+    PageKept,      ///< a page of an earlier save could not be put aside; no file was touched
+    NotReplaced,   ///< a file written could not take the old one's place
+};
 
 /// A field of the form that can be marked as wrong.
 enum class FormField {
@@ -220,6 +251,33 @@ public:
     /// list is being edited, else `restoredNote`, else why there is no sheet, else `note` (the
     /// outcome of the last save or print) when it has a text, else the warnings.
     FormMessage status(std::optional<std::size_t> editedLine, const FormMessage& note) const;
+
+    /// The help of `field` as its tool tip shows it: the field's own help, and while the field is
+    /// marked its reason after it, a blank line between; empty for a field with neither. A field's
+    /// reason is shown here, with the field, as well as in the status.
+    std::u16string toolTip(FormField field) const;
+
+    /// The colour the ink's swatch shows: the ink as typed, blanks around it aside; nothing for a
+    /// text that is no colour, whose swatch stays empty.
+    std::optional<Ink> swatchInk() const;
+    /// The colour a colour chooser starts from: the swatch's, else black.
+    Ink chooserInk() const;
+
+    /// The note after a save of `files` files (at least one): the first named by `first`, its
+    /// full name as shown, and the last, when there are several, by `lastName` alone; `removed`
+    /// names the pages of an earlier save that went with it, by their names alone, in order.
+    FormMessage savedNote(std::size_t files, std::u16string_view first,
+                          std::u16string_view lastName,
+                          const std::vector<std::u16string>& removed) const;
+    /// The note when a save fails with `fault`: `file` names the file at fault as shown, `why` is
+    /// the system's reason; a page too large for a PNG is told at the form's resolution.
+    FormMessage saveFailure(SaveFault fault, std::u16string_view file = {},
+                            std::u16string_view why = {}) const;
+    /// The note after the sheet's pages were sent to the printer, asking to check the scale by the
+    /// ruler when the sheet has one; nothing without a sheet.
+    FormMessage printedNote() const;
+    /// The note when the printer `printer` could not be started.
+    FormMessage printFailure(std::u16string_view printer) const;
 
 private:
     void takeNumber(std::u16string_view current, std::u16string_view templ);

@@ -578,5 +578,190 @@ TEST(DecalForm, OffersTheFirstNumberAsTheFileName) {
     EXPECT_EQ(formOf(settings).suggestedName(), u"");
 }
 
+// What the status says after a save: the files written, in the plural their count asks for, and
+// the pages of an earlier save that went with them.
+TEST(DecalForm, TellsWhatASaveWrote) {
+    struct Case {
+        std::size_t files;
+        std::u16string_view last;
+        std::vector<std::u16string> removed;
+        std::u16string_view note;
+    };
+    const Case cases[] = {
+        {1, u"", {}, u"Сохранено: /д/а.svg"},
+        {2, u"а-2.svg", {}, u"Сохранены 2 файла: /д/а.svg … а-2.svg"},
+        {5, u"а-5.svg", {}, u"Сохранено 5 файлов: /д/а.svg … а-5.svg"},
+        {21, u"а-21.svg", {}, u"Сохранён 21 файл: /д/а.svg … а-21.svg"},
+        {2,
+         u"а-2.svg",
+         {u"а-3.svg"},
+         u"Сохранены 2 файла: /д/а.svg … а-2.svg. Удалён 1 лишний лист прежнего сохранения: "
+         u"а-3.svg"},
+        {1,
+         u"",
+         {u"а-1.svg", u"а-2.svg"},
+         u"Сохранено: /д/а.svg. Удалены 2 лишних листа прежнего сохранения: а-1.svg, а-2.svg"},
+        {1,
+         u"",
+         {u"а-1.svg", u"а-2.svg", u"а-3.svg", u"а-4.svg", u"а-5.svg"},
+         u"Сохранено: /д/а.svg. Удалено 5 лишних листов прежнего сохранения: а-1.svg … а-5.svg"},
+    };
+    const DecalForm form = formOf(templateSettings());
+    for (const Case& c : cases) {
+        EXPECT_EQ(form.savedNote(c.files, u"/д/а.svg", c.last, c.removed),
+                  (FormMessage{std::u16string(c.note), Tone::Plain}))
+            << c.files << " files, " << c.removed.size() << " removed";
+    }
+}
+
+TEST(DecalForm, TellsWhyASaveOrPrintFailed) {
+    DecalSettings settings = templateSettings();
+    settings.dpi = 9600;
+    const DecalForm form = formOf(settings);
+    const std::pair<FormMessage, std::u16string_view> cases[] = {
+        {form.saveFailure(SaveFault::UnknownFormat),
+         u"Формат файла задаётся его окончанием: назовите файл .pdf, .svg или .png."},
+        {form.saveFailure(SaveFault::PdfNotMade), u"Не удалось составить PDF."},
+        // At the resolution the form holds, which is the one the PNG was made at.
+        {form.saveFailure(SaveFault::PngTooLarge),
+         u"Лист слишком велик для PNG при 9600 dpi: уменьшите разрешение."},
+        {form.saveFailure(SaveFault::IsFolder, u"/д/а.svg"),
+         u"Не удалось сохранить: /д/а.svg — это папка."},
+        {form.saveFailure(SaveFault::NotWritten, u"/д/а.svg", u"Нет места"),
+         u"Не удалось записать файл /д/а.svg (Нет места). Прежний файл не тронут."},
+        {form.saveFailure(SaveFault::PageKept, u"/д/а-3.svg"),
+         u"Не удалось убрать лист прежнего сохранения /д/а-3.svg. Файлы не тронуты."},
+        {form.saveFailure(SaveFault::NotReplaced, u"/д/а.svg", u"Отказано"),
+         u"Не удалось записать файл /д/а.svg (Отказано)."},
+        {form.printFailure(u"Кухня"), u"Не удалось начать печать на принтере Кухня."},
+    };
+    for (const auto& [said, expected] : cases) {
+        EXPECT_EQ(said, (FormMessage{std::u16string(expected), Tone::Error}));
+    }
+}
+
+// The ruler is asked to be checked only when the sheet has one: a decal's own page has none,
+// whatever the switch of the sheet's ruler says.
+TEST(DecalForm, TellsWhatWasPrinted) {
+    struct Case {
+        const char* name;
+        void (*change)(DecalSettings&);
+        std::u16string_view note;
+    };
+    const Case cases[] = {
+        {"one page", [](DecalSettings&) {},
+         u"Отправлен на печать 1 лист. Проверьте по линейке, что принтер печатает без "
+         u"масштабирования."},
+        {"three pages without a ruler",
+         [](DecalSettings& s) {
+             s.count = u"200", s.byScale = false, s.height = u"8", s.ruler = false;
+         },
+         u"Отправлены на печать 3 листа."},
+        {"six pages",
+         [](DecalSettings& s) { s.count = u"500", s.byScale = false, s.height = u"8"; },
+         u"Отправлено на печать 6 листов. Проверьте по линейке, что принтер печатает без "
+         u"масштабирования."},
+        {"a decal's own page",
+         [](DecalSettings& s) { s.count = u"1", s.paper = PaperKind::OwnPage; },
+         u"Отправлен на печать 1 лист."},
+        {"no sheet", [](DecalSettings& s) { s.count = u"0"; }, u""},
+    };
+    for (const Case& c : cases) {
+        DecalSettings settings = templateSettings();
+        c.change(settings);
+        const DecalForm form = formOf(settings);
+        EXPECT_EQ(form.printedNote().text, c.note) << c.name;
+        EXPECT_EQ(form.printedNote().tone, Tone::Plain) << c.name;
+    }
+}
+
+// A seed from any 64-bit value is one the seed field takes, the largest too.
+TEST(DecalForm, MakesSeedsFromTheCallersRandomness) {
+    EXPECT_EQ(newSeed(0), u"0");
+    EXPECT_EQ(newSeed(42), u"42");
+    EXPECT_EQ(newSeed(UINT64_MAX), u"18446744073709551615");
+    DecalSettings settings = templateSettings();
+    settings.seed = newSeed(UINT64_MAX);
+    EXPECT_TRUE(formOf(settings).plan().sheet);
+    settings.seed = newSeed(1);
+    const std::vector<std::u16string> one = formOf(settings).plan().numbers;
+    settings.seed = newSeed(2);
+    EXPECT_NE(formOf(settings).plan().numbers, one);
+}
+
+// Each entry of the lists is one the form reads as the paper or scale it names.
+TEST(DecalForm, LabelsTheListsEntries) {
+    const std::vector<PaperChoice> papers = paperChoices();
+    ASSERT_GE(papers.size(), 3u);
+    EXPECT_EQ(papers.front(), (PaperChoice{u"A4, 210 × 297 мм", PaperKind::Named, u"A4"}));
+    EXPECT_EQ(papers[2], (PaperChoice{u"Letter, 215,9 × 279,4 мм", PaperKind::Named, u"Letter"}));
+    EXPECT_EQ(papers[papers.size() - 2], (PaperChoice{u"Свой размер, мм:", PaperKind::Custom, {}}));
+    EXPECT_EQ(papers.back(),
+              (PaperChoice{u"По размеру наклейки (один номер)", PaperKind::OwnPage, {}}));
+    for (const PaperChoice& paper : papers) {
+        DecalSettings settings = templateSettings();
+        settings.count = u"1";
+        settings.paper = paper.kind;
+        settings.paperName = paper.name;
+        EXPECT_TRUE(formOf(settings).plan().sheet) << toUtf8(paper.label);
+    }
+    const std::vector<std::u16string> scales = scaleChoices();
+    ASSERT_EQ(scales.size(), modelScalePresets().size());
+    EXPECT_NE(std::find(scales.begin(), scales.end(), u"H0 (1:87)"), scales.end());
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        DecalSettings settings = templateSettings();
+        settings.scale = scales[i];
+        const DecalForm form = formOf(settings);
+        ASSERT_TRUE(form.plan().size) << toUtf8(scales[i]);
+        EXPECT_EQ(form.plan().size->scale, modelScalePresets()[i]) << toUtf8(scales[i]);
+    }
+}
+
+// A field's tool tip is its own help, with the reason it is marked for after it while it is.
+TEST(DecalForm, ShowsAFieldsReasonWithItsHelp) {
+    DecalSettings settings = templateSettings();
+    const DecalForm right = formOf(settings);
+    EXPECT_EQ(right.toolTip(FormField::Seed),
+              u"Одно и то же зерно всегда даёт одни и те же номера");
+    EXPECT_EQ(right.toolTip(FormField::Count), u"");
+    EXPECT_NE(right.toolTip(FormField::Scale).find(u", H0, "), std::u16string::npos);
+    EXPECT_EQ(right.toolTip(FormField::Scale).substr(right.toolTip(FormField::Scale).size() - 8),
+              u" или 1:N");
+    for (const FormField field : kAllFields) {
+        EXPECT_EQ(right.toolTip(field).find(u"\n"), std::u16string::npos);
+    }
+
+    settings.seed = u"abc";
+    const DecalForm seed = formOf(settings);
+    ASSERT_TRUE(seed.isMarked(FormField::Seed));
+    EXPECT_EQ(seed.toolTip(FormField::Seed),
+              u"Одно и то же зерно всегда даёт одни и те же номера\n\n" + seed.errorSentence());
+    // The other fields keep their own help alone.
+    EXPECT_EQ(seed.toolTip(FormField::Ink), right.toolTip(FormField::Ink));
+
+    settings = templateSettings();
+    settings.count = u"0";
+    EXPECT_EQ(formOf(settings).toolTip(FormField::Count),
+              u"Сколько номеров: нужно целое число от 1 до 100000.");
+}
+
+// The swatch shows the ink typed, blanks around it aside, and nothing for a text that is none;
+// a chooser starts from black then.
+TEST(DecalForm, ShowsTheInkTyped) {
+    DecalSettings settings = templateSettings();
+    settings.ink = u" #8b1a1a ";
+    const DecalForm red = formOf(settings);
+    EXPECT_EQ(red.swatchInk(), (Ink{0x8b, 0x1a, 0x1a}));
+    EXPECT_EQ(red.chooserInk(), (Ink{0x8b, 0x1a, 0x1a}));
+    for (const std::u16string_view wrong : {u"красный", u"#12345", u""}) {
+        settings.ink = wrong;
+        const DecalForm form = formOf(settings);
+        EXPECT_EQ(form.swatchInk(), std::nullopt) << toUtf8(wrong);
+        EXPECT_EQ(form.chooserInk(), (Ink{0, 0, 0})) << toUtf8(wrong);
+    }
+    settings.ink = u"#FFFFFF";
+    EXPECT_EQ(formOf(settings).chooserInk(), (Ink{0xff, 0xff, 0xff}));
+}
+
 } // namespace
 } // namespace vagonum
