@@ -79,14 +79,8 @@ QSettings userSettings() {
     return QSettings(QSettings::UserScope, QStringLiteral("VAGONUM"), QStringLiteral("VAGONUM"));
 }
 
-// The Russian form of a word after the count `n`.
-QString plural(std::uint64_t n, std::u16string_view one, std::u16string_view few,
-               std::u16string_view many) {
-    return toQString(pluralForm(n, one, few, many));
-}
-
 QString randomSeedText() {
-    return QString::number(QRandomGenerator::global()->generate64());
+    return toQString(newSeed(QRandomGenerator::global()->generate64()));
 }
 
 enum class Format { Svg, Pdf, Png };
@@ -113,6 +107,11 @@ QString pageFileName(const QString& fileName, std::size_t page, std::size_t page
     }
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return fileName.left(dot) + QLatin1Char('-') + QString::number(page + 1) + fileName.mid(dot);
+}
+
+// A file's full name as the notes show it, in the system's own way.
+std::u16string shownName(const QString& fileName) {
+    return QDir::toNativeSeparators(fileName).toStdU16String();
 }
 
 QByteArray bytesOf(const std::string& text) {
@@ -337,7 +336,6 @@ void ExportDialog::buildControls() {
                        "восемь цифр или ?, например 6001??3?"));
     m_ui.countEdit = make<QLineEdit>(this, "countEdit");
     m_ui.seedEdit = make<QLineEdit>(this, "seedEdit");
-    m_ui.seedEdit->setToolTip(QStringLiteral("Одно и то же зерно всегда даёт одни и те же номера"));
     m_ui.newSeedButton = make<QPushButton>(this, "newSeedButton");
     m_ui.newSeedButton->setText(QStringLiteral("Новое"));
     m_ui.newSeedButton->setToolTip(QStringLiteral("Другое случайное зерно"));
@@ -357,12 +355,9 @@ void ExportDialog::buildControls() {
     m_ui.heightEdit = make<QLineEdit>(this, "heightEdit");
     m_ui.scaleCombo = make<QComboBox>(this, "scaleCombo");
     m_ui.scaleCombo->setEditable(true);
-    QStringList names;
-    for (const ModelScale& scale : modelScalePresets()) {
-        m_ui.scaleCombo->addItem(toQString(scaleLabel(scale)));
-        names.append(toQString(scale.name));
+    for (const std::u16string& label : scaleChoices()) {
+        m_ui.scaleCombo->addItem(toQString(label));
     }
-    m_ui.scaleCombo->setToolTip(names.join(QStringLiteral(", ")) + QStringLiteral(" или 1:N"));
     m_ui.scaleCombo->setInsertPolicy(QComboBox::NoInsert);
     m_ui.prototypeEdit = make<QLineEdit>(this, "prototypeEdit");
     m_ui.sizeLabel = make<QLabel>(this, "sizeLabel");
@@ -374,38 +369,27 @@ void ExportDialog::buildControls() {
     m_ui.mirrorCheck->setText(QStringLiteral("Зер&кально"));
     m_ui.inkEdit = make<QLineEdit>(this, "inkEdit");
     m_ui.inkEdit->setPlaceholderText(QStringLiteral("#RRGGBB"));
-    m_ui.inkEdit->setToolTip(QStringLiteral(
-        "Цвет цифр, у выворотки — цвет фона, как #RRGGBB; линейка и подписи остаются чёрными"));
     m_ui.inkButton = make<QPushButton>(this, "inkButton");
     m_ui.inkButton->setText(QStringLiteral("Выбрать…"));
 
     m_ui.paperCombo = make<QComboBox>(this, "paperCombo");
-    for (const Paper& paper : standardPapers()) {
-        const QString name = toQString(paper.name);
-        m_ui.paperCombo->addItem(QStringLiteral("%1, %2 × %3 мм")
-                                     .arg(name, toQString(formatMillimetres(paper.width)),
-                                          toQString(formatMillimetres(paper.height))),
-                                 name);
+    for (const PaperChoice& choice : paperChoices()) {
+        m_ui.paperCombo->addItem(toQString(choice.label),
+                                 choice.kind == PaperKind::OwnPage  ? kOwnPage
+                                 : choice.kind == PaperKind::Custom ? kCustomPaper
+                                                                    : toQString(choice.name));
     }
-    m_ui.paperCombo->addItem(QStringLiteral("Свой размер, мм:"), kCustomPaper);
-    m_ui.paperCombo->addItem(QStringLiteral("По размеру наклейки (один номер)"), kOwnPage);
     m_ui.paperEdit = make<QLineEdit>(this, "paperEdit");
     m_ui.paperEdit->setPlaceholderText(QStringLiteral("100x150"));
-    m_ui.paperEdit->setToolTip(QStringLiteral("Ширина и высота листа в миллиметрах"));
     m_ui.marginEdit = make<QLineEdit>(this, "marginEdit");
     m_ui.gapEdit = make<QLineEdit>(this, "gapEdit");
     m_ui.labelsCheck = make<QCheckBox>(this, "labelsCheck");
     m_ui.labelsCheck->setText(QStringLiteral("Номера подписью под накле&йками"));
     m_ui.copiesSpin = make<QSpinBox>(this, "copiesSpin");
     m_ui.copiesSpin->setRange(1, kMaxCopies);
-    m_ui.copiesSpin->setToolTip(
-        QStringLiteral("Каждый номер столько раз подряд: на обе стороны вагона и про запас"));
     m_ui.skipSpin = make<QSpinBox>(this, "skipSpin");
     // As many places as the command line and the page skip.
     m_ui.skipSpin->setRange(0, static_cast<int>(kMaxSheetNumbers));
-    m_ui.skipSpin->setToolTip(QStringLiteral(
-        "Столько первых мест первого листа остаются пустыми: для листа, с которого часть "
-        "наклеек уже вырезана"));
     m_ui.rulerCheck = make<QCheckBox>(this, "rulerCheck");
     m_ui.rulerCheck->setText(QStringLiteral("Л&инейка 10 мм и 1 дюйм"));
     m_ui.captionCheck = make<QCheckBox>(this, "captionCheck");
@@ -816,7 +800,7 @@ void ExportDialog::followNumber(const std::u16string& number, const std::u16stri
 void ExportDialog::followMainWindowAgain(const std::u16string& number,
                                          const std::u16string& templ) {
     followNumber(number, templ);
-    showNote(toQString(m_form.mainWindowAgainNote()), Tone::Plain);
+    showNote({m_form.mainWindowAgainNote(), Tone::Plain});
 }
 
 void ExportDialog::typed(FormField field) {
@@ -1078,11 +1062,16 @@ void ExportDialog::markFields() {
     };
     for (const auto& [field, which] : fields) {
         markField(*field, m_form.isMarked(which));
+        // The reason goes with the mark, after the field's own help; a screen reader reads it
+        // from the tool tip as well.
+        if (const QString tip = toQString(m_form.toolTip(which)); field->toolTip() != tip) {
+            field->setToolTip(tip);
+        }
     }
 }
 
 void ExportDialog::showInk() {
-    const std::optional<Ink> ink = parseInk(trimmed(m_ui.inkEdit->text().toStdU16String()));
+    const std::optional<Ink> ink = m_form.swatchInk();
     QPixmap swatch(m_ui.inkButton->iconSize());
     swatch.fill(Qt::transparent);
     if (ink) {
@@ -1095,8 +1084,8 @@ void ExportDialog::showInk() {
 }
 
 void ExportDialog::chooseInk() {
-    const std::optional<Ink> ink = parseInk(trimmed(m_ui.inkEdit->text().toStdU16String()));
-    const QColor initial = ink ? QColor(ink->red, ink->green, ink->blue) : QColor(Qt::black);
+    const Ink ink = m_form.chooserInk();
+    const QColor initial(ink.red, ink.green, ink.blue);
     if (const std::optional<QColor> chosen = m_prompts->askColour(this, initial);
         chosen && chosen->isValid()) {
         const Ink picked{static_cast<std::uint8_t>(chosen->red()),
@@ -1131,8 +1120,8 @@ void ExportDialog::showStatus() {
     showMessage(toQString(status.text), status.tone);
 }
 
-void ExportDialog::showNote(const QString& text, Tone tone) {
-    m_note = {text.toStdU16String(), tone};
+void ExportDialog::showNote(const FormMessage& note) {
+    m_note = note;
     showStatus();
 }
 
@@ -1175,9 +1164,7 @@ bool ExportDialog::saveAs(const QString& fileName) {
         return false;
     }
     if (!formatOf(fileName)) {
-        showNote(QStringLiteral("Формат файла задаётся его окончанием: назовите файл .pdf, "
-                                ".svg или .png."),
-                 Tone::Error);
+        showNote(m_form.saveFailure(SaveFault::UnknownFormat));
         return false;
     }
     // A large export takes minutes and much of the disk: the user hears how much before any of
@@ -1212,7 +1199,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
     if (format == Format::Pdf) {
         files.push_back({fileName, exporting::sheetPdf(sheet)});
         if (files.back().bytes.isEmpty()) {
-            showNote(QStringLiteral("Не удалось составить PDF."), Tone::Error);
+            showNote(m_form.saveFailure(SaveFault::PdfNotMade));
             return false;
         }
     } else {
@@ -1224,10 +1211,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
                            exporting::sheetPagePng(sheet, page, m_ui.dpiSpin->value())) {
                 file.bytes = *png;
             } else {
-                showNote(QStringLiteral("Лист слишком велик для PNG при %1 dpi: уменьшите "
-                                        "разрешение.")
-                             .arg(m_ui.dpiSpin->value()),
-                         Tone::Error);
+                showNote(m_form.saveFailure(SaveFault::PngTooLarge));
                 return false;
             }
             files.push_back(std::move(file));
@@ -1238,9 +1222,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
     QStringList names;
     for (const File& file : files) {
         if (QFileInfo(file.name).isDir()) {
-            showNote(QStringLiteral("Не удалось сохранить: %1 — это папка.")
-                         .arg(QDir::toNativeSeparators(file.name)),
-                     Tone::Error);
+            showNote(m_form.saveFailure(SaveFault::IsFolder, shownName(file.name)));
             return false;
         }
         if (QFileInfo::exists(file.name)) {
@@ -1264,10 +1246,8 @@ bool ExportDialog::writeFiles(const QString& fileName) {
         // Unbuffered, so that a write that fails is seen here and not lost in a later flush.
         if (!writer->open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
             writer->write(file.bytes) != file.bytes.size()) {
-            showNote(QStringLiteral("Не удалось записать файл %1 (%2). Прежний файл не "
-                                    "тронут.")
-                         .arg(QDir::toNativeSeparators(file.name), writer->errorString()),
-                     Tone::Error);
+            showNote(m_form.saveFailure(SaveFault::NotWritten, shownName(file.name),
+                                        writer->errorString().toStdU16String()));
             return false;
         }
         writers.push_back(std::move(writer));
@@ -1276,7 +1256,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
     // under the name is always one save's. The earlier pages wait aside until every new file is
     // in place, and go back if one cannot be.
     const FolderLock lock(QFileInfo(fileName).absolutePath());
-    QStringList removed;
+    std::vector<std::u16string> removed;
     std::vector<std::pair<QString, QString>> aside;
     const auto putBack = [&aside] {
         for (const auto& [page, temporary] : aside) {
@@ -1293,10 +1273,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
         if (!QFile::rename(page, temporary)) {
             putBack();
-            showNote(QStringLiteral("Не удалось убрать лист прежнего сохранения %1. Файлы не "
-                                    "тронуты.")
-                         .arg(QDir::toNativeSeparators(page)),
-                     Tone::Error);
+            showNote(m_form.saveFailure(SaveFault::PageKept, shownName(page)));
             return false;
         }
         aside.emplace_back(page, temporary);
@@ -1304,42 +1281,20 @@ bool ExportDialog::writeFiles(const QString& fileName) {
     for (std::size_t i = 0; i < writers.size(); ++i) {
         if (!writers[i]->commit()) {
             putBack();
-            showNote(QStringLiteral("Не удалось записать файл %1 (%2).")
-                         .arg(QDir::toNativeSeparators(files[i].name), writers[i]->errorString()),
-                     Tone::Error);
+            showNote(m_form.saveFailure(SaveFault::NotReplaced, shownName(files[i].name),
+                                        writers[i]->errorString().toStdU16String()));
             return false;
         }
     }
     for (const auto& [page, temporary] : aside) {
         if (QFile::remove(temporary)) {
-            removed.append(page);
+            removed.push_back(QFileInfo(page).fileName().toStdU16String());
         } else {
             QFile::rename(temporary, page);
         }
     }
-    const std::size_t count = files.size();
-    QString note = count == 1
-                       ? QStringLiteral("Сохранено: %1").arg(QDir::toNativeSeparators(fileName))
-                       : QStringLiteral("%1 %2 %3: %4 … %5")
-                             .arg(plural(count, u"Сохранён", u"Сохранены", u"Сохранено"))
-                             .arg(count)
-                             .arg(plural(count, u"файл", u"файла", u"файлов"),
-                                  QDir::toNativeSeparators(files.front().name),
-                                  QFileInfo(files.back().name).fileName());
-    if (!removed.isEmpty()) {
-        const auto n = static_cast<std::uint64_t>(removed.size());
-        note +=
-            QStringLiteral(". %1 %2 %3 прежнего сохранения: %4")
-                .arg(plural(n, u"Удалён", u"Удалены", u"Удалено"))
-                .arg(n)
-                .arg(plural(n, u"лишний лист", u"лишних листа", u"лишних листов"),
-                     QFileInfo(removed.front()).fileName() +
-                         (removed.size() == 1   ? QString()
-                          : removed.size() == 2 ? QStringLiteral(", ")
-                                                : QStringLiteral(" … ")) +
-                         (removed.size() == 1 ? QString() : QFileInfo(removed.back()).fileName()));
-    }
-    showNote(note, Tone::Plain);
+    showNote(m_form.savedNote(files.size(), shownName(files.front().name),
+                              QFileInfo(files.back().name).fileName().toStdU16String(), removed));
     return true;
 }
 
@@ -1348,9 +1303,7 @@ bool ExportDialog::printTo(QPrinter& printer) {
         return false;
     }
     if (!exporting::printSheet(printer, *plan().sheet)) {
-        showNote(
-            QStringLiteral("Не удалось начать печать на принтере %1.").arg(printer.printerName()),
-            Tone::Error);
+        showNote(m_form.printFailure(printer.printerName().toStdU16String()));
         return false;
     }
     return true;
@@ -1365,16 +1318,7 @@ void ExportDialog::print() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать наклеек"));
     if (dialog.exec() == QDialog::Accepted && printTo(printer)) {
-        const std::size_t pages = plan().sheet->pages.size();
-        QString text = QStringLiteral("%1 на печать %2 %3.")
-                           .arg(plural(pages, u"Отправлен", u"Отправлены", u"Отправлено"))
-                           .arg(pages)
-                           .arg(plural(pages, u"лист", u"листа", u"листов"));
-        if (m_ui.rulerCheck->isChecked()) {
-            text += QStringLiteral(" Проверьте по линейке, что принтер печатает без "
-                                   "масштабирования.");
-        }
-        showNote(text, Tone::Plain);
+        showNote(m_form.printedNote());
     }
 }
 

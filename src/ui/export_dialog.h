@@ -207,7 +207,7 @@ private:
     void showStatus();
     void showMessage(const QString& text, Tone tone);
     /// Shows the outcome of a save or print until the settings change.
-    void showNote(const QString& text, Tone tone);
+    void showNote(const FormMessage& note);
     /// The name offered when saving: the last file's name in its folder while that folder is
     /// there, else in the documents folder if there is one, else in the home folder.
     QString suggestedFileName() const;
