@@ -1,0 +1,101 @@
+// The decal settings' texts of the table the desktop's dialog is tested by too
+// (tests/data/decal-form-sentences.tsv), typed into the page's fields as a user types them: the
+// size line, the count line, the field marked, the reason it leads to and the message.
+
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { describe, it } from 'node:test';
+import { browserSuite, composeSerial, pick, setText, textOf } from './harness.mjs';
+
+const web = browserSuite({ fresh: true, viewport: { width: 1000, height: 1400 } });
+
+const tableLines = readFileSync(new URL('../data/decal-form-sentences.tsv', import.meta.url), 'utf8')
+    .split('\n')
+    .filter((line) => line !== '' && !line.startsWith('#'));
+const head = tableLines[0].split('\t');
+const expectedColumns = ['sizeLabel', 'pagesLabel', 'marked', 'reason', 'messageLabel'];
+const rows = tableLines.slice(1).map((line) => {
+    const cells = line.split('\t').map((cell) => cell.replaceAll('\\n', '\n'));
+    assert.equal(cells.length, head.length, line);
+    return Object.fromEntries(head.map((column, i) => [column, cells[i]]));
+});
+
+// Where the page says other than the dialog today, by row and column, and why. The page still
+// writes these itself; they go once it shows what the decal form says.
+const knownDifferences = {
+    'a list with two faulty lines': {
+        marked: 'the page marks the whole list where the dialog marks the faulty lines',
+        reason: 'the page marks the whole list where the dialog marks the faulty lines',
+        messageLabel: 'the page tells the first faulty line and how many there are, not the sentence naming them all',
+    },
+    'a list with one faulty line': {
+        marked: 'the page marks the whole list where the dialog marks the faulty line',
+        reason: 'the page marks the whole list where the dialog marks the faulty line',
+    },
+    'a list with a number of no template': {
+        messageLabel: 'the page tells of the doubtful line under the preview, the dialog only while the line is edited',
+    },
+};
+
+// Types the row's settings into the page: the buttons of "source" and "size" clicked, the other
+// fields typed into in the table's order; an empty cell is left alone.
+async function typeRow(page, row) {
+    for (const column of head.slice(1)) {
+        const text = row[column];
+        if (text === '' || expectedColumns.includes(column)) {
+            continue;
+        }
+        if (column === 'source' || column === 'size') {
+            await page.click(`#${text}`);
+        } else if (column === 'paperCombo') {
+            await pick(page, column, text);
+        } else {
+            await setText(page, column, text);
+        }
+    }
+}
+
+// What the page shows, in the table's columns.
+async function shown(page) {
+    const marked = await page.$$eval('.invalid', (fields) => fields.map((field) => field.id));
+    // The reason a marked field leads to: the last of what describes it, after its own help.
+    const reason =
+        marked.length === 0
+            ? ''
+            : await page.$eval(`#${marked[0]}`, (field) => {
+                  const ids = (field.getAttribute('aria-describedby') ?? '').split(' ').filter((id) => id !== '');
+                  return ids.length === 0 ? '' : document.getElementById(ids.at(-1)).textContent;
+              });
+    return {
+        sizeLabel: await textOf(page, 'sizeLabel'),
+        pagesLabel: await textOf(page, 'pagesLabel'),
+        marked: marked.join(' '),
+        reason,
+        messageLabel: await textOf(page, 'messageLabel'),
+    };
+}
+
+describe('the decal settings say what the dialog says', () => {
+    for (const row of rows) {
+        const differences = knownDifferences[row.name] ?? {};
+        const agreed = expectedColumns.filter((column) => !(column in differences));
+        it(`for ${row.name}`, async () => {
+            const { page } = await web.open();
+            await composeSerial(page, '123', '200-1230');
+            await typeRow(page, row);
+            const said = await shown(page);
+            assert.deepEqual(
+                Object.fromEntries(agreed.map((column) => [column, said[column]])),
+                Object.fromEntries(agreed.map((column) => [column, row[column]])),
+            );
+        });
+        for (const [column, why] of Object.entries(differences)) {
+            it(`for ${row.name}: ${column}`, { todo: why }, async () => {
+                const { page } = await web.open();
+                await composeSerial(page, '123', '200-1230');
+                await typeRow(page, row);
+                assert.equal((await shown(page))[column], row[column]);
+            });
+        }
+    }
+});
