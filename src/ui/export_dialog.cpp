@@ -214,33 +214,13 @@ public:
 
     bool askReplace(QWidget* owner, const QStringList& names, const QStringList& removed) override {
         const auto shown = [](const QStringList& files) {
-            QStringList native;
+            std::vector<std::u16string> native;
             for (const QString& name : files) {
-                native.append(QDir::toNativeSeparators(name));
+                native.push_back(QDir::toNativeSeparators(name).toStdU16String());
             }
-            return native.join(QLatin1Char('\n'));
+            return native;
         };
-        QString text;
-        if (removed.isEmpty()) {
-            text = (names.size() == 1 ? QStringLiteral("Файл %1 уже есть. Заменить его?")
-                                      : QStringLiteral("Эти файлы уже есть:\n%1\nЗаменить их?"))
-                       .arg(shown(names));
-        } else {
-            if (!names.isEmpty()) {
-                text =
-                    (names.size() == 1 ? QStringLiteral("Файл %1 уже есть и будет заменён.")
-                                       : QStringLiteral("Эти файлы уже есть и будут заменены:\n%1"))
-                        .arg(shown(names)) +
-                    QStringLiteral("\n\n");
-            }
-            text += (removed.size() == 1
-                         ? QStringLiteral("Лист прежнего сохранения под этим именем, которого в "
-                                          "новом нет, будет удалён: %1")
-                         : QStringLiteral("Листы прежнего сохранения под этим именем, которых в "
-                                          "новом нет, будут удалены:\n%1"))
-                        .arg(shown(removed)) +
-                    QStringLiteral("\n\nПродолжить?");
-        }
+        const QString text = toQString(replaceQuestion(shown(names), shown(removed)));
         return QMessageBox::question(owner, QStringLiteral("Сохранить наклейки"), text,
                                      QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;

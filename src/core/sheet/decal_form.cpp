@@ -625,6 +625,36 @@ std::vector<std::u16string> scaleChoices() {
     return labels;
 }
 
+std::u16string replaceQuestion(const std::vector<std::u16string>& replaced,
+                               const std::vector<std::u16string>& removed) {
+    const auto lines = [](const std::vector<std::u16string>& files) {
+        std::u16string text;
+        for (const std::u16string& file : files) {
+            text += (text.empty() ? u"" : u"\n") + file;
+        }
+        return text;
+    };
+    if (removed.empty()) {
+        return replaced.size() == 1
+                   ? u"Файл " + replaced.front() + u" уже есть. Заменить его?"
+                   : u"Эти файлы уже есть:\n" + lines(replaced) + u"\nЗаменить их?";
+    }
+    std::u16string text;
+    if (replaced.size() == 1) {
+        text = u"Файл " + replaced.front() + u" уже есть и будет заменён.\n\n";
+    } else if (!replaced.empty()) {
+        text = u"Эти файлы уже есть и будут заменены:\n" + lines(replaced) + u"\n\n";
+    }
+    text += removed.size() == 1
+                ? u"Лист прежнего сохранения под этим именем, которого в новом нет, "
+                  u"будет удалён: " +
+                      removed.front()
+                : u"Листы прежнего сохранения под этим именем, которых в новом нет, "
+                  u"будут удалены:\n" +
+                      lines(removed);
+    return text + u"\n\nПродолжить?";
+}
+
 std::u16string DecalForm::toolTip(FormField field) const {
     std::u16string help;
     switch (field) {

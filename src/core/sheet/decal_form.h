@@ -106,6 +106,12 @@ enum class SaveFault {
     NotReplaced,   ///< a file written could not take the old one's place
 };
 
+/// The question asked before a save replaces the files `replaced`, which exist, and removes the
+/// pages `removed` of an earlier save to the same name that the new one has not; either may be
+/// empty, not both. The files are named as given, one a line.
+std::u16string replaceQuestion(const std::vector<std::u16string>& replaced,
+                               const std::vector<std::u16string>& removed);
+
 /// A field of the form that can be marked as wrong.
 enum class FormField {
     Pattern,

@@ -763,5 +763,38 @@ TEST(DecalForm, ShowsTheInkTyped) {
     EXPECT_EQ(formOf(settings).chooserInk(), (Ink{0xff, 0xff, 0xff}));
 }
 
+// The question before a save names what it replaces and what it removes, each in its number.
+TEST(DecalForm, AsksBeforeReplacingAndRemovingFiles) {
+    using Files = std::vector<std::u16string>;
+    struct Case {
+        Files replaced;
+        Files removed;
+        std::u16string_view question;
+    };
+    const Case cases[] = {
+        {{u"/д/а.pdf"}, {}, u"Файл /д/а.pdf уже есть. Заменить его?"},
+        {{u"/д/а-1.svg", u"/д/а-2.svg"},
+         {},
+         u"Эти файлы уже есть:\n/д/а-1.svg\n/д/а-2.svg\nЗаменить их?"},
+        {{},
+         {u"/д/а-3.svg"},
+         u"Лист прежнего сохранения под этим именем, которого в новом нет, будет удалён: "
+         u"/д/а-3.svg\n\nПродолжить?"},
+        {{u"/д/а.svg"},
+         {u"/д/а-1.svg", u"/д/а-2.svg"},
+         u"Файл /д/а.svg уже есть и будет заменён.\n\nЛисты прежнего сохранения под этим именем, "
+         u"которых в новом нет, будут удалены:\n/д/а-1.svg\n/д/а-2.svg\n\nПродолжить?"},
+        {{u"/д/а-1.svg", u"/д/а-2.svg"},
+         {u"/д/а-3.svg"},
+         u"Эти файлы уже есть и будут заменены:\n/д/а-1.svg\n/д/а-2.svg\n\nЛист прежнего "
+         u"сохранения под этим именем, которого в новом нет, будет удалён: /д/а-3.svg\n\n"
+         u"Продолжить?"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(replaceQuestion(c.replaced, c.removed), c.question)
+            << c.replaced.size() << " replaced, " << c.removed.size() << " removed";
+    }
+}
+
 } // namespace
 } // namespace vagonum
