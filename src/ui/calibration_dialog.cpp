@@ -24,8 +24,7 @@ public:
     Bar(double pixelsPerMm, QWidget* owner)
         : QWidget(owner), m_length(kCalibrationBarMm * pixelsPerMm) {
         setObjectName(QStringLiteral("calibrationBar"));
-        setAccessibleName(QStringLiteral("Полоска длиной %1 мм")
-                              .arg(toQString(formatMillimetres(kCalibrationBarMm))));
+        setAccessibleName(toQString(calibrationBarName()));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setProperty("barLength", m_length);
     }

@@ -72,6 +72,10 @@ std::u16string calibrationHelp() {
            u" мм; по вашему измерению натуральный размер станет на этом экране настоящим.";
 }
 
+std::u16string calibrationBarName() {
+    return u"Полоска длиной " + formatMillimetres(kCalibrationBarMm) + u" мм";
+}
+
 std::u16string_view measuredLabel() {
     return u"Длина полоски по линейке, мм:";
 }

@@ -48,6 +48,8 @@ double keptCorrection(double stored);
 std::u16string_view calibrationTitle();
 /// What the user is asked to do, one paragraph.
 std::u16string calibrationHelp();
+/// What the bar is to a screen reader: "Полоска длиной 10 мм".
+std::u16string calibrationBarName();
 /// The label of the field of the measured length: "Длина полоски по линейке, мм:".
 std::u16string_view measuredLabel();
 /// What the natural size is now taken from, one sentence: the screen's report for a correction
