@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <cmath>
 
 namespace vagonum::ui {
@@ -117,6 +118,14 @@ CalibrationDialog::CalibrationDialog(double pixelsPerMm, double correction, QWid
     m_error->setFixedWidth(letter * 34);
     rows->setSizeConstraint(QLayout::SetFixedSize);
     m_edit->setFocus();
+}
+
+void CalibrationDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A spontaneous show is the window system mapping the window again, not a new use.
+    if (!event->spontaneous()) {
+        centreOnScreen(*this);
+    }
 }
 
 void CalibrationDialog::take() {

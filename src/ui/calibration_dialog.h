@@ -25,6 +25,9 @@ public:
     /// The correction chosen: the one given until the dialog is accepted.
     double correction() const { return m_correction; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void take();
 
