@@ -79,6 +79,9 @@ QSettings userSettings() {
     return QSettings(QSettings::UserScope, QStringLiteral("VAGONUM"), QStringLiteral("VAGONUM"));
 }
 
+// Where the correction of the screen's natural size measured with a ruler is kept.
+const QString kScreenCorrectionKey = QStringLiteral("screen/naturalSizeCorrection");
+
 QString randomSeedText() {
     return toQString(newSeed(QRandomGenerator::global()->generate64()));
 }
@@ -547,8 +550,8 @@ void ExportDialog::layOut() {
     }
     // Then the preview beside them, its buttons first, and the buttons at the foot.
     QWidget* last = order[std::size(order) - 1];
-    for (const char* name : {"zoomFitButton", "zoomNaturalButton", "zoomOutButton", "zoomInButton",
-                             "pageSpin", "pageView"}) {
+    for (const char* name : {"zoomFitButton", "zoomNaturalButton", "calibrateButton",
+                             "zoomOutButton", "zoomInButton", "pageSpin", "pageView"}) {
         if (auto* part = m_ui.preview->findChild<QWidget*>(QLatin1String(name))) {
             setTabOrder(last, part);
             last = part;
@@ -634,10 +637,15 @@ void ExportDialog::connectEvents() {
     connect(m_ui.printButton, &QPushButton::clicked, this, &ExportDialog::print);
     connect(m_ui.previewButton, &QPushButton::clicked, this, &ExportDialog::printPreview);
     connect(m_ui.preview, &SheetPreview::pageChanged, this, &ExportDialog::showCount);
+    // Kept at once: a measurement is the screen's, whatever becomes of the dialog's settings.
+    connect(m_ui.preview, &SheetPreview::screenCorrectionChanged, this,
+            [](double correction) { userSettings().setValue(kScreenCorrectionKey, correction); });
 }
 
 void ExportDialog::restoreSettings() {
     QSettings settings = userSettings();
+    // Apart from the export's own settings, which are the sheet's.
+    m_ui.preview->setScreenCorrection(settings.value(kScreenCorrectionKey, 1.0).toDouble());
     settings.beginGroup(QStringLiteral("export"));
     StoredSettings stored;
     for (const QString& key : settings.childKeys()) {

@@ -1,16 +1,20 @@
 #include "sheet_preview.h"
 
+#include "calibration_dialog.h"
 #include "export/pdf_png.h"
 #include "export/preview.h"
+#include "sheet/calibration.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
@@ -52,6 +56,29 @@ QString shortText(bool wholePage) {
     return wholePage ? QStringLiteral("Лист") : QStringLiteral("1:1");
 }
 
+// A ruler with its millimetre marks, in the colour of the window's text, for the button of the
+// natural size's calibration: a name would not fit beside the others in the row.
+QIcon rulerIcon(const QColor& ink) {
+    QIcon icon;
+    for (const int ratio : {1, 2, 3}) {
+        QPixmap pixmap(16 * ratio, 16 * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(ink, 1);
+        pen.setCosmetic(false);
+        painter.setPen(pen);
+        painter.drawRect(QRectF(0.5, 4.5, 15, 7));
+        for (int mark = 0; mark <= 6; ++mark) {
+            const double x = 2.5 + mark * 11.0 / 6;
+            painter.drawLine(QPointF(x, 4.5), QPointF(x, mark % 3 == 0 ? 9 : 7));
+        }
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 // Each key once: a key given twice makes Qt refuse it as ambiguous.
 QList<QKeySequence> withoutRepeats(const QList<QKeySequence>& keys) {
     QList<QKeySequence> once;
@@ -74,7 +101,7 @@ public:
         setFrameShape(QFrame::StyledPanel);
         // The white page stands on the window's colour, as it does on a table.
         viewport()->setBackgroundRole(QPalette::Window);
-        setAccessibleName(QStringLiteral("Первая страница листа"));
+        setAccessibleName(QStringLiteral("Страница листа"));
         setViewportMargins(kFocusRing, kFocusRing, kFocusRing, kFocusRing);
     }
 
@@ -186,18 +213,24 @@ SheetPreview::SheetPreview(QWidget* owner) : QWidget(owner) {
         QStringLiteral("+"), QStringLiteral("Увеличить (Ctrl++, Ctrl и колесо мыши)"),
         withoutRepeats({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Plus),
                         QKeySequence(Qt::CTRL | Qt::Key_Equal)}));
+    m_calibrateAction =
+        action(QStringLiteral("Калибровка по линейке…"),
+               QStringLiteral("Выверить натуральный размер по линейке, приложенной к экрану"), {});
     m_fitAction->setCheckable(true);
     m_actualAction->setCheckable(true);
     connect(m_fitAction, &QAction::triggered, this, &SheetPreview::fitPage);
     connect(m_actualAction, &QAction::triggered, this, &SheetPreview::showActualSize);
     connect(m_zoomOutAction, &QAction::triggered, this, &SheetPreview::zoomOut);
     connect(m_zoomInAction, &QAction::triggered, this, &SheetPreview::zoomIn);
+    connect(m_calibrateAction, &QAction::triggered, this, &SheetPreview::calibrate);
+    m_calibrateAction->setIcon(rulerIcon(palette().color(QPalette::WindowText)));
 
     auto* tools = m_tools = new QHBoxLayout;
     tools->setContentsMargins(0, 0, 0, 0);
     tools->setSpacing(2);
     const std::pair<QAction*, const char*> buttons[] = {{m_fitAction, "zoomFitButton"},
                                                         {m_actualAction, "zoomNaturalButton"},
+                                                        {m_calibrateAction, "calibrateButton"},
                                                         {m_zoomOutAction, "zoomOutButton"},
                                                         {m_zoomInAction, "zoomInButton"}};
     for (const auto& [made, name] : buttons) {
@@ -206,6 +239,9 @@ SheetPreview::SheetPreview(QWidget* owner) : QWidget(owner) {
         button->setDefaultAction(made);
         button->setAutoRaise(true);
         button->setAccessibleName(made->text());
+        if (made == m_calibrateAction) {
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
         tools->addWidget(button);
         m_buttons.push_back(button);
     }
@@ -237,6 +273,7 @@ SheetPreview::SheetPreview(QWidget* owner) : QWidget(owner) {
     rows->setSpacing(2);
     rows->addLayout(tools);
     rows->addWidget(m_view, 1);
+    fitTexts();
     updateControls();
 }
 
@@ -261,6 +298,18 @@ int SheetPreview::toolsWidth(bool shortTexts) const {
 }
 
 void SheetPreview::fitTexts() {
+    // The ruler is as tall as the names beside it, so that the row keeps the height of its text.
+    if (m_buttons.size() > 1) {
+        QToolButton* ruler = nullptr;
+        QToolButton* named = nullptr;
+        for (QToolButton* button : m_buttons) {
+            (button->defaultAction() == m_calibrateAction ? ruler : named) = button;
+        }
+        ruler->setIconSize(QSize(16, 16));
+        const int over = ruler->sizeHint().height() - named->sizeHint().height();
+        const int side = std::clamp(16 - over, 8, 16);
+        ruler->setIconSize(QSize(side, side));
+    }
     const bool shortTexts = width() < toolsWidth(false);
     for (QAction* action : {m_fitAction, m_actualAction}) {
         // An empty icon text shows the action's own text.
@@ -340,6 +389,8 @@ void SheetPreview::updatePages() {
         m_pageSpin->setSuffix(QStringLiteral(" из %1").arg(last));
         m_pageSpin->setValue(static_cast<int>(std::min(m_page + 1, most)));
     }
+    m_view->setAccessibleName(pages > 0 ? QStringLiteral("Страница %1 листа").arg(m_page + 1)
+                                        : QStringLiteral("Страница листа"));
     const bool several = pages > 1;
     if (m_pageSpin->isHidden() == several) {
         m_pageSpin->setHidden(!several);
@@ -394,10 +445,33 @@ double SheetPreview::fitPixelsPerMm() const {
 double SheetPreview::naturalPixelsPerMm() const {
     const QScreen* screen = m_view->screen();
     if (screen == nullptr) {
-        return naturalPixelsPerMm(0, 0, 1);
+        return naturalPixelsPerMm(0, 0, 1) * m_correction;
     }
     return naturalPixelsPerMm(screen->physicalDotsPerInchX(), screen->physicalDotsPerInchY(),
-                              ratio());
+                              ratio()) *
+           m_correction;
+}
+
+void SheetPreview::setScreenCorrection(double correction) {
+    correction = keptCorrection(correction);
+    if (correction == m_correction) {
+        return;
+    }
+    // A magnification chosen stays the same per cent of the natural size, as the buttons' steps
+    // are taken from it.
+    m_freePixelsPerMm *= correction / m_correction;
+    m_correction = correction;
+    m_image = QImage();
+    relayout();
+    emit screenCorrectionChanged(m_correction);
+}
+
+void SheetPreview::calibrate() {
+    auto* dialog = new CalibrationDialog(naturalPixelsPerMm(), m_correction, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog] { setScreenCorrection(dialog->correction()); });
+    dialog->open();
 }
 
 double SheetPreview::leastPixelsPerMm() const {

@@ -29,11 +29,13 @@ namespace vagonum::ui {
 /// moved by dragging it, by its scroll bars, by the wheel and by the arrow keys. Only the part
 /// of the page in view is drawn. Beside the buttons the magnification is given in per cent of
 /// the natural size; where the preview is too narrow for the buttons' names, the two long ones
-/// read "Лист" and "1:1" (their tooltips still name them in full).
+/// read "Лист" and "1:1" (their tooltips still name them in full). The natural size is the one
+/// the screen reports, corrected by a ruler's measurement (`calibrate`) when the user made one.
 ///
-/// Its children are found by name: "pageView" (a QAbstractScrollArea that shows the page),
-/// "zoomFitButton", "zoomNaturalButton", "zoomInButton", "zoomOutButton", "zoomLabel" and
-/// "pageSpin" (the page shown, from 1; hidden unless the sheet has more than one page).
+/// Its children are found by name: "pageView" (a QAbstractScrollArea that shows the page, named
+/// "Страница N листа" for the page shown), "zoomFitButton", "zoomNaturalButton",
+/// "calibrateButton", "zoomInButton", "zoomOutButton", "zoomLabel" and "pageSpin" (the page
+/// shown, from 1; hidden unless the sheet has more than one page).
 class SheetPreview : public QWidget {
     Q_OBJECT
 public:
@@ -95,11 +97,20 @@ public:
     static double naturalPixelsPerMm(double dotsPerInchX, double dotsPerInchY,
                                      double devicePixelRatio);
 
+    /// The correction of the natural size a ruler's measurement gave (see sheet/calibration.h);
+    /// 1, the screen's own scale, until one is made.
+    double screenCorrection() const { return m_correction; }
+    /// Takes `correction` as `keptCorrection` keeps it. The natural size follows, and so does a
+    /// magnification chosen by the user, which keeps its per cent of the natural size.
+    void setScreenCorrection(double correction);
+
     QSize minimumSizeHint() const override;
 
 signals:
     /// The page shown changed, chosen or narrowed to a shorter sheet.
     void pageChanged();
+    /// The correction of the natural size changed, measured by the user or set.
+    void screenCorrectionChanged(double correction);
 
 public slots:
     /// Shows the page `page` (from 0; past the last, the last) of the sheet shown, at the same
@@ -118,6 +129,10 @@ public slots:
     /// under `viewportPoint` (logical pixels of the page view's viewport) where it is as far as
     /// the page's edges allow. Zooming out to the whole page or further fits the page.
     void zoomAround(double factor, const QPointF& viewportPoint);
+    /// Opens the window of the ruler's measurement over the preview (CalibrationDialog, window
+    /// modal) and returns; a measurement taken or reset there sets the correction. With or
+    /// without a page shown.
+    void calibrate();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -161,6 +176,7 @@ private:
     QAction* m_actualAction = nullptr;
     QAction* m_zoomInAction = nullptr;
     QAction* m_zoomOutAction = nullptr;
+    QAction* m_calibrateAction = nullptr;
     QLabel* m_zoomLabel = nullptr;
     QSpinBox* m_pageSpin = nullptr;
 
@@ -169,6 +185,7 @@ private:
     std::size_t m_page = 0;
     Zoom m_zoom = Zoom::FitPage;
     double m_freePixelsPerMm = 0;
+    double m_correction = 1;
     // Where a magnified page that still fits the view along a side stands along it, device
     // pixels from the view's edge, so that zooming holds the point under the pointer there too;
     // nothing to centre it, as the whole page is.

@@ -14,6 +14,7 @@
 #include "picture/bmp.h"
 #include "picture/glyphs.h"
 #include "picture/number_picture.h"
+#include "sheet/calibration.h"
 #include "sheet/decal.h"
 #include "sheet/decal_form.h"
 #include "sheet/messages.h"
@@ -765,6 +766,32 @@ std::string eightDigitMoved(const std::string& typed) {
     return toUtf8(eightDigitMovedNote(fromPage(typed), u"раздела 8-значной нумерации"));
 }
 
+/// The ruler's measurement of the natural size: `measured` read as the length of the bar drawn at
+/// `correction` times the browser's own natural size, as {correction, error}: the new correction,
+/// or null with the reason the length is refused.
+val calibrateScreen(const std::string& measured, double correction) {
+    const Calibration taken = calibrate(fromPage(measured), correction);
+    val object = val::object();
+    object.set("correction", taken.correction ? val(*taken.correction) : val::null());
+    object.set("error", toUtf8(taken.error));
+    return object;
+}
+
+/// The calibration's words and its bar: {title, help, label, barMm, barName, state, correction},
+/// `state` the sentence of what the natural size is taken from at `correction`, and `correction`
+/// that correction as kept (`keptCorrection`: 1 for one no measurement could give).
+val calibrationTexts(double correction) {
+    val texts = val::object();
+    texts.set("title", toUtf8(calibrationTitle()));
+    texts.set("help", toUtf8(calibrationHelp()));
+    texts.set("label", toUtf8(measuredLabel()));
+    texts.set("barMm", kCalibrationBarMm);
+    texts.set("barName", toUtf8(calibrationBarName()));
+    texts.set("state", toUtf8(calibrationState(correction)));
+    texts.set("correction", keptCorrection(correction));
+    return texts;
+}
+
 /// The program's version, as the command line's `--version` gives it.
 std::string version() {
     return VAGONUM_VERSION;
@@ -845,6 +872,8 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::function("typedDigits", &typedDigits);
     emscripten::function("eightDigitMoved", &eightDigitMoved);
     emscripten::function("isCompleteNumber", &isCompleteNumber);
+    emscripten::function("calibrateScreen", &calibrateScreen);
+    emscripten::function("calibrationTexts", &calibrationTexts);
     emscripten::function("version", &version);
     emscripten::function("aboutFacts", &aboutFacts);
     emscripten::function("iconSvg", &iconSvg);

@@ -445,6 +445,32 @@ function loadSettings() {
     return settings;
 }
 
+// Where the correction of the natural size measured with a ruler is kept: the screen's, apart
+// from the settings of the sheet.
+const calibrationKey = 'vagonum.screen';
+
+// The correction kept from an earlier visit as the core keeps one; 1 for none or a damaged one.
+function loadCorrection(core) {
+    let kept = 1;
+    try {
+        const value = JSON.parse(localStorage.getItem(calibrationKey) ?? '{}')?.correction;
+        if (typeof value === 'number') {
+            kept = value;
+        }
+    } catch {
+        // No storage or a damaged entry: the browser's own natural size.
+    }
+    return core.calibrationTexts(kept).correction;
+}
+
+function storeCorrection(correction) {
+    try {
+        localStorage.setItem(calibrationKey, JSON.stringify({ correction }));
+    } catch {
+        // The correction lasts as long as the page then.
+    }
+}
+
 function storeSettings(settings) {
     try {
         localStorage.setItem(settingsKey, JSON.stringify(settings));
@@ -733,13 +759,11 @@ class DecalsView {
         byId('savePngButton').disabled = !plan.sheet;
         byId('saveZipButton').disabled = !plan.sheet || this.archiving;
         byId('savePngZipButton').disabled = !plan.sheet || this.archiving;
-        for (const id of ['svgPage', 'pageSpin']) {
-            const page = byId(id);
-            page.max = String(Math.max(1, plan.pages));
-            page.disabled = plan.pages <= 1;
-            if (Number(page.value) > plan.pages) {
-                page.value = '1';
-            }
+        const page = byId('pageSpin');
+        page.max = String(Math.max(1, plan.pages));
+        page.disabled = plan.pages <= 1;
+        if (Number(page.value) > plan.pages) {
+            page.value = '1';
         }
         for (const id of ['zoomOutButton', 'zoomInButton', 'zoomFitButton', 'zoomNaturalButton']) {
             byId(id).disabled = !plan.sheet;
@@ -803,15 +827,14 @@ class DecalsView {
     // buttons and by Ctrl and the wheel around the pointer, and the fit kept as the frame resizes.
     watchPreview() {
         const frame = byId('previewFrame');
-        const showPage = (from, to) =>
+        byId('pageSpin').addEventListener(
+            'input',
             guard(() => {
-                byId(to).value = byId(from).value;
                 if (this.plan?.sheet) {
                     this.showPreview(this.decals.pageSvg(this.chosenPage().page - 1));
                 }
-            });
-        byId('pageSpin').addEventListener('input', showPage('pageSpin', 'svgPage'));
-        byId('svgPage').addEventListener('input', showPage('svgPage', 'pageSpin'));
+            }),
+        );
         const centre = () => {
             const box = frame.getBoundingClientRect();
             return [box.left + box.width / 2, box.top + box.height / 2];
@@ -851,9 +874,85 @@ class DecalsView {
             { passive: false },
         );
         new ResizeObserver(guard(() => this.layoutPreview())).observe(frame);
+        this.watchCalibration();
     }
 
-    // CSS pixels a millimetre of paper takes at the natural size: the 96 of an inch.
+    // The natural size measured with a ruler: the bar drawn at the natural size shown, the
+    // length typed read by the core, its correction kept for the next visit.
+    watchCalibration() {
+        this.correction = loadCorrection(this.core);
+        const dialog = byId('calibrateDialog');
+        const edit = byId('measuredEdit');
+        const refuse = (reason) => {
+            say(byId('measuredError'), reason, reason === '' ? '' : 'refusal');
+            edit.classList.toggle('invalid', reason !== '');
+            edit.setAttribute('aria-invalid', reason === '' ? 'false' : 'true');
+        };
+        const take = guard(() => {
+            const taken = this.core.calibrateScreen(edit.value, this.correction);
+            if (taken.correction === null) {
+                refuse(taken.error);
+                edit.focus();
+                edit.select();
+                return;
+            }
+            this.setCorrection(taken.correction);
+            dialog.close();
+        });
+        byId('calibrateButton').addEventListener(
+            'click',
+            guard(() => {
+                const texts = this.core.calibrationTexts(this.correction);
+                byId('calibrateTitle').textContent = texts.title;
+                byId('calibrateHelp').textContent = texts.help;
+                byId('measuredLabel').textContent = texts.label;
+                byId('calibrationState').textContent = texts.state;
+                const bar = byId('calibrationBar');
+                // Its length to the fraction of a pixel, as the natural size is: the ruler's
+                // reading is taken against exactly this length.
+                bar.style.width = `${texts.barMm * this.pixelsPerMm()}px`;
+                bar.setAttribute('aria-label', texts.barName);
+                edit.value = '';
+                refuse('');
+                dialog.showModal();
+                edit.focus();
+            }),
+        );
+        byId('calibrateOkButton').addEventListener('click', take);
+        edit.addEventListener(
+            'keydown',
+            guard((event) => {
+                if (event.key === 'Enter') {
+                    event.preventDefault();
+                    take();
+                }
+            }),
+        );
+        edit.addEventListener('input', guard(() => refuse('')));
+        byId('calibrateResetButton').addEventListener(
+            'click',
+            guard(() => {
+                this.setCorrection(1);
+                dialog.close();
+            }),
+        );
+        byId('calibrateCancelButton').addEventListener('click', guard(() => dialog.close()));
+    }
+
+    // Takes the correction of the natural size and keeps it; a magnification chosen keeps its
+    // per cent of the natural size, as the steps are of it.
+    setCorrection(correction) {
+        this.correction = correction;
+        storeCorrection(correction);
+        this.layoutPreview();
+    }
+
+    // CSS pixels a millimetre of paper takes at the natural size, corrected by the ruler.
+    pixelsPerMm() {
+        return DecalsView.naturalPixels * this.correction;
+    }
+
+    // CSS pixels a millimetre of paper takes at the browser's own natural size: the 96 of an inch.
     static naturalPixels = 96 / 25.4;
     static zoomLevels = [0.1, 0.25, 0.33, 0.5, 0.67, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6, 8];
 
@@ -870,7 +969,7 @@ class DecalsView {
         const style = getComputedStyle(frame);
         const width = frame.clientWidth - Number.parseFloat(style.paddingLeft) - Number.parseFloat(style.paddingRight);
         const height = frame.clientHeight - Number.parseFloat(style.paddingTop) - Number.parseFloat(style.paddingBottom);
-        const scale = DecalsView.naturalPixels;
+        const scale = this.pixelsPerMm();
         return Math.max(0.01, Math.min(width / (plan.pageWidth * scale), height / (plan.pageHeight * scale)));
     }
 
@@ -914,7 +1013,7 @@ class DecalsView {
             return;
         }
         const zoom = this.currentZoom();
-        const scale = DecalsView.naturalPixels * zoom;
+        const scale = this.pixelsPerMm() * zoom;
         image.style.width = `${plan.pageWidth * scale}px`;
         image.style.height = `${plan.pageHeight * scale}px`;
         label.textContent = `${Math.round(zoom * 100)} %`;
@@ -1057,7 +1156,7 @@ class DecalsView {
     // what it holds.
     chosenPage() {
         const pages = this.plan.pages;
-        const page = Math.min(Math.max(Number.parseInt(byId('svgPage').value, 10) || 1, 1), pages);
+        const page = Math.min(Math.max(Number.parseInt(byId('pageSpin').value, 10) || 1, 1), pages);
         return { page, name: this.decals.fileName(page - 1) };
     }
 

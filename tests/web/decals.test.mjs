@@ -175,7 +175,7 @@ describe('the SVG of the decals', () => {
         const expected = cliExport(['2001230', '--height', '20', '--paper', 'A4', '--copies', '100'], 'svg');
         assert.ok(expected.length > 2);
         assert.match(await textOf(page, 'pagesLabel'), new RegExp(`^100 наклеек \\(1 номер\\) на ${expected.length} листах \\(показан первый\\)$`));
-        await setText(page, 'svgPage', '2');
+        await setText(page, 'pageSpin', '2');
         const file = await web.downloadBy('#saveButton');
         assert.equal(file.name, 'наклейки-200-1230-20мм-2.svg');
         assert.ok(file.bytes.equals(expected[1]));

@@ -1,10 +1,10 @@
 // The decal preview as a desktop's: fitted to its frame, at the paper's natural size of 96 CSS
 // pixels an inch opening on the decals, magnified by steps or by Ctrl and the wheel around the
-// pointer, and any page of the sheet shown.
+// pointer, any page of the sheet shown, and the natural size measured with a ruler.
 
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { browserSuite, cliExport, composeSerial, pngPixels, setText } from './harness.mjs';
+import { browserSuite, cliExport, composeSerial, pngPixels, setText, textOf } from './harness.mjs';
 
 const web = browserSuite({ fresh: true, viewport: { width: 1280, height: 900 } });
 let page;
@@ -136,7 +136,6 @@ describe('the preview', () => {
             { polling: 100 },
             expected[2].toString('utf8'),
         );
-        assert.equal(await page.$eval('#svgPage', (field) => field.value), '3');
         // One step on from the spin's arrow key.
         await page.focus('#pageSpin');
         await page.keyboard.press('ArrowUp');
@@ -145,5 +144,134 @@ describe('the preview', () => {
             { polling: 100 },
             expected[3].toString('utf8'),
         );
+    });
+});
+
+// Opens the calibration from its button and waits until it is up.
+async function openCalibration() {
+    await page.click('#calibrateButton');
+    await page.waitForFunction(() => document.getElementById('calibrateDialog').open);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'measuredEdit');
+}
+
+function dialogOpen() {
+    return page.$eval('#calibrateDialog', (dialog) => dialog.open);
+}
+
+// Chromium lays out in 64ths of a CSS pixel, to which the bar's length is rounded.
+function barWidth() {
+    return page.$eval('#calibrationBar', (bar) => bar.getBoundingClientRect().width);
+}
+
+const natural = 96 / 25.4;
+
+describe('the calibration of the natural size', () => {
+    it('corrects the natural size by a ruler and keeps it for the next visit', async () => {
+        await open();
+        await page.click('#zoomNaturalButton');
+        await openCalibration();
+        assert.ok(Math.abs((await barWidth()) - 10 * natural) < 0.02, `${await barWidth()} px`);
+        assert.equal(await textOf(page, 'calibrationState'), 'Сейчас натуральный размер взят из данных экрана.');
+        assert.equal(await textOf(page, 'calibrateTitle'), 'Натуральный размер по линейке');
+        await page.type('#measuredEdit', '12,5');
+        await page.click('#calibrateOkButton');
+        assert.equal(await dialogOpen(), false);
+        let { image, zoom } = await geometry();
+        assert.ok(Math.abs(image.width - (a4Width * 10) / 12.5) < 0.5, `${image.width} px wide`);
+        assert.equal(zoom, '100 %');
+        // The steps go on from the corrected natural size.
+        await page.click('#zoomInButton');
+        ({ image, zoom } = await geometry());
+        assert.ok(Math.abs(image.width - (a4Width * 10 * 1.25) / 12.5) < 0.5, `${image.width} px wide`);
+        assert.equal(zoom, '125 %');
+        assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('vagonum.screen'))), { correction: 0.8 });
+
+        // The next visit takes it.
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+        await composeSerial(page, '123', '200-1230');
+        await loaded();
+        await page.click('#zoomNaturalButton');
+        ({ image } = await geometry());
+        assert.ok(Math.abs(image.width - (a4Width * 10) / 12.5) < 0.5, `${image.width} px wide`);
+        // Measured again, the bar is drawn at the corrected size and the correction corrected;
+        // the point is read as well as the comma.
+        await openCalibration();
+        assert.ok(Math.abs((await barWidth()) - 8 * natural) < 0.02, `${await barWidth()} px`);
+        assert.equal(
+            await textOf(page, 'calibrationState'),
+            'Сейчас натуральный размер выверен по линейке: по данным экрана полоска была бы 12,5 мм.',
+        );
+        await page.type('#measuredEdit', '9.6 мм');
+        await page.keyboard.press('Enter');
+        assert.equal(await dialogOpen(), false);
+        ({ image } = await geometry());
+        assert.ok(Math.abs(image.width - (a4Width * 8) / 9.6) < 0.5, `${image.width} px wide`);
+
+        // Reset, the browser's own natural size is back, and kept.
+        await openCalibration();
+        await page.click('#calibrateResetButton');
+        assert.equal(await dialogOpen(), false);
+        ({ image } = await geometry());
+        assert.ok(Math.abs(image.width - a4Width) < 0.5, `${image.width} px wide`);
+        assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('vagonum.screen'))), { correction: 1 });
+    });
+
+    it('refuses a length that is none beside its field, and a cancel changes nothing', async () => {
+        await open();
+        await page.click('#zoomNaturalButton');
+        const outside = 'На экране полоска бывает от 5 до 20 мм: приложите линейку к самой полоске и измерьте ещё раз.';
+        const cases = [
+            { typed: '', reason: 'Введите длину полоски в миллиметрах, например 12,5.' },
+            { typed: 'двенадцать', reason: 'Длина — число миллиметров, например 12,5 или 12.5.' },
+            { typed: '4,5', reason: outside },
+            { typed: '25', reason: outside },
+        ];
+        for (const { typed, reason } of cases) {
+            await openCalibration();
+            await page.type('#measuredEdit', typed);
+            await page.click('#calibrateOkButton');
+            assert.equal(await dialogOpen(), true, typed);
+            assert.equal(await textOf(page, 'measuredError'), reason);
+            const marks = await page.evaluate(() => {
+                const edit = document.getElementById('measuredEdit');
+                const field = edit.getBoundingClientRect();
+                const said = document.getElementById('measuredError').getBoundingClientRect();
+                return {
+                    invalid: edit.getAttribute('aria-invalid'),
+                    describedBy: edit.getAttribute('aria-describedby'),
+                    beside: said.left >= field.right && said.top < field.bottom && said.bottom > field.top,
+                };
+            });
+            assert.deepEqual(marks, { invalid: 'true', describedBy: 'measuredError', beside: true }, typed);
+            // Typed again, the reason goes.
+            await page.type('#measuredEdit', '1');
+            assert.equal(await textOf(page, 'measuredError'), '');
+            assert.equal(await page.$eval('#measuredEdit', (edit) => edit.getAttribute('aria-invalid')), 'false');
+            await page.click('#calibrateCancelButton');
+            assert.equal(await dialogOpen(), false);
+        }
+        // Escape is a cancel too.
+        await openCalibration();
+        await page.type('#measuredEdit', '12');
+        await page.keyboard.press('Escape');
+        assert.equal(await dialogOpen(), false);
+        const { image } = await geometry();
+        assert.ok(Math.abs(image.width - a4Width) < 0.5, `${image.width} px wide`);
+        assert.equal(await page.evaluate(() => localStorage.getItem('vagonum.screen')), null);
+    });
+
+    it('takes a kept correction no ruler could give as none', async () => {
+        await open();
+        for (const kept of ['{"correction":7}', '{"correction":"0.8"}', 'not json']) {
+            await page.evaluate((value) => localStorage.setItem('vagonum.screen', value), kept);
+            await page.reload();
+            await page.waitForSelector('html[data-ready="true"]');
+            await composeSerial(page, '123', '200-1230');
+            await loaded();
+            await page.click('#zoomNaturalButton');
+            const { image } = await geometry();
+            assert.ok(Math.abs(image.width - a4Width) < 0.5, `${kept}: ${image.width} px wide`);
+        }
     });
 });

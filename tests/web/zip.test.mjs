@@ -66,7 +66,7 @@ describe('the whole sheet at once', () => {
         const archive = unzip((await web.downloadBy('#savePngZipButton')).bytes);
         const pages = [];
         for (let i = 1; i <= archive.length; ++i) {
-            await setText(page, 'svgPage', String(i));
+            await setText(page, 'pageSpin', String(i));
             pages.push(await web.downloadBy('#savePngButton'));
         }
         assert.ok(pages.length > 1);

@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 #include <QToolTip>
 #include <cmath>
 #include <functional>
@@ -1529,6 +1530,59 @@ private slots:
         QVERIFY(dialog().plan().sheet);
     }
 
+    // The natural size measured with a ruler is kept as soon as it is taken, and the next
+    // dialog's natural size is the corrected one; a kept correction no ruler could give is none.
+    void keepsTheScreensCalibration() {
+        openWith(QStringLiteral("123"));
+        auto* preview = control<SheetPreview>("preview");
+        preview->showActualSize();
+        const double own = preview->pixelsPerMm();
+        QTest::mouseClick(control<QToolButton>("calibrateButton"), Qt::LeftButton);
+        auto* calibration = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(calibration != nullptr);
+        QCOMPARE(calibration->objectName(), QStringLiteral("calibrationDialog"));
+        QTest::keyClicks(calibration->findChild<QLineEdit*>(QStringLiteral("measuredEdit")),
+                         QStringLiteral("12,5"));
+        QTest::mouseClick(calibration->findChild<QPushButton*>(QStringLiteral("okButton")),
+                          Qt::LeftButton);
+        QCOMPARE(preview->pixelsPerMm(), own * 10 / 12.5);
+        const auto kept = [] {
+            return QSettings(QSettings::UserScope, QStringLiteral("VAGONUM"),
+                             QStringLiteral("VAGONUM"))
+                .value(QStringLiteral("screen/naturalSizeCorrection"));
+        };
+        QCOMPARE(kept().toDouble(), 0.8);
+
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        openWith(QStringLiteral("123"));
+        preview = control<SheetPreview>("preview");
+        QCOMPARE(preview->screenCorrection(), 0.8);
+        preview->showActualSize();
+        QCOMPARE(preview->pixelsPerMm(), own * 10 / 12.5);
+
+        // Reset, the screen's own scale is kept too.
+        QTest::mouseClick(control<QToolButton>("calibrateButton"), Qt::LeftButton);
+        calibration = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(calibration != nullptr);
+        QTest::mouseClick(calibration->findChild<QPushButton*>(QStringLiteral("resetButton")),
+                          Qt::LeftButton);
+        QCOMPARE(preview->pixelsPerMm(), own);
+        QCOMPARE(kept().toDouble(), 1.0);
+
+        for (const QVariant& damaged : {QVariant(QStringLiteral("много")), QVariant(7.0)}) {
+            {
+                QSettings settings(QSettings::UserScope, QStringLiteral("VAGONUM"),
+                                   QStringLiteral("VAGONUM"));
+                settings.setValue(QStringLiteral("screen/naturalSizeCorrection"), damaged);
+                settings.sync();
+            }
+            m_window = std::make_unique<MainWindow>();
+            QCOMPARE(control<SheetPreview>("preview")->screenCorrection(), 1.0);
+        }
+    }
+
     // The main window closed with the dialog still open beside it keeps the dialog's settings.
     void keepsItsSettingsWhenTheMainWindowCloses() {
         openWith(QStringLiteral("123"));
@@ -1584,9 +1638,9 @@ private slots:
             "mirrorCheck",      "inkEdit",       "inkButton",         "paperCombo",
             "paperEdit",        "marginEdit",    "gapEdit",           "labelsCheck",
             "copiesSpin",       "skipSpin",      "rulerCheck",        "captionCheck",
-            "dpiSpin",          "zoomFitButton", "zoomNaturalButton", "zoomOutButton",
-            "zoomInButton",     "pageView",      "saveButton",        "printButton",
-            "previewButton",    "closeButton"};
+            "dpiSpin",          "zoomFitButton", "zoomNaturalButton", "calibrateButton",
+            "zoomOutButton",    "zoomInButton",  "pageView",          "saveButton",
+            "printButton",      "previewButton", "closeButton"};
         // A group of radio buttons is one stop (the arrows move within it), so the buttons
         // are checked by group; every other control is reached in its place.
         QStringList expected;

@@ -1,4 +1,5 @@
 #include "../dialogs/dialog_checks.h"
+#include "calibration_dialog.h"
 #include "export/preview.h"
 #include "sheet/decal.h"
 #include "sheet_preview.h"
@@ -6,7 +7,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -182,6 +185,21 @@ class SheetPreviewTest : public QObject {
         QApplication::setActiveWindow(m_preview.get());
         settle();
         return *m_preview;
+    }
+
+    // Clicks the calibration's button and gives the window it opens.
+    CalibrationDialog& openCalibration(SheetPreview& preview) {
+        QTest::mouseClick(preview.findChild<QToolButton*>(QStringLiteral("calibrateButton")),
+                          Qt::LeftButton);
+        auto* dialog = qobject_cast<CalibrationDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            qFatal("the calibration did not open");
+        }
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(dialog)); }();
+        return *dialog;
+    }
+    static QString shown(const QDialog& dialog, const char* label) {
+        return dialog.findChild<QLabel*>(QLatin1String(label))->text();
     }
 
     double naturalDevicePerMm() const {
@@ -497,14 +515,16 @@ private slots:
         QCOMPARE(label->text(), QStringLiteral("125\u00A0%"));
         QVERIFY(!natural->isChecked());
 
-        // With a reason in place of the page there is nothing to zoom.
+        // With a reason in place of the page there is nothing to zoom; the screen can still be
+        // measured.
         preview.showReason(QStringLiteral("Наклейка номера больше листа"));
         QVERIFY(preview.pageImage().isNull());
         QVERIFY(preview.pageImageRect().isEmpty());
         QCOMPARE(preview.pixelsPerMm(), 0.0);
         QVERIFY(!preview.pageAt(QPointF(10, 10)));
         for (auto* button : preview.findChildren<QToolButton*>()) {
-            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+            const bool calibration = button->objectName() == QStringLiteral("calibrateButton");
+            QVERIFY2(button->isEnabled() == calibration, qPrintable(button->objectName()));
         }
         QVERIFY(label->text().isEmpty());
         QTest::keyClick(viewOf(preview), Qt::Key_Plus, Qt::ControlModifier);
@@ -598,7 +618,8 @@ private slots:
         SheetPreview& preview = open();
         auto* fit = preview.findChild<QToolButton*>(QStringLiteral("zoomFitButton"));
         const int least = preview.minimumSizeHint().width();
-        QVERIFY(least <= 200);
+        // Five buttons, the calibration's an icon alone, and the figure.
+        QVERIFY2(least <= 230, qPrintable(QString::number(least)));
         for (int width = least; width <= 600; width += 7) {
             preview.resize(width, 400);
             settle();
@@ -712,9 +733,11 @@ private slots:
         QCOMPARE(spin->maximum(), 3);
         QCOMPARE(spin->value(), 1);
         QCOMPARE(changed.count(), 0);
+        QCOMPARE(viewOf(preview)->accessibleName(), QStringLiteral("Страница 1 листа"));
         spin->setValue(3);
         QCOMPARE(preview.page(), std::size_t{2});
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(viewOf(preview)->accessibleName(), QStringLiteral("Страница 3 листа"));
         const Sheet two = sheetOf(m_perPage + 1);
         QCOMPARE(two.pages.size(), std::size_t{2});
         preview.showSheet(two);
@@ -722,8 +745,10 @@ private slots:
         QCOMPARE(spin->maximum(), 2);
         QCOMPARE(spin->value(), 2);
         QCOMPARE(changed.count(), 2);
+        QCOMPARE(viewOf(preview)->accessibleName(), QStringLiteral("Страница 2 листа"));
         preview.showReason(QStringLiteral("Нет номеров"));
         QVERIFY(spin->isHidden());
+        QCOMPARE(viewOf(preview)->accessibleName(), QStringLiteral("Страница листа"));
         preview.showSheet(three);
         QCOMPARE(spin->value(), 2);
         QCOMPARE(preview.page(), std::size_t{1});
@@ -760,6 +785,136 @@ private slots:
         checkShowsPageAt(preview, sheet, perMm, 1);
         // The pages differ where the preview shows them, or the check above proves nothing.
         QVERIFY(differenceOf(first, preview.pageImage()).pixels > 0);
+    }
+
+    // The ruler's measurement: the button opens the window of the bar, drawn at the natural size
+    // shown; a length taken corrects the natural size by 10 mm over it, and the steps of the zoom
+    // go on from there.
+    void calibrationCorrectsTheNaturalSize() {
+        SheetPreview& preview = open();
+        preview.showActualSize();
+        const double before = preview.pixelsPerMm();
+        QSignalSpy corrected(&preview, &SheetPreview::screenCorrectionChanged);
+        CalibrationDialog& dialog = openCalibration(preview);
+        QCOMPARE(dialog.findChild<QWidget*>(QStringLiteral("calibrationBar"))
+                     ->property("barLength")
+                     .toDouble(),
+                 10 * before);
+        QCOMPARE(shown(dialog, "calibrationState"),
+                 QStringLiteral("Сейчас натуральный размер взят из данных экрана."));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("measuredEdit")),
+                         QStringLiteral("12,5"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")),
+                          Qt::LeftButton);
+        QVERIFY(!dialog.isVisible() || QTest::qWaitFor([&] { return !dialog.isVisible(); }));
+        QCOMPARE(preview.screenCorrection(), 0.8);
+        QCOMPARE(corrected.count(), 1);
+        QCOMPARE(preview.zoom(), SheetPreview::Zoom::ActualSize);
+        QCOMPARE(preview.pixelsPerMm(), before * 10 / 12.5);
+        auto* label = preview.findChild<QLabel*>(QStringLiteral("zoomLabel"));
+        QCOMPARE(label->text(), QStringLiteral("100\u00A0%"));
+        preview.zoomIn();
+        QCOMPARE(preview.pixelsPerMm(), before * 10 / 12.5 * SheetPreview::kZoomStep);
+        QCOMPARE(label->text(), QStringLiteral("125\u00A0%"));
+
+        // Measured again, the bar is drawn at the corrected size, and a magnification chosen
+        // keeps its per cent of the natural size.
+        CalibrationDialog& again = openCalibration(preview);
+        QCOMPARE(again.findChild<QWidget*>(QStringLiteral("calibrationBar"))
+                     ->property("barLength")
+                     .toDouble(),
+                 10 * before * 0.8);
+        QCOMPARE(shown(again, "calibrationState"),
+                 QStringLiteral("Сейчас натуральный размер выверен по линейке: по данным экрана "
+                                "полоска была бы 12,5 мм."));
+        QTest::keyClicks(again.findChild<QLineEdit*>(QStringLiteral("measuredEdit")),
+                         QStringLiteral("9.6 mm"));
+        QTest::keyClick(again.findChild<QLineEdit*>(QStringLiteral("measuredEdit")),
+                        Qt::Key_Return);
+        QCOMPARE(preview.screenCorrection(), 0.8 * 10 / 9.6);
+        QCOMPARE(preview.zoom(), SheetPreview::Zoom::Free);
+        QCOMPARE(label->text(), QStringLiteral("125\u00A0%"));
+        QCOMPARE(preview.pixelsPerMm(), before * 0.8 * 10 / 9.6 * SheetPreview::kZoomStep);
+        preview.showActualSize();
+        QCOMPARE(preview.pixelsPerMm(), before * 0.8 * 10 / 9.6);
+    }
+
+    // A length that is none, or none a screen could give, is refused beside its field, with
+    // the core's reason; the dialog stays open and the natural size as it was.
+    void calibrationRefusesWrongLengths_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing") << QString()
+                                 << QStringLiteral(
+                                        "Введите длину полоски в миллиметрах, например 12,5.");
+        QTest::newRow("no number")
+            << QStringLiteral("двенадцать")
+            << QStringLiteral("Длина — число миллиметров, например 12,5 или 12.5.");
+        const QString outside = QStringLiteral(
+            "На экране полоска бывает от 5 до 20 мм: приложите линейку к самой полоске и "
+            "измерьте ещё раз.");
+        QTest::newRow("too short") << QStringLiteral("4,5") << outside;
+        QTest::newRow("too long") << QStringLiteral("25") << outside;
+    }
+    void calibrationRefusesWrongLengths() {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        SheetPreview& preview = open();
+        preview.showActualSize();
+        const double before = preview.pixelsPerMm();
+        QSignalSpy corrected(&preview, &SheetPreview::screenCorrectionChanged);
+        CalibrationDialog& dialog = openCalibration(preview);
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("measuredEdit"));
+        auto* error = dialog.findChild<QLabel*>(QStringLiteral("measuredError"));
+        QVERIFY(error->text().isEmpty());
+        // Typed as pasted: the test's keys know no Cyrillic letters.
+        edit->insert(typed);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")),
+                          Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(error->text(), reason);
+        QCOMPARE(edit->accessibleDescription(), reason);
+        // Beside the field: on its row, after it.
+        const QRect field(edit->mapTo(&dialog, QPoint(0, 0)), edit->size());
+        const QRect said(error->mapTo(&dialog, QPoint(0, 0)), error->size());
+        QVERIFY(said.left() >= field.right());
+        QVERIFY(said.top() < field.bottom() && said.bottom() > field.top());
+        dialogtest::checkTextsFit(dialog);
+        QCOMPARE(preview.screenCorrection(), 1.0);
+        QCOMPARE(preview.pixelsPerMm(), before);
+        QCOMPARE(corrected.count(), 0);
+        // The reason goes once the length is typed again.
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("10"));
+        QVERIFY(error->text().isEmpty());
+        QVERIFY(edit->accessibleDescription().isEmpty());
+        dialog.reject();
+    }
+
+    // "Сбросить" goes back to the screen's own scale; "Отмена" keeps the correction there is.
+    void calibrationResetsAndCancels() {
+        SheetPreview& preview = open();
+        preview.showActualSize();
+        const double own = preview.pixelsPerMm();
+        preview.setScreenCorrection(0.8);
+        QCOMPARE(preview.pixelsPerMm(), own * 0.8);
+        CalibrationDialog& cancelled = openCalibration(preview);
+        QTest::keyClicks(cancelled.findChild<QLineEdit*>(QStringLiteral("measuredEdit")),
+                         QStringLiteral("11"));
+        QTest::mouseClick(cancelled.findChild<QPushButton*>(QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+        QCOMPARE(preview.screenCorrection(), 0.8);
+        QSignalSpy corrected(&preview, &SheetPreview::screenCorrectionChanged);
+        CalibrationDialog& reset = openCalibration(preview);
+        QTest::mouseClick(reset.findChild<QPushButton*>(QStringLiteral("resetButton")),
+                          Qt::LeftButton);
+        QCOMPARE(preview.screenCorrection(), 1.0);
+        QCOMPARE(preview.pixelsPerMm(), own);
+        QCOMPARE(corrected.count(), 1);
+        // A correction that no measurement could give is none.
+        preview.setScreenCorrection(5);
+        QCOMPARE(preview.screenCorrection(), 1.0);
+        QCOMPARE(corrected.count(), 1);
     }
 };
 
