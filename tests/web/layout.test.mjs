@@ -40,15 +40,29 @@ async function openComposed(viewport, { eight = false } = {}) {
 }
 
 describe('a desktop window', () => {
-    it('shows the composed picture and the preview at 1280 x 800 without scrolling', async () => {
-        await openComposed({ width: 1280, height: 800 });
-        const screen = { left: 0, top: 0, right: 1280, bottom: 800 };
-        const got = await boxes(['Image2', 'preview', 'previewFrame', 'GroupBox1', 'ExportDialog']);
-        assertInside(got.Image2, screen, 'the picture');
-        assertInside(got.preview, screen, 'the preview');
-        // Side by side: the settings beside the composer, not under it.
-        assert.ok(got.ExportDialog.left >= got.GroupBox1.right, 'two columns');
-    });
+    // The settings pane gets a screenful of lines to scroll in, at the least: fewer would show a
+    // group or two at a time.
+    const leastSettings = 300;
+    for (const viewport of [
+        { width: 1280, height: 800 },
+        { width: 1366, height: 768 },
+        { width: 1920, height: 1080 },
+    ]) {
+        it(`shows the composed picture, the preview and the settings at ${viewport.width} x ${viewport.height} without scrolling`, async () => {
+            await openComposed(viewport);
+            const screen = { left: 0, top: 0, right: viewport.width, bottom: viewport.height };
+            const got = await boxes(['Image2', 'preview', 'previewFrame', 'GroupBox1', 'ExportDialog', 'decalSettings', 'printNote']);
+            assertInside(got.Image2, screen, 'the picture');
+            assertInside(got.preview, screen, 'the preview');
+            assertInside(got.previewFrame, got.ExportDialog, 'the preview frame');
+            assertInside(got.printNote, got.ExportDialog, 'the note under the buttons');
+            // Side by side: the settings beside the composer, not under it.
+            assert.ok(got.ExportDialog.left >= got.GroupBox1.right, 'two columns');
+            assert.ok(got.decalSettings.height >= leastSettings, `the settings ${got.decalSettings.height} px tall`);
+            // The settings scroll within their pane, not the pane in the page.
+            assert.equal(await page.$eval('#ExportDialog', (pane) => pane.scrollHeight <= pane.clientHeight), true);
+        });
+    }
 
     it('keeps the preview in view while the page scrolls to the 8-digit section', async () => {
         await openComposed({ width: 1280, height: 800 });
