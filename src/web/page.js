@@ -58,7 +58,19 @@ function showList(select, list) {
         );
     }
     select.selectedIndex = list.itemIndex;
-    setShown(select, list.shown);
+    setShown(showChosen(select) ?? select, list.shown);
+}
+
+// A list of long entries shows the one chosen in a box of its own, wrapped over as many lines as
+// it needs, under the list itself, which takes the clicks and keys as ever. Returns that box, or
+// null for any other field.
+function showChosen(field) {
+    const box = field.parentElement;
+    if (!(field instanceof HTMLSelectElement) || !box.classList.contains('select-box')) {
+        return null;
+    }
+    box.querySelector('.select-text').textContent = field.selectedOptions[0]?.text ?? '';
+    return box;
 }
 
 function showEdit(input, field) {
@@ -637,6 +649,7 @@ class DecalsView {
                 settings[name] = defaults[name];
             }
             field.value = settings[name];
+            showChosen(field);
         }
         for (const [name, id] of Object.entries(flagSettings)) {
             byId(id).checked = settings[name];
@@ -1376,6 +1389,9 @@ function showIdentity(core) {
 
 function start(core) {
     showIdentity(core);
+    // A pick of the user's, in any section; the lists the page fills itself show theirs as they
+    // are filled.
+    document.addEventListener('change', (event) => showChosen(event.target), true);
     const composer = new core.Composer();
     const view = new PictureView(byId('Image2'), byId('pictureFrame'));
     let shownVersion = -1;

@@ -100,5 +100,44 @@ describe('narrower windows', () => {
             // The scale field shows its text whole.
             assert.ok(await page.$eval('#scaleCombo', (field) => field.scrollWidth <= field.clientWidth));
         });
+
+        it(`shows the longest entry of each list whole ${viewport.width} px wide`, async () => {
+            ({ page } = await web.open({ viewport }));
+            // One list after another, as each may fill the next: the 8-digit kind before its
+            // characters, those before their divisions.
+            for (const id of ['cmbType', 'cmbChars', 'eight-cmbKind', 'eight-cmbCharacter', 'eight-cmbDivision', 'paperCombo']) {
+                await page.$eval(`#${id}`, (list) => {
+                    const longest = [...list.options].reduce((a, b) => (b.text.length > a.text.length ? b : a));
+                    list.value = longest.value;
+                    list.dispatchEvent(new Event('change', { bubbles: true }));
+                });
+            }
+            assert.deepEqual(await page.evaluate(cutLists), []);
+        });
     }
 });
+
+// The lists in the page whose chosen entry the reader does not see whole, each as "id: text". A
+// list of long entries shows its entry in a box of its own, which must wrap it within the
+// window; any other list shows it in its own box, which must be as wide as the text in the list's
+// font, and the room of its arrow.
+function cutLists() {
+    const arrow = 20;
+    const measure = document.createElement('canvas').getContext('2d');
+    return [...document.querySelectorAll('main select')]
+        .filter((list) => list.getClientRects().length > 0 && getComputedStyle(list).visibility !== 'hidden')
+        .filter((list) => {
+            const text = list.selectedOptions[0]?.text ?? '';
+            const shown = list.parentElement.querySelector(':scope > .select-text');
+            if (shown !== null) {
+                const box = shown.getBoundingClientRect();
+                return shown.textContent !== text || shown.scrollWidth > shown.clientWidth ||
+                    box.left < 0 || box.right > window.innerWidth || getComputedStyle(shown).opacity === '0';
+            }
+            const style = getComputedStyle(list);
+            measure.font = `${style.fontSize} ${style.fontFamily}`;
+            const room = list.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - arrow;
+            return measure.measureText(text).width > room;
+        })
+        .map((list) => `${list.id}: ${list.selectedOptions[0]?.text}`);
+}
