@@ -141,3 +141,28 @@ function cutLists() {
         })
         .map((list) => `${list.id}: ${list.selectedOptions[0]?.text}`);
 }
+
+describe('fields of numbers', () => {
+    // Narrow in every browser: as wide as the largest number and the arrows, never the twenty
+    // digits some browsers give a field of their own.
+    const widest = 12;
+    for (const viewport of [{ width: 1280, height: 800 }, { width: 768, height: 1000 }, { width: 360, height: 800 }]) {
+        it(`show their largest number whole and stay narrow ${viewport.width} px wide`, async () => {
+            ({ page } = await web.open({ viewport }));
+            const wrong = await page.evaluate((widest) => {
+                const measure = document.createElement('canvas').getContext('2d');
+                return [...document.querySelectorAll('main input[type="number"]')].flatMap((field) => {
+                    // A page box may go on to a sheet of a thousand pages.
+                    field.value = field.max.length > 3 ? field.max : '999';
+                    const style = getComputedStyle(field);
+                    measure.font = `${style.fontSize} ${style.fontFamily}`;
+                    const digits = field.offsetWidth / measure.measureText('0').width;
+                    return field.scrollWidth > field.clientWidth || digits > widest
+                        ? [`${field.id}: ${field.value} in ${field.clientWidth} px, ${digits.toFixed(1)} digits wide`]
+                        : [];
+                });
+            }, widest);
+            assert.deepEqual(wrong, []);
+        });
+    }
+});
