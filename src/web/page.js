@@ -16,8 +16,10 @@ function say(element, text, kind) {
     element.className = kind ?? '';
 }
 
-// A fault of the page itself is shown where the user looks, never left to the console alone.
-function guard(handler) {
+// A fault of the page itself is shown where the user looks, in the message line `where` beside
+// the controls the handler serves, never left to the console alone.
+function guard(handler, where = pictureMessage) {
+    const showFault = (error) => say(where, `Внутренняя ошибка страницы: ${error?.message ?? error}`, 'refusal');
     return (...args) => {
         try {
             const result = handler(...args);
@@ -28,10 +30,6 @@ function guard(handler) {
             showFault(error);
         }
     };
-}
-
-function showFault(error) {
-    say(pictureMessage, `Внутренняя ошибка страницы: ${error?.message ?? error}`, 'refusal');
 }
 
 function setShown(element, shown) {
@@ -1244,7 +1242,7 @@ class EightView {
                 handler(event);
                 this.show();
                 this.worked();
-            });
+            }, message);
         for (const name of eightLists) {
             eightId(name).addEventListener(
                 'change',
@@ -1281,15 +1279,16 @@ class EightView {
         );
         eightId('copyPicture').addEventListener(
             'click',
-            guard(() => copyPicture(this.view, this.eight.pictureVersion() > 0, message)),
+            guard(() => copyPicture(this.view, this.eight.pictureVersion() > 0, message), message),
         );
         eightId('savePicture').addEventListener(
             'click',
-            guard(() => savePicture(this.eight.bmp(), this.eight.fileName(), message)),
+            guard(() => savePicture(this.eight.bmp(), this.eight.fileName(), message), message),
         );
 
         const typed = eightId('typedNumber');
-        typed.addEventListener('input', guard(() => this.showTyped()));
+        const verdict = eightId('typedVerdict');
+        typed.addEventListener('input', guard(() => this.showTyped(), verdict));
         eightId('typedForm').addEventListener(
             'submit',
             guard((event) => {
@@ -1297,7 +1296,7 @@ class EightView {
                 if (this.typed.typed !== '') {
                     this.showNumber(this.typed.typed);
                 }
-            }),
+            }, verdict),
         );
         eightId('typedChoices').addEventListener(
             'click',
@@ -1306,7 +1305,7 @@ class EightView {
                 if (number !== undefined) {
                     this.showNumber(number);
                 }
-            }),
+            }, verdict),
         );
 
         new ResizeObserver(() => this.view.paint()).observe(eightId('pictureFrame'));
@@ -1348,7 +1347,7 @@ class EightView {
 
     showTyped() {
         this.typed = this.core.answerTyped(eightId('typedNumber').value);
-        eightId('typedVerdict').textContent = this.typed.verdict;
+        say(eightId('typedVerdict'), this.typed.verdict);
         eightId('typedChoicesTitle').textContent = this.typed.title;
         eightId('typedChoices').replaceChildren(
             ...this.typed.numbers.map(({ number, written }) => {
@@ -1486,7 +1485,7 @@ function start(core) {
                 core.eightDigitMoved(field.value),
                 'answer',
             );
-        }),
+        }, numberMessage),
     );
     byId('frmInNum').addEventListener(
         'submit',
@@ -1498,7 +1497,7 @@ function start(core) {
             } else {
                 say(numberMessage, message, 'answer');
             }
-        }),
+        }, numberMessage),
     );
     byId('N7').addEventListener(
         'click',
@@ -1509,7 +1508,7 @@ function start(core) {
             } else {
                 say(numberMessage, notANumber, 'refusal');
             }
-        }),
+        }, numberMessage),
     );
 
     // A new device pixel ratio (another screen, the browser's zoom) or frame width asks for
@@ -1555,8 +1554,9 @@ if (typeof WebAssembly !== 'object' || WebAssembly === null) {
 } else if (typeof createVagonumCore !== 'function') {
     showStartNotice('Страница не смогла запуститься: ядро программы в ней не загрузилось.');
 } else {
+    // A fault while the page starts leaves its controls empty, and is told at the top too.
     createVagonumCore()
-        .then(guard(start))
+        .then(start)
         .catch((error) => {
             showStartNotice(`Страница не смогла запуститься: ${error?.message ?? error}`);
         });

@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { browserSuite, composeSerial } from './harness.mjs';
+import { browserSuite, composeSerial, typeInto } from './harness.mjs';
 
 const web = browserSuite({ fresh: true });
 let page;
@@ -164,5 +164,102 @@ describe('fields of numbers', () => {
             }, widest);
             assert.deepEqual(wrong, []);
         });
+    }
+});
+
+describe('messages', () => {
+    // Each message of the composers stands beside the control it concerns: starting below it by
+    // no more than a line's gap, not under other controls further down, and named as its
+    // description.
+    for (const { name, act, message, control, says } of [
+        {
+            name: "the typed number's refusal",
+            act: async () => {
+                await typeInto(page, 'eInn', '22-01');
+                await page.click('#N6');
+            },
+            message: 'numberMessage',
+            control: 'eInn',
+        },
+        {
+            name: "the typed number's picture refused",
+            act: async () => {
+                await typeInto(page, 'eInn', '123');
+                await page.click('#N7');
+            },
+            message: 'numberMessage',
+            control: 'eInn',
+        },
+        {
+            name: 'an 8-digit number typed where seven go',
+            act: () => typeInto(page, 'eInn', '55650139'),
+            message: 'numberMessage',
+            control: 'eInn',
+        },
+        {
+            name: "the 8-digit field's answer",
+            act: () => typeInto(page, 'eight-typedNumber', '5565013-8'),
+            message: 'eight-typedVerdict',
+            control: 'eight-typedNumber',
+        },
+        {
+            name: 'no picture to copy yet',
+            act: () => page.click('#N2'),
+            message: 'pictureMessage',
+            control: 'N2',
+        },
+        {
+            name: 'no 8-digit picture to save yet',
+            act: () => page.click('#eight-savePicture'),
+            message: 'eight-pictureMessage',
+            control: 'eight-savePicture',
+        },
+        {
+            name: "a fault of the page's own in the 8-digit field",
+            act: async () => {
+                await page.$eval('#eight-typedNumber', (field) => {
+                    Object.defineProperty(field, 'value', {
+                        get() {
+                            throw new Error('сбой');
+                        },
+                    });
+                    field.dispatchEvent(new Event('input', { bubbles: true }));
+                });
+            },
+            message: 'eight-typedVerdict',
+            control: 'eight-typedNumber',
+            says: /^Внутренняя ошибка страницы: сбой$/,
+        },
+    ]) {
+        for (const viewport of [{ width: 1280, height: 800 }, { width: 360, height: 800 }]) {
+            it(`shows ${name} beside its control ${viewport.width} px wide`, async () => {
+                ({ page } = await web.open({ viewport }));
+                await act();
+                const got = await page.evaluate((message, control) => {
+                    const shown = document.getElementById(message);
+                    const field = document.getElementById(control);
+                    return {
+                        text: shown.textContent,
+                        shown: shown.getBoundingClientRect().toJSON(),
+                        // A button's message goes under the row of buttons it is one of.
+                        field: (field.closest('.commands') ?? field).getBoundingClientRect().toJSON(),
+                        described: (field.getAttribute('aria-describedby') ?? '').split(/\s+/),
+                        // Every message line of the page that is not this one stays empty.
+                        others: [...document.querySelectorAll('main [role="status"], main [aria-live]')]
+                            .filter((other) => other !== shown && !/lblState|zoomLabel|pagesLabel|messageLabel/.test(other.id))
+                            .filter((other) => /ошибка|Картинки ещё нет/.test(other.textContent))
+                            .map((other) => other.id),
+                    };
+                }, message, control);
+                assert.notEqual(got.text, '', 'a message');
+                if (says) {
+                    assert.match(got.text, says);
+                }
+                assert.deepEqual(got.others, []);
+                assert.ok(got.described.includes(message), `${control} described by ${got.described}`);
+                const gap = got.shown.top - got.field.bottom;
+                assert.ok(gap >= -0.5 && gap <= 16, `${message} ${gap} px under ${control}`);
+            });
+        }
     }
 });
