@@ -61,6 +61,28 @@ describe('a desktop window', () => {
             assert.ok(got.decalSettings.height >= leastSettings, `the settings ${got.decalSettings.height} px tall`);
             // The settings scroll within their pane, not the pane in the page.
             assert.equal(await page.$eval('#ExportDialog', (pane) => pane.scrollHeight <= pane.clientHeight), true);
+            // However narrow its group, no setting reaches over the group's edge, nor a group
+            // over the next.
+            const over = await page.evaluate(() => {
+                const groups = [...document.querySelectorAll('#decalSettings > fieldset')];
+                const controls = [...document.querySelectorAll('#decalSettings :is(input, select, textarea, button)')]
+                    .filter((control) => control.getClientRects().length > 0)
+                    .filter((control) => {
+                        const box = control.getBoundingClientRect();
+                        const group = control.closest('fieldset').getBoundingClientRect();
+                        return box.left < group.left || box.right > group.right;
+                    })
+                    .map((control) => control.id);
+                const overlaps = groups.flatMap((group, i) => groups.slice(i + 1)
+                    .filter((other) => {
+                        const a = group.getBoundingClientRect();
+                        const b = other.getBoundingClientRect();
+                        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                    })
+                    .map((other) => `${group.querySelector('legend').textContent} over ${other.querySelector('legend').textContent}`));
+                return [...controls, ...overlaps];
+            });
+            assert.deepEqual(over, []);
         });
     }
 
