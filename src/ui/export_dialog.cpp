@@ -385,6 +385,9 @@ void ExportDialog::buildControls() {
     m_ui.preview = make<SheetPreview>(this, "preview");
     m_ui.pagesLabel = make<QLabel>(this, "pagesLabel");
     m_ui.pagesLabel->setTextFormat(Qt::PlainText);
+    // Wrapped, so that a longer count line never widens the dialog past the place it was given
+    // beside the window it follows, at the screen's edge.
+    m_ui.pagesLabel->setWordWrap(true);
     m_ui.messageLabel = make<QLabel>(this, "messageLabel");
     m_ui.messageLabel->setTextFormat(Qt::PlainText);
     m_ui.messageLabel->setWordWrap(true);

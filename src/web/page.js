@@ -16,8 +16,10 @@ function say(element, text, kind) {
     element.className = kind ?? '';
 }
 
-// A fault of the page itself is shown where the user looks, never left to the console alone.
-function guard(handler) {
+// A fault of the page itself is shown where the user looks, in the message line `where` beside
+// the controls the handler serves, never left to the console alone.
+function guard(handler, where = pictureMessage) {
+    const showFault = (error) => say(where, `Внутренняя ошибка страницы: ${error?.message ?? error}`, 'refusal');
     return (...args) => {
         try {
             const result = handler(...args);
@@ -28,10 +30,6 @@ function guard(handler) {
             showFault(error);
         }
     };
-}
-
-function showFault(error) {
-    say(pictureMessage, `Внутренняя ошибка страницы: ${error?.message ?? error}`, 'refusal');
 }
 
 function setShown(element, shown) {
@@ -58,7 +56,19 @@ function showList(select, list) {
         );
     }
     select.selectedIndex = list.itemIndex;
-    setShown(select, list.shown);
+    setShown(showChosen(select) ?? select, list.shown);
+}
+
+// A list of long entries shows the one chosen in a box of its own, wrapped over as many lines as
+// it needs, under the list itself, which takes the clicks and keys as ever. Returns that box, or
+// null for any other field.
+function showChosen(field) {
+    const box = field.parentElement;
+    if (!(field instanceof HTMLSelectElement) || !box.classList.contains('select-box')) {
+        return null;
+    }
+    box.querySelector('.select-text').textContent = field.selectedOptions[0]?.text ?? '';
+    return box;
 }
 
 function showEdit(input, field) {
@@ -663,6 +673,7 @@ class DecalsView {
                 settings[name] = defaults[name];
             }
             field.value = settings[name];
+            showChosen(field);
         }
         for (const [name, id] of Object.entries(flagSettings)) {
             byId(id).checked = settings[name];
@@ -1330,7 +1341,7 @@ class EightView {
                 handler(event);
                 this.show();
                 this.worked();
-            });
+            }, message);
         for (const name of eightLists) {
             eightId(name).addEventListener(
                 'change',
@@ -1367,15 +1378,16 @@ class EightView {
         );
         eightId('copyPicture').addEventListener(
             'click',
-            guard(() => copyPicture(this.view, this.eight.pictureVersion() > 0, message)),
+            guard(() => copyPicture(this.view, this.eight.pictureVersion() > 0, message), message),
         );
         eightId('savePicture').addEventListener(
             'click',
-            guard(() => savePicture(this.eight.bmp(), this.eight.fileName(), message)),
+            guard(() => savePicture(this.eight.bmp(), this.eight.fileName(), message), message),
         );
 
         const typed = eightId('typedNumber');
-        typed.addEventListener('input', guard(() => this.showTyped()));
+        const verdict = eightId('typedVerdict');
+        typed.addEventListener('input', guard(() => this.showTyped(), verdict));
         eightId('typedForm').addEventListener(
             'submit',
             guard((event) => {
@@ -1383,7 +1395,7 @@ class EightView {
                 if (this.typed.typed !== '') {
                     this.showNumber(this.typed.typed);
                 }
-            }),
+            }, verdict),
         );
         eightId('typedChoices').addEventListener(
             'click',
@@ -1392,7 +1404,7 @@ class EightView {
                 if (number !== undefined) {
                     this.showNumber(number);
                 }
-            }),
+            }, verdict),
         );
 
         new ResizeObserver(() => this.view.paint()).observe(eightId('pictureFrame'));
@@ -1434,7 +1446,7 @@ class EightView {
 
     showTyped() {
         this.typed = this.core.answerTyped(eightId('typedNumber').value);
-        eightId('typedVerdict').textContent = this.typed.verdict;
+        say(eightId('typedVerdict'), this.typed.verdict);
         eightId('typedChoicesTitle').textContent = this.typed.title;
         eightId('typedChoices').replaceChildren(
             ...this.typed.numbers.map(({ number, written }) => {
@@ -1475,6 +1487,9 @@ function showIdentity(core) {
 
 function start(core) {
     showIdentity(core);
+    // A pick of the user's, in any section; the lists the page fills itself show theirs as they
+    // are filled.
+    document.addEventListener('change', (event) => showChosen(event.target), true);
     const composer = new core.Composer();
     const view = new PictureView(byId('Image2'), byId('pictureFrame'));
     let shownVersion = -1;
@@ -1569,7 +1584,7 @@ function start(core) {
                 core.eightDigitMoved(field.value),
                 'answer',
             );
-        }),
+        }, numberMessage),
     );
     byId('frmInNum').addEventListener(
         'submit',
@@ -1581,7 +1596,7 @@ function start(core) {
             } else {
                 say(numberMessage, message, 'answer');
             }
-        }),
+        }, numberMessage),
     );
     byId('N7').addEventListener(
         'click',
@@ -1592,7 +1607,7 @@ function start(core) {
             } else {
                 say(numberMessage, notANumber, 'refusal');
             }
-        }),
+        }, numberMessage),
     );
 
     // A new device pixel ratio (another screen, the browser's zoom) or frame width asks for
@@ -1638,8 +1653,9 @@ if (typeof WebAssembly !== 'object' || WebAssembly === null) {
 } else if (typeof createVagonumCore !== 'function') {
     showStartNotice('Страница не смогла запуститься: ядро программы в ней не загрузилось.');
 } else {
+    // A fault while the page starts leaves its controls empty, and is told at the top too.
     createVagonumCore()
-        .then(guard(start))
+        .then(start)
         .catch((error) => {
             showStartNotice(`Страница не смогла запуститься: ${error?.message ?? error}`);
         });

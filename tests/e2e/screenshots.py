@@ -106,8 +106,10 @@ def take_export_shots(main_window, app, manager, path, out):
     # The preview magnified (Ctrl+1, then Ctrl++ three times), as a decal is checked on screen,
     # moved to the page's top-left corner with the keys; then the whole page again (Ctrl+0).
     xsession.keys("ctrl+1", "ctrl+plus", "ctrl+plus", "ctrl+plus")
-    left, top, _, _ = xsession.geometry(dialog)
-    xsession.click(left + int(800 * SCALE), top + int(500 * SCALE))
+    # The preview is the dialog's right column, however wide the dialog opened beside the main
+    # window: the click lands inside it, clear of its scroll bar.
+    left, top, width, _ = xsession.geometry(dialog)
+    xsession.click(left + width - int(120 * SCALE), top + int(500 * SCALE))
     xsession.keys(*(["Prior"] * 12), *(["Left"] * 40))
     shoot(dialog, path("export-dialog-zoomed"))
     xsession.keys("ctrl+0")

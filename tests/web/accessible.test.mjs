@@ -53,6 +53,24 @@ describe('a browser that cannot run the core', () => {
             }
         });
     }
+
+    it('says at the top that it needs JavaScript where none runs', async () => {
+        const page = await session.browser.newPage();
+        page.setDefaultTimeout(waitLimit);
+        try {
+            await page.setJavaScriptEnabled(false);
+            await page.goto(pageUrl);
+            const got = await page.evaluate(() => {
+                const notice = document.getElementById('noScriptNotice');
+                const box = notice?.getBoundingClientRect();
+                const section = document.querySelector('section').getBoundingClientRect();
+                return { text: notice?.textContent, shown: box?.height > 0, above: box?.bottom <= section.top };
+            });
+            assert.deepEqual(got, { text: 'Для работы страницы нужен JavaScript.', shown: true, above: true });
+        } finally {
+            await page.close();
+        }
+    });
 });
 
 describe("the pictures' names", () => {

@@ -1,7 +1,8 @@
 // The README's pictures of the page: docs/screenshots/web-desktop.png (a desktop window of
-// 1280 x 800, the settings and their preview beside the composers),
-// web-phone.png (a phone's, the composing part) and web-eight.png (the 8-digit section, a right
-// number composed and a wrong one checked in its typed field). Run with node after tools/web.sh.
+// 1280 x 800, the settings and their preview beside the composers), web-tablet.png (a tablet's
+// 768 px, the composers over the settings), web-phone.png (a phone's 360 px, the composing part)
+// and web-eight.png (the 8-digit section, a right number composed and a wrong one checked in its
+// typed field). Run with node after tools/web.sh.
 
 import { join, resolve } from 'node:path';
 import { launch, openPage, pick, typeInto } from './harness.mjs';
@@ -17,7 +18,11 @@ async function compose(page) {
     await typeInto(page, 'patternEdit', '221***Т');
     await typeInto(page, 'countEdit', '24');
     await typeInto(page, 'seedEdit', '7');
-    await page.evaluate(() => document.activeElement.blur());
+    await page.evaluate(() => {
+        document.activeElement.blur();
+        // The settings from their top, where the typing left them scrolled down.
+        document.getElementById('decalSettings').scrollTop = 0;
+    });
     // The preview is an image of its own, written after the frame that follows the settings'
     // change and decoded after that.
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
@@ -31,6 +36,13 @@ try {
         await compose(page);
         await page.evaluate(() => window.scrollTo(0, 0));
         await page.screenshot({ path: join(out, 'web-desktop.png') });
+        await page.close();
+    }
+    {
+        const { page } = await openPage(session.browser, { viewport: { width: 768, height: 1024 } });
+        await compose(page);
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await page.screenshot({ path: join(out, 'web-tablet.png') });
         await page.close();
     }
     {

@@ -1804,6 +1804,18 @@ private slots:
         };
         open();
         checkBeside();
+        // A longer count line of the settings chosen there keeps the dialog as wide, where
+        // growing would take it past the screen's edge.
+        const int opened = dialog().frameGeometry().width();
+        control<QRadioButton>("randomRadio")->setChecked(true);
+        setText("patternEdit", QStringLiteral("200***0"));
+        setText("countEdit", QStringLiteral("16"));
+        control<QSpinBox>("copiesSpin")->setValue(2);
+        QCoreApplication::processEvents();
+        QVERIFY2(control<QLabel>("pagesLabel")->text().contains(QStringLiteral("16 номеров")),
+                 qPrintable(control<QLabel>("pagesLabel")->text()));
+        QCOMPARE(dialog().frameGeometry().width(), opened);
+        QVERIFY(screen.contains(dialog().frameGeometry()));
         // Opened again after the window moved, it is beside the window again.
         dialog().reject();
         window->move(
