@@ -593,6 +593,67 @@ public:
         m_form.update(settings);
     }
 
+    /// Takes the settings the page stored, {key: text} as `stored` gives them; `newSeed` is the
+    /// seed when none is stored. What is not stored takes the page's defaults, and what no longer
+    /// fits gives way to its default with the form's note, as in the dialog.
+    void restore(const val& stored, const std::string& newSeed) {
+        StoredSettings settings;
+        const val keys = val::global("Object").call<val>("keys", stored);
+        const int count = keys["length"].as<int>();
+        for (int i = 0; i < count; ++i) {
+            const std::string key = keys[i].as<std::string>();
+            const val value = stored[key];
+            if (value.isString()) {
+                settings[key] = fromPage(value.as<std::string>());
+            }
+        }
+        m_form.restore(settings, fromPage(newSeed), pageDefaults());
+    }
+
+    /// Takes the settings as the page stored them before it kept the form's: the fields' values
+    /// by the names of `update`, `paper` named `paperChoice`, and the pattern and the start,
+    /// which the form now fills in itself. A value of another type than the page wrote is left
+    /// out, as it was then.
+    void restoreEarlier(const val& kept, const std::string& newSeed) {
+        StoredSettings settings;
+        const auto text = [&](const char* from, const char* key) {
+            if (kept[from].isString()) {
+                settings[key] = fromPage(kept[from].as<std::string>());
+            }
+        };
+        for (const char* key : {"count", "seed", "list", "height", "scale", "prototypeHeight",
+                                "ink", "customPaper", "margin", "gap", "copies", "skip", "dpi"}) {
+            text(key, key);
+        }
+        text("paperChoice", "paper");
+        for (const char* key :
+             {"seriesCountOn", "byScale", "knockOut", "mirror", "labels", "ruler", "caption"}) {
+            if (kept[key].isTrue() || kept[key].isFalse()) {
+                settings[key] = kept[key].isTrue() ? u"true" : u"false";
+            }
+        }
+        if (kept["source"].isString()) {
+            // A source by its name; an unknown one goes on as it is, for the form to refuse.
+            const std::string source = kept["source"].as<std::string>();
+            settings["source"] = fromPage(source);
+            for (const auto& [name, which] : kSources) {
+                if (source == name) {
+                    settings["source"] = fromAscii(std::to_string(static_cast<int>(which)));
+                }
+            }
+        }
+        m_form.restore(settings, fromPage(newSeed), pageDefaults());
+    }
+
+    /// The settings to store, {key: text}, as `restore` takes them.
+    val stored() const {
+        val object = val::object();
+        for (const auto& [key, value] : storedSettings(m_form.settings(), m_form.lastFile())) {
+            object.set(key, toUtf8(value));
+        }
+        return object;
+    }
+
     /// The user typed into the field `id`, which may choose what the field belongs to; a field
     /// that chooses nothing, or an unknown id, changes nothing.
     void typed(const std::string& id) {
@@ -869,6 +930,14 @@ private:
         return text;
     }
 
+    // The settings the page starts with: the dialog's, but for the numbers, which are the
+    // working number's alone, as a visitor who has just typed one wants to see it.
+    static DecalSettings pageDefaults() {
+        DecalSettings settings;
+        settings.source = NumberSource::Current;
+        return settings;
+    }
+
     // A whole number of the field of numbers `name`; nothing for an empty field or any other
     // text, which the browser gives for what it cannot read as a number.
     static std::optional<int> wholeSetting(const val& fields, const char* name) {
@@ -1009,6 +1078,9 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::class_<Decals>("Decals")
         .constructor<>()
         .function("update", &Decals::update)
+        .function("restore", &Decals::restore)
+        .function("restoreEarlier", &Decals::restoreEarlier)
+        .function("stored", &Decals::stored)
         .function("typed", &Decals::typed)
         .function("pickSeriesMode", &Decals::pickSeriesMode)
         .function("followNumber", &Decals::followNumber)

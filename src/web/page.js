@@ -393,56 +393,28 @@ function afterFrame(work) {
     requestAnimationFrame(() => setTimeout(guard(work), 0));
 }
 
-const settingsKey = 'vagonum.decals';
-
-// The settings as the desktop dialog starts with them; the numbers default to the working one.
-function defaultSettings() {
-    return {
-        source: 'current',
-        seriesCountOn: false,
-        pattern: '',
-        count: '20',
-        seed: randomSeed(),
-        start: '',
-        list: '',
-        byScale: true,
-        height: '2,3',
-        scale: 'H0 (1:87)',
-        prototypeHeight: '200',
-        knockOut: false,
-        mirror: false,
-        ink: '#000000',
-        paper: 'A4',
-        customPaper: '100x150',
-        margin: '10',
-        gap: '2',
-        labels: false,
-        copies: '1',
-        skip: '0',
-        ruler: true,
-        caption: true,
-        dpi: '1200',
-    };
-}
+// The settings as the form stores them, and where the page kept its own before.
+const settingsKey = 'vagonum.decalSettings';
+const earlierSettingsKey = 'vagonum.decals';
 
 function randomSeed() {
     return crypto.getRandomValues(new BigUint64Array(1))[0].toString();
 }
 
-// Settings kept from an earlier visit; anything unreadable or missing takes its default.
+// The stored settings, {key: text}, written in the earlier shape of the page's own, or null
+// for none; what cannot be read is none.
 function loadSettings() {
-    const settings = defaultSettings();
-    try {
-        const kept = JSON.parse(localStorage.getItem(settingsKey) ?? '{}');
-        for (const [name, value] of Object.entries(settings)) {
-            if (typeof kept[name] === typeof value) {
-                settings[name] = kept[name];
-            }
+    const read = (key) => {
+        try {
+            const kept = JSON.parse(localStorage.getItem(key) ?? 'null');
+            return kept !== null && typeof kept === 'object' && !Array.isArray(kept) ? kept : null;
+        } catch {
+            // No storage (a private window may refuse it) or a damaged entry.
+            return null;
         }
-    } catch {
-        // No storage (a private window may refuse it) or a damaged entry: the defaults.
-    }
-    return settings;
+    };
+    const stored = read(settingsKey);
+    return stored !== null ? { stored } : { earlier: read(earlierSettingsKey) };
 }
 
 function storeSettings(settings) {
@@ -479,15 +451,6 @@ const flagSettings = {
     ruler: 'rulerCheck',
     caption: 'captionCheck',
 };
-// Whether `field` can show `value`: a list one of its options, a field of numbers a number as
-// the browser writes it; any other field any text.
-function holds(field, value) {
-    if (field instanceof HTMLSelectElement) {
-        return [...field.options].some((option) => option.value === value);
-    }
-    return field.type !== 'number' || /^-?(\d+|\d*\.\d+)([eE][-+]?\d+)?$/.test(value);
-}
-
 // Sets `field` to `text` where it holds another: the same text set again would move the caret
 // to the end under the user's fingers.
 function showText(field, text) {
@@ -553,8 +516,7 @@ class DecalsView {
         dpi.min = String(min);
         dpi.max = String(max);
 
-        this.showSettings(loadSettings());
-        this.decals.update(this.readSettings());
+        this.restoreSettings();
 
         const form = byId('decalSettings');
         form.addEventListener('submit', (event) => event.preventDefault());
@@ -569,7 +531,7 @@ class DecalsView {
                 this.decals.typed(target.id);
             }
             this.showChoices();
-            storeSettings(this.readSettings());
+            storeSettings(this.decals.stored());
             this.replan();
         });
         // Every control's change arrives as an input event; the colour chooser's as well, after
@@ -646,16 +608,23 @@ class DecalsView {
         );
     }
 
-    // Shows `settings`, by the form's names; what no field can hold (a source or a paper the
-    // page does not offer, letters in a field of numbers) takes its default, in the field and the
-    // settings, so that the sheet is always the one the fields show.
-    showSettings(settings) {
-        const defaults = defaultSettings();
-        const sources = [...document.querySelectorAll('input[name="source"]')];
-        if (!sources.some((radio) => radio.value === settings.source)) {
-            settings.source = defaults.source;
+    // The form takes the settings stored, those of the page's earlier shape once translated
+    // to its own and stored so, and the fields show what it made of them.
+    restoreSettings() {
+        const { stored, earlier } = loadSettings();
+        if (stored === undefined && earlier !== null) {
+            this.decals.restoreEarlier(earlier, randomSeed());
+            storeSettings(this.decals.stored());
+            try {
+                localStorage.removeItem(earlierSettingsKey);
+            } catch {
+                // Read again next time, to the same settings.
+            }
+        } else {
+            this.decals.restore(stored ?? {}, randomSeed());
         }
-        for (const radio of sources) {
+        const settings = this.decals.settings();
+        for (const radio of document.querySelectorAll('input[name="source"]')) {
             radio.checked = radio.value === settings.source;
         }
         byId('seriesCountOnRadio').checked = settings.seriesCountOn;
@@ -663,11 +632,7 @@ class DecalsView {
         byId('scaleRadio').checked = settings.byScale;
         byId('heightRadio').checked = !settings.byScale;
         for (const [name, id] of Object.entries(textSettings)) {
-            const field = byId(id);
-            if (!holds(field, settings[name])) {
-                settings[name] = defaults[name];
-            }
-            field.value = settings[name];
+            byId(id).value = name === 'list' ? this.decals.list() : settings[name];
         }
         for (const [name, id] of Object.entries(flagSettings)) {
             byId(id).checked = settings[name];

@@ -528,7 +528,62 @@ describe('the settings', () => {
         assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 0,1 мм (1:120), при 300 dpi — 1 точка');
     });
 
-    it('that were kept wrong are taken as the defaults', async () => {
+    // The settings as the page shows them.
+    const shownSettings = () =>
+        page.evaluate(() => {
+            const value = (id) => document.getElementById(id).value;
+            return {
+                source: document.querySelector('input[name="source"]:checked')?.value,
+                paper: value('paperCombo'),
+                customPaper: value('paperEdit'),
+                dpi: value('dpiSpin'),
+                copies: value('copiesSpin'),
+                skip: value('skipSpin'),
+                scale: value('scaleCombo'),
+                ruler: document.getElementById('rulerCheck').checked,
+                height: value('heightEdit'),
+            };
+        });
+    const reloaded = async () => {
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+    };
+    const restoredHead = 'Не все сохранённые настройки подошли, вместо них взяты обычные: ';
+
+    it('kept by the page before are read in its earlier shape, and then stored as the form keeps them', async () => {
+        await open();
+        await page.evaluate(() => {
+            localStorage.setItem('vagonum.decals', JSON.stringify({
+                source: 'list',
+                list: '2201234\n',
+                paperChoice: 'A5',
+                byScale: false,
+                height: '3,5',
+                pattern: '221***Т',
+                copies: '2',
+                dpi: '600',
+            }));
+        });
+        await reloaded();
+        assert.deepEqual(await shownSettings(), {
+            source: 'list', paper: 'A5', customPaper: '100x150', dpi: '600', copies: '2', skip: '0', scale: 'H0 (1:87)', ruler: true, height: '3,5',
+        });
+        assert.equal(await page.$eval('#listEdit', (list) => list.value), '2201234\n');
+        assert.equal(await page.$eval('#heightRadio', (radio) => radio.checked), true);
+        assert.equal(await textOf(page, 'pagesLabel'), '2 наклейки (1 номер) на 1 листе');
+        const kept = await page.evaluate(() => [localStorage.getItem('vagonum.decals'), JSON.parse(localStorage.getItem('vagonum.decalSettings'))]);
+        assert.equal(kept[0], null);
+        assert.deepEqual(
+            { source: kept[1].source, paper: kept[1].paper, byScale: kept[1].byScale, copies: kept[1].copies, list: kept[1].list },
+            { source: '3', paper: 'A5', byScale: 'false', copies: '2', list: '2201234\n' },
+        );
+        // Read once: the same settings again from the form's own.
+        await reloaded();
+        assert.equal(await page.$eval('#paperCombo', (list) => list.value), 'A5');
+        assert.equal(await textOf(page, 'messageLabel'), '');
+    });
+
+    it('that were kept wrong give way to the defaults, and the page says which', async () => {
         await open();
         await page.evaluate(() => {
             localStorage.setItem('vagonum.decals', JSON.stringify({
@@ -542,26 +597,39 @@ describe('the settings', () => {
                 height: '4',
             }));
         });
-        await page.reload();
-        await page.waitForSelector('html[data-ready="true"]');
-        const shown = await page.evaluate(() => {
-            const value = (id) => document.getElementById(id).value;
-            return {
-                source: document.querySelector('input[name="source"]:checked')?.value,
-                paper: value('paperCombo'),
-                dpi: value('dpiSpin'),
-                copies: value('copiesSpin'),
-                skip: value('skipSpin'),
-                scale: value('scaleCombo'),
-                ruler: document.getElementById('rulerCheck').checked,
-                height: value('heightEdit'),
-            };
+        await reloaded();
+        // What was right is kept, and a paper no longer listed is kept as a size of its own,
+        // marked, rather than printed on another.
+        assert.deepEqual(await shownSettings(), {
+            source: 'current', paper: 'custom', customPaper: 'B7', dpi: '1200', copies: '1', skip: '0', scale: 'H0 (1:87)', ruler: true, height: '4',
         });
-        // What was right is kept.
-        assert.deepEqual(shown, { source: 'current', paper: 'A4', dpi: '1200', copies: '1', skip: '0', scale: 'H0 (1:87)', ruler: true, height: '4' });
-        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек');
+        assert.equal(
+            await textOf(page, 'messageLabel'),
+            `${restoredHead}какие номера печатать; бумага «B7» (её нет в списке, она оставлена в поле своего размера); копий каждого номера (1); пропустить мест (0); разрешение PNG, dpi (1200).`,
+        );
         await composeSerial(page, '123', '200-1230');
+        assert.deepEqual(await page.$$eval('.invalid', (fields) => fields.map((f) => f.id)), ['paperEdit']);
+        await pick(page, 'paperCombo', 'A4, 210 × 297 мм');
+        assert.equal(await textOf(page, 'messageLabel'), '');
         const [expected] = cliExport(['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4'], 'svg');
         assert.ok((await web.downloadBy('#saveButton')).bytes.equals(expected));
+    });
+
+    it('stored out of their limits give way to the defaults with a note until a setting changes', async () => {
+        await open();
+        await page.evaluate(() => {
+            localStorage.setItem('vagonum.decalSettings', JSON.stringify({ copies: '500', dpi: '50', skip: '3', labels: 'да' }));
+        });
+        await reloaded();
+        const shown = await shownSettings();
+        assert.deepEqual([shown.copies, shown.dpi, shown.skip], ['1', '1200', '3']);
+        assert.equal(await page.$eval('#labelsCheck', (box) => box.checked), false);
+        assert.equal(
+            await textOf(page, 'messageLabel'),
+            `${restoredHead}подписи под наклейками; копий каждого номера (1); разрешение PNG, dpi (1200).`,
+        );
+        assert.equal(await page.$eval('#messageLabel', (label) => label.className), '');
+        await setText(page, 'marginEdit', '5');
+        assert.doesNotMatch(await textOf(page, 'messageLabel'), /сохранённые/);
     });
 });

@@ -98,7 +98,12 @@ StoredSettings storedSettings(const DecalSettings& s, std::u16string_view lastFi
 }
 
 void DecalForm::restore(const StoredSettings& stored, std::u16string_view newSeed) {
-    DecalSettings s;
+    restore(stored, newSeed, DecalSettings{});
+}
+
+void DecalForm::restore(const StoredSettings& stored, std::u16string_view newSeed,
+                        const DecalSettings& defaults) {
+    DecalSettings s = defaults;
     std::vector<std::u16string> replaced;
     const auto value = [&stored](std::string_view key) -> const std::u16string* {
         const auto found = stored.find(key);

@@ -152,6 +152,10 @@ public:
     /// is kept as a paper of its own size, with its name in that field, where it is marked, so
     /// that it is not taken for another one; a scale is shown as the list of scales shows it.
     void restore(const StoredSettings& stored, std::u16string_view newSeed);
+    /// As `restore`, with `defaults` for what is not stored and for what gives way, in place of
+    /// the settings a form is made with: a shell that starts with other settings keeps its own.
+    void restore(const StoredSettings& stored, std::u16string_view newSeed,
+                 const DecalSettings& defaults);
     /// The last file saved, as `restore` read it.
     const std::u16string& lastFile() const { return m_lastFile; }
     /// Keeps `lastFile` as the last file saved.

@@ -569,6 +569,26 @@ TEST(DecalForm, RestoresStoredSettings) {
     }
 }
 
+TEST(DecalForm, RestoresOverTheDefaultsItIsGiven) {
+    DecalSettings defaults;
+    defaults.source = NumberSource::Current;
+    defaults.copies = 2;
+    defaults.paperName = u"A5";
+    DecalForm form;
+    form.restore({}, u"1", defaults);
+    EXPECT_EQ(form.settings().source, NumberSource::Current);
+    EXPECT_EQ(form.settings().paperName, u"A5");
+    EXPECT_EQ(form.restoredNote(), u"");
+    // What gives way takes the given default, and the note names that one.
+    form.restore({{"source", u"9"}, {"copies", u"0"}, {"paper", u"A4"}}, u"1", defaults);
+    EXPECT_EQ(form.settings().source, NumberSource::Current);
+    EXPECT_EQ(form.settings().copies, 2);
+    EXPECT_EQ(form.settings().paperName, u"A4");
+    EXPECT_EQ(toUtf8(form.restoredNote()),
+              "Не все сохранённые настройки подошли, вместо них взяты обычные: какие номера "
+              "печатать; копий каждого номера (2).");
+}
+
 TEST(DecalForm, OffersTheFirstNumberAsTheFileName) {
     DecalSettings settings = templateSettings();
     settings.source = NumberSource::List;
