@@ -777,18 +777,22 @@ class DecalsView {
         }
     }
 
+    // Marks each field the form marks, with its reason under it, which the field is described
+    // by after its own help.
     markFields(plan) {
         for (const [id, reason] of Object.entries(plan.reasons)) {
             const faulty = reason !== null;
             const element = byId(id);
+            const said = byId(`${id}Reason`);
             element.classList.toggle('invalid', faulty);
             element.setAttribute('aria-invalid', faulty ? 'true' : 'false');
-            // The message that says what is wrong goes with the mark, after the field's own help.
+            said.textContent = reason ?? '';
+            said.hidden = !faulty;
             const described = (element.getAttribute('aria-describedby') ?? '')
                 .split(' ')
-                .filter((name) => name !== '' && name !== 'messageLabel');
+                .filter((name) => name !== '' && name !== said.id);
             if (faulty) {
-                described.push('messageLabel');
+                described.push(said.id);
             }
             if (described.length > 0) {
                 element.setAttribute('aria-describedby', described.join(' '));

@@ -479,24 +479,48 @@ describe('settings that give no sheet', () => {
             assert.equal(await page.$eval('#preview', (image) => image.hasAttribute('src')), false);
             const marked = await page.$$eval('.invalid', (fields) => fields.map((f) => f.id));
             assert.deepEqual(marked, field === null ? [] : [field]);
-            // The marked field leads a reader to what is wrong with it.
-            const described = await page.$$eval('[aria-describedby~="messageLabel"]', (fields) => fields.map((f) => f.id));
-            assert.deepEqual(described, marked);
+            // What is wrong is said under the marked field, which leads a reader to it; the
+            // message line keeps the sheet's summary.
+            const reasons = await page.$$eval('.reason:not([hidden])', (said) =>
+                said.map((reason) => ({ id: reason.id, text: reason.textContent, shown: reason.getClientRects().length > 0 })));
+            assert.deepEqual(reasons, marked.map((id) => ({ id: `${id}Reason`, text: message, shown: true })));
+            for (const id of marked) {
+                const described = await page.$eval(`#${id}`, (element) => element.getAttribute('aria-describedby').split(' '));
+                assert.ok(described.includes(`${id}Reason`), described.join(' '));
+            }
         });
     }
 
-    it('lets go of the message once the field is right again, keeping its own help', async () => {
+    it('lets go of the reason once the field is right again, keeping its own help', async () => {
         await open();
         await composeSerial(page, '123', '200-1230');
         const describedBy = (id) => page.$eval(`#${id}`, (field) => field.getAttribute('aria-describedby'));
+        const hidden = (id) => page.$eval(`#${id}`, (reason) => reason.hidden);
         await randomOf('22', '5', '1');
-        assert.equal(await describedBy('patternEdit'), 'patternHelp messageLabel');
+        assert.equal(await describedBy('patternEdit'), 'patternHelp patternEditReason');
         await setText(page, 'patternEdit', '220***Т');
         assert.equal(await describedBy('patternEdit'), 'patternHelp');
+        assert.equal(await hidden('patternEditReason'), true);
         await setText(page, 'countEdit', '0');
-        assert.equal(await describedBy('countEdit'), 'messageLabel');
+        assert.equal(await describedBy('countEdit'), 'countEditReason');
         await setText(page, 'countEdit', '5');
         assert.equal(await describedBy('countEdit'), null);
+        assert.equal(await hidden('countEditReason'), true);
+    });
+
+    it('says the reason right under its field, on the screen', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await setText(page, 'marginEdit', '110');
+        const [field, reason] = await page.evaluate(() =>
+            ['marginEdit', 'marginEditReason'].map((id) => {
+                const box = document.getElementById(id).getBoundingClientRect();
+                return { top: box.top, bottom: box.bottom, height: box.height };
+            }));
+        assert.ok(reason.height > 0);
+        // Under the field, before the next row of fields.
+        assert.ok(reason.top >= field.bottom - 1 && reason.top - field.bottom < field.height, JSON.stringify([field, reason]));
+        assert.match(await textOf(page, 'marginEditReason'), /[А-Яа-я]/);
     });
 });
 
