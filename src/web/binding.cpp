@@ -727,8 +727,8 @@ public:
     int dpi() const { return m_form.settings().dpi; }
 
     /// The choices the fields are to show, cheaply after each change of the number: {source,
-    /// seriesCountOn, byScale, pattern, start, currentText, seriesText, enabled ({id: whether
-    /// the control is open})}.
+    /// seriesCountOn, byScale, pattern, start, current (the working number as the list takes it),
+    /// enabled ({id: whether the control is open})}.
     val choices() const {
         const DecalSettings& s = m_form.settings();
         val object = val::object();
@@ -741,10 +741,6 @@ public:
         object.set("byScale", s.byScale);
         object.set("pattern", toUtf8(s.pattern));
         object.set("start", toUtf8(s.start));
-        object.set("currentText", "Текущий номер: " + toUtf8(m_form.currentText()));
-        const std::u16string series = m_form.seriesText();
-        object.set("seriesText", series.empty() ? std::string("Серия этого вагона")
-                                                : "Серия этого вагона: " + toUtf8(series));
         object.set("current", toUtf8(m_form.currentText()));
         val enabled = val::object();
         for (const auto& [name, control] : kControls) {
@@ -758,8 +754,9 @@ public:
     /// pageWidth, pageHeight (mm), error (why there is no sheet), status ({text, tone: "plain",
     /// "warning" or "error"}: the sentence under the preview), marksText (the sentences of the
     /// list's first lines that are no number or of no template, a line each, and a line of how
-    /// many more there are), sizeText, countText, reasons ({id: why the field is marked, or null
-    /// when it is not})}.
+    /// many more there are), sizeText, countText, currentText and seriesText (the choices of the
+    /// working number and its series as they read), reasons ({id: why the field is marked, or
+    /// null when it is not})}.
     val view(int shownPage) const {
         const SheetPlan& plan = m_form.plan();
         const std::optional<Sheet>& sheet = plan.sheet;
@@ -781,6 +778,10 @@ public:
         result.set("marksText", marksText(m_form.settings().list, plan.marks));
         result.set("sizeText", toUtf8(m_form.sizeLine()));
         result.set("countText", countLine(shownPage));
+        result.set("currentText", "Текущий номер: " + toUtf8(m_form.currentText()));
+        const std::u16string series = m_form.seriesText();
+        result.set("seriesText", series.empty() ? std::string("Серия этого вагона")
+                                                : "Серия этого вагона: " + toUtf8(series));
         val reasons = val::object();
         for (const auto& [name, field] : kMarkedFields) {
             reasons.set(name,

@@ -656,7 +656,7 @@ class DecalsView {
     }
 
     // Shows what the form chose: the source, how the series and the size are chosen, the pattern
-    // and the start it filled in, the working number and its series, and the controls open.
+    // and the start it filled in, and the controls open.
     showChoices() {
         const choices = this.decals.choices();
         for (const radio of document.querySelectorAll('input[name="source"]')) {
@@ -668,8 +668,6 @@ class DecalsView {
         byId('heightRadio').checked = !choices.byScale;
         showText(byId('patternEdit'), choices.pattern);
         showText(byId('startEdit'), choices.start);
-        byId('currentText').textContent = choices.currentText;
-        byId('seriesText').textContent = choices.seriesText;
         for (const [id, open] of Object.entries(choices.enabled)) {
             byId(id).disabled = !open;
         }
@@ -728,6 +726,9 @@ class DecalsView {
         this.planned = true;
         const plan = this.decals.view(this.shownPage());
         this.plan = plan;
+        // The working number is named with the sheet it gives.
+        byId('currentText').textContent = plan.currentText;
+        byId('seriesText').textContent = plan.seriesText;
         byId('sizeLabel').textContent = plan.sizeText;
         byId('pagesLabel').textContent = plan.countText;
         this.markFields(plan);
