@@ -750,14 +750,14 @@ public:
         return object;
     }
 
-    /// What the last plan gives, with page `shownPage` (from 0) of it shown: {sheet, pages,
+    /// What the last plan gives: {sheet, pages,
     /// pageWidth, pageHeight (mm), error (why there is no sheet), status ({text, tone: "plain",
     /// "warning" or "error"}: the sentence under the preview), marksText (the sentences of the
     /// list's first lines that are no number or of no template, a line each, and a line of how
-    /// many more there are), sizeText, countText, currentText and seriesText (the choices of the
+    /// many more there are), sizeText, currentText and seriesText (the choices of the
     /// working number and its series as they read), reasons ({id: why the field is marked, or
     /// null when it is not})}.
-    val view(int shownPage) const {
+    val view() const {
         const SheetPlan& plan = m_form.plan();
         const std::optional<Sheet>& sheet = plan.sheet;
         val result = val::object();
@@ -777,7 +777,6 @@ public:
         result.set("status", said);
         result.set("marksText", marksText(m_form.settings().list, plan.marks));
         result.set("sizeText", toUtf8(m_form.sizeLine()));
-        result.set("countText", countLine(shownPage));
         result.set("currentText", "Текущий номер: " + toUtf8(m_form.currentText()));
         const std::u16string series = m_form.seriesText();
         result.set("seriesText", series.empty() ? std::string("Серия этого вагона")

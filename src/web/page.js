@@ -724,13 +724,12 @@ class DecalsView {
     replan() {
         this.decals.replan();
         this.planned = true;
-        const plan = this.decals.view(this.shownPage());
+        const plan = this.decals.view();
         this.plan = plan;
         // The working number is named with the sheet it gives.
         byId('currentText').textContent = plan.currentText;
         byId('seriesText').textContent = plan.seriesText;
         byId('sizeLabel').textContent = plan.sizeText;
-        byId('pagesLabel').textContent = plan.countText;
         this.markFields(plan);
         // The form's sentence (why there is no sheet, or what may not come out as wanted), and
         // the list's numbers of no template.
@@ -761,6 +760,8 @@ class DecalsView {
                 page.value = '1';
             }
         }
+        // Of the page shown now, which the sheet may just have taken back to its first.
+        byId('pagesLabel').textContent = this.decals.countLine(this.shownPage());
         for (const id of ['zoomOutButton', 'zoomInButton', 'zoomFitButton', 'zoomNaturalButton']) {
             byId(id).disabled = !plan.sheet;
         }

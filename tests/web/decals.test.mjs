@@ -524,6 +524,48 @@ describe('settings that give no sheet', () => {
     });
 });
 
+describe('the form', () => {
+    const value = (id) => page.$eval(`#${id}`, (field) => field.value);
+    const checked = (id) => page.$eval(`#${id}`, (radio) => radio.checked);
+
+    it('fills in the pattern and the start from the working number until they are typed', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        assert.deepEqual([await value('patternEdit'), await value('startEdit')], ['200-???0', '200-1230']);
+        // A pattern of the user's own stays; the start the form filled in follows the number.
+        await setText(page, 'patternEdit', '220***Т');
+        await composeSerial(page, '124', '200-1240');
+        assert.deepEqual([await value('patternEdit'), await value('startEdit')], ['220***Т', '200-1240']);
+        // Typing the pattern chose the template's numbers, typing the start counts on from it.
+        assert.equal(await checked('randomRadio'), true);
+        await setText(page, 'startEdit', '220-0010');
+        assert.equal(await checked('countOnRadio'), true);
+        await composeSerial(page, '125', '200-1250');
+        assert.equal(await value('startEdit'), '220-0010');
+    });
+
+    it('names the page shown in the count line', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await page.click('#heightRadio');
+        await setText(page, 'heightEdit', '20');
+        await setText(page, 'copiesSpin', '100');
+        const pages = Number(/на (\d+) листах \(показан первый\)$/.exec(await textOf(page, 'pagesLabel'))?.[1]);
+        assert.ok(pages > 2, await textOf(page, 'pagesLabel'));
+        await setText(page, 'pageSpin', '2');
+        assert.match(await textOf(page, 'pagesLabel'), /на \d+ листах \(показан 2-й\)$/);
+        await setText(page, 'svgPage', String(pages));
+        assert.match(await textOf(page, 'pagesLabel'), new RegExp(`на ${pages} листах \\(показан ${pages}-й\\)$`));
+        // Fewer pages, at one stroke, take the preview back to the first, and the line with it.
+        await page.$eval('#copiesSpin', (spin) => {
+            spin.value = '50';
+            spin.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+        assert.match(await textOf(page, 'pagesLabel'), /^50 наклеек \(1 номер\) на \d+ листах \(показан первый\)$/);
+        assert.equal(await value('pageSpin'), '1');
+    });
+});
+
 describe('the settings', () => {
     it('are kept for the next visit', async () => {
         await open();
