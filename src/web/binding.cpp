@@ -542,6 +542,12 @@ val answerTyped(const std::string& typed) {
 /// fields are named here by their element ids.
 class Decals {
 public:
+    // The number is typed in a section of the page above these settings.
+    Decals() {
+        m_form.setWhere(u"в разделе 7-значной нумерации выше",
+                        u"в разделе 8-значной нумерации выше");
+    }
+
     /// Takes the settings as the page's fields hold them, by the names of `DecalSettings`: texts
     /// as typed, flags as booleans, `source` one of "current", "series", "random", "countOn",
     /// "list", `paper` a paper's name, "custom" or "own", and `copies`, `skip` and `dpi` as the

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, setText, textOf, within } from './harness.mjs';
+import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, setText, textOf, typeInto, within } from './harness.mjs';
 
 // Each test begins from the default settings.
 const web = browserSuite({ downloads: true, fresh: true, viewport: { width: 1000, height: 1400 } });
@@ -542,6 +542,15 @@ describe('the form', () => {
         assert.equal(await checked('countOnRadio'), true);
         await composeSerial(page, '125', '200-1250');
         assert.equal(await value('startEdit'), '220-0010');
+    });
+
+    it('asks for the working number in the section of the page where it is typed', async () => {
+        await open();
+        const asked = (where) => `наберите его в разделе ${where} нумерации выше или выберите другие номера.`;
+        assert.equal(await textOf(page, 'messageLabel'), `Номер 200-***0 ещё не набран до конца: ${asked('7-значной')}`);
+        await typeInto(page, 'eight-eSerial', '12');
+        await page.waitForFunction(() => document.getElementById('messageLabel').textContent.startsWith('Номер ещё не набран:'));
+        assert.equal(await textOf(page, 'messageLabel'), `Номер ещё не набран: ${asked('8-значной')}`);
     });
 
     it('names the page shown in the count line', async () => {

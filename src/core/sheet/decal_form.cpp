@@ -231,6 +231,11 @@ void DecalForm::followNumber(std::u16string_view current, std::u16string_view te
     takeNumber(current, templ);
 }
 
+void DecalForm::setWhere(std::u16string_view sevenDigits, std::u16string_view eightDigits) {
+    m_whereSeven = sevenDigits;
+    m_whereEight = eightDigits;
+}
+
 void DecalForm::openWith(std::u16string_view current, std::u16string_view templ, bool inverted) {
     m_filledPattern = m_settings.pattern;
     m_filledStart = m_settings.start;
@@ -366,6 +371,8 @@ SheetRequest DecalForm::request() const {
     request.source = s.source;
     request.current = m_current;
     request.templ = m_templ;
+    // The 8-digit numbering's number comes without a template line.
+    request.where = m_templ.empty() ? m_whereEight : m_whereSeven;
     request.seriesCountOn = s.seriesCountOn;
     request.pattern = s.pattern;
     request.count = s.count;
