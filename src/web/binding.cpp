@@ -1,7 +1,7 @@
 // The page's view of the core: the working number and its picture as the main window keeps them,
 // the state line, the BMP bytes, the decoding of a typed number, the 8-digit window's number,
-// picture and typed field, and the decals of the print and
-// export settings as SVG pages and the planes of their PNG. The page passes every event of its
+// picture and typed field, and the decal form of the print and export settings with its sheet as
+// SVG pages and the planes of their PNG. The page passes every event of its
 // controls in here and shows what comes back; no rule lives in JavaScript.
 
 #include "catalogue/decode.h"
@@ -31,6 +31,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -137,13 +138,50 @@ constexpr SourceName kSources[] = {
     {"list", NumberSource::List},
 };
 
-// The settings' names as the page calls its fields, in the order of `RequestField`.
-constexpr const char* kFieldNames[] = {
-    "",       "current", "pattern",         "count", "seed",   "start", "list",
-    "height", "scale",   "prototypeHeight", "paper", "margin", "gap",   "copies",
-    "skip",   "ink",     "layout",
+// The decal settings' fields by their ids on the page, for what the form says of each.
+struct TypedName {
+    const char* name;
+    FormField field;
 };
-static_assert(std::size(kFieldNames) == static_cast<std::size_t>(RequestField::Layout) + 1);
+// The fields whose typing may choose what they belong to.
+constexpr TypedName kTypedFields[] = {
+    {"startEdit", FormField::Start},     {"seedEdit", FormField::Seed},
+    {"patternEdit", FormField::Pattern}, {"countEdit", FormField::Count},
+    {"listEdit", FormField::List},       {"heightEdit", FormField::Height},
+    {"scaleCombo", FormField::Scale},    {"prototypeEdit", FormField::PrototypeHeight},
+};
+// The fields the form may mark as the one at fault.
+constexpr TypedName kMarkedFields[] = {
+    {"patternEdit", FormField::Pattern}, {"countEdit", FormField::Count},
+    {"seedEdit", FormField::Seed},       {"startEdit", FormField::Start},
+    {"listEdit", FormField::List},       {"heightEdit", FormField::Height},
+    {"scaleCombo", FormField::Scale},    {"prototypeEdit", FormField::PrototypeHeight},
+    {"inkEdit", FormField::Ink},         {"paperCombo", FormField::PaperChoice},
+    {"paperEdit", FormField::PaperSize}, {"marginEdit", FormField::Margin},
+    {"gapEdit", FormField::Gap},         {"copiesSpin", FormField::Copies},
+    {"skipSpin", FormField::Skip},
+};
+
+struct ControlName {
+    const char* name;
+    FormControl control;
+};
+// The controls the form may close.
+constexpr ControlName kControls[] = {
+    {"currentRadio", FormControl::CurrentSource},
+    {"seriesRadio", FormControl::SeriesSource},
+    {"seriesRandomRadio", FormControl::SeriesSource},
+    {"seriesCountOnRadio", FormControl::SeriesSource},
+    {"addCurrentButton", FormControl::AddCurrent},
+    {"paperEdit", FormControl::PaperSize},
+    {"marginEdit", FormControl::Margin},
+    {"gapEdit", FormControl::Gap},
+    {"labelsCheck", FormControl::Labels},
+    {"copiesSpin", FormControl::Copies},
+    {"skipSpin", FormControl::Skip},
+    {"rulerCheck", FormControl::Ruler},
+    {"captionCheck", FormControl::Caption},
+};
 
 std::u16string textSetting(const val& settings, const char* name) {
     const val value = settings[name];
@@ -499,97 +537,274 @@ val answerTyped(const std::string& typed) {
     return object;
 }
 
-/// Whether `number` is one the decals take as the current number: seven digits, or eight.
-bool isCompleteNumber(const std::string& number) {
-    const std::u16string text = fromPage(number);
-    return isSevenDigits(text) || isEightDigits(text);
-}
-
-/// The decals of the print and export settings: the plan of the sheet they ask for and its pages
-/// as the core's SVG, as the desktop's dialog and the command line's `export` make them.
+/// The decals of the print and export settings: the core's decal form, which the page's fields
+/// pass each change to and show again afterwards, the plan of the sheet it gives and its pages as
+/// the core's SVG, as the desktop's dialog and the command line's `export` make them. The page's
+/// fields are named here by their element ids.
 class Decals {
 public:
-    /// Plans the sheet of `settings`, the dialog's settings by the names of `SheetRequest` (texts
+    // The number is typed in a section of the page above these settings.
+    Decals() {
+        m_form.setWhere(u"в разделе 7-значной нумерации выше",
+                        u"в разделе 8-значной нумерации выше");
+    }
+
+    /// Takes the settings as the page's fields hold them, by the names of `DecalSettings`: texts
     /// as typed, flags as booleans, `source` one of "current", "series", "random", "countOn",
-    /// "list"; `paper` empty for a page the size of the one decal), for the working number
-    /// `current` of template `templ`. Returns {sheet, pages, pageWidth, pageHeight (mm), error,
-    /// errorField, warnings, marksText (the dialog's sentences of the list's first lines that are
-    /// no number or of no template, a line each, and a line of how many more there are), sizeText,
-    /// countText, currentText, seriesText, seriesPossible, currentComplete, currentDashed}; `sheet`
-    /// is false, with the reason in `error`, when no sheet can be made.
-    val plan(const val& settings, const std::string& current, const std::string& templ) {
-        SheetRequest request;
+    /// "list", `paper` a paper's name, "custom" or "own", and `copies`, `skip` and `dpi` as the
+    /// fields of numbers hold them. A resolution out of its limits is taken at the nearer one and
+    /// none at all as the default, as the desktop's field of numbers keeps it; a count of copies
+    /// or of places to skip that is no whole number is taken as none, which the form then marks.
+    void update(const val& fields) {
+        DecalSettings settings = m_form.settings();
         const std::string source =
-            settings["source"].isString() ? settings["source"].as<std::string>() : "";
+            fields["source"].isString() ? fields["source"].as<std::string>() : "";
         for (const auto& [name, which] : kSources) {
             if (source == name) {
-                request.source = which;
+                settings.source = which;
             }
         }
-        request.current = fromPage(current);
-        request.templ = fromPage(templ);
-        request.seriesCountOn = flagSetting(settings, "seriesCountOn");
-        request.pattern = textSetting(settings, "pattern");
-        request.count = textSetting(settings, "count");
-        request.seed = textSetting(settings, "seed");
-        request.start = textSetting(settings, "start");
-        request.list = textSetting(settings, "list");
-        request.byScale = flagSetting(settings, "byScale");
-        request.height = textSetting(settings, "height");
-        request.scale = textSetting(settings, "scale");
-        request.prototypeHeight = textSetting(settings, "prototypeHeight");
-        request.style.knockOut = flagSetting(settings, "knockOut");
-        request.style.mirror = flagSetting(settings, "mirror");
-        request.ink = textSetting(settings, "ink");
-        request.paper = textSetting(settings, "paper");
-        request.margin = textSetting(settings, "margin");
-        request.gap = textSetting(settings, "gap");
-        request.labels = flagSetting(settings, "labels");
-        // A decal's own page holds the one decal and nothing else, as in the dialog.
-        if (!request.paper.empty()) {
-            request.copies = textSetting(settings, "copies");
-            request.skip = textSetting(settings, "skip");
-            request.ruler = flagSetting(settings, "ruler");
-            request.caption = flagSetting(settings, "caption");
+        settings.seriesCountOn = flagSetting(fields, "seriesCountOn");
+        settings.pattern = textSetting(fields, "pattern");
+        settings.count = textSetting(fields, "count");
+        settings.seed = textSetting(fields, "seed");
+        settings.start = textSetting(fields, "start");
+        // A list left out stays as it was.
+        if (fields["list"].isString()) {
+            settings.list = textSetting(fields, "list");
         }
-        const val dpi = settings["dpi"];
-        request.dpi = dpi.isNumber() ? dpi.as<int>() : 1200;
+        settings.byScale = flagSetting(fields, "byScale");
+        settings.height = textSetting(fields, "height");
+        settings.scale = textSetting(fields, "scale");
+        settings.prototypeHeight = textSetting(fields, "prototypeHeight");
+        settings.knockOut = flagSetting(fields, "knockOut");
+        settings.mirror = flagSetting(fields, "mirror");
+        settings.ink = textSetting(fields, "ink");
+        const std::u16string paper = textSetting(fields, "paper");
+        settings.paper = paper == u"own"      ? PaperKind::OwnPage
+                         : paper == u"custom" ? PaperKind::Custom
+                                              : PaperKind::Named;
+        if (settings.paper == PaperKind::Named) {
+            settings.paperName = paper;
+        }
+        settings.customPaper = textSetting(fields, "customPaper");
+        settings.margin = textSetting(fields, "margin");
+        settings.gap = textSetting(fields, "gap");
+        settings.labels = flagSetting(fields, "labels");
+        settings.copies = wholeSetting(fields, "copies").value_or(0);
+        settings.skip = wholeSetting(fields, "skip").value_or(0);
+        settings.ruler = flagSetting(fields, "ruler");
+        settings.caption = flagSetting(fields, "caption");
+        settings.dpi =
+            std::clamp(wholeSetting(fields, "dpi").value_or(DecalSettings{}.dpi), kMinDpi, kMaxDpi);
+        m_form.update(settings);
+    }
 
-        SheetPlan plan = planSheet(request);
-        m_sheet = plan.sheet;
-        m_fileStem = fileStem(plan);
+    /// Takes the settings the page stored, {key: text} as `stored` gives them; `newSeed` is the
+    /// seed when none is stored. What is not stored takes the page's defaults, and what no longer
+    /// fits gives way to its default with the form's note, as in the dialog.
+    void restore(const val& stored, const std::string& newSeed) {
+        StoredSettings settings;
+        const val keys = val::global("Object").call<val>("keys", stored);
+        const int count = keys["length"].as<int>();
+        for (int i = 0; i < count; ++i) {
+            const std::string key = keys[i].as<std::string>();
+            const val value = stored[key];
+            if (value.isString()) {
+                settings[key] = fromPage(value.as<std::string>());
+            }
+        }
+        m_form.restore(settings, fromPage(newSeed), pageDefaults());
+    }
 
+    /// Takes the settings as the page stored them before it kept the form's: the fields' values
+    /// by the names of `update`, `paper` named `paperChoice`, and the pattern and the start,
+    /// which the form now fills in itself. A value of another type than the page wrote is left
+    /// out, as it was then.
+    void restoreEarlier(const val& kept, const std::string& newSeed) {
+        StoredSettings settings;
+        const auto text = [&](const char* from, const char* key) {
+            if (kept[from].isString()) {
+                settings[key] = fromPage(kept[from].as<std::string>());
+            }
+        };
+        for (const char* key : {"count", "seed", "list", "height", "scale", "prototypeHeight",
+                                "ink", "customPaper", "margin", "gap", "copies", "skip", "dpi"}) {
+            text(key, key);
+        }
+        text("paperChoice", "paper");
+        for (const char* key :
+             {"seriesCountOn", "byScale", "knockOut", "mirror", "labels", "ruler", "caption"}) {
+            if (kept[key].isTrue() || kept[key].isFalse()) {
+                settings[key] = kept[key].isTrue() ? u"true" : u"false";
+            }
+        }
+        if (kept["source"].isString()) {
+            // A source by its name; an unknown one goes on as it is, for the form to refuse.
+            const std::string source = kept["source"].as<std::string>();
+            settings["source"] = fromPage(source);
+            for (const auto& [name, which] : kSources) {
+                if (source == name) {
+                    settings["source"] = fromAscii(std::to_string(static_cast<int>(which)));
+                }
+            }
+        }
+        m_form.restore(settings, fromPage(newSeed), pageDefaults());
+    }
+
+    /// The settings to store, {key: text}, as `restore` takes them.
+    val stored() const {
+        val object = val::object();
+        for (const auto& [key, value] : storedSettings(m_form.settings(), m_form.lastFile())) {
+            object.set(key, toUtf8(value));
+        }
+        return object;
+    }
+
+    /// The user typed into the field `id`, which may choose what the field belongs to; a field
+    /// that chooses nothing, or an unknown id, changes nothing.
+    void typed(const std::string& id) {
+        for (const auto& [name, field] : kTypedFields) {
+            if (id == name) {
+                m_form.typed(field);
+            }
+        }
+    }
+
+    /// The user picked how the series is chosen: counted on when `countOn`, else at random.
+    void pickSeriesMode(bool countOn) { m_form.pickSeriesMode(countOn); }
+
+    /// Takes the working number `current` of template `templ` (empty for an 8-digit number), the
+    /// pattern and the start following it where the form filled them in.
+    void followNumber(const std::string& current, const std::string& templ) {
+        m_form.followNumber(fromPage(current), fromPage(templ));
+    }
+
+    /// Plans the sheet when the settings or the number changed since the last plan; true when it
+    /// was planned anew.
+    bool replan() {
+        if (!m_form.replan()) {
+            return false;
+        }
+        m_fileStem = fileStem(m_form.plan());
+        return true;
+    }
+
+    /// The settings the fields are to show, by the names `update` takes, without the list, which
+    /// only the user changes: `list()` gives it.
+    val settings() const {
+        const DecalSettings& s = m_form.settings();
+        val object = val::object();
+        for (const auto& [name, which] : kSources) {
+            if (s.source == which) {
+                object.set("source", std::string(name));
+            }
+        }
+        object.set("seriesCountOn", s.seriesCountOn);
+        object.set("pattern", toUtf8(s.pattern));
+        object.set("count", toUtf8(s.count));
+        object.set("seed", toUtf8(s.seed));
+        object.set("start", toUtf8(s.start));
+        object.set("byScale", s.byScale);
+        object.set("height", toUtf8(s.height));
+        object.set("scale", toUtf8(s.scale));
+        object.set("prototypeHeight", toUtf8(s.prototypeHeight));
+        object.set("knockOut", s.knockOut);
+        object.set("mirror", s.mirror);
+        object.set("ink", toUtf8(s.ink));
+        object.set("paper", s.paper == PaperKind::OwnPage  ? std::string("own")
+                            : s.paper == PaperKind::Custom ? std::string("custom")
+                                                           : toUtf8(s.paperName));
+        object.set("customPaper", toUtf8(s.customPaper));
+        object.set("margin", toUtf8(s.margin));
+        object.set("gap", toUtf8(s.gap));
+        object.set("labels", s.labels);
+        object.set("copies", std::to_string(s.copies));
+        object.set("skip", std::to_string(s.skip));
+        object.set("ruler", s.ruler);
+        object.set("caption", s.caption);
+        object.set("dpi", std::to_string(s.dpi));
+        return object;
+    }
+
+    /// The list of numbers as the form holds it.
+    std::string list() const { return toUtf8(m_form.settings().list); }
+
+    /// The PNG resolution the form holds, in whole dots per inch.
+    int dpi() const { return m_form.settings().dpi; }
+
+    /// The choices the fields are to show, cheaply after each change of the number: {source,
+    /// seriesCountOn, byScale, pattern, start, current (the working number as the list takes it),
+    /// enabled ({id: whether the control is open})}.
+    val choices() const {
+        const DecalSettings& s = m_form.settings();
+        val object = val::object();
+        for (const auto& [name, which] : kSources) {
+            if (s.source == which) {
+                object.set("source", std::string(name));
+            }
+        }
+        object.set("seriesCountOn", s.seriesCountOn);
+        object.set("byScale", s.byScale);
+        object.set("pattern", toUtf8(s.pattern));
+        object.set("start", toUtf8(s.start));
+        object.set("current", toUtf8(m_form.currentText()));
+        val enabled = val::object();
+        for (const auto& [name, control] : kControls) {
+            enabled.set(name, m_form.isEnabled(control));
+        }
+        object.set("enabled", enabled);
+        return object;
+    }
+
+    /// What the last plan gives: {sheet, pages,
+    /// pageWidth, pageHeight (mm), error (why there is no sheet), status ({text, tone: "plain",
+    /// "warning" or "error"}: the sentence under the preview), marksText (the sentences of the
+    /// list's first lines that are no number or of no template, a line each, and a line of how
+    /// many more there are), sizeText, currentText and seriesText (the choices of the
+    /// working number and its series as they read), reasons ({id: why the field is marked, or
+    /// null when it is not})}.
+    val view() const {
+        const SheetPlan& plan = m_form.plan();
+        const std::optional<Sheet>& sheet = plan.sheet;
         val result = val::object();
-        result.set("sheet", m_sheet.has_value());
-        result.set("pages", m_sheet ? static_cast<int>(m_sheet->pages.size()) : 0);
+        result.set("sheet", sheet.has_value());
+        result.set("pages", sheet ? static_cast<int>(sheet->pages.size()) : 0);
         // Every page of a sheet is its paper, or the one decal's own page.
-        const bool paged = m_sheet && !m_sheet->pages.empty();
-        result.set("pageWidth", paged ? m_sheet->pages.front().width : 0.0);
-        result.set("pageHeight", paged ? m_sheet->pages.front().height : 0.0);
-        result.set("error", toUtf8(plan.error));
-        result.set("errorField", std::string(kFieldNames[static_cast<int>(plan.errorField)]));
-        val warnings = val::array();
-        for (const auto& warning : plan.warnings) {
-            warnings.call<void>("push", toUtf8(warning));
-        }
-        result.set("warnings", warnings);
-        result.set("marksText", marksText(request.list, plan.marks));
-        result.set("sizeText", toUtf8(sizeLineOf(plan, request.dpi)));
-        result.set("countText", toUtf8(countLineOf(plan)));
-        const std::u16string& number = request.current;
-        const bool complete = isCompleteNumber(current);
-        result.set("currentText", "Текущий номер: " + (complete ? toUtf8(writtenNumber(number))
-                                                                : std::string("ещё не набран")));
-        // The series as the dialog writes it: "220-???4", or "556????-?" of an 8-digit number.
-        const std::u16string series = isEightDigits(number)
-                                          ? eightSeriesPattern(number)
-                                          : dashed(seriesPattern(number, request.templ));
+        const bool paged = sheet && !sheet->pages.empty();
+        result.set("pageWidth", paged ? sheet->pages.front().width : 0.0);
+        result.set("pageHeight", paged ? sheet->pages.front().height : 0.0);
+        result.set("error", toUtf8(m_form.errorSentence()));
+        const FormMessage status = m_form.status(std::nullopt, {});
+        val said = val::object();
+        said.set("text", toUtf8(status.text));
+        said.set("tone", std::string(status.tone == Tone::Error     ? "error"
+                                     : status.tone == Tone::Warning ? "warning"
+                                                                    : "plain"));
+        result.set("status", said);
+        result.set("marksText", marksText(m_form.settings().list, plan.marks));
+        result.set("sizeText", toUtf8(m_form.sizeLine()));
+        result.set("currentText", "Текущий номер: " + toUtf8(m_form.currentText()));
+        const std::u16string series = m_form.seriesText();
         result.set("seriesText", series.empty() ? std::string("Серия этого вагона")
                                                 : "Серия этого вагона: " + toUtf8(series));
-        result.set("seriesPossible", !series.empty());
-        result.set("currentComplete", complete);
-        result.set("currentDashed", toUtf8(writtenNumber(number)));
+        val reasons = val::object();
+        for (const auto& [name, field] : kMarkedFields) {
+            reasons.set(name,
+                        m_form.isMarked(field) ? val(toUtf8(m_form.reason(field))) : val::null());
+        }
+        // The page's list cannot mark its lines, as the dialog's does: the list is marked for
+        // them.
+        if (!m_form.faultyLines().empty() && !m_form.isMarked(FormField::List)) {
+            reasons.set("listEdit", toUtf8(m_form.errorSentence()));
+        }
+        result.set("reasons", reasons);
         return result;
+    }
+
+    /// The count line of the last plan with page `shownPage` (from 0) shown.
+    std::string countLine(int shownPage) const {
+        return toUtf8(m_form.countLine(static_cast<std::size_t>(std::max(0, shownPage))));
     }
 
     /// The name, without its extension, that page `page` (from 0) of the last sheet planned is
@@ -598,19 +813,21 @@ public:
     /// when there are several, as the command line numbers the files of a sheet's pages. Empty
     /// when there is no such page.
     std::string fileName(int page) const {
-        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size()) {
+        const std::optional<Sheet>& sheet = m_form.plan().sheet;
+        if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
             return {};
         }
-        return m_sheet->pages.size() > 1 ? m_fileStem + "-" + std::to_string(page + 1) : m_fileStem;
+        return sheet->pages.size() > 1 ? m_fileStem + "-" + std::to_string(page + 1) : m_fileStem;
     }
 
     /// Page `page` (from 0) of the last sheet planned as the core's SVG; empty when there is no
     /// such page.
     std::string pageSvg(int page) const {
-        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size()) {
+        const std::optional<Sheet>& sheet = m_form.plan().sheet;
+        if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
             return {};
         }
-        return sheetPageSvg(*m_sheet, static_cast<std::size_t>(page));
+        return sheetPageSvg(*sheet, static_cast<std::size_t>(page));
     }
 
     /// Page `page` (from 0) of the last sheet planned as the PNG export draws it at `dpi` dots
@@ -623,31 +840,32 @@ public:
     /// `blackBits` or else `inkBits`. Null when there is no such page, or the image would hold
     /// more than 2^31 pixels.
     val pagePlanes(int page, int dpi) const {
-        if (!m_sheet || page < 0 || static_cast<std::size_t>(page) >= m_sheet->pages.size()) {
+        const std::optional<Sheet>& sheet = m_form.plan().sheet;
+        if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
             return val::null();
         }
         const auto index = static_cast<std::size_t>(page);
-        const std::optional<PageGrid> grid = pageGrid(*m_sheet, index, dpi);
+        const std::optional<PageGrid> grid = pageGrid(*sheet, index, dpi);
         if (!grid) {
             return val::null();
         }
-        const Page& sheetPage = m_sheet->pages[index];
+        const Page& sheetPage = sheet->pages[index];
         const int columns = grid->width;
         const int rows = grid->height;
         const std::size_t stride = (static_cast<std::size_t>(columns) + 7) / 8;
         const std::size_t size = stride * static_cast<std::size_t>(rows);
-        const bool ownBlack = blackApart(*m_sheet, index);
+        const bool ownBlack = blackApart(*sheet, index);
         std::vector<std::uint8_t> inkBits(size, 0);
         std::vector<std::uint8_t> blackBits(ownBlack ? size : 0, 0);
         const BitImage ink{inkBits.data(), columns, rows, stride};
         const BitImage black = ownBlack ? BitImage{blackBits.data(), columns, rows, stride} : ink;
-        fillPageShapes(*m_sheet, index, grid->pixelsPerMm, ink, black);
+        fillPageShapes(*sheet, index, grid->pixelsPerMm, ink, black);
 
         val result = val::object();
         result.set("width", columns);
         result.set("height", rows);
         result.set("dotsPerMetre", grid->dotsPerMetre);
-        result.set("ink", toUtf8(formatInk(m_sheet->style.ink)));
+        result.set("ink", toUtf8(formatInk(sheet->style.ink)));
         result.set("inkBits", bytes(inkBits.data(), inkBits.size()));
         result.set("blackBits", ownBlack ? bytes(blackBits.data(), blackBits.size()) : val::null());
         val texts = val::array();
@@ -719,7 +937,29 @@ private:
         return text;
     }
 
-    std::optional<Sheet> m_sheet;
+    // The settings the page starts with: the dialog's, but for the numbers, which are the
+    // working number's alone, as a visitor who has just typed one wants to see it.
+    static DecalSettings pageDefaults() {
+        DecalSettings settings;
+        settings.source = NumberSource::Current;
+        return settings;
+    }
+
+    // A whole number of the field of numbers `name`; nothing for an empty field or any other
+    // text, which the browser gives for what it cannot read as a number.
+    static std::optional<int> wholeSetting(const val& fields, const char* name) {
+        const std::u16string text = textSetting(fields, name);
+        const std::u16string_view digits = trimmed(text);
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(),
+                                           [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+            return std::nullopt;
+        }
+        // Past nine digits the number is past every limit anyway.
+        return digits.size() > 9 ? std::numeric_limits<int>::max()
+                                 : static_cast<int>(digitsValue(digits));
+    }
+
+    DecalForm m_form;
     std::string m_fileStem;
 };
 
@@ -743,6 +983,14 @@ val papers() {
         list.call<void>("push", entry);
     }
     return list;
+}
+
+/// The limits of the PNG resolution, {min, max} in dots per inch.
+val dpiLimits() {
+    val limits = val::object();
+    limits.set("min", kMinDpi);
+    limits.set("max", kMaxDpi);
+    return limits;
 }
 
 /// What the 7-digit `typed` number stands for, the desktop's message for it, the number also
@@ -862,16 +1110,29 @@ EMSCRIPTEN_BINDINGS(vagonum) {
     emscripten::function("answerTyped", &answerTyped);
     emscripten::class_<Decals>("Decals")
         .constructor<>()
-        .function("plan", &Decals::plan)
+        .function("update", &Decals::update)
+        .function("restore", &Decals::restore)
+        .function("restoreEarlier", &Decals::restoreEarlier)
+        .function("stored", &Decals::stored)
+        .function("typed", &Decals::typed)
+        .function("pickSeriesMode", &Decals::pickSeriesMode)
+        .function("followNumber", &Decals::followNumber)
+        .function("replan", &Decals::replan)
+        .function("settings", &Decals::settings)
+        .function("list", &Decals::list)
+        .function("dpi", &Decals::dpi)
+        .function("choices", &Decals::choices)
+        .function("view", &Decals::view)
+        .function("countLine", &Decals::countLine)
         .function("fileName", &Decals::fileName)
         .function("pageSvg", &Decals::pageSvg)
         .function("pagePlanes", &Decals::pagePlanes);
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);
+    emscripten::function("dpiLimits", &dpiLimits);
     emscripten::function("decodeTyped", &decodeTyped);
     emscripten::function("typedDigits", &typedDigits);
     emscripten::function("eightDigitMoved", &eightDigitMoved);
-    emscripten::function("isCompleteNumber", &isCompleteNumber);
     emscripten::function("calibrateScreen", &calibrateScreen);
     emscripten::function("calibrationTexts", &calibrationTexts);
     emscripten::function("version", &version);

@@ -403,56 +403,28 @@ function afterFrame(work) {
     requestAnimationFrame(() => setTimeout(guard(work), 0));
 }
 
-const settingsKey = 'vagonum.decals';
-
-// The settings as the desktop dialog starts with them; the numbers default to the working one.
-function defaultSettings() {
-    return {
-        source: 'current',
-        seriesCountOn: false,
-        pattern: '',
-        count: '20',
-        seed: randomSeed(),
-        start: '',
-        list: '',
-        byScale: true,
-        height: '2,3',
-        scale: 'H0 (1:87)',
-        prototypeHeight: '200',
-        knockOut: false,
-        mirror: false,
-        ink: '#000000',
-        paperChoice: 'A4',
-        customPaper: '100x150',
-        margin: '10',
-        gap: '2',
-        labels: false,
-        copies: '1',
-        skip: '0',
-        ruler: true,
-        caption: true,
-        dpi: '1200',
-    };
-}
+// The settings as the form stores them, and where the page kept its own before.
+const settingsKey = 'vagonum.decalSettings';
+const earlierSettingsKey = 'vagonum.decals';
 
 function randomSeed() {
     return crypto.getRandomValues(new BigUint64Array(1))[0].toString();
 }
 
-// Settings kept from an earlier visit; anything unreadable or missing takes its default.
+// The stored settings, {key: text}, written in the earlier shape of the page's own, or null
+// for none; what cannot be read is none.
 function loadSettings() {
-    const settings = defaultSettings();
-    try {
-        const kept = JSON.parse(localStorage.getItem(settingsKey) ?? '{}');
-        for (const [name, value] of Object.entries(settings)) {
-            if (typeof kept[name] === typeof value) {
-                settings[name] = kept[name];
-            }
+    const read = (key) => {
+        try {
+            const kept = JSON.parse(localStorage.getItem(key) ?? 'null');
+            return kept !== null && typeof kept === 'object' && !Array.isArray(kept) ? kept : null;
+        } catch {
+            // No storage (a private window may refuse it) or a damaged entry.
+            return null;
         }
-    } catch {
-        // No storage (a private window may refuse it) or a damaged entry: the defaults.
-    }
-    return settings;
+    };
+    const stored = read(settingsKey);
+    return stored !== null ? { stored } : { earlier: read(earlierSettingsKey) };
 }
 
 // Where the correction of the natural size measured with a ruler is kept: the screen's, apart
@@ -489,7 +461,7 @@ function storeSettings(settings) {
     }
 }
 
-// Which field holds each setting; a radio group by its name and the value meaning true.
+// Which field holds each setting of the form, by the form's names.
 const textSettings = {
     pattern: 'patternEdit',
     count: 'countEdit',
@@ -500,7 +472,7 @@ const textSettings = {
     scale: 'scaleCombo',
     prototypeHeight: 'prototypeEdit',
     ink: 'inkEdit',
-    paperChoice: 'paperCombo',
+    paper: 'paperCombo',
     customPaper: 'paperEdit',
     margin: 'marginEdit',
     gap: 'gapEdit',
@@ -515,19 +487,12 @@ const flagSettings = {
     ruler: 'rulerCheck',
     caption: 'captionCheck',
 };
-// The field marked for each setting the core finds wrong, the one that holds it; the paper's is
-// found by the choice of paper.
-const faultFields = Object.fromEntries(
-    ['pattern', 'count', 'seed', 'start', 'list', 'height', 'scale', 'prototypeHeight', 'ink', 'margin', 'gap', 'copies', 'skip']
-        .map((name) => [name, textSettings[name]]),
-);
-// Whether `field` can show `value`: a list one of its options, a field of numbers a number as
-// the browser writes it; any other field any text.
-function holds(field, value) {
-    if (field instanceof HTMLSelectElement) {
-        return [...field.options].some((option) => option.value === value);
+// Sets `field` to `text` where it holds another: the same text set again would move the caret
+// to the end under the user's fingers.
+function showText(field, text) {
+    if (field.value !== text) {
+        field.value = text;
     }
-    return field.type !== 'number' || /^-?(\d+|\d*\.\d+)([eE][-+]?\d+)?$/.test(value);
 }
 
 // The preview's name while it shows no page.
@@ -544,8 +509,11 @@ class DecalsView {
         this.current = current;
         this.plan = null;
         this.previewUrl = null;
+        // The working number and its template line the form took last, and whether the sheet was
+        // planned since.
         this.number = null;
         this.template = null;
+        this.planned = false;
         this.lastSvg = '';
         this.pending = false;
         this.previewPending = false;
@@ -579,14 +547,27 @@ class DecalsView {
             paper.append(option);
         }
 
-        this.settings = loadSettings();
-        this.showSettings();
+        const dpi = byId('dpiSpin');
+        const { min, max } = core.dpiLimits();
+        dpi.min = String(min);
+        dpi.max = String(max);
+
+        this.restoreSettings();
 
         const form = byId('decalSettings');
         form.addEventListener('submit', (event) => event.preventDefault());
-        const changed = guard(() => {
-            this.readSettings();
-            storeSettings(this.settings);
+        // Every change goes to the form, which the fields show again: a field typed into may
+        // choose what it belongs to, a mode of the series the series.
+        const changed = guard((event) => {
+            this.decals.update(this.readSettings());
+            const target = event?.target;
+            if (target?.id === 'seriesRandomRadio' || target?.id === 'seriesCountOnRadio') {
+                this.decals.pickSeriesMode(byId('seriesCountOnRadio').checked);
+            } else if (target !== undefined && target.type !== 'radio') {
+                this.decals.typed(target.id);
+            }
+            this.showChoices();
+            storeSettings(this.decals.stored());
             this.replan();
         });
         // Every control's change arrives as an input event; the colour chooser's as well, after
@@ -620,16 +601,29 @@ class DecalsView {
             'click',
             guard(() => {
                 this.follow();
+                const { enabled, current } = this.decals.choices();
+                if (!enabled.addCurrentButton) {
+                    return;
+                }
                 const list = byId('listEdit');
                 const text = list.value;
                 const separator = text === '' || text.endsWith('\n') ? '' : '\n';
-                list.value = `${text}${separator}${this.plan.currentDashed}\n`;
+                list.value = `${text}${separator}${current}\n`;
                 // The list is then what the sheet takes, as in the desktop's dialog.
                 byId('listRadio').checked = true;
                 changed();
             }),
         );
         this.watchPreview();
+        // The count line names the page shown.
+        for (const id of ['pageSpin', 'svgPage']) {
+            byId(id).addEventListener(
+                'input',
+                guard(() => {
+                    byId('pagesLabel').textContent = this.decals.countLine(this.shownPage());
+                }),
+            );
+        }
         byId('saveButton').addEventListener('click', guard(() => this.save()));
         byId('savePngButton').addEventListener('click', guard(() => this.savePng()));
         byId('saveZipButton').addEventListener('click', guard(() => this.saveAll('svg')));
@@ -650,17 +644,23 @@ class DecalsView {
         );
     }
 
-    // Shows the settings kept; what no field can hold (a source or a paper the page does not
-    // offer, letters in a field of numbers) takes its default, in the field and the settings, so
-    // that the sheet is always the one the fields show.
-    showSettings() {
-        const settings = this.settings;
-        const defaults = defaultSettings();
-        const sources = [...document.querySelectorAll('input[name="source"]')];
-        if (!sources.some((radio) => radio.value === settings.source)) {
-            settings.source = defaults.source;
+    // The form takes the settings stored, those of the page's earlier shape once translated
+    // to its own and stored so, and the fields show what it made of them.
+    restoreSettings() {
+        const { stored, earlier } = loadSettings();
+        if (stored === undefined && earlier !== null) {
+            this.decals.restoreEarlier(earlier, randomSeed());
+            storeSettings(this.decals.stored());
+            try {
+                localStorage.removeItem(earlierSettingsKey);
+            } catch {
+                // Read again next time, to the same settings.
+            }
+        } else {
+            this.decals.restore(stored ?? {}, randomSeed());
         }
-        for (const radio of sources) {
+        const settings = this.decals.settings();
+        for (const radio of document.querySelectorAll('input[name="source"]')) {
             radio.checked = radio.value === settings.source;
         }
         byId('seriesCountOnRadio').checked = settings.seriesCountOn;
@@ -669,10 +669,7 @@ class DecalsView {
         byId('heightRadio').checked = !settings.byScale;
         for (const [name, id] of Object.entries(textSettings)) {
             const field = byId(id);
-            if (!holds(field, settings[name])) {
-                settings[name] = defaults[name];
-            }
-            field.value = settings[name];
+            field.value = name === 'list' ? this.decals.list() : settings[name];
             showChosen(field);
         }
         for (const [name, id] of Object.entries(flagSettings)) {
@@ -680,43 +677,55 @@ class DecalsView {
         }
     }
 
+    // The settings as the fields hold them, by the form's names.
     readSettings() {
-        const settings = this.settings;
-        settings.source = document.querySelector('input[name="source"]:checked')?.value ?? 'current';
-        settings.seriesCountOn = byId('seriesCountOnRadio').checked;
-        settings.byScale = byId('scaleRadio').checked;
+        const settings = {
+            source: document.querySelector('input[name="source"]:checked')?.value ?? '',
+            seriesCountOn: byId('seriesCountOnRadio').checked,
+            byScale: byId('scaleRadio').checked,
+        };
         for (const [name, id] of Object.entries(textSettings)) {
             settings[name] = byId(id).value;
         }
         for (const [name, id] of Object.entries(flagSettings)) {
             settings[name] = byId(id).checked;
         }
+        return settings;
     }
 
-    request() {
-        const settings = this.settings;
-        const paper =
-            settings.paperChoice === ownPage
-                ? ''
-                : settings.paperChoice === customPaper
-                  ? settings.customPaper
-                  : settings.paperChoice;
-        return { ...settings, paper, dpi: this.dpi() };
+    // Shows what the form chose: the source, how the series and the size are chosen, the pattern
+    // and the start it filled in, and the controls open.
+    showChoices() {
+        const choices = this.decals.choices();
+        for (const radio of document.querySelectorAll('input[name="source"]')) {
+            radio.checked = radio.value === choices.source;
+        }
+        byId('seriesCountOnRadio').checked = choices.seriesCountOn;
+        byId('seriesRandomRadio').checked = !choices.seriesCountOn;
+        byId('scaleRadio').checked = choices.byScale;
+        byId('heightRadio').checked = !choices.byScale;
+        showText(byId('patternEdit'), choices.pattern);
+        showText(byId('startEdit'), choices.start);
+        for (const [id, open] of Object.entries(choices.enabled)) {
+            byId(id).disabled = !open;
+        }
     }
 
-    // The PNG's resolution as the desktop's field holds it: a whole number within the field's
-    // bounds, one outside brought to the nearer bound, and the default for none.
+    // The PNG's resolution as the form holds it.
     dpi() {
-        const field = byId('dpiSpin');
-        const dpi = Number.parseInt(this.settings.dpi, 10);
-        return Number.isNaN(dpi) ? 1200 : Math.min(Math.max(dpi, Number(field.min)), Number(field.max));
+        return this.decals.dpi();
+    }
+
+    // The page of the sheet the preview shows, from 0.
+    shownPage() {
+        return Math.max(0, (Number.parseInt(byId('pageSpin').value, 10) || 1) - 1);
     }
 
     // After the next frame: a keystroke's picture is shown first, and the sheet follows. What
     // takes the current number follows at once, so that a click right after the keystroke finds
     // it as the number now is.
     schedule() {
-        this.enableCurrent(this.core.isCompleteNumber(this.current().number));
+        this.takeNumber();
         if (this.pending) {
             return;
         }
@@ -727,32 +736,43 @@ class DecalsView {
         });
     }
 
+    // The form takes the current number when it changed, and the fields show what it filled in;
+    // whether it changed.
+    takeNumber() {
+        const { number, template } = this.current();
+        if (number === this.number && template === this.template) {
+            return false;
+        }
+        this.number = number;
+        this.template = template;
+        this.planned = false;
+        this.decals.followNumber(number, template);
+        this.showChoices();
+        return true;
+    }
+
     // The current number changed: the settings take it afresh.
     follow() {
-        const { number, template } = this.current();
-        if (number !== this.number || template !== this.template) {
-            this.number = number;
-            this.template = template;
+        this.takeNumber();
+        if (!this.planned) {
             this.replan();
         }
     }
 
     replan() {
-        const { number, template } = this.current();
-        const plan = this.decals.plan(this.request(), number, template);
+        this.decals.replan();
+        this.planned = true;
+        const plan = this.decals.view();
         this.plan = plan;
+        // The working number is named with the sheet it gives.
         byId('currentText').textContent = plan.currentText;
         byId('seriesText').textContent = plan.seriesText;
         byId('sizeLabel').textContent = plan.sizeText;
-        byId('pagesLabel').textContent = plan.countText;
-        this.enableFields(plan);
         this.markFields(plan);
-        // The reason there is no sheet, or what may not come out as wanted, the list's numbers of
-        // no template among it.
-        const messages = plan.sheet
-            ? [plan.warnings.join(' '), plan.marksText]
-            : [plan.error];
-        say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
+        // The form's sentence (why there is no sheet, or what may not come out as wanted), and
+        // the list's numbers of no template.
+        const messages = plan.sheet ? [plan.status.text, plan.marksText] : [plan.status.text];
+        say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.status.tone === 'error' ? 'refusal' : '');
         byId('saveButton').disabled = !plan.sheet;
         byId('printButton').disabled = !plan.sheet || this.printing;
         // Print pages of the sheet before are never printed: the browser's print command makes
@@ -776,6 +796,8 @@ class DecalsView {
         if (Number(page.value) > plan.pages) {
             page.value = '1';
         }
+        // Of the page shown now, which the sheet may just have taken back to its first.
+        byId('pagesLabel').textContent = this.decals.countLine(this.shownPage());
         for (const id of ['zoomOutButton', 'zoomInButton', 'zoomFitButton', 'zoomNaturalButton']) {
             byId(id).disabled = !plan.sheet;
         }
@@ -793,38 +815,22 @@ class DecalsView {
         }
     }
 
-    enableCurrent(complete) {
-        byId('currentRadio').disabled = !complete && this.settings.source !== 'current';
-        byId('addCurrentButton').disabled = !complete;
-    }
-
-    enableFields(plan) {
-        const settings = this.settings;
-        this.enableCurrent(plan.currentComplete);
-        const series = plan.seriesPossible || settings.source === 'series';
-        for (const id of ['seriesRadio', 'seriesRandomRadio', 'seriesCountOnRadio']) {
-            byId(id).disabled = !series;
-        }
-        const sheet = settings.paperChoice !== ownPage;
-        byId('paperEdit').disabled = settings.paperChoice !== customPaper;
-        for (const id of ['marginEdit', 'gapEdit', 'labelsCheck', 'copiesSpin', 'skipSpin', 'rulerCheck', 'captionCheck']) {
-            byId(id).disabled = !sheet;
-        }
-    }
-
+    // Marks each field the form marks, with its reason under it, which the field is described
+    // by after its own help.
     markFields(plan) {
-        const paperField = this.settings.paperChoice === customPaper ? 'paperEdit' : 'paperCombo';
-        const faulty = plan.errorField === 'paper' ? paperField : faultFields[plan.errorField];
-        for (const id of [...Object.values(faultFields), 'paperEdit', 'paperCombo']) {
+        for (const [id, reason] of Object.entries(plan.reasons)) {
+            const faulty = reason !== null;
             const element = byId(id);
-            element.classList.toggle('invalid', id === faulty);
-            element.setAttribute('aria-invalid', id === faulty ? 'true' : 'false');
-            // The message that says what is wrong goes with the mark, after the field's own help.
+            const said = byId(`${id}Reason`);
+            element.classList.toggle('invalid', faulty);
+            element.setAttribute('aria-invalid', faulty ? 'true' : 'false');
+            said.textContent = reason ?? '';
+            said.hidden = !faulty;
             const described = (element.getAttribute('aria-describedby') ?? '')
                 .split(' ')
-                .filter((name) => name !== '' && name !== 'messageLabel');
-            if (id === faulty) {
-                described.push('messageLabel');
+                .filter((name) => name !== '' && name !== said.id);
+            if (faulty) {
+                described.push(said.id);
             }
             if (described.length > 0) {
                 element.setAttribute('aria-describedby', described.join(' '));
@@ -1071,7 +1077,7 @@ class DecalsView {
         }
         // A standard paper by its name, which the print dialog knows; any other page rounded up
         // to whole points, so that the page never comes out smaller than the sheet.
-        const paper = this.settings.paperChoice;
+        const paper = this.decals.settings().paper;
         const named = paper !== ownPage && paper !== customPaper;
         const points = (mm) => `${Math.ceil((mm * 72) / 25.4 - 1e-6)}pt`;
         const size = named ? paper : `${points(plan.pageWidth)} ${points(plan.pageHeight)}`;

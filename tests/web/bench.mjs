@@ -140,7 +140,9 @@ try {
                 // From the click to the print dialog, the pages made afresh each round: the
                 // page makes them a few at a time.
                 await listPage.evaluate(() => {
-                    const field = document.getElementById('seedEdit');
+                    // A field whose typing chooses nothing: typing the seed would choose the
+                    // random numbers over the list.
+                    const field = document.getElementById('marginEdit');
                     field.dispatchEvent(new Event('input', { bubbles: true }));
                     return new Promise((resolve) => {
                         const start = performance.now();

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, setText, textOf, within } from './harness.mjs';
+import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, setText, textOf, typeInto, within } from './harness.mjs';
 
 // Each test begins from the default settings.
 const web = browserSuite({ downloads: true, fresh: true, viewport: { width: 1000, height: 1400 } });
@@ -479,24 +479,99 @@ describe('settings that give no sheet', () => {
             assert.equal(await page.$eval('#preview', (image) => image.hasAttribute('src')), false);
             const marked = await page.$$eval('.invalid', (fields) => fields.map((f) => f.id));
             assert.deepEqual(marked, field === null ? [] : [field]);
-            // The marked field leads a reader to what is wrong with it.
-            const described = await page.$$eval('[aria-describedby~="messageLabel"]', (fields) => fields.map((f) => f.id));
-            assert.deepEqual(described, marked);
+            // What is wrong is said under the marked field, which leads a reader to it; the
+            // message line keeps the sheet's summary.
+            const reasons = await page.$$eval('.reason:not([hidden])', (said) =>
+                said.map((reason) => ({ id: reason.id, text: reason.textContent, shown: reason.getClientRects().length > 0 })));
+            assert.deepEqual(reasons, marked.map((id) => ({ id: `${id}Reason`, text: message, shown: true })));
+            for (const id of marked) {
+                const described = await page.$eval(`#${id}`, (element) => element.getAttribute('aria-describedby').split(' '));
+                assert.ok(described.includes(`${id}Reason`), described.join(' '));
+            }
         });
     }
 
-    it('lets go of the message once the field is right again, keeping its own help', async () => {
+    it('lets go of the reason once the field is right again, keeping its own help', async () => {
         await open();
         await composeSerial(page, '123', '200-1230');
         const describedBy = (id) => page.$eval(`#${id}`, (field) => field.getAttribute('aria-describedby'));
+        const hidden = (id) => page.$eval(`#${id}`, (reason) => reason.hidden);
         await randomOf('22', '5', '1');
-        assert.equal(await describedBy('patternEdit'), 'patternHelp messageLabel');
+        assert.equal(await describedBy('patternEdit'), 'patternHelp patternEditReason');
         await setText(page, 'patternEdit', '220***Т');
         assert.equal(await describedBy('patternEdit'), 'patternHelp');
+        assert.equal(await hidden('patternEditReason'), true);
         await setText(page, 'countEdit', '0');
-        assert.equal(await describedBy('countEdit'), 'messageLabel');
+        assert.equal(await describedBy('countEdit'), 'countEditReason');
         await setText(page, 'countEdit', '5');
         assert.equal(await describedBy('countEdit'), null);
+        assert.equal(await hidden('countEditReason'), true);
+    });
+
+    it('says the reason right under its field, on the screen', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await setText(page, 'marginEdit', '110');
+        const [field, reason] = await page.evaluate(() =>
+            ['marginEdit', 'marginEditReason'].map((id) => {
+                const box = document.getElementById(id).getBoundingClientRect();
+                return { top: box.top, bottom: box.bottom, height: box.height };
+            }));
+        assert.ok(reason.height > 0);
+        // Under the field, before the next row of fields.
+        assert.ok(reason.top >= field.bottom - 1 && reason.top - field.bottom < field.height, JSON.stringify([field, reason]));
+        assert.match(await textOf(page, 'marginEditReason'), /[А-Яа-я]/);
+    });
+});
+
+describe('the form', () => {
+    const value = (id) => page.$eval(`#${id}`, (field) => field.value);
+    const checked = (id) => page.$eval(`#${id}`, (radio) => radio.checked);
+
+    it('fills in the pattern and the start from the working number until they are typed', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        assert.deepEqual([await value('patternEdit'), await value('startEdit')], ['200-???0', '200-1230']);
+        // A pattern of the user's own stays; the start the form filled in follows the number.
+        await setText(page, 'patternEdit', '220***Т');
+        await composeSerial(page, '124', '200-1240');
+        assert.deepEqual([await value('patternEdit'), await value('startEdit')], ['220***Т', '200-1240']);
+        // Typing the pattern chose the template's numbers, typing the start counts on from it.
+        assert.equal(await checked('randomRadio'), true);
+        await setText(page, 'startEdit', '220-0010');
+        assert.equal(await checked('countOnRadio'), true);
+        await composeSerial(page, '125', '200-1250');
+        assert.equal(await value('startEdit'), '220-0010');
+    });
+
+    it('asks for the working number in the section of the page where it is typed', async () => {
+        await open();
+        const asked = (where) => `наберите его в разделе ${where} нумерации выше или выберите другие номера.`;
+        assert.equal(await textOf(page, 'messageLabel'), `Номер 200-***0 ещё не набран до конца: ${asked('7-значной')}`);
+        await typeInto(page, 'eight-eSerial', '12');
+        await page.waitForFunction(() => document.getElementById('messageLabel').textContent.startsWith('Номер ещё не набран:'));
+        assert.equal(await textOf(page, 'messageLabel'), `Номер ещё не набран: ${asked('8-значной')}`);
+    });
+
+    it('names the page shown in the count line', async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await page.click('#heightRadio');
+        await setText(page, 'heightEdit', '20');
+        await setText(page, 'copiesSpin', '100');
+        const pages = Number(/на (\d+) листах \(показан первый\)$/.exec(await textOf(page, 'pagesLabel'))?.[1]);
+        assert.ok(pages > 2, await textOf(page, 'pagesLabel'));
+        await setText(page, 'pageSpin', '2');
+        assert.match(await textOf(page, 'pagesLabel'), /на \d+ листах \(показан 2-й\)$/);
+        await setText(page, 'svgPage', String(pages));
+        assert.match(await textOf(page, 'pagesLabel'), new RegExp(`на ${pages} листах \\(показан ${pages}-й\\)$`));
+        // Fewer pages, at one stroke, take the preview back to the first, and the line with it.
+        await page.$eval('#copiesSpin', (spin) => {
+            spin.value = '50';
+            spin.dispatchEvent(new Event('input', { bubbles: true }));
+        });
+        assert.match(await textOf(page, 'pagesLabel'), /^50 наклеек \(1 номер\) на \d+ листах \(показан первый\)$/);
+        assert.equal(await value('pageSpin'), '1');
     });
 });
 
@@ -528,7 +603,62 @@ describe('the settings', () => {
         assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 0,1 мм (1:120), при 300 dpi — 1 точка');
     });
 
-    it('that were kept wrong are taken as the defaults', async () => {
+    // The settings as the page shows them.
+    const shownSettings = () =>
+        page.evaluate(() => {
+            const value = (id) => document.getElementById(id).value;
+            return {
+                source: document.querySelector('input[name="source"]:checked')?.value,
+                paper: value('paperCombo'),
+                customPaper: value('paperEdit'),
+                dpi: value('dpiSpin'),
+                copies: value('copiesSpin'),
+                skip: value('skipSpin'),
+                scale: value('scaleCombo'),
+                ruler: document.getElementById('rulerCheck').checked,
+                height: value('heightEdit'),
+            };
+        });
+    const reloaded = async () => {
+        await page.reload();
+        await page.waitForSelector('html[data-ready="true"]');
+    };
+    const restoredHead = 'Не все сохранённые настройки подошли, вместо них взяты обычные: ';
+
+    it('kept by the page before are read in its earlier shape, and then stored as the form keeps them', async () => {
+        await open();
+        await page.evaluate(() => {
+            localStorage.setItem('vagonum.decals', JSON.stringify({
+                source: 'list',
+                list: '2201234\n',
+                paperChoice: 'A5',
+                byScale: false,
+                height: '3,5',
+                pattern: '221***Т',
+                copies: '2',
+                dpi: '600',
+            }));
+        });
+        await reloaded();
+        assert.deepEqual(await shownSettings(), {
+            source: 'list', paper: 'A5', customPaper: '100x150', dpi: '600', copies: '2', skip: '0', scale: 'H0 (1:87)', ruler: true, height: '3,5',
+        });
+        assert.equal(await page.$eval('#listEdit', (list) => list.value), '2201234\n');
+        assert.equal(await page.$eval('#heightRadio', (radio) => radio.checked), true);
+        assert.equal(await textOf(page, 'pagesLabel'), '2 наклейки (1 номер) на 1 листе');
+        const kept = await page.evaluate(() => [localStorage.getItem('vagonum.decals'), JSON.parse(localStorage.getItem('vagonum.decalSettings'))]);
+        assert.equal(kept[0], null);
+        assert.deepEqual(
+            { source: kept[1].source, paper: kept[1].paper, byScale: kept[1].byScale, copies: kept[1].copies, list: kept[1].list },
+            { source: '3', paper: 'A5', byScale: 'false', copies: '2', list: '2201234\n' },
+        );
+        // Read once: the same settings again from the form's own.
+        await reloaded();
+        assert.equal(await page.$eval('#paperCombo', (list) => list.value), 'A5');
+        assert.equal(await textOf(page, 'messageLabel'), '');
+    });
+
+    it('that were kept wrong give way to the defaults, and the page says which', async () => {
         await open();
         await page.evaluate(() => {
             localStorage.setItem('vagonum.decals', JSON.stringify({
@@ -542,26 +672,39 @@ describe('the settings', () => {
                 height: '4',
             }));
         });
-        await page.reload();
-        await page.waitForSelector('html[data-ready="true"]');
-        const shown = await page.evaluate(() => {
-            const value = (id) => document.getElementById(id).value;
-            return {
-                source: document.querySelector('input[name="source"]:checked')?.value,
-                paper: value('paperCombo'),
-                dpi: value('dpiSpin'),
-                copies: value('copiesSpin'),
-                skip: value('skipSpin'),
-                scale: value('scaleCombo'),
-                ruler: document.getElementById('rulerCheck').checked,
-                height: value('heightEdit'),
-            };
+        await reloaded();
+        // What was right is kept, and a paper no longer listed is kept as a size of its own,
+        // marked, rather than printed on another.
+        assert.deepEqual(await shownSettings(), {
+            source: 'current', paper: 'custom', customPaper: 'B7', dpi: '1200', copies: '1', skip: '0', scale: 'H0 (1:87)', ruler: true, height: '4',
         });
-        // What was right is kept.
-        assert.deepEqual(shown, { source: 'current', paper: 'A4', dpi: '1200', copies: '1', skip: '0', scale: 'H0 (1:87)', ruler: true, height: '4' });
-        assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек');
+        assert.equal(
+            await textOf(page, 'messageLabel'),
+            `${restoredHead}какие номера печатать; бумага «B7» (её нет в списке, она оставлена в поле своего размера); копий каждого номера (1); пропустить мест (0); разрешение PNG, dpi (1200).`,
+        );
         await composeSerial(page, '123', '200-1230');
+        assert.deepEqual(await page.$$eval('.invalid', (fields) => fields.map((f) => f.id)), ['paperEdit']);
+        await pick(page, 'paperCombo', 'A4, 210 × 297 мм');
+        assert.equal(await textOf(page, 'messageLabel'), '');
         const [expected] = cliExport(['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4'], 'svg');
         assert.ok((await web.downloadBy('#saveButton')).bytes.equals(expected));
+    });
+
+    it('stored out of their limits give way to the defaults with a note until a setting changes', async () => {
+        await open();
+        await page.evaluate(() => {
+            localStorage.setItem('vagonum.decalSettings', JSON.stringify({ copies: '500', dpi: '50', skip: '3', labels: 'да' }));
+        });
+        await reloaded();
+        const shown = await shownSettings();
+        assert.deepEqual([shown.copies, shown.dpi, shown.skip], ['1', '1200', '3']);
+        assert.equal(await page.$eval('#labelsCheck', (box) => box.checked), false);
+        assert.equal(
+            await textOf(page, 'messageLabel'),
+            `${restoredHead}подписи под наклейками; копий каждого номера (1); разрешение PNG, dpi (1200).`,
+        );
+        assert.equal(await page.$eval('#messageLabel', (label) => label.className), '');
+        await setText(page, 'marginEdit', '5');
+        assert.doesNotMatch(await textOf(page, 'messageLabel'), /сохранённые/);
     });
 });

@@ -98,7 +98,12 @@ StoredSettings storedSettings(const DecalSettings& s, std::u16string_view lastFi
 }
 
 void DecalForm::restore(const StoredSettings& stored, std::u16string_view newSeed) {
-    DecalSettings s;
+    restore(stored, newSeed, DecalSettings{});
+}
+
+void DecalForm::restore(const StoredSettings& stored, std::u16string_view newSeed,
+                        const DecalSettings& defaults) {
+    DecalSettings s = defaults;
     std::vector<std::u16string> replaced;
     const auto value = [&stored](std::string_view key) -> const std::u16string* {
         const auto found = stored.find(key);
@@ -224,6 +229,11 @@ void DecalForm::update(const DecalSettings& settings) {
 
 void DecalForm::followNumber(std::u16string_view current, std::u16string_view templ) {
     takeNumber(current, templ);
+}
+
+void DecalForm::setWhere(std::u16string_view sevenDigits, std::u16string_view eightDigits) {
+    m_whereSeven = sevenDigits;
+    m_whereEight = eightDigits;
 }
 
 void DecalForm::openWith(std::u16string_view current, std::u16string_view templ, bool inverted) {
@@ -361,6 +371,8 @@ SheetRequest DecalForm::request() const {
     request.source = s.source;
     request.current = m_current;
     request.templ = m_templ;
+    // The 8-digit numbering's number comes without a template line.
+    request.where = m_templ.empty() ? m_whereEight : m_whereSeven;
     request.seriesCountOn = s.seriesCountOn;
     request.pattern = s.pattern;
     request.count = s.count;

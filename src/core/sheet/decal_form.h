@@ -168,6 +168,11 @@ public:
     /// the number's series (`seriesText`), else the template; the number as the start when it is
     /// complete, else nothing.
     void followNumber(std::u16string_view current, std::u16string_view templ);
+    /// Names where the working number is typed, for the sentence that asks to finish it: a
+    /// number of the 7-digit numbering at `sevenDigits`, one of the 8-digit numbering (taken
+    /// without a template line) at `eightDigits`. Until this is called, "в главном окне" and
+    /// "в окне 8-значных номеров", the desktop's windows.
+    void setWhere(std::u16string_view sevenDigits, std::u16string_view eightDigits);
     /// Takes the number of a window that opens the form anew, as `followNumber` does, with
     /// whatever the pattern and the start hold counting as filled in by the form. The numbers
     /// are then chosen from the number's series when it has one, else the number alone when it
@@ -189,6 +194,10 @@ public:
     /// is kept as a paper of its own size, with its name in that field, where it is marked, so
     /// that it is not taken for another one; a scale is shown as the list of scales shows it.
     void restore(const StoredSettings& stored, std::u16string_view newSeed);
+    /// As `restore`, with `defaults` for what is not stored and for what gives way, in place of
+    /// the settings a form is made with: a shell that starts with other settings keeps its own.
+    void restore(const StoredSettings& stored, std::u16string_view newSeed,
+                 const DecalSettings& defaults);
     /// The last file saved, as `restore` read it.
     const std::u16string& lastFile() const { return m_lastFile; }
     /// Keeps `lastFile` as the last file saved.
@@ -295,6 +304,8 @@ private:
     std::u16string m_filledPattern;
     std::u16string m_filledStart;
     bool m_opened = false;
+    std::u16string m_whereSeven = u"в главном окне";
+    std::u16string m_whereEight = u"в окне 8-значных номеров";
     std::u16string m_lastFile;
     std::u16string m_restoredNote;
     std::vector<std::size_t> m_lineStarts{0};

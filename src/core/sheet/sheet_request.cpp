@@ -157,9 +157,14 @@ std::u16string seriesOf(const SheetRequest& request) {
     return pattern;
 }
 
-std::u16string incomplete(std::u16string_view number) {
-    return u"Номер " + dashed(number) +
-           u" ещё не набран до конца: наберите его в главном окне или выберите другие номера.";
+std::u16string incomplete(std::u16string_view number, std::u16string_view where) {
+    const std::u16string ask =
+        u"наберите его " + std::u16string(where) + u" или выберите другие номера.";
+    // Before the first digit there is no number to name.
+    if (number.empty()) {
+        return u"Номер ещё не набран: " + ask;
+    }
+    return u"Номер " + dashed(number) + u" ещё не набран до конца: " + ask;
 }
 
 // An 8-digit working number whose check digit is wrong.
@@ -176,7 +181,7 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
             return fail(plan, RequestField::Current, wrongCurrent(request.current));
         }
         if (!isSevenDigits(request.current) && !eightCurrent) {
-            return fail(plan, RequestField::Current, incomplete(request.current));
+            return fail(plan, RequestField::Current, incomplete(request.current, request.where));
         }
         plan.numbers = {request.current};
         return true;
@@ -200,7 +205,7 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
         patternText = eightSeriesPattern(request.current);
     } else if (request.source == NumberSource::Series) {
         if (!isSevenDigits(request.current)) {
-            return fail(plan, RequestField::Current, incomplete(request.current));
+            return fail(plan, RequestField::Current, incomplete(request.current, request.where));
         }
         patternText = seriesOf(request);
         if (patternText.empty()) {

@@ -35,7 +35,9 @@ struct SheetRequest {
     NumberSource source = NumberSource::Current;
     /// The working number, complete or not: seven digits or eight of the 8-digit numbering.
     std::u16string current;
-    std::u16string templ;       ///< the working number's template line ("220***Т"); may be empty
+    std::u16string templ; ///< the working number's template line ("220***Т"); may be empty
+    /// Where the working number is typed, as the sentence asking to finish it names the place.
+    std::u16string where = u"в главном окне";
     bool seriesCountOn = false; ///< for `Series`: counting on from `current` instead of at random
     /// As `parseNumberPattern` reads it ("220-????", "220***Т"), or else as
     /// `eight::parseEightPattern` does ("6001??3?", "6001??3-?").

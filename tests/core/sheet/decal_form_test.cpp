@@ -423,6 +423,41 @@ TEST(DecalForm, TypingIntoAFieldChoosesWhatItBelongsTo) {
     EXPECT_FALSE(form.settings().seriesCountOn);
 }
 
+TEST(DecalForm, AsksForTheWorkingNumberWhereItIsTyped) {
+    struct Case {
+        const char* name;
+        std::u16string_view current;
+        std::u16string_view templ;
+        bool placed; ///< whether the shell named its own places
+        std::u16string_view error;
+    };
+    const Case cases[] = {
+        {"a 7-digit number on the desktop", u"220***Т", u"220***Т", false,
+         u"Номер 220-***Т ещё не набран до конца: наберите его в главном окне или выберите "
+         u"другие номера."},
+        {"no 8-digit number yet on the desktop", u"", u"", false,
+         u"Номер ещё не набран: наберите его в окне 8-значных номеров или выберите другие "
+         u"номера."},
+        {"a 7-digit number on the page", u"2201***", u"220***Т", true,
+         u"Номер 220-1*** ещё не набран до конца: наберите его выше или выберите другие номера."},
+        {"an 8-digit number on the page", u"", u"", true,
+         u"Номер ещё не набран: наберите его ниже или выберите другие номера."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecalForm form;
+        if (c.placed) {
+            form.setWhere(u"выше", u"ниже");
+        }
+        DecalSettings settings;
+        settings.source = NumberSource::Current;
+        form.update(settings);
+        form.followNumber(c.current, c.templ);
+        form.replan();
+        EXPECT_EQ(toUtf8(form.errorSentence()), toUtf8(c.error));
+    }
+}
+
 TEST(DecalForm, ClosesWhatCannotBeUsed) {
     struct Case {
         std::u16string_view current;
@@ -567,6 +602,26 @@ TEST(DecalForm, RestoresStoredSettings) {
         form.update(changed);
         EXPECT_EQ(form.restoredNote(), u"");
     }
+}
+
+TEST(DecalForm, RestoresOverTheDefaultsItIsGiven) {
+    DecalSettings defaults;
+    defaults.source = NumberSource::Current;
+    defaults.copies = 2;
+    defaults.paperName = u"A5";
+    DecalForm form;
+    form.restore({}, u"1", defaults);
+    EXPECT_EQ(form.settings().source, NumberSource::Current);
+    EXPECT_EQ(form.settings().paperName, u"A5");
+    EXPECT_EQ(form.restoredNote(), u"");
+    // What gives way takes the given default, and the note names that one.
+    form.restore({{"source", u"9"}, {"copies", u"0"}, {"paper", u"A4"}}, u"1", defaults);
+    EXPECT_EQ(form.settings().source, NumberSource::Current);
+    EXPECT_EQ(form.settings().copies, 2);
+    EXPECT_EQ(form.settings().paperName, u"A4");
+    EXPECT_EQ(toUtf8(form.restoredNote()),
+              "Не все сохранённые настройки подошли, вместо них взяты обычные: какие номера "
+              "печатать; копий каждого номера (2).");
 }
 
 TEST(DecalForm, OffersTheFirstNumberAsTheFileName) {
