@@ -615,15 +615,6 @@ class DecalsView {
             }),
         );
         this.watchPreview();
-        // The count line names the page shown.
-        for (const id of ['pageSpin', 'svgPage']) {
-            byId(id).addEventListener(
-                'input',
-                guard(() => {
-                    byId('pagesLabel').textContent = this.decals.countLine(this.shownPage());
-                }),
-            );
-        }
         byId('saveButton').addEventListener('click', guard(() => this.save()));
         byId('savePngButton').addEventListener('click', guard(() => this.savePng()));
         byId('saveZipButton').addEventListener('click', guard(() => this.saveAll('svg')));
@@ -847,6 +838,8 @@ class DecalsView {
         byId('pageSpin').addEventListener(
             'input',
             guard(() => {
+                // The count line names the page shown.
+                byId('pagesLabel').textContent = this.decals.countLine(this.shownPage());
                 if (this.plan?.sheet) {
                     this.showPreview(this.decals.pageSvg(this.chosenPage().page - 1));
                 }

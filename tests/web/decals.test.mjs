@@ -563,7 +563,7 @@ describe('the form', () => {
         assert.ok(pages > 2, await textOf(page, 'pagesLabel'));
         await setText(page, 'pageSpin', '2');
         assert.match(await textOf(page, 'pagesLabel'), /на \d+ листах \(показан 2-й\)$/);
-        await setText(page, 'svgPage', String(pages));
+        await setText(page, 'pageSpin', String(pages));
         assert.match(await textOf(page, 'pagesLabel'), new RegExp(`на ${pages} листах \\(показан ${pages}-й\\)$`));
         // Fewer pages, at one stroke, take the preview back to the first, and the line with it.
         await page.$eval('#copiesSpin', (spin) => {
