@@ -393,6 +393,12 @@ function afterFrame(work) {
     requestAnimationFrame(() => setTimeout(guard(work), 0));
 }
 
+// Runs `work(deadline)` when the page has nothing else to do; a browser that cannot tell runs it
+// a little later with a slice of its own. Returns what `cancelIdle` takes.
+const whenIdle =
+    window.requestIdleCallback?.bind(window) ?? ((work) => setTimeout(() => work({ timeRemaining: () => 10, didTimeout: false }), 50));
+const cancelIdle = window.cancelIdleCallback?.bind(window) ?? clearTimeout;
+
 const settingsKey = 'vagonum.decals';
 
 // The settings as the desktop dialog starts with them; the numbers default to the working one.
@@ -515,12 +521,12 @@ class DecalsView {
         this.previewPending = false;
         // The preview's magnification against the paper's natural size, or null to fit the frame.
         this.zoom = null;
-        // The plan the print pages were made for, none while they are not all made; the token of
-        // the preparation under way; whether the button's preparation runs.
-        this.printedPlan = null;
-        this.printRun = null;
+        // The plan the print pages in the page are of (they are its first pages, all of them once
+        // there are as many), none before the first; the idle preparation waiting for its next
+        // slice; whether the button's preparation runs.
+        this.printFor = null;
+        this.printIdle = null;
         this.printing = false;
-        this.printClearing = false;
         // Whether a ZIP archive of the sheet is being made.
         this.archiving = false;
 
@@ -718,18 +724,7 @@ class DecalsView {
         say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
         byId('saveButton').disabled = !plan.sheet;
         byId('printButton').disabled = !plan.sheet || this.printing;
-        // Print pages of the sheet before are never printed: the browser's print command makes
-        // them again, and those there are go after this frame.
-        this.printedPlan = null;
-        if (!this.printClearing && byId('printSheet').childElementCount > 0) {
-            this.printClearing = true;
-            afterFrame(() => {
-                this.printClearing = false;
-                if (this.printedPlan === null && !this.printing) {
-                    byId('printSheet').replaceChildren();
-                }
-            });
-        }
+        this.preparePrintIdle();
         byId('savePngButton').disabled = !plan.sheet;
         byId('saveZipButton').disabled = !plan.sheet || this.archiving;
         byId('savePngZipButton').disabled = !plan.sheet || this.archiving;
@@ -944,11 +939,9 @@ class DecalsView {
     }
 
     // The print pages begun afresh for `plan`: none yet, on a paper of the sheet's size with no
-    // margins. Returns the token of this preparation, which a later one replaces.
+    // margins; for no sheet, a note that says why.
     beginPrint(plan) {
-        const run = {};
-        this.printRun = run;
-        this.printedPlan = null;
+        this.printFor = plan;
         const sheet = byId('printSheet');
         sheet.replaceChildren();
         if (!plan?.sheet) {
@@ -957,7 +950,7 @@ class DecalsView {
             const note = document.createElement('p');
             note.textContent = `Печатать нечего: ${plan?.error || 'нет листа наклеек.'}`;
             sheet.append(note);
-            return run;
+            return;
         }
         // A standard paper by its name, which the print dialog knows; any other page rounded up
         // to whole points, so that the page never comes out smaller than the sheet.
@@ -966,7 +959,21 @@ class DecalsView {
         const points = (mm) => `${Math.ceil((mm * 72) / 25.4 - 1e-6)}pt`;
         const size = named ? paper : `${points(plan.pageWidth)} ${points(plan.pageHeight)}`;
         byId('printPage').textContent = `@page { size: ${size}; margin: 0; }`;
-        return run;
+    }
+
+    // How many print pages of `plan` there are so far, the pages of another sheet taken away
+    // first: those are never printed.
+    printPagesOf(plan) {
+        if (this.printFor !== plan) {
+            this.beginPrint(plan);
+        }
+        return plan?.sheet ? byId('printSheet').childElementCount : 0;
+    }
+
+    // Whether every print page of the sheet as it is now is there.
+    printReady() {
+        const plan = this.plan;
+        return plan !== null && this.printFor === plan && (!plan.sheet || byId('printSheet').childElementCount === plan.pages);
     }
 
     // Adds page `i` (from 0) of the sheet to the print pages. The pages go in as SVG of their
@@ -980,26 +987,56 @@ class DecalsView {
         sheet.lastElementChild.setAttribute('aria-label', `Лист ${i + 1}`);
     }
 
-    // Every page of the sheet as it is now, at once: for the browser's print command, which
-    // prints as soon as its `beforeprint` handlers return.
+    // The print pages of the sheet made ahead while the page has nothing else to do, a few at a
+    // time, so that the browser's own print command finds them ready; begun again whenever the
+    // sheet changes. A slice takes a small part of an idle period: a key pressed meanwhile waits
+    // for it unnoticed.
+    preparePrintIdle() {
+        if (this.printIdle !== null) {
+            cancelIdle(this.printIdle);
+        }
+        const plan = this.plan;
+        // What one page took to make, from the last one made: one that does not fit in what is
+        // left of the slice waits for the next.
+        let pageTime = 0;
+        const slice = guard((deadline) => {
+            this.printIdle = null;
+            if (this.plan !== plan || this.printing) {
+                return;
+            }
+            const start = performance.now();
+            const budget = Math.min(deadline.timeRemaining(), 12);
+            let done = this.printPagesOf(plan);
+            // At least one page a slice, or a page longer than any slice would never be made.
+            let first = true;
+            while (plan.sheet && done < plan.pages && (first || performance.now() - start + pageTime < budget)) {
+                const before = performance.now();
+                this.addPrintPage(done);
+                pageTime = performance.now() - before;
+                done += 1;
+                first = false;
+            }
+            if (plan.sheet && done < plan.pages) {
+                this.printIdle = whenIdle(slice);
+            }
+        });
+        this.printIdle = whenIdle(slice);
+    }
+
+    // Every page of the sheet as it is now, those still missing at once: for the browser's print
+    // command, which prints as soon as its `beforeprint` handlers return.
     preparePrint() {
         this.follow();
         const plan = this.plan;
-        if (plan !== null && this.printedPlan === plan) {
-            return;
-        }
-        this.beginPrint(plan);
-        if (plan?.sheet) {
-            for (let i = 0; i < plan.pages; ++i) {
-                this.addPrintPage(i);
-            }
-            this.printedPlan = plan;
+        for (let i = this.printPagesOf(plan); plan?.sheet && i < plan.pages; ++i) {
+            this.addPrintPage(i);
         }
     }
 
-    // The print pages made a few at a time, the page answering the user in between and saying
-    // how far it has come, then the browser's print dialog. A change of the settings meanwhile
-    // begins the pages afresh, so that the dialog prints the sheet as the settings are then.
+    // The print pages still missing made a few at a time, the page answering the user in between
+    // and saying how far it has come, then the browser's print dialog. A change of the settings
+    // meanwhile begins the pages afresh, so that the dialog prints the sheet as the settings are
+    // then.
     async print() {
         this.follow();
         if (this.printing || !this.plan?.sheet) {
@@ -1014,39 +1051,40 @@ class DecalsView {
         try {
             while (this.plan?.sheet) {
                 const plan = this.plan;
-                if (this.printedPlan === plan) {
+                let done = this.printPagesOf(plan);
+                if (done === plan.pages) {
                     ready = true;
                     break;
                 }
-                const run = this.beginPrint(plan);
-                const tell = (done) => say(state, `Готовится печать: ${done} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
-                tell(0);
+                const tell = (count) => say(state, `Готовится печать: ${count} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                tell(done);
                 await yieldToPage();
                 let slice = performance.now();
                 let told = slice;
-                for (let i = 0; i < plan.pages && this.printRun === run && this.plan === plan; ++i) {
-                    this.addPrintPage(i);
+                for (; done < plan.pages && this.plan === plan && this.printFor === plan; ++done) {
+                    this.addPrintPage(done);
                     // Slices of work no longer than a keystroke may wait unnoticed. The count is
                     // told a few times a second only: each change of it costs a frame, which is
                     // dear beside a long list of numbers.
                     const now = performance.now();
-                    if (now - slice > 40 && i + 1 < plan.pages) {
+                    if (now - slice > 40 && done + 1 < plan.pages) {
                         if (now - told > 250) {
-                            tell(i + 1);
+                            tell(done + 1);
                             told = now;
                         }
                         await yieldToPage();
                         slice = performance.now();
                     }
                 }
-                if (this.printRun === run && this.plan === plan && byId('printSheet').childElementCount === plan.pages) {
-                    this.printedPlan = plan;
-                }
             }
         } finally {
             this.printing = false;
             say(state, '');
             button.disabled = !this.plan?.sheet;
+            // A change while it ran left the idle preparation to this one.
+            if (!ready) {
+                this.preparePrintIdle();
+            }
         }
         if (ready) {
             window.print();
