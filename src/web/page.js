@@ -500,6 +500,9 @@ function holds(field, value) {
     return field.type !== 'number' || /^-?(\d+|\d*\.\d+)([eE][-+]?\d+)?$/.test(value);
 }
 
+// How long after a change of the sheet its print pages begin to be made ahead, in ms.
+const printPause = 250;
+
 // The preview's name while it shows no page.
 const previewName = 'Лист наклеек';
 const ownPage = 'own';
@@ -516,15 +519,18 @@ class DecalsView {
         this.previewUrl = null;
         this.number = null;
         this.template = null;
-        this.lastSvg = '';
+        // The bytes of the SVG the preview shows, null for none.
+        this.lastSvg = null;
         this.pending = false;
         this.previewPending = false;
         // The preview's magnification against the paper's natural size, or null to fit the frame.
         this.zoom = null;
         // The plan the print pages in the page are of (they are its first pages, all of them once
-        // there are as many), none before the first; the idle preparation waiting for its next
-        // slice; whether the button's preparation runs.
+        // there are as many), none before the first; the pause after a change before they are
+        // made ahead, then the idle preparation waiting for its next slice; whether the button's
+        // preparation runs.
         this.printFor = null;
+        this.printWait = undefined;
         this.printIdle = null;
         this.printing = false;
         // Whether a ZIP archive of the sheet is being made.
@@ -710,10 +716,17 @@ class DecalsView {
         const { number, template } = this.current();
         const plan = this.decals.plan(this.request(), number, template);
         this.plan = plan;
-        byId('currentText').textContent = plan.currentText;
-        byId('seriesText').textContent = plan.seriesText;
-        byId('sizeLabel').textContent = plan.sizeText;
-        byId('pagesLabel').textContent = plan.countText;
+        // A text written again, the same as before, would still be laid out again, and a key in
+        // the list or a field waits for that layout: texts are written only when they change.
+        const write = (element, text, kind = element.className) => {
+            if (element.textContent !== text || element.className !== kind) {
+                say(element, text, kind);
+            }
+        };
+        write(byId('currentText'), plan.currentText);
+        write(byId('seriesText'), plan.seriesText);
+        write(byId('sizeLabel'), plan.sizeText);
+        write(byId('pagesLabel'), plan.countText);
         this.enableFields(plan);
         this.markFields(plan);
         // The reason there is no sheet, or what may not come out as wanted, the list's numbers of
@@ -721,7 +734,7 @@ class DecalsView {
         const messages = plan.sheet
             ? [plan.warnings.join(' '), plan.marksText]
             : [plan.error];
-        say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
+        write(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.sheet ? '' : 'refusal');
         byId('saveButton').disabled = !plan.sheet;
         byId('printButton').disabled = !plan.sheet || this.printing;
         this.preparePrintIdle();
@@ -743,12 +756,12 @@ class DecalsView {
         // the keys come: it loads after that frame anyway, and writing the first page of a sheet
         // of many decals would hold up the keystroke. A sheet gone takes it away at once.
         if (!plan.sheet) {
-            this.showPreview('');
+            this.showPreview(null);
         } else if (!this.previewPending) {
             this.previewPending = true;
             afterFrame(() => {
                 this.previewPending = false;
-                this.showPreview(this.plan?.sheet ? this.decals.pageSvg(this.chosenPage().page - 1) : '');
+                this.showPreview(this.plan?.sheet ? this.decals.pageSvgBytes(this.chosenPage().page - 1) : null);
             });
         }
     }
@@ -802,7 +815,7 @@ class DecalsView {
             guard(() => {
                 byId(to).value = byId(from).value;
                 if (this.plan?.sheet) {
-                    this.showPreview(this.decals.pageSvg(this.chosenPage().page - 1));
+                    this.showPreview(this.decals.pageSvgBytes(this.chosenPage().page - 1));
                 }
             });
         byId('pageSpin').addEventListener('input', showPage('pageSpin', 'svgPage'));
@@ -917,24 +930,28 @@ class DecalsView {
         byId('zoomOutButton').disabled = zoom <= DecalsView.zoomLevels[0];
     }
 
+    // Shows the page whose SVG has the bytes `svg` (a view the core's next call may take away),
+    // or none for null or no bytes. The same page again is not loaded again.
     showPreview(svg) {
+        const shown = svg !== null && svg.length > 0 ? svg : null;
         this.layoutPreview();
         const preview = byId('preview');
         // Named afresh each time: the same page may be one of another count of pages now.
-        preview.alt = svg === '' ? previewName : `Лист ${this.chosenPage().page} из ${this.plan.pages}`;
-        if (svg === this.lastSvg) {
+        preview.alt = shown === null ? previewName : `Лист ${this.chosenPage().page} из ${this.plan.pages}`;
+        const last = this.lastSvg;
+        if (shown === null ? last === null : last !== null && last.length === shown.length && last.every((byte, i) => byte === shown[i])) {
             return;
         }
-        this.lastSvg = svg;
+        this.lastSvg = shown?.slice() ?? null;
         if (this.previewUrl !== null) {
             URL.revokeObjectURL(this.previewUrl);
             this.previewUrl = null;
         }
-        if (svg === '') {
+        if (shown === null) {
             preview.removeAttribute('src');
             return;
         }
-        this.previewUrl = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+        this.previewUrl = URL.createObjectURL(new Blob([this.lastSvg], { type: 'image/svg+xml' }));
         preview.src = this.previewUrl;
     }
 
@@ -992,8 +1009,10 @@ class DecalsView {
     // sheet changes. A slice takes a small part of an idle period: a key pressed meanwhile waits
     // for it unnoticed.
     preparePrintIdle() {
+        clearTimeout(this.printWait);
         if (this.printIdle !== null) {
             cancelIdle(this.printIdle);
+            this.printIdle = null;
         }
         const plan = this.plan;
         // What one page took to make, from the last one made: one that does not fit in what is
@@ -1020,7 +1039,11 @@ class DecalsView {
                 this.printIdle = whenIdle(slice);
             }
         });
-        this.printIdle = whenIdle(slice);
+        // Begun a moment after the last change: while keys come one after another, and while the
+        // preview of the change loads, the page has better things to do with its idle time.
+        this.printWait = setTimeout(() => {
+            this.printIdle = whenIdle(slice);
+        }, printPause);
     }
 
     // Every page of the sheet as it is now, those still missing at once: for the browser's print
