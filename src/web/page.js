@@ -961,6 +961,7 @@ class DecalsView {
         this.printFor = plan;
         const sheet = byId('printSheet');
         sheet.replaceChildren();
+        delete sheet.dataset.complete;
         if (!plan?.sheet) {
             // Nothing to print is said on the paper, rather than a blank page.
             byId('printPage').textContent = '@page { margin: 15mm; }';
@@ -987,21 +988,19 @@ class DecalsView {
         return plan?.sheet ? byId('printSheet').childElementCount : 0;
     }
 
-    // Whether every print page of the sheet as it is now is there.
-    printReady() {
-        const plan = this.plan;
-        return plan !== null && this.printFor === plan && (!plan.sheet || byId('printSheet').childElementCount === plan.pages);
-    }
-
     // Adds page `i` (from 0) of the sheet to the print pages. The pages go in as SVG of their
     // own, drawn at their size in millimetres: an image element would be laid out in whole CSS
     // pixels, a size a small decal is visibly off by. The page's own parser takes them in at half
     // the time an XML parser and a copy into the page would; the XML declaration before each
     // means nothing to it.
+    // The print pages say by `data-complete` when every page of the sheet as it is now is there.
     addPrintPage(i) {
         const sheet = byId('printSheet');
         sheet.insertAdjacentHTML('beforeend', this.decals.pageSvg(i).replace(/^<\?xml[^>]*\?>\s*/, ''));
         sheet.lastElementChild.setAttribute('aria-label', `Лист ${i + 1}`);
+        if (this.printFor === this.plan && i + 1 === this.plan.pages) {
+            sheet.dataset.complete = 'true';
+        }
     }
 
     // The print pages of the sheet made ahead while the page has nothing else to do, a few at a
@@ -1009,6 +1008,7 @@ class DecalsView {
     // sheet changes. A slice takes a small part of an idle period: a key pressed meanwhile waits
     // for it unnoticed.
     preparePrintIdle() {
+        delete byId('printSheet').dataset.complete;
         clearTimeout(this.printWait);
         if (this.printIdle !== null) {
             cancelIdle(this.printIdle);

@@ -255,12 +255,42 @@ try {
             );
         }
         const pages = await listPage.evaluate(() => document.getElementById('printSheet').children.length);
+        // The browser's own print command: right after a change, when its handler makes every
+        // page, and once the page has made them ahead, in slices while idle.
+        const menuPrint = (ahead) =>
+            listPage.evaluate(async (ahead) => {
+                const field = document.getElementById('seedEdit');
+                field.dispatchEvent(new Event('input', { bubbles: true }));
+                const sheet = document.getElementById('printSheet');
+                let longest = 0;
+                const observer = new PerformanceObserver((list) => {
+                    longest = Math.max(longest, ...list.getEntries().map((task) => task.duration));
+                });
+                observer.observe({ type: 'longtask' });
+                const began = performance.now();
+                while (ahead && sheet.dataset.complete !== 'true') {
+                    await new Promise((resolve) => setTimeout(resolve, 50));
+                }
+                const madeAhead = performance.now() - began;
+                const start = performance.now();
+                window.dispatchEvent(new Event('beforeprint'));
+                const handled = performance.now() - start;
+                observer.disconnect();
+                return { handled, madeAhead, longest };
+            }, ahead);
+        const menuAtOnce = [];
+        const menuAhead = [];
+        for (let i = 0; i < rounds; ++i) {
+            menuAtOnce.push(await menuPrint(false));
+            menuAhead.push(await menuPrint(true));
+        }
         await listPage.close();
-        longLists.push({ name, rounds, ready, edited, keystroke, settled, printing, pages });
+        longLists.push({ name, rounds, ready, edited, keystroke, settled, printing, pages, menuAtOnce, menuAhead });
     }
 
-    for (const { name, rounds, ready, edited, keystroke, settled, printing, pages } of longLists) {
+    for (const { name, rounds, ready, edited, keystroke, settled, printing, pages, menuAtOnce, menuAhead } of longLists) {
         console.log(`${lineCount} lines of ${name}: open to usable median ${median(ready).toFixed(0)} ms of ${rounds}; a key in the list edited by the browser in median ${median(edited).toFixed(0)} ms, handled by the page ${median(keystroke).toFixed(0)} ms after the key, next frame after ${median(settled).toFixed(0)} ms, worst ${Math.max(...settled).toFixed(0)} ms of ${2 * rounds}; print of ${pages} pages prepared in median ${median(printing).toFixed(0)} ms of ${rounds}`);
+        console.log(`${lineCount} lines of ${name}: the browser's print command right after a change handled in median ${median(menuAtOnce.map((run) => run.handled)).toFixed(0)} ms; once the pages are made ahead (in median ${median(menuAhead.map((run) => run.madeAhead)).toFixed(0)} ms, its longest task ${Math.max(...menuAhead.map((run) => run.longest)).toFixed(0)} ms) in median ${median(menuAhead.map((run) => run.handled)).toFixed(1)} ms of ${rounds}`);
     }
 } finally {
     await session.close();

@@ -198,12 +198,12 @@ describe('preparing a print of many pages', () => {
     });
 });
 
-// Resolves once the print pages are as many as the sheet's pages, made ahead by the page itself.
-function madeAhead() {
-    return page.waitForFunction(() => {
-        const pages = document.getElementById('pagesLabel').textContent.match(/на (\d+) лист/);
-        return pages !== null && document.getElementById('printSheet').childElementCount === Number(pages[1]);
-    });
+// Resolves once the print pages of the sheet as it is are all made ahead by the page itself, as
+// many as the sheet's pages.
+async function madeAhead() {
+    await page.waitForSelector('#printSheet[data-complete="true"]');
+    const pages = Number((await page.$eval('#pagesLabel', (label) => label.textContent)).match(/на (\d+) лист/)[1]);
+    assert.equal(await page.$eval('#printSheet', (sheet) => sheet.childElementCount), pages);
 }
 
 describe('the print pages made ahead', () => {
