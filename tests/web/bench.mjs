@@ -262,12 +262,17 @@ try {
                 const field = document.getElementById('seedEdit');
                 field.dispatchEvent(new Event('input', { bubbles: true }));
                 const sheet = document.getElementById('printSheet');
+                const began = performance.now();
+                // The longest task of the making ahead, watched once the change and its preview
+                // are done with (the list's sheet is the same for another seed).
                 let longest = 0;
                 const observer = new PerformanceObserver((list) => {
                     longest = Math.max(longest, ...list.getEntries().map((task) => task.duration));
                 });
+                for (let frames = 0; frames < 2; ++frames) {
+                    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+                }
                 observer.observe({ type: 'longtask' });
-                const began = performance.now();
                 while (ahead && sheet.dataset.complete !== 'true') {
                     await new Promise((resolve) => setTimeout(resolve, 50));
                 }
