@@ -830,6 +830,17 @@ public:
         return sheetPageSvg(*sheet, static_cast<std::size_t>(page));
     }
 
+    /// The same page as `pageSvg`, as its UTF-8 bytes: a view of this object's own copy, which
+    /// the next call replaces and any growth of the module's memory takes away, so the caller
+    /// copies it at once (into a Blob). The preview takes it so: the text would be decoded into
+    /// a string of the page only to be encoded again for the Blob. Empty when there is no such
+    /// page.
+    val pageSvgBytes(int page) {
+        m_svgBytes = pageSvg(page);
+        return val(emscripten::typed_memory_view(
+            m_svgBytes.size(), reinterpret_cast<const unsigned char*>(m_svgBytes.data())));
+    }
+
     /// Page `page` (from 0) of the last sheet planned as the PNG export draws it at `dpi` dots
     /// per inch, round(mm * dpi / 25.4) pixels each way: {width, height, dotsPerMetre, ink
     /// ("#RRGGBB"), inkBits, blackBits, texts}. The bits are 1-bit rows of (width + 7) / 8 bytes,
@@ -961,6 +972,7 @@ private:
 
     DecalForm m_form;
     std::string m_fileStem;
+    std::string m_svgBytes;
 };
 
 /// The model scales the size settings offer, as the dialog's list shows them ("H0 (1:87)").
@@ -1126,6 +1138,7 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("countLine", &Decals::countLine)
         .function("fileName", &Decals::fileName)
         .function("pageSvg", &Decals::pageSvg)
+        .function("pageSvgBytes", &Decals::pageSvgBytes)
         .function("pagePlanes", &Decals::pagePlanes);
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);

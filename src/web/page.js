@@ -403,6 +403,12 @@ function afterFrame(work) {
     requestAnimationFrame(() => setTimeout(guard(work), 0));
 }
 
+// Runs `work(deadline)` when the page has nothing else to do; a browser that cannot tell runs it
+// a little later with a slice of its own. Returns what `cancelIdle` takes.
+const whenIdle =
+    window.requestIdleCallback?.bind(window) ?? ((work) => setTimeout(() => work({ timeRemaining: () => 10, didTimeout: false }), 50));
+const cancelIdle = window.cancelIdleCallback?.bind(window) ?? clearTimeout;
+
 // The settings as the form stores them, and where the page kept its own before.
 const settingsKey = 'vagonum.decalSettings';
 const earlierSettingsKey = 'vagonum.decals';
@@ -495,6 +501,9 @@ function showText(field, text) {
     }
 }
 
+// How long after a change of the sheet its print pages begin to be made ahead, in ms.
+const printPause = 250;
+
 // The preview's name while it shows no page.
 const previewName = 'Лист наклеек';
 const ownPage = 'own';
@@ -514,17 +523,20 @@ class DecalsView {
         this.number = null;
         this.template = null;
         this.planned = false;
-        this.lastSvg = '';
+        // The bytes of the SVG the preview shows, null for none.
+        this.lastSvg = null;
         this.pending = false;
         this.previewPending = false;
         // The preview's magnification against the paper's natural size, or null to fit the frame.
         this.zoom = null;
-        // The plan the print pages were made for, none while they are not all made; the token of
-        // the preparation under way; whether the button's preparation runs.
-        this.printedPlan = null;
-        this.printRun = null;
+        // The plan the print pages in the page are of (they are its first pages, all of them once
+        // there are as many), none before the first; the pause after a change before they are
+        // made ahead, then the idle preparation waiting for its next slice; whether the button's
+        // preparation runs.
+        this.printFor = null;
+        this.printWait = undefined;
+        this.printIdle = null;
         this.printing = false;
-        this.printClearing = false;
         // Whether a ZIP archive of the sheet is being made.
         this.archiving = false;
 
@@ -755,29 +767,29 @@ class DecalsView {
         this.planned = true;
         const plan = this.decals.view();
         this.plan = plan;
+        // A text written again, the same as before, would still be laid out again, and a key in
+        // the list or a field waits for that layout: texts are written only when they change.
+        const write = (element, text, kind = element.className) => {
+            if (element.textContent !== text || element.className !== kind) {
+                say(element, text, kind);
+            }
+        };
         // The working number is named with the sheet it gives.
-        byId('currentText').textContent = plan.currentText;
-        byId('seriesText').textContent = plan.seriesText;
-        byId('sizeLabel').textContent = plan.sizeText;
+        write(byId('currentText'), plan.currentText);
+        write(byId('seriesText'), plan.seriesText);
+        write(byId('sizeLabel'), plan.sizeText);
         this.markFields(plan);
         // The form's sentence (why there is no sheet, or what may not come out as wanted), and
         // the list's numbers of no template.
         const messages = plan.sheet ? [plan.status.text, plan.marksText] : [plan.status.text];
-        say(byId('messageLabel'), messages.filter((text) => text !== '').join('\n'), plan.status.tone === 'error' ? 'refusal' : '');
+        write(
+            byId('messageLabel'),
+            messages.filter((text) => text !== '').join('\n'),
+            plan.status.tone === 'error' ? 'refusal' : '',
+        );
         byId('saveButton').disabled = !plan.sheet;
         byId('printButton').disabled = !plan.sheet || this.printing;
-        // Print pages of the sheet before are never printed: the browser's print command makes
-        // them again, and those there are go after this frame.
-        this.printedPlan = null;
-        if (!this.printClearing && byId('printSheet').childElementCount > 0) {
-            this.printClearing = true;
-            afterFrame(() => {
-                this.printClearing = false;
-                if (this.printedPlan === null && !this.printing) {
-                    byId('printSheet').replaceChildren();
-                }
-            });
-        }
+        this.preparePrintIdle();
         byId('savePngButton').disabled = !plan.sheet;
         byId('saveZipButton').disabled = !plan.sheet || this.archiving;
         byId('savePngZipButton').disabled = !plan.sheet || this.archiving;
@@ -796,12 +808,12 @@ class DecalsView {
         // the keys come: it loads after that frame anyway, and writing the first page of a sheet
         // of many decals would hold up the keystroke. A sheet gone takes it away at once.
         if (!plan.sheet) {
-            this.showPreview('');
+            this.showPreview(null);
         } else if (!this.previewPending) {
             this.previewPending = true;
             afterFrame(() => {
                 this.previewPending = false;
-                this.showPreview(this.plan?.sheet ? this.decals.pageSvg(this.chosenPage().page - 1) : '');
+                this.showPreview(this.plan?.sheet ? this.decals.pageSvgBytes(this.chosenPage().page - 1) : null);
             });
         }
     }
@@ -841,7 +853,7 @@ class DecalsView {
                 // The count line names the page shown.
                 byId('pagesLabel').textContent = this.decals.countLine(this.shownPage());
                 if (this.plan?.sheet) {
-                    this.showPreview(this.decals.pageSvg(this.chosenPage().page - 1));
+                    this.showPreview(this.decals.pageSvgBytes(this.chosenPage().page - 1));
                 }
             }),
         );
@@ -1031,42 +1043,45 @@ class DecalsView {
         byId('zoomOutButton').disabled = zoom <= DecalsView.zoomLevels[0];
     }
 
+    // Shows the page whose SVG has the bytes `svg` (a view the core's next call may take away),
+    // or none for null or no bytes. The same page again is not loaded again.
     showPreview(svg) {
+        const shown = svg !== null && svg.length > 0 ? svg : null;
         this.layoutPreview();
         const preview = byId('preview');
         // Named afresh each time: the same page may be one of another count of pages now.
-        preview.alt = svg === '' ? previewName : `Лист ${this.chosenPage().page} из ${this.plan.pages}`;
-        if (svg === this.lastSvg) {
+        preview.alt = shown === null ? previewName : `Лист ${this.chosenPage().page} из ${this.plan.pages}`;
+        const last = this.lastSvg;
+        if (shown === null ? last === null : last !== null && last.length === shown.length && last.every((byte, i) => byte === shown[i])) {
             return;
         }
-        this.lastSvg = svg;
+        this.lastSvg = shown?.slice() ?? null;
         if (this.previewUrl !== null) {
             URL.revokeObjectURL(this.previewUrl);
             this.previewUrl = null;
         }
-        if (svg === '') {
+        if (shown === null) {
             preview.removeAttribute('src');
             return;
         }
-        this.previewUrl = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+        this.previewUrl = URL.createObjectURL(new Blob([this.lastSvg], { type: 'image/svg+xml' }));
         preview.src = this.previewUrl;
     }
 
     // The print pages begun afresh for `plan`: none yet, on a paper of the sheet's size with no
-    // margins. Returns the token of this preparation, which a later one replaces.
+    // margins; for no sheet, a note that says why.
     beginPrint(plan) {
-        const run = {};
-        this.printRun = run;
-        this.printedPlan = null;
+        this.printFor = plan;
         const sheet = byId('printSheet');
         sheet.replaceChildren();
+        delete sheet.dataset.complete;
         if (!plan?.sheet) {
             // Nothing to print is said on the paper, rather than a blank page.
             byId('printPage').textContent = '@page { margin: 15mm; }';
             const note = document.createElement('p');
             note.textContent = `Печатать нечего: ${plan?.error || 'нет листа наклеек.'}`;
             sheet.append(note);
-            return run;
+            return;
         }
         // A standard paper by its name, which the print dialog knows; any other page rounded up
         // to whole points, so that the page never comes out smaller than the sheet.
@@ -1075,7 +1090,15 @@ class DecalsView {
         const points = (mm) => `${Math.ceil((mm * 72) / 25.4 - 1e-6)}pt`;
         const size = named ? paper : `${points(plan.pageWidth)} ${points(plan.pageHeight)}`;
         byId('printPage').textContent = `@page { size: ${size}; margin: 0; }`;
-        return run;
+    }
+
+    // How many print pages of `plan` there are so far, the pages of another sheet taken away
+    // first: those are never printed.
+    printPagesOf(plan) {
+        if (this.printFor !== plan) {
+            this.beginPrint(plan);
+        }
+        return plan?.sheet ? byId('printSheet').childElementCount : 0;
     }
 
     // Adds page `i` (from 0) of the sheet to the print pages. The pages go in as SVG of their
@@ -1083,32 +1106,73 @@ class DecalsView {
     // pixels, a size a small decal is visibly off by. The page's own parser takes them in at half
     // the time an XML parser and a copy into the page would; the XML declaration before each
     // means nothing to it.
+    // The print pages say by `data-complete` when every page of the sheet as it is now is there.
     addPrintPage(i) {
         const sheet = byId('printSheet');
         sheet.insertAdjacentHTML('beforeend', this.decals.pageSvg(i).replace(/^<\?xml[^>]*\?>\s*/, ''));
         sheet.lastElementChild.setAttribute('aria-label', `Лист ${i + 1}`);
+        if (this.printFor === this.plan && i + 1 === this.plan.pages) {
+            sheet.dataset.complete = 'true';
+        }
     }
 
-    // Every page of the sheet as it is now, at once: for the browser's print command, which
-    // prints as soon as its `beforeprint` handlers return.
+    // The print pages of the sheet made ahead while the page has nothing else to do, a few at a
+    // time, so that the browser's own print command finds them ready; begun again whenever the
+    // sheet changes. A slice takes a small part of an idle period: a key pressed meanwhile waits
+    // for it unnoticed.
+    preparePrintIdle() {
+        delete byId('printSheet').dataset.complete;
+        clearTimeout(this.printWait);
+        if (this.printIdle !== null) {
+            cancelIdle(this.printIdle);
+            this.printIdle = null;
+        }
+        const plan = this.plan;
+        // What one page took to make, from the last one made: one that does not fit in what is
+        // left of the slice waits for the next.
+        let pageTime = 0;
+        const slice = guard((deadline) => {
+            this.printIdle = null;
+            if (this.plan !== plan || this.printing) {
+                return;
+            }
+            const start = performance.now();
+            const budget = Math.min(deadline.timeRemaining(), 12);
+            let done = this.printPagesOf(plan);
+            // At least one page a slice, or a page longer than any slice would never be made.
+            let first = true;
+            while (plan.sheet && done < plan.pages && (first || performance.now() - start + pageTime < budget)) {
+                const before = performance.now();
+                this.addPrintPage(done);
+                pageTime = performance.now() - before;
+                done += 1;
+                first = false;
+            }
+            if (plan.sheet && done < plan.pages) {
+                this.printIdle = whenIdle(slice);
+            }
+        });
+        // Begun a moment after the last change: while keys come one after another, and while the
+        // preview of the change loads, the page has better things to do with its idle time.
+        this.printWait = setTimeout(() => {
+            this.printIdle = whenIdle(slice);
+        }, printPause);
+    }
+
+    // Every page of the sheet as it is now, those still missing at once: for the browser's print
+    // command, which prints as soon as its `beforeprint` handlers return.
     preparePrint() {
         this.follow();
         const plan = this.plan;
-        if (plan !== null && this.printedPlan === plan) {
-            return;
-        }
-        this.beginPrint(plan);
-        if (plan?.sheet) {
-            for (let i = 0; i < plan.pages; ++i) {
-                this.addPrintPage(i);
-            }
-            this.printedPlan = plan;
+        for (let i = this.printPagesOf(plan); plan?.sheet && i < plan.pages; ++i) {
+            this.addPrintPage(i);
         }
     }
 
-    // The print pages made a few at a time, the page answering the user in between and saying
-    // how far it has come, then the browser's print dialog. A change of the settings meanwhile
-    // begins the pages afresh, so that the dialog prints the sheet as the settings are then.
+    // The print pages still missing made a few at a time, the page answering the user in between
+    // and saying how far it has come, then the browser's print dialog. A change of the settings
+    // meanwhile begins the pages afresh, so that the dialog prints the sheet as the settings are
+    // then.
     async print() {
         this.follow();
         if (this.printing || !this.plan?.sheet) {
@@ -1123,39 +1187,40 @@ class DecalsView {
         try {
             while (this.plan?.sheet) {
                 const plan = this.plan;
-                if (this.printedPlan === plan) {
+                let done = this.printPagesOf(plan);
+                if (done === plan.pages) {
                     ready = true;
                     break;
                 }
-                const run = this.beginPrint(plan);
-                const tell = (done) => say(state, `Готовится печать: ${done} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
-                tell(0);
+                const tell = (count) => say(state, `Готовится печать: ${count} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                tell(done);
                 await yieldToPage();
                 let slice = performance.now();
                 let told = slice;
-                for (let i = 0; i < plan.pages && this.printRun === run && this.plan === plan; ++i) {
-                    this.addPrintPage(i);
+                for (; done < plan.pages && this.plan === plan && this.printFor === plan; ++done) {
+                    this.addPrintPage(done);
                     // Slices of work no longer than a keystroke may wait unnoticed. The count is
                     // told a few times a second only: each change of it costs a frame, which is
                     // dear beside a long list of numbers.
                     const now = performance.now();
-                    if (now - slice > 40 && i + 1 < plan.pages) {
+                    if (now - slice > 40 && done + 1 < plan.pages) {
                         if (now - told > 250) {
-                            tell(i + 1);
+                            tell(done + 1);
                             told = now;
                         }
                         await yieldToPage();
                         slice = performance.now();
                     }
                 }
-                if (this.printRun === run && this.plan === plan && byId('printSheet').childElementCount === plan.pages) {
-                    this.printedPlan = plan;
-                }
             }
         } finally {
             this.printing = false;
             say(state, '');
             button.disabled = !this.plan?.sheet;
+            // A change while it ran left the idle preparation to this one.
+            if (!ready) {
+                this.preparePrintIdle();
+            }
         }
         if (ready) {
             window.print();

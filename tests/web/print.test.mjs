@@ -157,10 +157,13 @@ describe('preparing a print of many pages', () => {
         await open();
         await page.click('#heightRadio');
         await typeInto(page, 'heightEdit', '20');
-        await typeInto(page, 'copiesSpin', '100');
         await recordPrint();
+        // The sheet changes right before the click, so that none of its pages is made ahead.
         await page.evaluate(() => {
             window.startTicks();
+            const copies = document.getElementById('copiesSpin');
+            copies.value = '100';
+            copies.dispatchEvent(new Event('input', { bubbles: true }));
             document.getElementById('printButton').click();
         });
         const printed = await printedRecord();
@@ -177,12 +180,14 @@ describe('preparing a print of many pages', () => {
         await open();
         await page.click('#heightRadio');
         await typeInto(page, 'heightEdit', '20');
-        await typeInto(page, 'copiesSpin', '40');
         await recordPrint();
-        // The change comes once the preparation has begun, before its first page.
+        // The change comes once the preparation of a sheet just changed has begun, before its
+        // first page.
         await page.evaluate(() => {
-            document.getElementById('printButton').click();
             const copies = document.getElementById('copiesSpin');
+            copies.value = '40';
+            copies.dispatchEvent(new Event('input', { bubbles: true }));
+            document.getElementById('printButton').click();
             copies.value = '100';
             copies.dispatchEvent(new Event('input', { bubbles: true }));
         });
@@ -190,6 +195,71 @@ describe('preparing a print of many pages', () => {
         assert.match(printed.label, /^100 наклеек/);
         const pages = Number(printed.label.match(/на (\d+) листах/)[1]);
         assert.equal(printed.pages, pages);
+    });
+});
+
+// Resolves once the print pages of the sheet as it is are all made ahead by the page itself, as
+// many as the sheet's pages.
+async function madeAhead() {
+    await page.waitForSelector('#printSheet[data-complete="true"]');
+    const pages = Number((await page.$eval('#pagesLabel', (label) => label.textContent)).match(/на (\d+) лист/)[1]);
+    assert.equal(await page.$eval('#printSheet', (sheet) => sheet.childElementCount), pages);
+}
+
+describe('the print pages made ahead', () => {
+    it('prints the new sheet when the print command comes right after a change', async () => {
+        await open();
+        await page.click('#heightRadio');
+        await typeInto(page, 'heightEdit', '20');
+        await typeInto(page, 'copiesSpin', '30');
+        await madeAhead();
+        // The pages made ahead are of 30 decals of 20 mm; the print command comes before any
+        // page of the new sheet could be made.
+        const pdf = page.evaluate(() => {
+            const set = (id, value) => {
+                const field = document.getElementById(id);
+                field.value = value;
+                field.dispatchEvent(new Event('input', { bubbles: true }));
+            };
+            set('heightEdit', '12');
+            set('copiesSpin', '100');
+        }).then(() => browserPrintedPdf());
+        assertPrintedAs(await pdf, ['--height', '12', '--copies', '100', '--paper', 'A4'], 700);
+    });
+
+    it('makes them in slices that leave the keys answered', async () => {
+        await open();
+        // With the processor slowed, a sheet of 99 pages made at once would hold the page far
+        // longer than the 50 ms of a long task.
+        const cdp = await page.createCDPSession();
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        try {
+            await page.click('#randomRadio');
+            await typeInto(page, 'patternEdit', '220****');
+            await page.click('#heightRadio');
+            await typeInto(page, 'heightEdit', '20');
+            await madeAhead();
+            await page.evaluate(() => {
+                window.longTasks = [];
+                const count = document.getElementById('countEdit');
+                count.value = '1000';
+                count.dispatchEvent(new Event('input', { bubbles: true }));
+                // Watched from the next task on: the change itself is no part of the preparation.
+                setTimeout(() =>
+                    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((task) => task.duration)))
+                        .observe({ type: 'longtask' }),
+                );
+            });
+            assert.match(await page.$eval('#pagesLabel', (label) => label.textContent), /на 99 листах/);
+            await page.focus('#eInn');
+            await page.keyboard.type('220123');
+            await madeAhead();
+            assert.deepEqual(await page.evaluate(() => window.longTasks), []);
+            assert.equal(await page.$eval('#eInn', (field) => field.value), '220123');
+        } finally {
+            await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+            await cdp.detach();
+        }
     });
 });
 
