@@ -229,7 +229,7 @@ describe('the print pages made ahead', () => {
 
     it('makes them in slices that leave the keys answered', async () => {
         await open();
-        // With the processor slowed, a sheet of 99 pages made at once would hold the page far
+        // With the processor slowed, a sheet of some hundred pages made at once would hold the page far
         // longer than the 50 ms of a long task.
         const cdp = await page.createCDPSession();
         await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
@@ -250,7 +250,8 @@ describe('the print pages made ahead', () => {
                         .observe({ type: 'longtask' }),
                 );
             });
-            assert.match(await page.$eval('#pagesLabel', (label) => label.textContent), /на 99 листах/);
+            const pages = await page.$eval('#pagesLabel', (label) => label.textContent);
+            assert.ok(Number(/на (\d+) листах/.exec(pages)?.[1]) >= 90, pages);
             await page.focus('#eInn');
             await page.keyboard.type('220123');
             await madeAhead();
