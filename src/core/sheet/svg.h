@@ -15,6 +15,12 @@ namespace vagonum {
 /// strokes, clip paths or scripts. `page` must be a page of the sheet.
 std::string sheetPageSvg(const Sheet& sheet, std::size_t page);
 
+/// The same page as sheetPageSvg draws it on a white ground, lighter for a screen to read: each
+/// glyph's outline once, in its cell's units to 2 places, and each decal's digits placed by `use`
+/// under the decal's transform; a knock-out decal's digits are painted white on its box. Never a
+/// file: its coordinates are rounded past what print needs. `page` must be a page of the sheet.
+std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t page);
+
 /// Appends the SVG path data of `contour` placed by `placement` to `out`: "M", straight lines
 /// ("L") and exact circular arcs ("A", in pieces of at most a quarter turn, so that a renderer
 /// finds each centre where it is), closed by "Z"; coordinates to `decimals` places. The decals of
