@@ -174,9 +174,10 @@ void appendRulerTextsAndEnd(std::string& out, const Page& page) {
     out += "</svg>\n";
 }
 
-// A screen pixel is never smaller than a hundredth of a pixel of the number's picture: at the
-// preview's largest magnification the smallest decal's picture pixel is well under a screen pixel.
-constexpr int kPreviewDecimals = 2;
+// A ten-thousandth of a pixel of the number's picture: even at the preview's largest magnification
+// a decal under 50 m tall is drawn within a screen pixel, and most of the picture's coordinates
+// are whole numbers, written short whatever the places.
+constexpr int kPreviewDecimals = 4;
 
 } // namespace
 
@@ -212,14 +213,15 @@ std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t index) {
     appendHead(out, page);
     const std::string ink = toUtf8(formatInk(sheet.style.ink));
     for (const PlacedDecal& decal : page.decals) {
-        // In the picture's own pixels under the decal's transform, whose numbers are short.
+        // In the picture's own pixels under the decal's transform, whose numbers are short; the
+        // scale to more places, since each of its errors is multiplied by the picture's width.
         const Placement& at = decal.placement;
         out += "<path fill=\"";
         out += ink;
         out += "\" fill-rule=\"evenodd\" transform=\"matrix(";
-        appendNumber(out, at.scaleX, 6);
+        appendNumber(out, at.scaleX, 9);
         out += " 0 0 ";
-        appendNumber(out, at.scale, 6);
+        appendNumber(out, at.scale, 9);
         out += ' ';
         appendNumber(out, at.offsetX, 4);
         out += ' ';

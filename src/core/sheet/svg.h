@@ -15,10 +15,10 @@ namespace vagonum {
 /// strokes, clip paths or scripts. `page` must be a page of the sheet.
 std::string sheetPageSvg(const Sheet& sheet, std::size_t page);
 
-/// The same page as sheetPageSvg draws it on a white ground, lighter for a screen to read: each
-/// glyph's outline once, in its cell's units to 2 places, and each decal's digits placed by `use`
-/// under the decal's transform; a knock-out decal's digits are painted white on its box. Never a
-/// file: its coordinates are rounded past what print needs. `page` must be a page of the sheet.
+/// The same page as sheetPageSvg draws it, lighter for a screen to read: each decal's path is in
+/// the pixels of its number's picture (mostly whole numbers), put on the page by the path's
+/// transform, the rest of the page as sheetPageSvg writes it. For the preview only, never a file:
+/// a file keeps its geometry in plain page coordinates. `page` must be a page of the sheet.
 std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t page);
 
 /// Appends the SVG path data of `contour` placed by `placement` to `out`: "M", straight lines
