@@ -841,6 +841,20 @@ public:
             m_svgBytes.size(), reinterpret_cast<const unsigned char*>(m_svgBytes.data())));
     }
 
+    /// Page `page` (from 0) of the last sheet planned as the preview draws it, the core's
+    /// lighter picture of the same page (sheetPagePreviewSvg), as UTF-8 bytes in a view that
+    /// lives as `pageSvgBytes`'s does: copied at once. Empty when there is no such page.
+    val pagePreviewSvgBytes(int page) {
+        const std::optional<Sheet>& sheet = m_form.plan().sheet;
+        if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
+            m_svgBytes.clear();
+        } else {
+            m_svgBytes = sheetPagePreviewSvg(*sheet, static_cast<std::size_t>(page));
+        }
+        return val(emscripten::typed_memory_view(
+            m_svgBytes.size(), reinterpret_cast<const unsigned char*>(m_svgBytes.data())));
+    }
+
     /// Page `page` (from 0) of the last sheet planned as the PNG export draws it at `dpi` dots
     /// per inch, round(mm * dpi / 25.4) pixels each way: {width, height, dotsPerMetre, ink
     /// ("#RRGGBB"), inkBits, blackBits, texts}. The bits are 1-bit rows of (width + 7) / 8 bytes,
@@ -1139,6 +1153,7 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("fileName", &Decals::fileName)
         .function("pageSvg", &Decals::pageSvg)
         .function("pageSvgBytes", &Decals::pageSvgBytes)
+        .function("pagePreviewSvgBytes", &Decals::pagePreviewSvgBytes)
         .function("pagePlanes", &Decals::pagePlanes);
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);

@@ -813,7 +813,7 @@ class DecalsView {
             this.previewPending = true;
             afterFrame(() => {
                 this.previewPending = false;
-                this.showPreview(this.plan?.sheet ? this.decals.pageSvgBytes(this.chosenPage().page - 1) : null);
+                this.showPreview(this.plan?.sheet ? this.decals.pagePreviewSvgBytes(this.chosenPage().page - 1) : null);
             });
         }
     }
@@ -853,7 +853,7 @@ class DecalsView {
                 // The count line names the page shown.
                 byId('pagesLabel').textContent = this.decals.countLine(this.shownPage());
                 if (this.plan?.sheet) {
-                    this.showPreview(this.decals.pageSvgBytes(this.chosenPage().page - 1));
+                    this.showPreview(this.decals.pagePreviewSvgBytes(this.chosenPage().page - 1));
                 }
             }),
         );

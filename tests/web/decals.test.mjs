@@ -131,15 +131,6 @@ describe('the SVG of the decals', () => {
             if (row.pages !== undefined) {
                 assert.equal(await textOf(page, 'pagesLabel'), row.pages);
             }
-            // The preview shows that very page, from the next frame on.
-            await page.waitForFunction(
-                async (expected) => {
-                    const image = document.getElementById('preview');
-                    return image.src !== '' && (await (await fetch(image.src)).text()) === expected;
-                },
-                { polling: 100 },
-                expected.toString('utf8'),
-            );
         });
     }
 

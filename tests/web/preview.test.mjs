@@ -120,32 +120,96 @@ describe('the preview', () => {
         assert.equal(await page.evaluate(() => window.visualViewport.scale), 1);
     });
 
-    it('shows any page of the sheet, the one saved', async () => {
-        await open();
-        await page.click('#heightRadio');
-        await setText(page, 'heightEdit', '20');
-        await setText(page, 'copiesSpin', '100');
-        const expected = cliExport(['2001230', '--height', '20', '--paper', 'A4', '--copies', '100'], 'svg');
-        assert.ok(expected.length > 2);
-        await setText(page, 'pageSpin', '3');
-        await page.waitForFunction(
-            async (svg) => {
-                const image = document.getElementById('preview');
-                return (await (await fetch(image.src)).text()) === svg;
+    // A table of sheets: the preview drawn and the saved page drawn, both at the preview's size on
+    // its white ground, differ only where a digit's edge is antialiased.
+    for (const row of [
+        {
+            name: 'the third and fourth pages of copies',
+            set: async () => {
+                await page.click('#heightRadio');
+                await setText(page, 'heightEdit', '20');
+                await setText(page, 'copiesSpin', '100');
             },
-            { polling: 100 },
-            expected[2].toString('utf8'),
-        );
-        // One step on from the spin's arrow key.
-        await page.focus('#pageSpin');
-        await page.keyboard.press('ArrowUp');
-        await page.waitForFunction(
-            async (svg) => (await (await fetch(document.getElementById('preview').src)).text()) === svg,
-            { polling: 100 },
-            expected[3].toString('utf8'),
-        );
-    });
+            cli: ['2001230', '--height', '20', '--paper', 'A4', '--copies', '100'],
+            pages: [3, 4],
+        },
+        {
+            name: 'a mirrored coloured knock-out with labels',
+            set: async () => {
+                await page.click('#listRadio');
+                await setText(page, 'listEdit', '2201234\n604-1235\n55650139\n');
+                await page.click('#heightRadio');
+                await setText(page, 'heightEdit', '12');
+                await page.click('#knockOutCheck');
+                await page.click('#mirrorCheck');
+                await setText(page, 'inkEdit', '8B1A1A');
+                await page.click('#labelsCheck');
+            },
+            cli: ['2201234', '604-1235', '55650139', '--height', '12', '--invert', '--mirror', '--ink', '8B1A1A',
+                '--labels', '--paper', 'A4'],
+            pages: [1],
+        },
+    ]) {
+        it(`shows the page chosen as it is saved: ${row.name}`, async () => {
+            await open();
+            await row.set();
+            const saved = cliExport(row.cli, 'svg');
+            for (const [i, number] of row.pages.entries()) {
+                if (i === 0) {
+                    await setText(page, 'pageSpin', String(number));
+                } else {
+                    // One step on from the spin's arrow key.
+                    await page.focus('#pageSpin');
+                    await page.keyboard.press('ArrowUp');
+                }
+                await page.waitForFunction((alt) => document.getElementById('preview').alt === alt, {}, `Лист ${number} из ${saved.length}`);
+                await loaded();
+                const { differing, dark } = await compareDrawn(saved[number - 1].toString('utf8'));
+                assert.ok(dark > 500, `${dark} dark pixels on page ${number}`);
+                assert.ok(differing < 10, `${differing} of ${dark} dark pixels differ on page ${number}`);
+            }
+        });
+    }
 });
+
+// The preview shown now and the SVG `saved`, each drawn on white at the preview's size in CSS
+// pixels, the preview once it has loaded: how many pixels differ by more than an antialiased edge
+// can, and how many are dark in the saved one.
+function compareDrawn(saved) {
+    return page.evaluate(async (saved) => {
+        const image = document.getElementById('preview');
+        const box = image.getBoundingClientRect();
+        const width = Math.round(box.width);
+        const height = Math.round(box.height);
+        const draw = async (url) => {
+            const picture = new Image(width, height);
+            picture.src = url;
+            await picture.decode();
+            const canvas = document.createElement('canvas');
+            canvas.width = width;
+            canvas.height = height;
+            const context = canvas.getContext('2d');
+            context.fillStyle = '#fff';
+            context.fillRect(0, 0, width, height);
+            context.drawImage(picture, 0, 0, width, height);
+            return context.getImageData(0, 0, width, height).data;
+        };
+        const url = URL.createObjectURL(new Blob([saved], { type: 'image/svg+xml' }));
+        const [shown, expected] = [await draw(image.src), await draw(url)];
+        URL.revokeObjectURL(url);
+        let differing = 0;
+        let dark = 0;
+        for (let i = 0; i < shown.length; i += 4) {
+            let most = 0;
+            for (let c = 0; c < 3; ++c) {
+                most = Math.max(most, Math.abs(shown[i + c] - expected[i + c]));
+            }
+            differing += most > 96 ? 1 : 0;
+            dark += expected[i] + expected[i + 1] + expected[i + 2] < 384 ? 1 : 0;
+        }
+        return { differing, dark };
+    }, saved);
+}
 
 // Opens the calibration from its button and waits until it is up.
 async function openCalibration() {

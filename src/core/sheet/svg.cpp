@@ -1,5 +1,6 @@
 #include "sheet/svg.h"
 
+#include "picture/raster.h"
 #include "sheet/page_set.h"
 #include "text/text.h"
 
@@ -131,10 +132,10 @@ void appendSvgContour(std::string& out, const Contour& contour, const Placement&
     out += 'Z';
 }
 
-std::string sheetPageSvg(const Sheet& sheet, std::size_t index) {
-    const Page& page = sheet.pages.at(index);
-    std::string out;
-    out.reserve(4096 + page.decals.size() * 4096);
+namespace {
+
+// The XML declaration, our mark and the root element of a page at its true size.
+void appendHead(std::string& out, const Page& page) {
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     // The mark by which a later export of the same name knows the page for one of ours.
     out += kSvgMarker;
@@ -147,22 +148,10 @@ std::string sheetPageSvg(const Sheet& sheet, std::size_t index) {
     out += ' ';
     appendNumber(out, page.height, 4);
     out += "\">\n";
-    // The decals are in the sheet's ink; the ruler and the texts stay black to be read.
-    const std::string ink = toUtf8(formatInk(sheet.style.ink));
-    for (const PlacedDecal& decal : page.decals) {
-        out += "<path fill=\"";
-        out += ink;
-        out += "\" fill-rule=\"evenodd\" d=\"";
-        if (sheet.style.knockOut) {
-            appendRectangle(out, decal.left, decal.top, decal.width, decal.height);
-        }
-        if (const std::optional<Outline> outline = numberOutline(decal.number)) {
-            for (const Contour& contour : outline->contours) {
-                appendSvgContour(out, contour, decal.placement, kOutlineDecimals);
-            }
-        }
-        out += "\"/>\n";
-    }
+}
+
+// The ruler and the texts, black to be read, and the end of the document.
+void appendRulerTextsAndEnd(std::string& out, const Page& page) {
     if (!page.ruler.empty()) {
         out += "<path fill=\"#000000\" d=\"";
         for (const Bar& bar : page.ruler) {
@@ -183,6 +172,72 @@ std::string sheetPageSvg(const Sheet& sheet, std::size_t index) {
         out += "</text>\n";
     }
     out += "</svg>\n";
+}
+
+// A ten-thousandth of a pixel of the number's picture: even at the preview's largest magnification
+// a decal under 50 m tall is drawn within a screen pixel, and most of the picture's coordinates
+// are whole numbers, written short whatever the places.
+constexpr int kPreviewDecimals = 4;
+
+} // namespace
+
+std::string sheetPageSvg(const Sheet& sheet, std::size_t index) {
+    const Page& page = sheet.pages.at(index);
+    std::string out;
+    out.reserve(4096 + page.decals.size() * 4096);
+    appendHead(out, page);
+    // The decals are in the sheet's ink; the ruler and the texts stay black to be read.
+    const std::string ink = toUtf8(formatInk(sheet.style.ink));
+    for (const PlacedDecal& decal : page.decals) {
+        out += "<path fill=\"";
+        out += ink;
+        out += "\" fill-rule=\"evenodd\" d=\"";
+        if (sheet.style.knockOut) {
+            appendRectangle(out, decal.left, decal.top, decal.width, decal.height);
+        }
+        if (const std::optional<Outline> outline = numberOutline(decal.number)) {
+            for (const Contour& contour : outline->contours) {
+                appendSvgContour(out, contour, decal.placement, kOutlineDecimals);
+            }
+        }
+        out += "\"/>\n";
+    }
+    appendRulerTextsAndEnd(out, page);
+    return out;
+}
+
+std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t index) {
+    const Page& page = sheet.pages.at(index);
+    std::string out;
+    out.reserve(4096 + page.decals.size() * 2048);
+    appendHead(out, page);
+    const std::string ink = toUtf8(formatInk(sheet.style.ink));
+    for (const PlacedDecal& decal : page.decals) {
+        // In the picture's own pixels under the decal's transform, whose numbers are short; the
+        // scale to more places, since each of its errors is multiplied by the picture's width.
+        const Placement& at = decal.placement;
+        out += "<path fill=\"";
+        out += ink;
+        out += "\" fill-rule=\"evenodd\" transform=\"matrix(";
+        appendNumber(out, at.scaleX, 9);
+        out += " 0 0 ";
+        appendNumber(out, at.scale, 9);
+        out += ' ';
+        appendNumber(out, at.offsetX, 4);
+        out += ' ';
+        appendNumber(out, at.offsetY, 4);
+        out += ")\" d=\"";
+        if (sheet.style.knockOut) {
+            appendRectangle(out, 0, 0, numberWidth(decal.number), Raster::kHeight);
+        }
+        if (const std::optional<Outline> outline = numberOutline(decal.number)) {
+            for (const Contour& contour : outline->contours) {
+                appendSvgContour(out, contour, Placement{}, kPreviewDecimals);
+            }
+        }
+        out += "\"/>\n";
+    }
+    appendRulerTextsAndEnd(out, page);
     return out;
 }
 

@@ -15,6 +15,12 @@ namespace vagonum {
 /// strokes, clip paths or scripts. `page` must be a page of the sheet.
 std::string sheetPageSvg(const Sheet& sheet, std::size_t page);
 
+/// The same page as sheetPageSvg draws it, lighter for a screen to read: each decal's path is in
+/// the pixels of its number's picture (mostly whole numbers), put on the page by the path's
+/// transform, the rest of the page as sheetPageSvg writes it. For the preview only, never a file:
+/// a file keeps its geometry in plain page coordinates. `page` must be a page of the sheet.
+std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t page);
+
 /// Appends the SVG path data of `contour` placed by `placement` to `out`: "M", straight lines
 /// ("L") and exact circular arcs ("A", in pieces of at most a quarter turn, so that a renderer
 /// finds each centre where it is), closed by "Z"; coordinates to `decimals` places. The decals of

@@ -731,6 +731,46 @@ TEST(SheetPageSvg, AnIndependentRendererDrawsThePicture) {
     }
 }
 
+// The preview's lighter page and the saved one, drawn by the same renderer, differ at most in
+// a few pixels on the digits' edges, mirrored, knock-out and 8-digit alike.
+TEST(SheetPagePreviewSvg, AnIndependentRendererDrawsItAsTheSavedPage) {
+    SKIP_WITHOUT_RENDERER();
+    struct Case {
+        std::u16string_view number;
+        DecalStyle style;
+    };
+    constexpr Case kCases[] = {
+        {u"2201234", {false, false, {}}},
+        {u"5678901", {true, true, {}}},
+        {u"60012937", {false, true, {}}},
+        {u"23899271", {true, false, {}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(toUtf8(c.number) + (c.style.knockOut ? ", knock-out" : "") +
+                     (c.style.mirror ? ", mirrored" : ""));
+        const SheetLayout layout = layOutSheet({std::u16string(c.number), std::u16string(c.number)},
+                                               DecalSize::direct(7), c.style, {});
+        ASSERT_TRUE(layout.sheet);
+        const std::string preview = sheetPagePreviewSvg(*layout.sheet, 0);
+        EXPECT_NE(preview, sheetPageSvg(*layout.sheet, 0));
+        const std::optional<Grey> want = render(sheetPageSvg(*layout.sheet, 0), 254);
+        const std::optional<Grey> drawn = render(preview, 254);
+        ASSERT_TRUE(want && drawn);
+        ASSERT_EQ(drawn->width, want->width);
+        ASSERT_EQ(drawn->height, want->height);
+        int dark = 0;
+        int differ = 0;
+        for (int y = 0; y < want->height; ++y) {
+            for (int x = 0; x < want->width; ++x) {
+                dark += want->dark(x, y) ? 1 : 0;
+                differ += drawn->dark(x, y) != want->dark(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(dark, 1000);
+        EXPECT_LT(differ, dark / 1000) << differ << " of " << dark << " dark pixels differ";
+    }
+}
+
 // A whole page as the renderer draws it, texts in the real font included: nothing crosses the
 // margins, and all ink lies on the decals, the bars and the texts' estimated boxes.
 TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {
