@@ -646,6 +646,69 @@ describe('the settings', () => {
         assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 3,5 мм, при 1200 dpi — 165 точек');
     });
 
+    it('are stored once a frame, however fast the keys come, and when the page is left', async () => {
+        await open();
+        await page.click('#listRadio');
+        const stores = (keys) =>
+            page.evaluate((keys) => {
+                const list = document.getElementById('listEdit');
+                window.stored = [];
+                const setItem = Storage.prototype.setItem;
+                Storage.prototype.setItem = function (key, value) {
+                    if (key === 'vagonum.decalSettings') {
+                        window.stored.push(JSON.parse(value).list);
+                    }
+                    return setItem.call(this, key, value);
+                };
+                // The keys of one frame, each its input event.
+                for (const key of keys) {
+                    list.value += key;
+                    list.dispatchEvent(new InputEvent('input', { bubbles: true, data: key }));
+                }
+                const atOnce = [...window.stored];
+                return new Promise((resolve) =>
+                    requestAnimationFrame(() =>
+                        setTimeout(() => {
+                            Storage.prototype.setItem = setItem;
+                            resolve({ atOnce, afterFrame: window.stored });
+                        }, 0),
+                    ),
+                );
+            }, keys);
+        assert.deepEqual(await stores(['2', '2', '0']), { atOnce: [], afterFrame: ['220'] });
+        // A key right before the page is left is stored with it, the frame after never coming.
+        const left = await page.evaluate(() => {
+            const list = document.getElementById('listEdit');
+            const stored = [];
+            const setItem = Storage.prototype.setItem;
+            Storage.prototype.setItem = function (key, value) {
+                if (key === 'vagonum.decalSettings') {
+                    stored.push(JSON.parse(value).list);
+                }
+                return setItem.call(this, key, value);
+            };
+            list.value += '1';
+            list.dispatchEvent(new InputEvent('input', { bubbles: true, data: '1' }));
+            window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+            Storage.prototype.setItem = setItem;
+            return stored;
+        });
+        assert.deepEqual(left, ['2201']);
+    });
+
+    it("tell a fault of the page's own in the decal section's message line", async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await page.evaluate(() => {
+            URL.createObjectURL = () => {
+                throw new Error('сбой');
+            };
+        });
+        await page.click('#saveButton');
+        assert.equal(await textOf(page, 'messageLabel'), 'Внутренняя ошибка страницы: сбой');
+        assert.equal(await textOf(page, 'pictureMessage'), '');
+    });
+
     it('say the size of the digits at a scale and at the resolution of the PNG', async () => {
         await open();
         assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 2,3 мм (1:87), при 1200 dpi — 109 точек');
