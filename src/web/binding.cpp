@@ -764,6 +764,19 @@ public:
     /// The note when a page is too large for a PNG at the form's resolution, as {text, tone}.
     val pngTooLarge() const { return message(m_form.saveFailure(SaveFault::PngTooLarge)); }
 
+    /// The note when the sheet's pages are too large for one ZIP archive, as {text, tone}.
+    val archiveTooLarge() const { return message(m_form.saveFailure(SaveFault::ArchiveTooLarge)); }
+
+    /// How far the pages to print are made, `made` of them so far.
+    std::string printProgress(int made) const {
+        return toUtf8(m_form.printProgress(static_cast<std::size_t>(std::max(0, made))));
+    }
+
+    /// How far the pages of an archive of the whole sheet are made, `made` of them so far.
+    std::string archiveProgress(int made) const {
+        return toUtf8(m_form.archiveProgress(static_cast<std::size_t>(std::max(0, made))));
+    }
+
     /// The line of the list (from 1) that place `position` (in UTF-16 units, as the field counts
     /// its caret) is on, in the list as the form last took it; the last line past the end.
     int lineOf(int position) const {
@@ -1111,6 +1124,9 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("view", &Decals::view)
         .function("status", &Decals::status)
         .function("pngTooLarge", &Decals::pngTooLarge)
+        .function("archiveTooLarge", &Decals::archiveTooLarge)
+        .function("printProgress", &Decals::printProgress)
+        .function("archiveProgress", &Decals::archiveProgress)
         .function("lineOf", &Decals::lineOf)
         .function("lineTrouble", &Decals::lineTrouble)
         .function("listMarks", &Decals::listMarks)

@@ -1302,7 +1302,7 @@ class DecalsView {
                     ready = true;
                     break;
                 }
-                const tell = (count) => say(state, `Готовится печать: ${count} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                const tell = (count) => say(state, this.decals.printProgress(count));
                 tell(done);
                 await yieldToPage();
                 let slice = performance.now();
@@ -1385,7 +1385,7 @@ class DecalsView {
                     return;
                 }
                 const files = [];
-                const tell = (done) => say(state, `Готовится архив: ${done} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                const tell = (done) => say(state, this.decals.archiveProgress(done));
                 tell(0);
                 // As the print pages are made: slices of work between which the page answers,
                 // the count told a few times a second.
@@ -1429,7 +1429,7 @@ class DecalsView {
                     if (!(error instanceof RangeError)) {
                         throw error;
                     }
-                    say(byId('messageLabel'), 'Лист слишком велик для одного ZIP-архива: сохраните листы по одному.', 'refusal');
+                    this.showNote(this.decals.archiveTooLarge());
                     return;
                 }
                 download(archive, `${stem}-${kind}.zip`, 'application/zip');
@@ -1452,11 +1452,6 @@ class DecalsView {
         const { page, name } = this.chosenPage();
         download(this.decals.pageSvg(page - 1), `${name}.svg`, 'image/svg+xml');
     }
-}
-
-// "листа" or "листов" after "из" and `count`.
-function sheetsOf(count) {
-    return count % 10 === 1 && count % 100 !== 11 ? 'листа' : 'листов';
 }
 
 const noPicture = 'Картинки ещё нет: сначала составьте номер.';
