@@ -699,13 +699,27 @@ class DecalsView {
                 }
             }),
         );
-        edit.addEventListener('scroll', decalGuard(() => this.markLines()));
+        // A scroll moves the bands at once, before the frame shows the lines moved.
+        edit.addEventListener('scroll', decalGuard(() => this.drawMarks()));
         new ResizeObserver(decalGuard(() => this.markLines())).observe(edit);
+    }
+
+    // The bands are drawn after the next frame: drawing them asks for the field's layout, which
+    // for a long list is dear right after its text changed, and the frame lays it out anyway.
+    markLines() {
+        if (this.marksPending) {
+            return;
+        }
+        this.marksPending = true;
+        afterDecalFrame(() => {
+            this.marksPending = false;
+            this.drawMarks();
+        });
     }
 
     // The marks of the lines in view, each a band across the field behind its line. The field
     // does not wrap its lines, so that line n is row n.
-    markLines() {
+    drawMarks() {
         const edit = byId('listEdit');
         const layer = byId('listMarks');
         if (!this.plan || (this.plan.marks === 0 && layer.childElementCount === 0)) {

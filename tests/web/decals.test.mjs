@@ -361,8 +361,10 @@ describe('a list', () => {
 
     const shownReason = () => page.$eval('#listEditReason', (said) => (said.hidden ? null : said.textContent));
     // The lines the layer behind the list marks, as [line, kind], each where its line is.
-    const bands = () =>
-        page.$eval('#listEdit', (list) => {
+    const bands = async () => {
+        // They are drawn after the frame that shows the list's text.
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+        return page.$eval('#listEdit', (list) => {
             const rows = list.getBoundingClientRect();
             const height = Number.parseFloat(getComputedStyle(list).lineHeight);
             const top = rows.top + list.clientTop + Number.parseFloat(getComputedStyle(list).paddingTop);
@@ -374,6 +376,7 @@ describe('a list', () => {
                 return [line, band.className, behind];
             });
         });
+    };
 
     it('prints a number of no template, and tells of it while its line is edited', async () => {
         await open();
