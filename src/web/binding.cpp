@@ -192,40 +192,6 @@ bool flagSetting(const val& settings, const char* name) {
     return settings[name].isTrue();
 }
 
-// The lines of a list as the list reader counts them, ended by "\n", "\r\n" or "\r", its
-// byte-order mark passed over, found one after the other: a list's marks come in the order of
-// their lines, and each is then found without reading the list from its start again.
-class ListLines {
-public:
-    explicit ListLines(std::u16string_view list)
-        : m_list(list.starts_with(u'\uFEFF') ? list.substr(1) : list), m_rest(m_list) {}
-
-    /// Line `line`, counted from 1; empty past the end.
-    std::u16string_view at(std::size_t line) {
-        if (line < m_line) {
-            m_rest = m_list;
-            m_line = 1;
-        }
-        for (; m_line < line && !m_rest.empty(); ++m_line) {
-            const std::size_t end = m_rest.find_first_of(u"\r\n");
-            if (end == std::u16string_view::npos) {
-                m_rest = {};
-                break;
-            }
-            const bool crlf =
-                m_rest[end] == u'\r' && end + 1 < m_rest.size() && m_rest[end + 1] == u'\n';
-            m_rest.remove_prefix(end + (crlf ? 2 : 1));
-        }
-        return m_line == line ? m_rest.substr(0, m_rest.find_first_of(u"\r\n"))
-                              : std::u16string_view();
-    }
-
-private:
-    std::u16string_view m_list;
-    std::u16string_view m_rest;
-    std::size_t m_line = 1;
-};
-
 // The digits of a number typed or pasted into a field, as the list reader reads one, the blanks a
 // copy brings along around it passed over.
 std::optional<std::u16string> typedNumber(const std::string& typed) {
@@ -240,11 +206,6 @@ std::optional<std::u16string> typedSeven(const std::string& typed) {
         return std::nullopt;
     }
     return number;
-}
-
-std::string plural(std::uint64_t n, std::u16string_view one, std::u16string_view few,
-                   std::u16string_view many) {
-    return std::to_string(n) + " " + toUtf8(pluralForm(n, one, few, many));
 }
 
 } // namespace
@@ -758,10 +719,9 @@ public:
     }
 
     /// What the last plan gives: {sheet, pages,
-    /// pageWidth, pageHeight (mm), error (why there is no sheet), status ({text, tone: "plain",
-    /// "warning" or "error"}: the sentence under the preview), marksText (the sentences of the
-    /// list's first lines that are no number or of no template, a line each, and a line of how
-    /// many more there are), sizeText, currentText and seriesText (the choices of the
+    /// pageWidth, pageHeight (mm), error (why there is no sheet),
+    /// marks (how many lines of the list are marked: `listMarks` gives them), sizeText,
+    /// currentText and seriesText (the choices of the
     /// working number and its series as they read), reasons ({id: why the field is marked, or
     /// null when it is not})}.
     val view() const {
@@ -775,14 +735,7 @@ public:
         result.set("pageWidth", paged ? sheet->pages.front().width : 0.0);
         result.set("pageHeight", paged ? sheet->pages.front().height : 0.0);
         result.set("error", toUtf8(m_form.errorSentence()));
-        const FormMessage status = m_form.status(std::nullopt, {});
-        val said = val::object();
-        said.set("text", toUtf8(status.text));
-        said.set("tone", std::string(status.tone == Tone::Error     ? "error"
-                                     : status.tone == Tone::Warning ? "warning"
-                                                                    : "plain"));
-        result.set("status", said);
-        result.set("marksText", marksText(m_form.settings().list, plan.marks));
+        result.set("marks", static_cast<int>(plan.marks.size()));
         result.set("sizeText", toUtf8(m_form.sizeLine()));
         result.set("currentText", "Текущий номер: " + toUtf8(m_form.currentText()));
         const std::u16string series = m_form.seriesText();
@@ -793,12 +746,68 @@ public:
             reasons.set(name,
                         m_form.isMarked(field) ? val(toUtf8(m_form.reason(field))) : val::null());
         }
-        // The page's list cannot mark its lines, as the dialog's does: the list is marked for
-        // them.
-        if (!m_form.faultyLines().empty() && !m_form.isMarked(FormField::List)) {
-            reasons.set("listEdit", toUtf8(m_form.errorSentence()));
-        }
         result.set("reasons", reasons);
+        return result;
+    }
+
+    /// The sentence under the preview (the form's `status`): what is wrong with the list's line
+    /// `editedLine` (from 1; 0 while the list is not being edited), else the form's own, else
+    /// `noteText` of tone `noteTone` ("plain", "warning" or "error"), the outcome of the last
+    /// save or print, when it has a text. As {text, tone}.
+    val status(int editedLine, const std::string& noteText, const std::string& noteTone) const {
+        const std::optional<std::size_t> edited =
+            editedLine > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(editedLine))
+                           : std::nullopt;
+        return message(m_form.status(edited, {fromPage(noteText), toneOf(noteTone)}));
+    }
+
+    /// The note when a page is too large for a PNG at the form's resolution, as {text, tone}.
+    val pngTooLarge() const { return message(m_form.saveFailure(SaveFault::PngTooLarge)); }
+
+    /// The note when the sheet's pages are too large for one ZIP archive, as {text, tone}.
+    val archiveTooLarge() const { return message(m_form.saveFailure(SaveFault::ArchiveTooLarge)); }
+
+    /// How far the pages to print are made, `made` of them so far.
+    std::string printProgress(int made) const {
+        return toUtf8(m_form.printProgress(static_cast<std::size_t>(std::max(0, made))));
+    }
+
+    /// How far the pages of an archive of the whole sheet are made, `made` of them so far.
+    std::string archiveProgress(int made) const {
+        return toUtf8(m_form.archiveProgress(static_cast<std::size_t>(std::max(0, made))));
+    }
+
+    /// The line of the list (from 1) that place `position` (in UTF-16 units, as the field counts
+    /// its caret) is on, in the list as the form last took it; the last line past the end.
+    int lineOf(int position) const {
+        return static_cast<int>(m_form.lineOf(static_cast<std::size_t>(std::max(0, position))));
+    }
+
+    /// What is wrong with the list's line `line` (from 1) as {text, tone}, or null for a line
+    /// that is right.
+    val lineTrouble(int line) const {
+        if (line < 1) {
+            return val::null();
+        }
+        const std::optional<FormMessage> trouble =
+            m_form.lineTrouble(static_cast<std::size_t>(line));
+        return trouble ? message(*trouble) : val::null();
+    }
+
+    /// The marked lines of the list from line `first` to `last` (from 1, both included) as a flat
+    /// array of pairs: the line, then 1 for a line that is not printed or 0 for one that is
+    /// printed with a warning. Only the lines in view are asked for: a list of many thousand
+    /// marked lines stays cheap.
+    val listMarks(int first, int last) const {
+        const std::vector<ListMark>& marks = m_form.plan().marks;
+        val result = val::array();
+        auto mark = std::lower_bound(
+            marks.begin(), marks.end(), static_cast<std::size_t>(std::max(1, first)),
+            [](const ListMark& m, std::size_t wanted) { return m.line < wanted; });
+        for (; mark != marks.end() && static_cast<long long>(mark->line) <= last; ++mark) {
+            result.call<void>("push", static_cast<int>(mark->line));
+            result.call<void>("push", mark->error ? 1 : 0);
+        }
         return result;
     }
 
@@ -927,39 +936,17 @@ private:
         return stem;
     }
 
-    // The dialog's words for a line of the list that is no number or a number of no template,
-    // the characters of the line a quote would hide written as the command line writes them.
-    static std::string markText(std::u16string_view line, const ListMark& mark) {
-        const std::string head = "Строка " + std::to_string(mark.line) + " списка: ";
-        if (!mark.reason.empty()) {
-            return head + toUtf8(mark.reason) + ".";
-        }
-        line = trimmed(line);
-        constexpr std::size_t quoted = 40;
-        std::string text = toUtf8(escaped(leading(line, quoted)));
-        if (line.size() > quoted) {
-            text += "…";
-        }
-        return head + "«" + text + "» — " +
-               (mark.error ? "не 7- и не 8-значный номер."
-                           : "номер, которого нет ни в одном шаблоне; он будет напечатан.");
+    static val message(const FormMessage& said) {
+        val object = val::object();
+        object.set("text", toUtf8(said.text));
+        object.set("tone", std::string(said.tone == Tone::Error     ? "error"
+                                       : said.tone == Tone::Warning ? "warning"
+                                                                    : "plain"));
+        return object;
     }
 
-    // The sentences of the first marks, and how many lines more have one: a list of many
-    // thousand doubtful lines would bury the page under them, and take seconds to lay out.
-    static std::string marksText(std::u16string_view list, const std::vector<ListMark>& marks) {
-        constexpr std::size_t shown = 10;
-        std::string text;
-        ListLines lines(list);
-        for (std::size_t i = 0; i < marks.size() && i < shown; ++i) {
-            text += (i == 0 ? "" : "\n") + markText(lines.at(marks[i].line), marks[i]);
-        }
-        if (marks.size() > shown) {
-            const std::size_t more = marks.size() - shown;
-            text += "\nЗамечания есть ещё к " + plural(more, u"строке", u"строкам", u"строкам") +
-                    " списка.";
-        }
-        return text;
+    static Tone toneOf(const std::string& tone) {
+        return tone == "error" ? Tone::Error : tone == "warning" ? Tone::Warning : Tone::Plain;
     }
 
     // The settings the page starts with: the dialog's, but for the numbers, which are the
@@ -1149,6 +1136,14 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("dpi", &Decals::dpi)
         .function("choices", &Decals::choices)
         .function("view", &Decals::view)
+        .function("status", &Decals::status)
+        .function("pngTooLarge", &Decals::pngTooLarge)
+        .function("archiveTooLarge", &Decals::archiveTooLarge)
+        .function("printProgress", &Decals::printProgress)
+        .function("archiveProgress", &Decals::archiveProgress)
+        .function("lineOf", &Decals::lineOf)
+        .function("lineTrouble", &Decals::lineTrouble)
+        .function("listMarks", &Decals::listMarks)
         .function("countLine", &Decals::countLine)
         .function("fileName", &Decals::fileName)
         .function("pageSvg", &Decals::pageSvg)

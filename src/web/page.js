@@ -399,8 +399,8 @@ function zipArchive(files, when = new Date()) {
 }
 
 // Runs `work` in a task after the next frame.
-function afterFrame(work) {
-    requestAnimationFrame(() => setTimeout(guard(work), 0));
+function afterFrame(work, where = pictureMessage) {
+    requestAnimationFrame(() => setTimeout(guard(work, where), 0));
 }
 
 // Runs `work(deadline)` when the page has nothing else to do; a browser that cannot tell runs it
@@ -509,6 +509,11 @@ const previewName = 'Лист наклеек';
 const ownPage = 'own';
 const customPaper = 'custom';
 
+const decalMessage = byId('messageLabel');
+// The decal section's faults are told in its own message line.
+const decalGuard = (handler) => guard(handler, decalMessage);
+const afterDecalFrame = (work) => afterFrame(work, decalMessage);
+
 class DecalsView {
     // `current` gives the number the settings take as the current one and its template line:
     // {number, template}.
@@ -570,7 +575,7 @@ class DecalsView {
         form.addEventListener('submit', (event) => event.preventDefault());
         // Every change goes to the form, which the fields show again: a field typed into may
         // choose what it belongs to, a mode of the series the series.
-        const changed = guard((event) => {
+        const changed = decalGuard((event) => {
             this.decals.update(this.readSettings());
             const target = event?.target;
             if (target?.id === 'seriesRandomRadio' || target?.id === 'seriesCountOnRadio') {
@@ -579,14 +584,16 @@ class DecalsView {
                 this.decals.typed(target.id);
             }
             this.showChoices();
-            storeSettings(this.decals.stored());
+            // The outcome of the last save tells of the settings it was made with.
+            this.note = { text: '', tone: 'plain' };
+            this.storeSoon();
             this.replan();
         });
         // Every control's change arrives as an input event; the colour chooser's as well, after
         // the field beside it has taken its value.
         byId('inkButton').addEventListener(
             'input',
-            guard(() => {
+            decalGuard(() => {
                 byId('inkEdit').value = byId('inkButton').value.toUpperCase();
             }),
         );
@@ -594,7 +601,7 @@ class DecalsView {
         // Once the resolution is typed, the field shows the one the PNG takes.
         byId('dpiSpin').addEventListener(
             'change',
-            guard(() => {
+            decalGuard(() => {
                 const dpi = String(this.dpi());
                 if (byId('dpiSpin').value !== dpi) {
                     byId('dpiSpin').value = dpi;
@@ -604,14 +611,14 @@ class DecalsView {
         );
         byId('newSeedButton').addEventListener(
             'click',
-            guard(() => {
+            decalGuard(() => {
                 byId('seedEdit').value = randomSeed();
                 changed();
             }),
         );
         byId('addCurrentButton').addEventListener(
             'click',
-            guard(() => {
+            decalGuard(() => {
                 this.follow();
                 const { enabled, current } = this.decals.choices();
                 if (!enabled.addCurrentButton) {
@@ -627,17 +634,28 @@ class DecalsView {
             }),
         );
         this.watchPreview();
-        byId('saveButton').addEventListener('click', guard(() => this.save()));
-        byId('savePngButton').addEventListener('click', guard(() => this.savePng()));
-        byId('saveZipButton').addEventListener('click', guard(() => this.saveAll('svg')));
-        byId('savePngZipButton').addEventListener('click', guard(() => this.saveAll('png')));
-        byId('printButton').addEventListener('click', guard(() => this.print()));
+        this.watchList();
+        // Whatever a frame's keys left unstored goes before the page is closed or left hidden.
+        window.addEventListener('pagehide', decalGuard(() => this.storeNow()));
+        document.addEventListener(
+            'visibilitychange',
+            decalGuard(() => {
+                if (document.visibilityState === 'hidden') {
+                    this.storeNow();
+                }
+            }),
+        );
+        byId('saveButton').addEventListener('click', decalGuard(() => this.save()));
+        byId('savePngButton').addEventListener('click', decalGuard(() => this.savePng()));
+        byId('saveZipButton').addEventListener('click', decalGuard(() => this.saveAll('svg')));
+        byId('savePngZipButton').addEventListener('click', decalGuard(() => this.saveAll('png')));
+        byId('printButton').addEventListener('click', decalGuard(() => this.print()));
         // The browser's own print command prints the sheet as it is: the menu's at once, the
         // keys' through the same preparation as the button, which keeps the page answering.
-        window.addEventListener('beforeprint', guard(() => this.preparePrint()));
+        window.addEventListener('beforeprint', decalGuard(() => this.preparePrint()));
         document.addEventListener(
             'keydown',
-            guard((event) => {
+            decalGuard((event) => {
                 if ((event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.code === 'KeyP' && this.plan?.sheet) {
                     event.preventDefault();
                     return this.print();
@@ -645,6 +663,118 @@ class DecalsView {
                 return undefined;
             }),
         );
+    }
+
+    // The settings are stored at most once a frame: each store writes the whole list, which a
+    // key in a long list would otherwise write again and again.
+    storeSoon() {
+        if (this.storePending) {
+            return;
+        }
+        this.storePending = true;
+        afterDecalFrame(() => this.storeNow());
+    }
+
+    storeNow() {
+        if (!this.storePending) {
+            return;
+        }
+        this.storePending = false;
+        storeSettings(this.decals.stored());
+    }
+
+    // The list's field: the lines the form marks shown behind its text, in view only, and the
+    // line under the caret told while the list is being edited, as the dialog does.
+    watchList() {
+        const edit = byId('listEdit');
+        const caretMoved = decalGuard(() => this.showStatus());
+        for (const type of ['focus', 'blur', 'keyup', 'mouseup', 'select']) {
+            edit.addEventListener(type, caretMoved);
+        }
+        document.addEventListener(
+            'selectionchange',
+            decalGuard(() => {
+                if (document.activeElement === edit) {
+                    this.showStatus();
+                }
+            }),
+        );
+        // A scroll moves the bands at once, before the frame shows the lines moved.
+        edit.addEventListener('scroll', decalGuard(() => this.drawMarks()));
+        new ResizeObserver(decalGuard(() => this.markLines())).observe(edit);
+    }
+
+    // The bands are drawn after the next frame: drawing them asks for the field's layout, which
+    // for a long list is dear right after its text changed, and the frame lays it out anyway.
+    markLines() {
+        if (this.marksPending) {
+            return;
+        }
+        this.marksPending = true;
+        afterDecalFrame(() => {
+            this.marksPending = false;
+            this.drawMarks();
+        });
+    }
+
+    // The marks of the lines in view, each a band across the field behind its line. The field
+    // does not wrap its lines, so that line n is row n.
+    drawMarks() {
+        const edit = byId('listEdit');
+        const layer = byId('listMarks');
+        if (!this.plan || (this.plan.marks === 0 && layer.childElementCount === 0)) {
+            return;
+        }
+        const style = getComputedStyle(edit);
+        const row = Number.parseFloat(style.lineHeight);
+        const top = Number.parseFloat(style.borderTopWidth) + Number.parseFloat(style.paddingTop);
+        const first = Math.max(1, Math.floor((edit.scrollTop - top) / row) + 1);
+        const last = first + Math.ceil(edit.clientHeight / row) + 1;
+        const marks = this.plan.marks === 0 ? [] : this.decals.listMarks(first, last);
+        const bands = [];
+        for (let i = 0; i < marks.length; i += 2) {
+            const band = document.createElement('div');
+            band.className = marks[i + 1] === 1 ? 'line-wrong' : 'line-doubtful';
+            band.dataset.line = String(marks[i]);
+            band.style.top = `${top + (marks[i] - 1) * row - edit.scrollTop}px`;
+            band.style.height = `${row}px`;
+            bands.push(band);
+        }
+        layer.replaceChildren(...bands);
+    }
+
+    // The sentence under the preview, and beside the list what is wrong with the line under the
+    // caret, while the list is being edited.
+    showStatus() {
+        if (!this.plan) {
+            return;
+        }
+        const edit = byId('listEdit');
+        const line = document.activeElement === edit ? this.decals.lineOf(edit.selectionStart) : 0;
+        const note = this.note ?? { text: '', tone: 'plain' };
+        const status = this.decals.status(line, note.text, note.tone);
+        const kind = status.tone === 'error' ? 'refusal' : '';
+        if (decalMessage.textContent !== status.text || decalMessage.className !== kind) {
+            say(decalMessage, status.text, kind);
+        }
+        if (this.plan.reasons.listEdit !== null) {
+            return;
+        }
+        const trouble = line > 0 ? this.decals.lineTrouble(line) : null;
+        const said = byId('listEditReason');
+        const text = trouble?.text ?? '';
+        if (said.textContent !== text) {
+            said.textContent = text;
+        }
+        said.hidden = trouble === null;
+        said.classList.toggle('warning', trouble?.tone === 'warning');
+    }
+
+    // Tells `note` ({text, tone}), the outcome of a save, under the preview until the settings
+    // change.
+    showNote(note) {
+        this.note = note;
+        this.showStatus();
     }
 
     // The form takes the settings stored, those of the page's earlier shape once translated
@@ -733,7 +863,7 @@ class DecalsView {
             return;
         }
         this.pending = true;
-        afterFrame(() => {
+        afterDecalFrame(() => {
             this.pending = false;
             this.follow();
         });
@@ -779,14 +909,8 @@ class DecalsView {
         write(byId('seriesText'), plan.seriesText);
         write(byId('sizeLabel'), plan.sizeText);
         this.markFields(plan);
-        // The form's sentence (why there is no sheet, or what may not come out as wanted), and
-        // the list's numbers of no template.
-        const messages = plan.sheet ? [plan.status.text, plan.marksText] : [plan.status.text];
-        write(
-            byId('messageLabel'),
-            messages.filter((text) => text !== '').join('\n'),
-            plan.status.tone === 'error' ? 'refusal' : '',
-        );
+        this.showStatus();
+        this.markLines();
         byId('saveButton').disabled = !plan.sheet;
         byId('printButton').disabled = !plan.sheet || this.printing;
         this.preparePrintIdle();
@@ -811,7 +935,7 @@ class DecalsView {
             this.showPreview(null);
         } else if (!this.previewPending) {
             this.previewPending = true;
-            afterFrame(() => {
+            afterDecalFrame(() => {
                 this.previewPending = false;
                 this.showPreview(this.plan?.sheet ? this.decals.pagePreviewSvgBytes(this.chosenPage().page - 1) : null);
             });
@@ -849,7 +973,7 @@ class DecalsView {
         const frame = byId('previewFrame');
         byId('pageSpin').addEventListener(
             'input',
-            guard(() => {
+            decalGuard(() => {
                 // The count line names the page shown.
                 byId('pagesLabel').textContent = this.decals.countLine(this.shownPage());
                 if (this.plan?.sheet) {
@@ -861,18 +985,18 @@ class DecalsView {
             const box = frame.getBoundingClientRect();
             return [box.left + box.width / 2, box.top + box.height / 2];
         };
-        byId('zoomInButton').addEventListener('click', guard(() => this.zoomTo(this.zoomStep(1), ...centre())));
-        byId('zoomOutButton').addEventListener('click', guard(() => this.zoomTo(this.zoomStep(-1), ...centre())));
+        byId('zoomInButton').addEventListener('click', decalGuard(() => this.zoomTo(this.zoomStep(1), ...centre())));
+        byId('zoomOutButton').addEventListener('click', decalGuard(() => this.zoomTo(this.zoomStep(-1), ...centre())));
         byId('zoomFitButton').addEventListener(
             'click',
-            guard(() => {
+            decalGuard(() => {
                 this.zoom = null;
                 this.layoutPreview();
             }),
         );
         byId('zoomNaturalButton').addEventListener(
             'click',
-            guard(() => {
+            decalGuard(() => {
                 this.zoom = 1;
                 this.layoutPreview();
                 // The decals begin at the page's top left corner, inside its margin: the page's
@@ -882,7 +1006,7 @@ class DecalsView {
         );
         frame.addEventListener(
             'wheel',
-            guard((event) => {
+            decalGuard((event) => {
                 if (!event.ctrlKey || !this.plan?.sheet) {
                     return;
                 }
@@ -895,7 +1019,7 @@ class DecalsView {
             }),
             { passive: false },
         );
-        new ResizeObserver(guard(() => this.layoutPreview())).observe(frame);
+        new ResizeObserver(decalGuard(() => this.layoutPreview())).observe(frame);
         this.watchCalibration();
     }
 
@@ -910,7 +1034,7 @@ class DecalsView {
             edit.classList.toggle('invalid', reason !== '');
             edit.setAttribute('aria-invalid', reason === '' ? 'false' : 'true');
         };
-        const take = guard(() => {
+        const take = decalGuard(() => {
             const taken = this.core.calibrateScreen(edit.value, this.correction);
             if (taken.correction === null) {
                 refuse(taken.error);
@@ -923,7 +1047,7 @@ class DecalsView {
         });
         byId('calibrateButton').addEventListener(
             'click',
-            guard(() => {
+            decalGuard(() => {
                 const texts = this.core.calibrationTexts(this.correction);
                 byId('calibrateTitle').textContent = texts.title;
                 byId('calibrateHelp').textContent = texts.help;
@@ -943,22 +1067,22 @@ class DecalsView {
         byId('calibrateOkButton').addEventListener('click', take);
         edit.addEventListener(
             'keydown',
-            guard((event) => {
+            decalGuard((event) => {
                 if (event.key === 'Enter') {
                     event.preventDefault();
                     take();
                 }
             }),
         );
-        edit.addEventListener('input', guard(() => refuse('')));
+        edit.addEventListener('input', decalGuard(() => refuse('')));
         byId('calibrateResetButton').addEventListener(
             'click',
-            guard(() => {
+            decalGuard(() => {
                 this.setCorrection(1);
                 dialog.close();
             }),
         );
-        byId('calibrateCancelButton').addEventListener('click', guard(() => dialog.close()));
+        byId('calibrateCancelButton').addEventListener('click', decalGuard(() => dialog.close()));
     }
 
     // Takes the correction of the natural size and keeps it; a magnification chosen keeps its
@@ -1131,7 +1255,7 @@ class DecalsView {
         // What one page took to make, from the last one made: one that does not fit in what is
         // left of the slice waits for the next.
         let pageTime = 0;
-        const slice = guard((deadline) => {
+        const slice = decalGuard((deadline) => {
             this.printIdle = null;
             if (this.plan !== plan || this.printing) {
                 return;
@@ -1192,7 +1316,7 @@ class DecalsView {
                     ready = true;
                     break;
                 }
-                const tell = (count) => say(state, `Готовится печать: ${count} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                const tell = (count) => say(state, this.decals.printProgress(count));
                 tell(done);
                 await yieldToPage();
                 let slice = performance.now();
@@ -1244,7 +1368,7 @@ class DecalsView {
         const dpi = this.dpi();
         const planes = this.decals.pagePlanes(page - 1, dpi);
         if (planes === null) {
-            say(byId('messageLabel'), `Лист слишком велик для PNG при ${dpi} dpi: уменьшите разрешение.`, 'refusal');
+            this.showNote(this.decals.pngTooLarge());
             return;
         }
         const png = await pagePng(planes, dpi / 25.4);
@@ -1275,7 +1399,7 @@ class DecalsView {
                     return;
                 }
                 const files = [];
-                const tell = (done) => say(state, `Готовится архив: ${done} из ${plan.pages} ${sheetsOf(plan.pages)}…`);
+                const tell = (done) => say(state, this.decals.archiveProgress(done));
                 tell(0);
                 // As the print pages are made: slices of work between which the page answers,
                 // the count told a few times a second.
@@ -1301,7 +1425,7 @@ class DecalsView {
                     }
                     const planes = this.decals.pagePlanes(i, dpi);
                     if (planes === null) {
-                        say(byId('messageLabel'), `Лист слишком велик для PNG при ${dpi} dpi: уменьшите разрешение.`, 'refusal');
+                        this.showNote(this.decals.pngTooLarge());
                         return;
                     }
                     const png = await pagePng(planes, dpi / 25.4);
@@ -1319,7 +1443,7 @@ class DecalsView {
                     if (!(error instanceof RangeError)) {
                         throw error;
                     }
-                    say(byId('messageLabel'), 'Лист слишком велик для одного ZIP-архива: сохраните листы по одному.', 'refusal');
+                    this.showNote(this.decals.archiveTooLarge());
                     return;
                 }
                 download(archive, `${stem}-${kind}.zip`, 'application/zip');
@@ -1342,11 +1466,6 @@ class DecalsView {
         const { page, name } = this.chosenPage();
         download(this.decals.pageSvg(page - 1), `${name}.svg`, 'image/svg+xml');
     }
-}
-
-// "листа" or "листов" after "из" and `count`.
-function sheetsOf(count) {
-    return count % 10 === 1 && count % 100 !== 11 ? 'листа' : 'листов';
 }
 
 const noPicture = 'Картинки ещё нет: сначала составьте номер.';

@@ -336,16 +336,89 @@ describe('the PNG of the decals', () => {
 });
 
 describe('a list', () => {
-    it('prints a number of no template and says so', async () => {
+    // The caret put on line `line` (from 1) of the list, as a click there puts it.
+    async function caretOn(line) {
+        await page.$eval(
+            '#listEdit',
+            (list, line) => {
+                const start = list.value.split('\n').slice(0, line - 1).join('\n').length + (line > 1 ? 1 : 0);
+                list.focus();
+                list.setSelectionRange(start, start);
+                list.dispatchEvent(new KeyboardEvent('keyup', { bubbles: true }));
+            },
+            line,
+        );
+    }
+
+    const shownReason = () => page.$eval('#listEditReason', (said) => (said.hidden ? null : said.textContent));
+    // The lines the layer behind the list marks, as [line, kind], each where its line is.
+    const bands = async () => {
+        // They are drawn after the frame that shows the list's text.
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+        return page.$eval('#listEdit', (list) => {
+            const rows = list.getBoundingClientRect();
+            const height = Number.parseFloat(getComputedStyle(list).lineHeight);
+            const top = rows.top + list.clientTop + Number.parseFloat(getComputedStyle(list).paddingTop);
+            return [...document.querySelectorAll('#listMarks > div')].map((band) => {
+                const line = Number(band.dataset.line);
+                const place = band.getBoundingClientRect();
+                // A band lies behind its own row, whatever the scroll.
+                const behind = Math.abs(place.top - (top + (line - 1) * height - list.scrollTop)) < 0.5;
+                return [line, band.className, behind];
+            });
+        });
+    };
+
+    it('prints a number of no template, and tells of it while its line is edited', async () => {
         await open();
         await page.click('#listRadio');
         await setText(page, 'listEdit', '2201234\n  123-4567  \n');
         assert.equal(await textOf(page, 'pagesLabel'), '2 наклейки на 1 листе');
-        assert.equal(
-            await textOf(page, 'messageLabel'),
-            'Строка 2 списка: «123-4567» — номер, которого нет ни в одном шаблоне; он будет напечатан.',
-        );
+        assert.deepEqual(await bands(), [[2, 'line-doubtful', true]]);
+        const doubt = 'Строка 2 списка: «123-4567» — номер, которого нет ни в одном шаблоне; он будет напечатан.';
+        for (const [line, said] of [
+            [2, doubt],
+            [1, ''],
+            [2, doubt],
+        ]) {
+            await caretOn(line);
+            assert.equal(await textOf(page, 'messageLabel'), said, `line ${line}`);
+            assert.equal(await shownReason(), said === '' ? null : said, `line ${line}`);
+        }
+        // Moved by the keys as well.
+        await page.keyboard.press('ArrowUp');
+        assert.equal(await textOf(page, 'messageLabel'), '');
+        await page.keyboard.press('ArrowDown');
+        assert.equal(await textOf(page, 'messageLabel'), doubt);
+        await page.evaluate(() => document.activeElement.blur());
+        assert.equal(await textOf(page, 'messageLabel'), '');
+        assert.equal(await shownReason(), null);
         assert.equal(await page.$eval('#saveButton', (button) => button.disabled), false);
+    });
+
+    it('marks the faulty lines themselves, and only those in view of a long list', async () => {
+        await open();
+        const lines = Array.from({ length: 3000 }, (_, i) => (i % 100 === 4 ? '22-12' : i % 100 === 6 ? '123-4567' : '2201234'));
+        await pasteList(`${lines.join('\n')}\n`);
+        assert.equal(await page.$eval('#listEdit', (list) => list.classList.contains('invalid')), false);
+        assert.deepEqual(await bands(), [
+            [5, 'line-wrong', true],
+            [7, 'line-doubtful', true],
+        ]);
+        assert.match(await textOf(page, 'messageLabel'), /^Ошибки в 30 строках списка: 5, 105, /);
+        // Scrolled far down, the bands follow the lines then in view.
+        await page.$eval('#listEdit', (list) => {
+            const style = getComputedStyle(list);
+            list.scrollTop = 2004 * Number.parseFloat(style.lineHeight) + Number.parseFloat(style.paddingTop) + list.clientTop;
+        });
+        await page.waitForFunction(() => document.querySelector('#listMarks > div')?.dataset.line === '2005', { timeout: 5000 });
+        assert.deepEqual(await bands(), [
+            [2005, 'line-wrong', true],
+            [2007, 'line-doubtful', true],
+        ]);
+        // Mended, the list has no marks left.
+        await pasteList('2201234\n');
+        assert.deepEqual(await bands(), []);
     });
 
     // What the command line says of the list's line on its standard input.
@@ -385,21 +458,6 @@ describe('a list', () => {
             assert.doesNotMatch(cliQuote, /[\u0000\u00A0]/);
         });
     }
-
-    it('writes out a no-break space in a line of no template, and names ten such lines at most', async () => {
-        await open();
-        const doubtful = Array.from({ length: 12 }, (_, i) => `123-45${10 + i}`);
-        // Inside the line, where it is no blank around the number that the quote leaves out.
-        await pasteList(`123\u00A0-4567\n${doubtful.join('\n')}\n2201234\n`);
-        assert.equal(await textOf(page, 'pagesLabel'), '14 наклеек на 1 листе');
-        const said = (await textOf(page, 'messageLabel')).split('\n');
-        const doubt = (line, text) => `Строка ${line} списка: «${text}» — номер, которого нет ни в одном шаблоне; он будет напечатан.`;
-        assert.deepEqual(said, [
-            doubt(1, '123\\u00A0-4567'),
-            ...doubtful.slice(0, 9).map((text, i) => doubt(i + 2, text)),
-            'Замечания есть ещё к 3 строкам списка.',
-        ]);
-    });
 
     it('takes the number typed right before the click that adds it', async () => {
         await open();
@@ -444,7 +502,7 @@ describe('settings that give no sheet', () => {
         { name: 'a decal larger than the paper', set: async () => { await page.click('#heightRadio'); await setText(page, 'heightEdit', '500'); }, field: null },
         { name: 'an unknown scale', set: () => setText(page, 'scaleCombo', 'XY'), field: 'scaleCombo' },
         { name: 'a colour that is none', set: () => setText(page, 'inkEdit', 'красный'), field: 'inkEdit' },
-        { name: 'a list with a line that is no number', set: async () => { await page.click('#listRadio'); await setText(page, 'listEdit', '2201234\n22-12\n'); }, field: 'listEdit' },
+        { name: 'a list with a line that is no number', set: async () => { await page.click('#listRadio'); await setText(page, 'listEdit', '2201234\n22-12\n'); }, field: null },
         { name: 'a pattern that is none', set: () => randomOf('22', '5', '1'), field: 'patternEdit' },
         { name: 'a count of none', set: () => randomOf('220***Т', '0', '1'), field: 'countEdit' },
         { name: 'more numbers than the pattern has', set: () => randomOf('22012**', '91', '1'), field: 'countEdit' },
@@ -580,6 +638,69 @@ describe('the settings', () => {
         assert.equal(await page.$eval('#paperCombo', (list) => list.value), 'A5');
         assert.equal(await page.$eval('#mirrorCheck', (box) => box.checked), true);
         assert.equal(await textOf(page, 'sizeLabel'), 'Высота цифр: 3,5 мм, при 1200 dpi — 165 точек');
+    });
+
+    it('are stored once a frame, however fast the keys come, and when the page is left', async () => {
+        await open();
+        await page.click('#listRadio');
+        const stores = (keys) =>
+            page.evaluate((keys) => {
+                const list = document.getElementById('listEdit');
+                window.stored = [];
+                const setItem = Storage.prototype.setItem;
+                Storage.prototype.setItem = function (key, value) {
+                    if (key === 'vagonum.decalSettings') {
+                        window.stored.push(JSON.parse(value).list);
+                    }
+                    return setItem.call(this, key, value);
+                };
+                // The keys of one frame, each its input event.
+                for (const key of keys) {
+                    list.value += key;
+                    list.dispatchEvent(new InputEvent('input', { bubbles: true, data: key }));
+                }
+                const atOnce = [...window.stored];
+                return new Promise((resolve) =>
+                    requestAnimationFrame(() =>
+                        setTimeout(() => {
+                            Storage.prototype.setItem = setItem;
+                            resolve({ atOnce, afterFrame: window.stored });
+                        }, 0),
+                    ),
+                );
+            }, keys);
+        assert.deepEqual(await stores(['2', '2', '0']), { atOnce: [], afterFrame: ['220'] });
+        // A key right before the page is left is stored with it, the frame after never coming.
+        const left = await page.evaluate(() => {
+            const list = document.getElementById('listEdit');
+            const stored = [];
+            const setItem = Storage.prototype.setItem;
+            Storage.prototype.setItem = function (key, value) {
+                if (key === 'vagonum.decalSettings') {
+                    stored.push(JSON.parse(value).list);
+                }
+                return setItem.call(this, key, value);
+            };
+            list.value += '1';
+            list.dispatchEvent(new InputEvent('input', { bubbles: true, data: '1' }));
+            window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+            Storage.prototype.setItem = setItem;
+            return stored;
+        });
+        assert.deepEqual(left, ['2201']);
+    });
+
+    it("tell a fault of the page's own in the decal section's message line", async () => {
+        await open();
+        await composeSerial(page, '123', '200-1230');
+        await page.evaluate(() => {
+            URL.createObjectURL = () => {
+                throw new Error('сбой');
+            };
+        });
+        await page.click('#saveButton');
+        assert.equal(await textOf(page, 'messageLabel'), 'Внутренняя ошибка страницы: сбой');
+        assert.equal(await textOf(page, 'pictureMessage'), '');
     });
 
     it('say the size of the digits at a scale and at the resolution of the PNG', async () => {

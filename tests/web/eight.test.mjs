@@ -312,6 +312,8 @@ describe('the decals of an 8-digit number', () => {
         // A number the table does not know is printed, and named; a wrong check digit is not.
         const unknown = withCheckDigit('1000000');
         await setText(page, 'listEdit', `2201234\n${unknown}\n`);
+        // Told while its line is edited, as the dialog tells it.
+        await page.keyboard.press('ArrowUp');
         assert.equal(
             await textOf(page, 'messageLabel'),
             `Строка 2 списка: номера ${written(unknown)} нет в справочнике 2005 г.; он будет напечатан.`,

@@ -20,23 +20,6 @@ const rows = tableLines.slice(1).map((line) => {
     return Object.fromEntries(head.map((column, i) => [column, cells[i]]));
 });
 
-// Where the page says other than the dialog today, by row and column, and why. The page still
-// writes these itself; they go once it shows what the decal form says.
-const knownDifferences = {
-    'a list with two faulty lines': {
-        marked: 'the page marks the whole list where the dialog marks the faulty lines',
-        reason: 'the page marks the whole list where the dialog marks the faulty lines',
-        messageLabel: 'the page tells the first faulty line and how many there are, not the sentence naming them all',
-    },
-    'a list with one faulty line': {
-        marked: 'the page marks the whole list where the dialog marks the faulty line',
-        reason: 'the page marks the whole list where the dialog marks the faulty line',
-    },
-    'a list with a number of no template': {
-        messageLabel: 'the page tells of the doubtful line under the preview, the dialog only while the line is edited',
-    },
-};
-
 // Types the row's settings into the page: the buttons of "source" and "size" clicked, the other
 // fields typed into in the table's order; an empty cell is left alone.
 async function typeRow(page, row) {
@@ -53,6 +36,8 @@ async function typeRow(page, row) {
             await setText(page, column, text);
         }
     }
+    // Typing is over, as in the dialog's test: nothing tells of the list's line being edited.
+    await page.evaluate(() => document.activeElement?.blur());
 }
 
 // What the page shows, in the table's columns.
@@ -77,25 +62,15 @@ async function shown(page) {
 
 describe('the decal settings say what the dialog says', () => {
     for (const row of rows) {
-        const differences = knownDifferences[row.name] ?? {};
-        const agreed = expectedColumns.filter((column) => !(column in differences));
         it(`for ${row.name}`, async () => {
             const { page } = await web.open();
             await composeSerial(page, '123', '200-1230');
             await typeRow(page, row);
             const said = await shown(page);
             assert.deepEqual(
-                Object.fromEntries(agreed.map((column) => [column, said[column]])),
-                Object.fromEntries(agreed.map((column) => [column, row[column]])),
+                Object.fromEntries(expectedColumns.map((column) => [column, said[column]])),
+                Object.fromEntries(expectedColumns.map((column) => [column, row[column]])),
             );
         });
-        for (const [column, why] of Object.entries(differences)) {
-            it(`for ${row.name}: ${column}`, { todo: why }, async () => {
-                const { page } = await web.open();
-                await composeSerial(page, '123', '200-1230');
-                await typeRow(page, row);
-                assert.equal((await shown(page))[column], row[column]);
-            });
-        }
     }
 });

@@ -763,6 +763,9 @@ FormMessage DecalForm::saveFailure(SaveFault fault, std::u16string_view file,
                 Tone::Error};
     case SaveFault::NotReplaced:
         return {u"Не удалось записать файл " + name + u" (" + reason + u").", Tone::Error};
+    case SaveFault::ArchiveTooLarge:
+        return {u"Лист слишком велик для одного ZIP-архива: сохраните листы по одному.",
+                Tone::Error};
     }
     return {};
 }
@@ -786,6 +789,30 @@ FormMessage DecalForm::printedNote() const {
 
 FormMessage DecalForm::printFailure(std::u16string_view printer) const {
     return {u"Не удалось начать печать на принтере " + std::u16string(printer) + u".", Tone::Error};
+}
+
+namespace {
+
+// "3 из 21 листа", "3 из 12 листов": the pages made of the sheet's `pages`.
+std::u16string madeOf(std::size_t made, std::size_t pages) {
+    return count(made) + u" из " + count(pages) + u" " +
+           std::u16string(pluralForm(pages, u"листа", u"листов", u"листов"));
+}
+
+} // namespace
+
+std::u16string DecalForm::printProgress(std::size_t made) const {
+    if (!m_plan.sheet) {
+        return {};
+    }
+    return u"Готовится печать: " + madeOf(made, m_plan.sheet->pages.size()) + u"…";
+}
+
+std::u16string DecalForm::archiveProgress(std::size_t made) const {
+    if (!m_plan.sheet) {
+        return {};
+    }
+    return u"Готовится архив: " + madeOf(made, m_plan.sheet->pages.size()) + u"…";
 }
 
 } // namespace vagonum

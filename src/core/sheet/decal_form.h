@@ -97,13 +97,14 @@ std::vector<std::u16string> scaleChoices();
 
 /// How a save of the sheet went wrong.
 enum class SaveFault {
-    UnknownFormat, ///< the file's name ends in none of the formats
-    PdfNotMade,    ///< the PDF could not be composed
-    PngTooLarge,   ///< a page is too large for a PNG at the resolution
-    IsFolder,      ///< the file's name is a folder's
-    NotWritten,    ///< a file could not be written beside the old one, which stays
-    PageKept,      ///< a page of an earlier save could not be put aside; no file was touched
-    NotReplaced,   ///< a file written could not take the old one's place
+    UnknownFormat,   ///< the file's name ends in none of the formats
+    PdfNotMade,      ///< the PDF could not be composed
+    PngTooLarge,     ///< a page is too large for a PNG at the resolution
+    IsFolder,        ///< the file's name is a folder's
+    NotWritten,      ///< a file could not be written beside the old one, which stays
+    PageKept,        ///< a page of an earlier save could not be put aside; no file was touched
+    NotReplaced,     ///< a file written could not take the old one's place
+    ArchiveTooLarge, ///< the sheet's pages are too large for one ZIP archive
 };
 
 /// The question asked before a save replaces the files `replaced`, which exist, and removes the
@@ -293,6 +294,12 @@ public:
     FormMessage printedNote() const;
     /// The note when the printer `printer` could not be started.
     FormMessage printFailure(std::u16string_view printer) const;
+    /// How far the pages of the sheet to print are made, `made` of them so far: "Готовится
+    /// печать: 3 из 21 листа…"; empty without a sheet.
+    std::u16string printProgress(std::size_t made) const;
+    /// How far the pages of an archive of the whole sheet are made, `made` of them so far:
+    /// "Готовится архив: 3 из 12 листов…"; empty without a sheet.
+    std::u16string archiveProgress(std::size_t made) const;
 
 private:
     void takeNumber(std::u16string_view current, std::u16string_view templ);

@@ -689,6 +689,8 @@ TEST(DecalForm, TellsWhyASaveOrPrintFailed) {
         {form.saveFailure(SaveFault::NotReplaced, u"/д/а.svg", u"Отказано"),
          u"Не удалось записать файл /д/а.svg (Отказано)."},
         {form.printFailure(u"Кухня"), u"Не удалось начать печать на принтере Кухня."},
+        {form.saveFailure(SaveFault::ArchiveTooLarge),
+         u"Лист слишком велик для одного ZIP-архива: сохраните листы по одному."},
     };
     for (const auto& [said, expected] : cases) {
         EXPECT_EQ(said, (FormMessage{std::u16string(expected), Tone::Error}));
@@ -727,6 +729,32 @@ TEST(DecalForm, TellsWhatWasPrinted) {
         const DecalForm form = formOf(settings);
         EXPECT_EQ(form.printedNote().text, c.note) << c.name;
         EXPECT_EQ(form.printedNote().tone, Tone::Plain) << c.name;
+    }
+}
+
+// The pages made so far of the sheet's own count, "из" taking the count's genitive.
+TEST(DecalForm, TellsHowFarThePagesAreMade) {
+    struct Case {
+        const char* name;
+        void (*change)(DecalSettings&);
+        std::size_t made;
+        std::u16string_view print;
+        std::u16string_view archive;
+    };
+    const Case cases[] = {
+        {"one page", [](DecalSettings&) {}, 0, u"Готовится печать: 0 из 1 листа…",
+         u"Готовится архив: 0 из 1 листа…"},
+        {"three pages",
+         [](DecalSettings& s) { s.count = u"200", s.byScale = false, s.height = u"8"; }, 2,
+         u"Готовится печать: 2 из 3 листов…", u"Готовится архив: 2 из 3 листов…"},
+        {"no sheet", [](DecalSettings& s) { s.count = u"0"; }, 0, u"", u""},
+    };
+    for (const Case& c : cases) {
+        DecalSettings settings = templateSettings();
+        c.change(settings);
+        const DecalForm form = formOf(settings);
+        EXPECT_EQ(form.printProgress(c.made), c.print) << c.name;
+        EXPECT_EQ(form.archiveProgress(c.made), c.archive) << c.name;
     }
 }
 
