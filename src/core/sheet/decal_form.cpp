@@ -537,10 +537,16 @@ std::optional<FormMessage> DecalForm::lineTrouble(std::size_t line) const {
             break;
         }
     }
+    // A long text is cut, never inside a character, and what would show as nothing or as a
+    // plain space is quoted by its escape, so that the quote is the text typed.
     constexpr std::size_t kQuoted = 40;
+    bool cut = false;
     if (fault.size() > kQuoted) {
-        fault = fault.substr(0, kQuoted) + u"…";
+        const bool splitsPair = fault[kQuoted - 1] >= 0xD800 && fault[kQuoted - 1] <= 0xDBFF;
+        fault.resize(splitsPair ? kQuoted - 1 : kQuoted);
+        cut = true;
     }
+    fault = escaped(fault) + (cut ? u"…" : u"");
     return FormMessage{head + u"«" + fault + u"» — " +
                            (mark->error ? u"не 7- и не 8-значный номер."
                                         : u"номер, которого нет ни в одном шаблоне; он будет "

@@ -189,6 +189,25 @@ TEST(DecalForm, CountLineNamesThePageShown) {
     EXPECT_EQ(formOf(wrong).countLine(1), u"");
 }
 
+// A character that shows as nothing or as a plain space is quoted by its escape, so that the
+// quote tells what was typed; a long text is cut after 40 characters, never inside one.
+TEST(DecalForm, QuotesALineAsItWasTyped) {
+    DecalSettings settings = templateSettings();
+    settings.source = NumberSource::List;
+    settings.list = u"999\u00A09999\nа\u200Bб\n" + std::u16string(39, u'ж') + u"\U0001F600";
+    const DecalForm form = formOf(settings);
+    EXPECT_EQ(form.lineTrouble(1),
+              (FormMessage{u"Строка 1 списка: «999\\u00A09999» — номер, которого нет ни в одном "
+                           u"шаблоне; он будет напечатан.",
+                           Tone::Warning}));
+    EXPECT_EQ(
+        form.lineTrouble(2),
+        (FormMessage{u"Строка 2 списка: «а\\u200Bб» — не 7- и не 8-значный номер.", Tone::Error}));
+    EXPECT_EQ(form.lineTrouble(3), (FormMessage{u"Строка 3 списка: «" + std::u16string(39, u'ж') +
+                                                    u"…» — не 7- и не 8-значный номер.",
+                                                Tone::Error}));
+}
+
 // Each faulty line names the number or text at fault, not the whole line; several faulty lines
 // are summed up in one sentence that names them all.
 TEST(DecalForm, TellsEachFaultyLineAndSumsThemUp) {
