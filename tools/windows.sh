@@ -18,5 +18,5 @@ wineserver=/usr/lib/wine/wineserver
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
 # Each test waits on the wine server more than it computes, so more run than there are cores.
-ctest --preset windows-cross -j "$((jobs * 4 < 16 ? jobs * 4 : 16))"
+ctest --preset windows-cross -j "$((jobs * 4 < 16 ? jobs * 4 : 16))" --output-on-failure
 cpack --preset windows-cross
