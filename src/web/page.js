@@ -871,8 +871,13 @@ class DecalsView {
         byId('heightRadio').checked = !choices.byScale;
         showText(byId('patternEdit'), choices.pattern);
         showText(byId('startEdit'), choices.start);
+        // Each key of the composers comes here: a control is enabled or disabled only when that
+        // changes, which keeps the decal section out of the key's frame.
         for (const [id, open] of Object.entries(choices.enabled)) {
-            byId(id).disabled = !open;
+            const control = byId(id);
+            if (control.disabled === open) {
+                control.disabled = !open;
+            }
         }
     }
 
