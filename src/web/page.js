@@ -32,9 +32,35 @@ function guard(handler, where = pictureMessage) {
     };
 }
 
+// Each of these writes only what differs: on every key the fields are shown again, mostly as they
+// were, and each write of the same would still be styled and laid out again before the frame.
 function setShown(element, shown) {
     element.classList.toggle('kept-hidden', !shown);
-    element.setAttribute('aria-hidden', shown ? 'false' : 'true');
+    setAttr(element, 'aria-hidden', shown ? 'false' : 'true');
+}
+
+function setAttr(element, name, value) {
+    if (element.getAttribute(name) !== value) {
+        element.setAttribute(name, value);
+    }
+}
+
+function setText(element, text) {
+    if (element.textContent !== text) {
+        element.textContent = text;
+    }
+}
+
+function setStyle(element, name, value) {
+    if (element.style[name] !== value) {
+        element.style[name] = value;
+    }
+}
+
+function setData(element, name, value) {
+    if (element.dataset[name] !== value) {
+        element.dataset[name] = value;
+    }
 }
 
 function sameItems(select, items) {
@@ -67,12 +93,14 @@ function showChosen(field) {
     if (!(field instanceof HTMLSelectElement) || !box.classList.contains('select-box')) {
         return null;
     }
-    box.querySelector('.select-text').textContent = field.selectedOptions[0]?.text ?? '';
+    setText(box.querySelector('.select-text'), field.selectedOptions[0]?.text ?? '');
     return box;
 }
 
 function showEdit(input, field) {
-    input.maxLength = field.maxLength;
+    if (input.maxLength !== field.maxLength) {
+        input.maxLength = field.maxLength;
+    }
     // Setting the same text would move the caret to the end under the user's fingers.
     if (input.value !== field.text) {
         input.value = field.text;
@@ -117,13 +145,17 @@ class PictureView {
         const { scale, ratio } = this.scale();
         const width = picture.width * scale;
         const height = picture.height * scale;
-        canvas.width = width;
-        canvas.height = height;
-        canvas.style.width = `${width / ratio}px`;
-        canvas.style.height = `${height / ratio}px`;
-        canvas.dataset.scale = String(scale);
-        canvas.dataset.width = String(picture.width);
-        canvas.dataset.height = String(picture.height);
+        // A key gives a picture of the same size nearly always: setting the canvas's size again,
+        // even to the same, would lay the page out again, and the pixels are all written below.
+        if (canvas.width !== width || canvas.height !== height) {
+            canvas.width = width;
+            canvas.height = height;
+        }
+        setStyle(canvas, 'width', `${width / ratio}px`);
+        setStyle(canvas, 'height', `${height / ratio}px`);
+        setData(canvas, 'scale', String(scale));
+        setData(canvas, 'width', String(picture.width));
+        setData(canvas, 'height', String(picture.height));
         const context = canvas.getContext('2d');
         const image = context.createImageData(width, height);
         const rgba = new Uint32Array(image.data.buffer);
@@ -168,7 +200,7 @@ class PictureView {
 // which says what will appear there, stays.
 function nameCanvas(canvas, name) {
     canvas.dataset.emptyName ??= canvas.getAttribute('aria-label');
-    canvas.setAttribute('aria-label', name || canvas.dataset.emptyName);
+    setAttr(canvas, 'aria-label', name || canvas.dataset.emptyName);
 }
 
 function download(bytes, name, type) {
@@ -839,8 +871,13 @@ class DecalsView {
         byId('heightRadio').checked = !choices.byScale;
         showText(byId('patternEdit'), choices.pattern);
         showText(byId('startEdit'), choices.start);
+        // Each key of the composers comes here: a control is enabled or disabled only when that
+        // changes, which keeps the decal section out of the key's frame.
         for (const [id, open] of Object.entries(choices.enabled)) {
-            byId(id).disabled = !open;
+            const control = byId(id);
+            if (control.disabled === open) {
+                control.disabled = !open;
+            }
         }
     }
 
@@ -1603,9 +1640,9 @@ class EightView {
         for (const [name, label] of Object.entries(eightLabels)) {
             setShown(eightId(label), fields[name].shown);
         }
-        eightId('cmbCharacter').title = eightId('cmbCharacter').selectedOptions[0]?.text ?? '';
+        setAttr(eightId('cmbCharacter'), 'title', eightId('cmbCharacter').selectedOptions[0]?.text ?? '');
         const division = eightId('cmbDivision');
-        division.title = division.selectedOptions[0]?.text ?? '';
+        setAttr(division, 'title', division.selectedOptions[0]?.text ?? '');
         // A division the book does not split is shown for what its 3rd digit says, with nothing
         // to pick.
         division.disabled = !fields.divisionChoice;
@@ -1616,7 +1653,7 @@ class EightView {
             button.checked = fields.platform === name;
             button.disabled = !fields.platformChoice;
         }
-        eightId('platformNote').textContent = fields.platformNote;
+        setText(eightId('platformNote'), fields.platformNote);
         eightId('invertColors').checked = this.eight.inverted();
         const version = this.eight.pictureVersion();
         if (version !== this.shownVersion) {
@@ -1624,7 +1661,7 @@ class EightView {
             this.view.show(this.eight.picture());
             nameCanvas(eightId('picture'), this.eight.pictureName());
         }
-        eightId('lblState').textContent = this.eight.state();
+        setText(eightId('lblState'), this.eight.state());
     }
 
     showTyped() {
@@ -1706,7 +1743,7 @@ function start(core) {
             view.show(composer.picture());
             nameCanvas(byId('Image2'), composer.pictureName());
         }
-        byId('lblState').textContent = composer.state();
+        setText(byId('lblState'), composer.state());
         decals?.schedule();
     }
 
