@@ -1662,6 +1662,11 @@ function showIdentity(core) {
     const version = core.version();
     byId('pageVersion').textContent = version;
     byId('aboutVersion').textContent = version;
+}
+
+// The About section's facts, at the page's end, and the tab's icon: neither is on the first
+// screen, and drawing the icon's outline is a good part of the start.
+function showAbout(core) {
     for (const { name, text } of core.aboutFacts()) {
         byId(`about-${name}`).textContent = text;
     }
@@ -1819,6 +1824,19 @@ function start(core) {
     decals.follow();
     document.documentElement.dataset.ready = 'true';
     performance.mark('vagonum-ready');
+    // Usable from here; what the first screen does not show is filled in after its frame, and
+    // the page says so once it is all there.
+    requestAnimationFrame(() =>
+        setTimeout(() => {
+            try {
+                showAbout(core);
+            } catch (error) {
+                showStartNotice(`Страница не смогла показать сведения о программе: ${error?.message ?? error}`);
+            }
+            document.documentElement.dataset.settled = 'true';
+            performance.mark('vagonum-settled');
+        }, 0),
+    );
 }
 
 // What keeps the page from starting is said at its top, where the reader begins: the controls
@@ -1833,11 +1851,12 @@ if (typeof WebAssembly !== 'object' || WebAssembly === null) {
     showStartNotice(
         'Этот браузер не выполняет WebAssembly или он в нём выключен, а без него страница не может составлять и рисовать номера. Откройте её в браузере, где WebAssembly включён.',
     );
-} else if (typeof createVagonumCore !== 'function') {
+} else if (typeof createVagonumCore !== 'function' || !window.vagonumCoreStarted) {
     showStartNotice('Страница не смогла запуститься: ядро программы в ней не загрузилось.');
 } else {
-    // A fault while the page starts leaves its controls empty, and is told at the top too.
-    createVagonumCore()
+    // A fault while the page starts leaves its controls empty, and is told at the top too. The
+    // core was started in the page's head, so that it got ready while the page was read.
+    window.vagonumCoreStarted
         .then(start)
         .catch((error) => {
             showStartNotice(`Страница не смогла запуститься: ${error?.message ?? error}`);
