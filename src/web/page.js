@@ -1591,6 +1591,11 @@ class EightView {
         );
 
         new ResizeObserver(() => this.view.paint()).observe(eightId('pictureFrame'));
+    }
+
+    /// Fills the section's lists, fields and picture for the first time; until then its controls
+    /// are empty, and the page calls this once its first screen is shown.
+    fill() {
         this.show();
         this.showTyped();
     }
@@ -1821,13 +1826,16 @@ function start(core) {
             : { number: composer.shownNumber(), template: composer.shownTemplate() },
     );
     show(false);
-    decals.follow();
     document.documentElement.dataset.ready = 'true';
     performance.mark('vagonum-ready');
-    // Usable from here; what the first screen does not show is filled in after its frame, and
-    // the page says so once it is all there.
+    // Usable from here; the sections below the first screen (the 8-digit one, the decal sheet's
+    // first plan, the About section) are filled in after its frame, each on its own so that a
+    // fault in one leaves the others working, and the page says so once they are all there.
     requestAnimationFrame(() =>
         setTimeout(() => {
+            guard(() => eight.fill(), eightId('pictureMessage'))();
+            // Planned by now unless the frame's own task did not come first.
+            guard(() => decals.follow(), decalMessage)();
             try {
                 showAbout(core);
             } catch (error) {
