@@ -1820,22 +1820,25 @@ function start(core) {
         working = 'eight';
         decals?.schedule();
     });
-    decals = new DecalsView(core, () =>
-        working === 'eight'
-            ? { number: eight.shownNumber(), template: '' }
-            : { number: composer.shownNumber(), template: composer.shownTemplate() },
-    );
     show(false);
     document.documentElement.dataset.ready = 'true';
     performance.mark('vagonum-ready');
-    // Usable from here; the sections below the first screen (the 8-digit one, the decal sheet's
-    // first plan, the About section) are filled in after its frame, each on its own so that a
-    // fault in one leaves the others working, and the page says so once they are all there.
+    // Usable from here; the sections below the first screen (the 8-digit one, the decals with
+    // their restored settings and first sheet, the About section) are set up after its frame,
+    // each on its own so that a fault in one leaves the others working, and the page says so
+    // once they are all there.
     requestAnimationFrame(() =>
         setTimeout(() => {
             guard(() => eight.fill(), eightId('pictureMessage'))();
-            // Planned by now unless the frame's own task did not come first.
-            guard(() => decals.follow(), decalMessage)();
+            // The sheet takes the number shown by now, whatever the user changed since.
+            guard(() => {
+                decals = new DecalsView(core, () =>
+                    working === 'eight'
+                        ? { number: eight.shownNumber(), template: '' }
+                        : { number: composer.shownNumber(), template: composer.shownTemplate() },
+                );
+                decals.follow();
+            }, decalMessage)();
             try {
                 showAbout(core);
             } catch (error) {
