@@ -46,7 +46,7 @@ build=build/web
 emcmake cmake -S src/web -B "$build/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 cmake --build "$build/cmake" -j "$jobs"
 python3 src/web/inline.py src/web/page.html src/web/page.css "$build/cmake/vagonum_core.js" \
-    src/web/page.js "$build/vagonum.html"
+    "$build/cmake/vagonum_core.wasm" src/web/page.js "$build/vagonum.html"
 echo "$build/vagonum.html: $(stat -c %s "$build/vagonum.html") bytes"
 
 if [ -n "${1:-}" ]; then

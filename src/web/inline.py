@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
-"""Makes the page one file: the style, the core's script (its WebAssembly inside as base64) and the
-page's script written into the HTML in place of their markers."""
+"""Makes the page one file: the style, the core's script, its WebAssembly as base64 and the page's
+script written into the HTML in place of their markers."""
 
+import base64
 import sys
 from pathlib import Path
 
 
 def main() -> int:
-    if len(sys.argv) != 6:
-        print("usage: inline.py PAGE.html STYLE.css CORE.js PAGE.js OUT.html", file=sys.stderr)
+    if len(sys.argv) != 7:
+        print("usage: inline.py PAGE.html STYLE.css CORE.js CORE.wasm PAGE.js OUT.html", file=sys.stderr)
         return 2
-    page, style, core, script, out = (Path(arg) for arg in sys.argv[1:])
+    page, style, core, wasm, script, out = (Path(arg) for arg in sys.argv[1:])
     html = page.read_text(encoding="utf-8")
     parts = {
         "/*@STYLE@*/": (style.read_text(encoding="utf-8"), "</style"),
         "/*@CORE@*/": (core.read_text(encoding="utf-8"), "</script"),
+        "/*@WASM@*/": (base64.b64encode(wasm.read_bytes()).decode("ascii"), "</script"),
         "/*@PAGE@*/": (script.read_text(encoding="utf-8"), "</script"),
     }
     for marker, (text, closing) in parts.items():

@@ -1628,6 +1628,11 @@ class EightView {
         );
 
         new ResizeObserver(() => this.view.paint()).observe(eightId('pictureFrame'));
+    }
+
+    /// Fills the section's lists, fields and picture for the first time; until then its controls
+    /// are empty, and the page calls this once its first screen is shown.
+    fill() {
         this.show();
         this.showTyped();
     }
@@ -1699,6 +1704,11 @@ function showIdentity(core) {
     const version = core.version();
     byId('pageVersion').textContent = version;
     byId('aboutVersion').textContent = version;
+}
+
+// The About section's facts, at the page's end, and the tab's icon: neither is on the first
+// screen, and drawing the icon's outline is a good part of the start.
+function showAbout(core) {
     for (const { name, text } of core.aboutFacts()) {
         byId(`about-${name}`).textContent = text;
     }
@@ -1847,15 +1857,34 @@ function start(core) {
         working = 'eight';
         decals?.schedule();
     });
-    decals = new DecalsView(core, () =>
-        working === 'eight'
-            ? { number: eight.shownNumber(), template: '' }
-            : { number: composer.shownNumber(), template: composer.shownTemplate() },
-    );
     show(false);
-    decals.follow();
     document.documentElement.dataset.ready = 'true';
     performance.mark('vagonum-ready');
+    // Usable from here; the sections below the first screen (the 8-digit one, the decals with
+    // their restored settings and first sheet, the About section) are set up after its frame,
+    // each on its own so that a fault in one leaves the others working, and the page says so
+    // once they are all there.
+    requestAnimationFrame(() =>
+        setTimeout(() => {
+            guard(() => eight.fill(), eightId('pictureMessage'))();
+            // The sheet takes the number shown by now, whatever the user changed since.
+            guard(() => {
+                decals = new DecalsView(core, () =>
+                    working === 'eight'
+                        ? { number: eight.shownNumber(), template: '' }
+                        : { number: composer.shownNumber(), template: composer.shownTemplate() },
+                );
+                decals.follow();
+            }, decalMessage)();
+            try {
+                showAbout(core);
+            } catch (error) {
+                showStartNotice(`Страница не смогла показать сведения о программе: ${error?.message ?? error}`);
+            }
+            document.documentElement.dataset.settled = 'true';
+            performance.mark('vagonum-settled');
+        }, 0),
+    );
 }
 
 // What keeps the page from starting is said at its top, where the reader begins: the controls
@@ -1870,11 +1899,12 @@ if (typeof WebAssembly !== 'object' || WebAssembly === null) {
     showStartNotice(
         'Этот браузер не выполняет WebAssembly или он в нём выключен, а без него страница не может составлять и рисовать номера. Откройте её в браузере, где WebAssembly включён.',
     );
-} else if (typeof createVagonumCore !== 'function') {
+} else if (typeof createVagonumCore !== 'function' || !window.vagonumCoreStarted) {
     showStartNotice('Страница не смогла запуститься: ядро программы в ней не загрузилось.');
 } else {
-    // A fault while the page starts leaves its controls empty, and is told at the top too.
-    createVagonumCore()
+    // A fault while the page starts leaves its controls empty, and is told at the top too. The
+    // core was started in the page's head, so that it got ready while the page was read.
+    window.vagonumCoreStarted
         .then(start)
         .catch((error) => {
             showStartNotice(`Страница не смогла запуститься: ${error?.message ?? error}`);

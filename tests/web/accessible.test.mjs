@@ -73,6 +73,46 @@ describe('a browser that cannot run the core', () => {
     });
 });
 
+describe('a browser that cannot decode base64 itself', () => {
+    let session;
+    before(async () => {
+        session = await launch();
+    });
+    after(async () => {
+        await session?.close();
+    });
+
+    // Most browsers the page supports lack Uint8Array.fromBase64: the page decodes its core
+    // through atob there, and starts as it does elsewhere.
+    it('starts the core all the same', async () => {
+        const opened = async (breakIt) => {
+            const page = await session.browser.newPage();
+            page.setDefaultTimeout(waitLimit);
+            try {
+                await page.setViewport({ width: 900, height: 1000, deviceScaleFactor: 1 });
+                await page.evaluateOnNewDocument(breakIt);
+                await page.goto(pageUrl);
+                await page.waitForSelector('html[data-settled="true"]');
+                return await page.evaluate(() => ({
+                    notice: document.getElementById('startNotice').hidden,
+                    state: document.getElementById('lblState').textContent,
+                    picture: document.getElementById('Image2').toDataURL(),
+                    decoder: typeof Uint8Array.fromBase64,
+                }));
+            } finally {
+                await page.close();
+            }
+        };
+        const without = await opened(() => {
+            delete Uint8Array.fromBase64;
+        });
+        const usual = await opened(() => {});
+        assert.equal(without.decoder, 'undefined');
+        assert.equal(without.notice, true);
+        assert.deepEqual({ ...without, decoder: '' }, { ...usual, decoder: '' });
+    });
+});
+
 describe("the pictures' names", () => {
     const web = browserSuite({ fresh: true });
     const nameOf = (page, id) => page.$eval(`#${id}`, (element) => element.getAttribute('aria-label') ?? element.alt);

@@ -632,7 +632,7 @@ describe('the settings', () => {
         await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
         await setChecked('mirrorCheck', true);
         await page.reload();
-        await page.waitForSelector('html[data-ready="true"]');
+        await page.waitForSelector('html[data-settled="true"]');
         assert.equal(await page.$eval('#heightRadio', (radio) => radio.checked), true);
         assert.equal(await page.$eval('#heightEdit', (edit) => edit.value), '3,5');
         assert.equal(await page.$eval('#paperCombo', (list) => list.value), 'A5');
@@ -733,7 +733,7 @@ describe('the settings', () => {
         });
     const reloaded = async () => {
         await page.reload();
-        await page.waitForSelector('html[data-ready="true"]');
+        await page.waitForSelector('html[data-settled="true"]');
     };
     const restoredHead = 'Не все сохранённые настройки подошли, вместо них взяты обычные: ';
 

@@ -125,12 +125,13 @@ export async function openPage(browser, { viewport = { width: 900, height: 1000 
     if (viewport !== null) {
         await page.setViewport({ deviceScaleFactor: 1, ...viewport });
     }
+    // Usable once ready; what is off the first screen is all there once settled.
     await page.goto(pageUrl);
-    await page.waitForSelector('html[data-ready="true"]');
+    await page.waitForSelector('html[data-settled="true"]');
     if (fresh) {
         await page.evaluate(() => localStorage.clear());
         await page.reload();
-        await page.waitForSelector('html[data-ready="true"]');
+        await page.waitForSelector('html[data-settled="true"]');
     }
     return { page, problems };
 }

@@ -252,7 +252,7 @@ describe('the calibration of the natural size', () => {
 
         // The next visit takes it.
         await page.reload();
-        await page.waitForSelector('html[data-ready="true"]');
+        await page.waitForSelector('html[data-settled="true"]');
         await composeSerial(page, '123', '200-1230');
         await loaded();
         await page.click('#zoomNaturalButton');
@@ -330,7 +330,7 @@ describe('the calibration of the natural size', () => {
         for (const kept of ['{"correction":7}', '{"correction":"0.8"}', 'not json']) {
             await page.evaluate((value) => localStorage.setItem('vagonum.screen', value), kept);
             await page.reload();
-            await page.waitForSelector('html[data-ready="true"]');
+            await page.waitForSelector('html[data-settled="true"]');
             await composeSerial(page, '123', '200-1230');
             await loaded();
             await page.click('#zoomNaturalButton');
