@@ -546,6 +546,21 @@ const decalMessage = byId('messageLabel');
 const decalGuard = (handler) => guard(handler, decalMessage);
 const afterDecalFrame = (work) => afterFrame(work, decalMessage);
 
+// A function that runs `work` after the next frame, once however often it is called before then.
+function onceAfterDecalFrame(work) {
+    let pending = false;
+    return () => {
+        if (pending) {
+            return;
+        }
+        pending = true;
+        afterDecalFrame(() => {
+            pending = false;
+            work();
+        });
+    };
+}
+
 class DecalsView {
     // `current` gives the number the settings take as the current one and its template line:
     // {number, template}.
@@ -562,8 +577,14 @@ class DecalsView {
         this.planned = false;
         // The bytes of the SVG the preview shows, null for none.
         this.lastSvg = null;
-        this.pending = false;
-        this.previewPending = false;
+        // What a keystroke changes follows after the next frame, once however fast the keys come:
+        // the sheet, its preview, and the list's line marks, whose drawing asks for the field's
+        // layout, dear for a long list right after its text changed.
+        this.followSoon = onceAfterDecalFrame(() => this.follow());
+        this.showPreviewSoon = onceAfterDecalFrame(() =>
+            this.showPreview(this.plan?.sheet ? this.decals.pagePreviewSvgBytes(this.chosenPage().page - 1) : null),
+        );
+        this.markLines = onceAfterDecalFrame(() => this.drawMarks());
         // The preview's magnification against the paper's natural size, or null to fit the frame.
         this.zoom = null;
         // The plan the print pages in the page are of (they are its first pages, all of them once
@@ -736,19 +757,6 @@ class DecalsView {
         new ResizeObserver(decalGuard(() => this.markLines())).observe(edit);
     }
 
-    // The bands are drawn after the next frame: drawing them asks for the field's layout, which
-    // for a long list is dear right after its text changed, and the frame lays it out anyway.
-    markLines() {
-        if (this.marksPending) {
-            return;
-        }
-        this.marksPending = true;
-        afterDecalFrame(() => {
-            this.marksPending = false;
-            this.drawMarks();
-        });
-    }
-
     // The marks of the lines in view, each a band across the field behind its line. The field
     // does not wrap its lines, so that line n is row n.
     drawMarks() {
@@ -896,14 +904,7 @@ class DecalsView {
     // it as the number now is.
     schedule() {
         this.takeNumber();
-        if (this.pending) {
-            return;
-        }
-        this.pending = true;
-        afterDecalFrame(() => {
-            this.pending = false;
-            this.follow();
-        });
+        this.followSoon();
     }
 
     // The form takes the current number when it changed, and the fields show what it filled in;
@@ -970,12 +971,8 @@ class DecalsView {
         // of many decals would hold up the keystroke. A sheet gone takes it away at once.
         if (!plan.sheet) {
             this.showPreview(null);
-        } else if (!this.previewPending) {
-            this.previewPending = true;
-            afterDecalFrame(() => {
-                this.previewPending = false;
-                this.showPreview(this.plan?.sheet ? this.decals.pagePreviewSvgBytes(this.chosenPage().page - 1) : null);
-            });
+        } else {
+            this.showPreviewSoon();
         }
     }
 
