@@ -138,20 +138,33 @@ constexpr SourceName kSources[] = {
     {"list", NumberSource::List},
 };
 
-// The decal settings' fields by their ids on the page, for what the form says of each.
-struct TypedName {
+// The source of the page's name `name`, nothing for a name of none.
+std::optional<NumberSource> sourceNamed(std::string_view name) {
+    for (const auto& [known, source] : kSources) {
+        if (name == known) {
+            return source;
+        }
+    }
+    return std::nullopt;
+}
+
+// The page's name of `source`.
+std::string nameOf(NumberSource source) {
+    for (const auto& [name, known] : kSources) {
+        if (source == known) {
+            return name;
+        }
+    }
+    return {};
+}
+
+// The decal settings' fields by their ids on the page: each may be marked as the one at fault,
+// and typing into some of them chooses what they belong to.
+struct FieldName {
     const char* name;
     FormField field;
 };
-// The fields whose typing may choose what they belong to.
-constexpr TypedName kTypedFields[] = {
-    {"startEdit", FormField::Start},     {"seedEdit", FormField::Seed},
-    {"patternEdit", FormField::Pattern}, {"countEdit", FormField::Count},
-    {"listEdit", FormField::List},       {"heightEdit", FormField::Height},
-    {"scaleCombo", FormField::Scale},    {"prototypeEdit", FormField::PrototypeHeight},
-};
-// The fields the form may mark as the one at fault.
-constexpr TypedName kMarkedFields[] = {
+constexpr FieldName kFields[] = {
     {"patternEdit", FormField::Pattern}, {"countEdit", FormField::Count},
     {"seedEdit", FormField::Seed},       {"startEdit", FormField::Start},
     {"listEdit", FormField::List},       {"heightEdit", FormField::Height},
@@ -520,10 +533,8 @@ public:
         DecalSettings settings = m_form.settings();
         const std::string source =
             fields["source"].isString() ? fields["source"].as<std::string>() : "";
-        for (const auto& [name, which] : kSources) {
-            if (source == name) {
-                settings.source = which;
-            }
+        if (const std::optional<NumberSource> which = sourceNamed(source)) {
+            settings.source = *which;
         }
         settings.seriesCountOn = flagSetting(fields, "seriesCountOn");
         settings.pattern = textSetting(fields, "pattern");
@@ -603,12 +614,9 @@ public:
         if (kept["source"].isString()) {
             // A source by its name; an unknown one goes on as it is, for the form to refuse.
             const std::string source = kept["source"].as<std::string>();
-            settings["source"] = fromPage(source);
-            for (const auto& [name, which] : kSources) {
-                if (source == name) {
-                    settings["source"] = fromAscii(std::to_string(static_cast<int>(which)));
-                }
-            }
+            const std::optional<NumberSource> which = sourceNamed(source);
+            settings["source"] =
+                which ? fromAscii(std::to_string(static_cast<int>(*which))) : fromPage(source);
         }
         m_form.restore(settings, fromPage(newSeed), pageDefaults());
     }
@@ -625,7 +633,8 @@ public:
     /// The user typed into the field `id`, which may choose what the field belongs to; a field
     /// that chooses nothing, or an unknown id, changes nothing.
     void typed(const std::string& id) {
-        for (const auto& [name, field] : kTypedFields) {
+        // The form itself knows which fields choose something.
+        for (const auto& [name, field] : kFields) {
             if (id == name) {
                 m_form.typed(field);
             }
@@ -656,11 +665,7 @@ public:
     val settings() const {
         const DecalSettings& s = m_form.settings();
         val object = val::object();
-        for (const auto& [name, which] : kSources) {
-            if (s.source == which) {
-                object.set("source", std::string(name));
-            }
-        }
+        object.set("source", nameOf(s.source));
         object.set("seriesCountOn", s.seriesCountOn);
         object.set("pattern", toUtf8(s.pattern));
         object.set("count", toUtf8(s.count));
@@ -700,11 +705,7 @@ public:
     val choices() const {
         const DecalSettings& s = m_form.settings();
         val object = val::object();
-        for (const auto& [name, which] : kSources) {
-            if (s.source == which) {
-                object.set("source", std::string(name));
-            }
-        }
+        object.set("source", nameOf(s.source));
         object.set("seriesCountOn", s.seriesCountOn);
         object.set("byScale", s.byScale);
         object.set("pattern", toUtf8(s.pattern));
@@ -742,7 +743,7 @@ public:
         result.set("seriesText", series.empty() ? std::string("Серия этого вагона")
                                                 : "Серия этого вагона: " + toUtf8(series));
         val reasons = val::object();
-        for (const auto& [name, field] : kMarkedFields) {
+        for (const auto& [name, field] : kFields) {
             reasons.set(name,
                         m_form.isMarked(field) ? val(toUtf8(m_form.reason(field))) : val::null());
         }
@@ -839,20 +840,11 @@ public:
         return sheetPageSvg(*sheet, static_cast<std::size_t>(page));
     }
 
-    /// The same page as `pageSvg`, as its UTF-8 bytes: a view of this object's own copy, which
-    /// the next call replaces and any growth of the module's memory takes away, so the caller
-    /// copies it at once (into a Blob). The preview takes it so: the text would be decoded into
-    /// a string of the page only to be encoded again for the Blob. Empty when there is no such
-    /// page.
-    val pageSvgBytes(int page) {
-        m_svgBytes = pageSvg(page);
-        return val(emscripten::typed_memory_view(
-            m_svgBytes.size(), reinterpret_cast<const unsigned char*>(m_svgBytes.data())));
-    }
-
     /// Page `page` (from 0) of the last sheet planned as the preview draws it, the core's
-    /// lighter picture of the same page (sheetPagePreviewSvg), as UTF-8 bytes in a view that
-    /// lives as `pageSvgBytes`'s does: copied at once. Empty when there is no such page.
+    /// lighter picture of the same page (sheetPagePreviewSvg), as its UTF-8 bytes: a view of this
+    /// object's own copy, which the next call replaces and any growth of the module's memory takes
+    /// away, so the caller copies it at once (into a Blob), rather than a string decoded only to be
+    /// encoded again. Empty when there is no such page.
     val pagePreviewSvgBytes(int page) {
         const std::optional<Sheet>& sheet = m_form.plan().sheet;
         if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
@@ -1147,7 +1139,6 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("countLine", &Decals::countLine)
         .function("fileName", &Decals::fileName)
         .function("pageSvg", &Decals::pageSvg)
-        .function("pageSvgBytes", &Decals::pageSvgBytes)
         .function("pagePreviewSvgBytes", &Decals::pagePreviewSvgBytes)
         .function("pagePlanes", &Decals::pagePlanes);
     emscripten::function("scalePresets", &scalePresets);

@@ -581,9 +581,7 @@ class DecalsView {
         // the sheet, its preview, and the list's line marks, whose drawing asks for the field's
         // layout, dear for a long list right after its text changed.
         this.followSoon = onceAfterDecalFrame(() => this.follow());
-        this.showPreviewSoon = onceAfterDecalFrame(() =>
-            this.showPreview(this.plan?.sheet ? this.decals.pagePreviewSvgBytes(this.chosenPage().page - 1) : null),
-        );
+        this.showPreviewSoon = onceAfterDecalFrame(() => this.showChosenPage());
         this.markLines = onceAfterDecalFrame(() => this.drawMarks());
         // The preview's magnification against the paper's natural size, or null to fit the frame.
         this.zoom = null;
@@ -1011,7 +1009,7 @@ class DecalsView {
                 // The count line names the page shown.
                 byId('pagesLabel').textContent = this.decals.countLine(this.shownPage());
                 if (this.plan?.sheet) {
-                    this.showPreview(this.decals.pagePreviewSvgBytes(this.chosenPage().page - 1));
+                    this.showChosenPage();
                 }
             }),
         );
@@ -1383,6 +1381,11 @@ class DecalsView {
         if (ready) {
             window.print();
         }
+    }
+
+    // The preview shows the page chosen of the sheet, or nothing without a sheet.
+    showChosenPage() {
+        this.showPreview(this.plan?.sheet ? this.decals.pagePreviewSvgBytes(this.chosenPage().page - 1) : null);
     }
 
     // The page the user chose of the sheet, from 1, and the file name it is saved under, named by
