@@ -201,9 +201,10 @@ QRect lineBox(const TextLine& line, double perMm, const QSize& page) {
 // PNG must give the line, however it draws it.
 std::vector<bool> wholeLine(const Sheet& sheet, const TextLine& line, double perMm,
                             const QRect& box) {
-    Sheet alone{sheet.size,
-                sheet.style,
-                {Page{sheet.pages[0].width, sheet.pages[0].height, {}, {}, {line}}}};
+    Sheet alone{
+        sheet.size,
+        sheet.style,
+        {Page{.width = sheet.pages[0].width, .height = sheet.pages[0].height, .texts = {line}}}};
     QImage grey(box.size(), QImage::Format_Grayscale8);
     grey.fill(Qt::white);
     QPainter painter(&grey);

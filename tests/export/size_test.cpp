@@ -166,8 +166,8 @@ TEST(PageSize, EveryPageOfTheSheetIsAPageOfThePdf) {
 // Pages of one document need not be of one size.
 TEST(PageSize, EachPageOfThePdfHasItsOwnSize) {
     Sheet sheet;
-    sheet.pages = {Page{210, 297, {}, {}, {}}, Page{100, 150, {}, {}, {}},
-                   Page{148, 210, {}, {}, {}}};
+    sheet.pages = {Page{.width = 210, .height = 297}, Page{.width = 100, .height = 150},
+                   Page{.width = 148, .height = 210}};
     const std::vector<std::pair<double, double>> want = {{595, 842}, {284, 426}, {420, 595}};
     EXPECT_EQ(mediaBoxes(sheetPdf(sheet)), want);
 }
@@ -183,7 +183,7 @@ TEST(PageSize, RefusesAnImageItCannotMake) {
     // A few pixels, but more dots per metre than an image can record: a page of a micrometre,
     // which no layout makes (digits below 0.1 mm are refused), so built by hand.
     Sheet speck = decal;
-    speck.pages[0] = Page{1e-6, 1e-6, {}, {}, {}};
+    speck.pages[0] = Page{.width = 1e-6, .height = 1e-6};
     EXPECT_FALSE(sheetPagePng(speck, 0, std::numeric_limits<int>::max()));
     // Smaller than a pixel is still an image, of one pixel.
     EXPECT_EQ(sheetPageImage(speck, 0, 72).size(), QSize(1, 1));

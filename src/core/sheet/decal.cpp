@@ -460,7 +460,7 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     Sheet sheet{size, style, {}};
     if (numbers.size() == 1 && options.copies == 1 && !options.paper) {
         const PlacedDecal decal = place(numbers.front(), 0, 0, size, style);
-        sheet.pages.push_back({decal.width, decal.height, {decal}, {}, {}});
+        sheet.pages.push_back({decal.width, decal.height, {decal}, {}, {}, {}, {}});
         layout.sheet = std::move(sheet);
         return layout;
     }

@@ -96,6 +96,19 @@ std::optional<Ink> parseInk(std::u16string_view text);
 /// The colour as "#RRGGBB" with capital letters.
 std::u16string formatInk(Ink ink);
 
+/// A plate of white printed under the ink, for printers and shops with white toner or ink. A
+/// PDF paints it in a separation colour named "White"; SVG and PNG write it as a file of its own,
+/// in black.
+enum class WhitePlate {
+    None,  ///< no white
+    Under, ///< the ink's shapes once more in white, under the ink, choked
+    Only,  ///< the white is the ink: the decals in white alone, not choked
+};
+
+/// How far the white plate keeps inside the ink's edges when none is given, and the most, mm.
+inline constexpr double kDefaultChoke = 0.1;
+inline constexpr double kMaxChoke = 1;
+
 /// Knock-out: a solid ground over the decal's box with the digits left clear (the inverted
 /// picture). Mirrored: left to right, for transfers applied face down. The digits, or for a
 /// knock-out the ground, are in `ink`; the ruler and the texts are always black.
@@ -103,6 +116,10 @@ struct DecalStyle {
     bool knockOut = false;
     bool mirror = false;
     Ink ink;
+    /// The white plate: none, under the ink (the ink's shapes once more, choked by `choke`), or
+    /// the white alone in place of the ink (white digits on clear film, not choked).
+    WhitePlate white = WhitePlate::None;
+    double choke = kDefaultChoke; ///< mm the white plate keeps inside the ink's edges, 0 to 1
     friend bool operator==(const DecalStyle&, const DecalStyle&) = default;
 };
 
@@ -125,6 +142,21 @@ std::optional<Paper> parsePaper(std::u16string_view text);
 /// A4, the paper of a sheet when none is given.
 Paper defaultPaper();
 
+/// The farthest a cut line may run outside its decal's box, mm.
+inline constexpr double kMaxCut = 5;
+
+/// Registration marks of a cutting plotter's print-and-cut, by which it finds the printed page:
+/// a filled square of `kMarkSquare` mm at the top-left corner, and L marks with arms of `length`
+/// and `thickness` at the top-right and bottom-left corners, each `inset` mm from the page's
+/// edges. The user sets the same three values in the plotter's software.
+struct RegistrationMarks {
+    double inset = 10;
+    double length = 20;
+    double thickness = 0.3;
+    friend bool operator==(const RegistrationMarks&, const RegistrationMarks&) = default;
+};
+inline constexpr double kMarkSquare = 5;
+
 /// How decals are put on pages.
 struct SheetOptions {
     /// Sheets of this paper; without one, a single decal gets a page exactly its own size and
@@ -139,6 +171,10 @@ struct SheetOptions {
     std::size_t skip = 0;
     bool ruler = true;   ///< the 10 mm and 1 inch bars with their labels at the foot of a page
     bool caption = true; ///< the line with the digit height, scale and variant
+    /// A cut line around each decal, this many mm (0 to `kMaxCut`) outside its box; none without.
+    std::optional<double> cut;
+    /// Registration marks for a cutting plotter's print-and-cut on every page of a sheet.
+    std::optional<RegistrationMarks> marks;
 };
 
 /// The longest side of a PDF page that common PDF readers open: 200 inches, in mm.
@@ -177,14 +213,28 @@ struct TextLine {
     bool centred = false;
 };
 
+/// A cut line: the rectangle `width` x `height` mm from (`left`, `top`), its corners rounded by
+/// `radius` mm (0 for sharp corners).
+struct CutLine {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    double radius = 0;
+};
+
 /// One page, `width` x `height` mm.
 struct Page {
     double width = 0;
     double height = 0;
-    std::vector<PlacedDecal> decals;
+    std::vector<PlacedDecal> decals{};
     std::vector<Bar>
-        ruler; ///< a solid 10 mm bar and a solid 1 inch bar; none on a decal's own page
-    std::vector<TextLine> texts; ///< the ruler's labels, the caption and the decals' labels
+        ruler{}; ///< a solid 10 mm bar and a solid 1 inch bar; none on a decal's own page
+    std::vector<TextLine> texts{}; ///< the ruler's labels, the caption and the decals' labels
+    std::vector<CutLine> cuts{};   ///< one around each decal, when the sheet asks for cut lines
+    /// The registration marks, when the sheet asks for them: each a filled polygon whose
+    /// corners run clockwise on the page (the square, then the top-right and bottom-left L).
+    std::vector<std::vector<Point>> marks{};
 };
 
 struct Sheet {

@@ -60,11 +60,21 @@ struct SheetRequest {
     std::u16string margin;
     std::u16string gap;
     bool labels = false;
-    std::u16string copies = u"1";    ///< each number this many times, 1 to `kMaxCopies`
-    std::u16string skip = u"0";      ///< places left empty on the first page, 0 to 100000
-    std::u16string ink = u"#000000"; ///< the printing colour, "RRGGBB" with or without "#"
+    std::u16string copies = u"1"; ///< each number this many times, 1 to `kMaxCopies`
+    std::u16string skip = u"0";   ///< places left empty on the first page, 0 to 100000
+    /// The printing colour, "RRGGBB" with or without "#", or "white" / "белый" (any case) for
+    /// the white plate alone (`WhitePlate::Only`).
+    std::u16string ink = u"#000000";
     bool ruler = true;
     bool caption = true;
+    bool white = false;                ///< a white plate under the ink (`WhitePlate::Under`)
+    std::u16string choke = u"0,1";     ///< mm, 0 to `kMaxChoke`, for `white`
+    bool cut = false;                  ///< cut lines around the decals
+    std::u16string cutDistance = u"1"; ///< mm outside each decal's box, 0 to `kMaxCut`
+    bool marks = false;                ///< registration marks for print-and-cut
+    std::u16string markInset = u"10";
+    std::u16string markLength = u"20";
+    std::u16string markThickness = u"0,3";
     int dpi = 1200; ///< the PNG resolution, for the warnings about thin strokes and large images
 
     friend bool operator==(const SheetRequest&, const SheetRequest&) = default;

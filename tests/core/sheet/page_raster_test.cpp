@@ -84,7 +84,7 @@ TEST(PageGrid, RoundsThePageToWholePixelsAtTheResolution) {
         {0.1, 0.1, 72, 1, 1, 2835},
     };
     for (const Case& c : kCases) {
-        const Sheet sheet = sheetOfPage(Page{c.width, c.height, {}, {}, {}});
+        const Sheet sheet = sheetOfPage(Page{.width = c.width, .height = c.height});
         const std::optional<PageGrid> grid = pageGrid(sheet, 0, c.dpi);
         ASSERT_TRUE(grid) << c.width << " x " << c.height << " at " << c.dpi;
         EXPECT_EQ(grid->width, c.columns);
@@ -95,12 +95,12 @@ TEST(PageGrid, RoundsThePageToWholePixelsAtTheResolution) {
 }
 
 TEST(PageGrid, RefusesNoResolutionAndTooManyPixels) {
-    const Sheet a4 = sheetOfPage(Page{210, 297, {}, {}, {}});
+    const Sheet a4 = sheetOfPage(Page{.width = 210, .height = 297});
     EXPECT_THROW(pageGrid(a4, 1, 300), std::out_of_range);
     EXPECT_FALSE(pageGrid(a4, 0, 0));
     EXPECT_FALSE(pageGrid(a4, 0, -300));
     // 2 m square at 9600 dpi: far over 2^31 pixels.
-    EXPECT_FALSE(pageGrid(sheetOfPage(Page{2000, 2000, {}, {}, {}}), 0, 9600));
+    EXPECT_FALSE(pageGrid(sheetOfPage(Page{.width = 2000, .height = 2000}), 0, 9600));
 }
 
 TEST(BlackApart, OnlyForAColouredInkWithARulerOrText) {

@@ -1,0 +1,9 @@
+#include "sheet/text_outline.h"
+
+namespace vagonum {
+
+std::vector<TextStep> textLineOutline(const TextLine&) {
+    return {};
+}
+
+} // namespace vagonum
