@@ -105,6 +105,11 @@ enum class RequestField {
     Copies,
     Skip,
     Ink,
+    Choke,
+    CutDistance,
+    MarkInset,
+    MarkLength,
+    MarkThickness,
     Layout, ///< the settings are each fine, but the decals do not fit the page
 };
 
