@@ -1,12 +1,17 @@
+#include "export/painting_p.h"
 #include "export/pdf_png.h"
 #include "export/preview.h"
 #include "run_benchmarks.h"
 #include "sheet/decal.h"
+#include "sheet/pdf.h"
 #include "sheet/svg.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QtGlobal>
 #include <algorithm>
 #include <atomic>
@@ -174,17 +179,49 @@ void BM_PngOneNumberH0(benchmark::State& state) {
 }
 BENCHMARK(BM_PngOneNumberH0)->Unit(benchmark::kMicrosecond);
 
+// The core's own PDF document of the A4 sheet.
 void BM_PdfA4Sheet(benchmark::State& state) {
     const Sheet& sheet = a4Sheet();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        QByteArray pdf = exporting::sheetPdf(sheet);
-        bytes = static_cast<std::size_t>(pdf.size());
+        std::string pdf = sheetPdf(sheet);
+        bytes = pdf.size();
         benchmark::DoNotOptimize(pdf);
     }
     state.counters["pdf_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PdfA4Sheet)->Unit(benchmark::kMillisecond);
+
+// The yardstick the core's document is held to: Qt's PDF writer painting the same sheet as the
+// printer is painted, deflating its streams.
+QByteArray qtPdf(const Sheet& sheet) {
+    constexpr int kResolution = 1200;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("VAGONUM"));
+    writer.setResolution(kResolution);
+    writer.setPageLayout(exporting::pageLayoutOf(sheet.pages.front()));
+    QPainter painter(&writer);
+    exporting::paintPages(painter, writer, sheet, kResolution, [&writer](const Page& page) {
+        writer.setPageLayout(exporting::pageLayoutOf(page));
+    });
+    painter.end();
+    return bytes;
+}
+
+void BM_QtPdfA4Sheet(benchmark::State& state) {
+    const Sheet& sheet = a4Sheet();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        QByteArray pdf = qtPdf(sheet);
+        bytes = static_cast<std::size_t>(pdf.size());
+        benchmark::DoNotOptimize(pdf);
+    }
+    state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_QtPdfA4Sheet)->Unit(benchmark::kMillisecond);
 
 // The A4 sheet at 1200 dpi, and the most heap the call holds beyond what was in use before it,
 // beside the bytes of the page's 1-bit raster.

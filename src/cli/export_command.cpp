@@ -6,6 +6,7 @@
 #include "sheet/decal.h"
 #include "sheet/output_size.h"
 #include "sheet/page_raster.h"
+#include "sheet/pdf.h"
 #include "sheet/sheet_request.h"
 #include "sheet/svg.h"
 #include "text/text.h"
@@ -439,9 +440,9 @@ int runExport(std::span<const std::string_view> args) {
                  " by its suffix: name it .svg, .pdf or .png, or give --format");
         return kBadArgument;
     }
-    if (format != Format::Svg && !PrintFormats::available()) {
-        complain(std::string("this build of vagonum-cli cannot write ") +
-                 (format == Format::Pdf ? "PDF" : "PNG") + " files, only SVG (and BMP by draw)");
+    if (format == Format::Png && !PrintFormats::available()) {
+        complain("this build of vagonum-cli cannot write PNG files, only SVG and PDF (and BMP by "
+                 "draw)");
         return kBadArgument;
     }
     if (parsed->dpi && format != Format::Png) {
@@ -521,7 +522,7 @@ int runExport(std::span<const std::string_view> args) {
                  ", about " + formatMegabytes(estimate.bytes, '.') + " MB…");
     }
     std::unique_ptr<PrintFormats> printFormats;
-    if (format != Format::Svg) {
+    if (format == Format::Png) {
         printFormats = std::make_unique<PrintFormats>();
     }
     SaveRequest request;
@@ -538,7 +539,7 @@ int runExport(std::span<const std::string_view> args) {
             return bytes(sheetPageSvg(sheet, page));
         }
         if (format == Format::Pdf) {
-            std::vector<std::uint8_t> pdf = printFormats->pdf(sheet);
+            std::vector<std::uint8_t> pdf = bytes(sheetPdf(sheet));
             if (pdf.empty()) {
                 complain("cannot make the PDF document of " + quotedPath(output));
                 return std::nullopt;

@@ -10,23 +10,20 @@
 
 namespace vagonum::cli {
 
-/// The PDF and PNG files of decal sheets, which Qt draws. Drawing texts takes a GUI application,
-/// which lives as long as this object: it runs on the offscreen platform, uses no display, and
-/// keeps Qt's own warnings off standard error but for critical ones, each a complaint of its own.
-/// A build without Qt makes neither format: `available()` says so, and nothing else may be
-/// called there.
+/// The PNG files of decal sheets, which Qt draws. Drawing texts takes a GUI application, which
+/// lives as long as this object: it runs on the offscreen platform, uses no display, and keeps
+/// Qt's own warnings off standard error but for critical ones, each a complaint of its own. A
+/// build without Qt makes no PNG: `available()` says so, and nothing else may be called there.
+/// (PDF documents are the core's own, in every build.)
 class PrintFormats {
 public:
-    /// Whether this build writes PDF and PNG files at all.
+    /// Whether this build writes PNG files at all.
     static bool available();
 
     PrintFormats();
     ~PrintFormats();
     PrintFormats(const PrintFormats&) = delete;
     PrintFormats& operator=(const PrintFormats&) = delete;
-
-    /// Every page of `sheet` as one PDF document; empty when it cannot be made.
-    std::vector<std::uint8_t> pdf(const Sheet& sheet) const;
 
     /// Page `page` of `sheet` as a 1-bit PNG file at `dpi`; nothing when the page is too large
     /// for a PNG file at that resolution.

@@ -12,10 +12,6 @@ PrintFormats::PrintFormats() = default;
 
 PrintFormats::~PrintFormats() = default;
 
-std::vector<std::uint8_t> PrintFormats::pdf(const Sheet&) const {
-    return {};
-}
-
 std::optional<std::vector<std::uint8_t>> PrintFormats::png(const Sheet&, std::size_t, int) const {
     return std::nullopt;
 }

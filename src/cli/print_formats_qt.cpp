@@ -45,10 +45,6 @@ PrintFormats::PrintFormats() : m_application(std::make_unique<Application>()) {}
 
 PrintFormats::~PrintFormats() = default;
 
-std::vector<std::uint8_t> PrintFormats::pdf(const Sheet& sheet) const {
-    return bytes(exporting::sheetPdf(sheet));
-}
-
 std::optional<std::vector<std::uint8_t>> PrintFormats::png(const Sheet& sheet, std::size_t page,
                                                            int dpi) const {
     const std::optional<QByteArray> png = exporting::sheetPagePng(sheet, page, dpi);

@@ -9,9 +9,9 @@
 
 class QPainter;
 
-/// Sheets of decals as PDF documents and PNG images, and painted on any Qt paint device (a
-/// printer, a window). Everything here that draws text needs a QGuiApplication (the offscreen
-/// platform is enough): create one before calling any of it.
+/// Sheets of decals as PNG images, and painted on any Qt paint device (a printer, a window); PDF
+/// documents are the core's own (sheet/pdf.h). Everything here that draws text needs a
+/// QGuiApplication (the offscreen platform is enough): create one before calling any of it.
 namespace vagonum::exporting {
 
 /// Millimetres to the inch, which resolutions are given in.
@@ -24,16 +24,6 @@ inline constexpr double kMillimetresPerInch = 25.4;
 /// with no outline strokes. The ground is left as it is. The painter's state is restored on
 /// return. `page` must be a page of the sheet, else std::out_of_range is thrown.
 void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t page);
-
-/// The whole sheet as one PDF document, a page of the document to each page of the sheet, painted
-/// by `paintSheetPage`: the decals filled in the ink as an RGB colour, the ruler and the texts in
-/// black, and nothing painted elsewhere, so that the digits of a knock-out decal are clear. A page
-/// of A4, A5 or Letter size is that standard paper; any other page is its size rounded up to
-/// whole points (PDF pages are whole points here), with the page's content at the top-left, so
-/// that less than one point of blank is added on the right and at the bottom and nothing is cut.
-/// Margins are zero. The creator is "VAGONUM" and the title names the numbers. Empty bytes when
-/// the sheet has no pages.
-QByteArray sheetPdf(const Sheet& sheet);
 
 /// Page `page` of the sheet as an image at `dpi` dots per inch: round(mm * dpi / 25.4) pixels each
 /// way, with the resolution stored, in as few colours as the page has. Colour index 0 is the

@@ -5,6 +5,7 @@
 #include "sheet/messages.h"
 #include "sheet/output_size.h"
 #include "sheet/page_set.h"
+#include "sheet/pdf.h"
 #include "sheet/svg.h"
 #include "sheet_preview.h"
 #include "text/text.h"
@@ -1188,7 +1189,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
     };
     std::vector<File> files;
     if (format == Format::Pdf) {
-        files.push_back({fileName, exporting::sheetPdf(sheet)});
+        files.push_back({fileName, bytesOf(sheetPdf(sheet))});
         if (files.back().bytes.isEmpty()) {
             showNote(m_form.saveFailure(SaveFault::PdfNotMade));
             return false;

@@ -37,8 +37,8 @@ using test::readFile;
 using test::runCli;
 using test::writeFile;
 
-// Whether this build of the program writes PDF and PNG, which Qt draws.
-constexpr bool kPdfPng = VAGONUM_CLI_PDF_PNG;
+// Whether this build of the program writes PNG, which Qt draws; every build writes PDF.
+constexpr bool kPng = VAGONUM_CLI_PNG;
 
 std::u16string widened(const std::string& ascii) {
     return {ascii.begin(), ascii.end()};
@@ -240,7 +240,7 @@ TEST_F(Export, TheFormatComesFromTheSuffixOrTheOption) {
         {"decal", {"--format", "PDF"}, "%PDF-"},
     };
     for (const Case& c : cases) {
-        if (!kPdfPng && c.magic != "<?xml") {
+        if (!kPng && c.magic[0] == '\x89') {
             continue;
         }
         fs::remove(in(c.file));
@@ -252,19 +252,18 @@ TEST_F(Export, TheFormatComesFromTheSuffixOrTheOption) {
     }
 }
 
-TEST_F(Export, ABuildWithoutQtSaysItCannotWritePdfOrPng) {
-    if (kPdfPng) {
-        GTEST_SKIP() << "this build writes PDF and PNG";
+TEST_F(Export, ABuildWithoutQtSaysItCannotWritePng) {
+    if (kPng) {
+        GTEST_SKIP() << "this build writes PNG";
     }
     struct Case {
         std::vector<std::string> args;
         std::string format;
     };
     const Case cases[] = {
-        {{"-o", in("a.pdf")}, "PDF"},
         {{"-o", in("a.png")}, "PNG"},
         {{"-o", in("a.svg"), "--format", "png"}, "PNG"},
-        {{"-o", "-", "--format", "pdf"}, "PDF"},
+        {{"-o", "-", "--format", "png"}, "PNG"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"export", "2201234", "--height", "2"};
@@ -280,7 +279,7 @@ TEST_F(Export, ABuildWithoutQtSaysItCannotWritePdfOrPng) {
 }
 
 TEST_F(Export, PngIsOneBitAtTheAskedResolution) {
-    if (!kPdfPng) {
+    if (!kPng) {
         GTEST_SKIP() << "this build writes no PNG";
     }
     // 7 mm digits at 254 dpi: one picture pixel to one pixel of the file.
@@ -313,7 +312,7 @@ TEST_F(Export, PagesOfASheetGoToNumberedFilesOrOnePdf) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         EXPECT_EQ(pages[i], "train-" + std::to_string(i + 1) + ".svg");
     }
-    if (kPdfPng) {
+    {
         std::vector<std::string> pdf = args;
         pdf.insert(pdf.end(), {"-o", in("train.pdf")});
         ASSERT_EQ(runCli(pdf).status, 0);
@@ -450,9 +449,6 @@ TEST_F(Export, TheLimitsOfASheetSayWhatTheyCount) {
 }
 
 TEST_F(Export, PdfPagesAreNoLargerThanPdfReadersOpen) {
-    if (!kPdfPng) {
-        GTEST_SKIP() << "this build writes no PDF";
-    }
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -497,7 +493,7 @@ TEST_F(Export, PdfPagesAreNoLargerThanPdfReadersOpen) {
 // A page too large for a PNG file at the resolution asked for names the highest at which every
 // page of the sheet fits, or says that none does.
 TEST_F(Export, PngTooLargeNamesTheHighestResolutionThatFits) {
-    if (!kPdfPng) {
+    if (!kPng) {
         GTEST_SKIP() << "this build writes no PNG";
     }
     struct Case {
@@ -557,7 +553,7 @@ TEST_F(Export, PngTooLargeNamesTheHighestResolutionThatFits) {
 // 1200 dpi unless asked otherwise, and every resolution from 72 to 9600 dpi, in the pixels and
 // in the resolution the file states.
 TEST_F(Export, PngIsWrittenAtItsResolution) {
-    if (!kPdfPng) {
+    if (!kPng) {
         GTEST_SKIP() << "this build writes no PNG";
     }
     struct Case {
@@ -729,8 +725,8 @@ TEST_F(Export, AFailedWriteKeepsTheOldFilesAndLeavesNothingElse) {
     EXPECT_EQ(readFile(in("train-1.svg")), "old one");
     EXPECT_EQ(entries(), (std::vector<std::string>{"train-1.svg", "train-2.svg"}));
 
-    const CliResult missing = runCli({"export", "2201234", "--height", "2", "-o",
-                                      in(kPdfPng ? "no/such/folder.pdf" : "no/such/folder.svg")});
+    const CliResult missing =
+        runCli({"export", "2201234", "--height", "2", "-o", in("no/such/folder.pdf")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
 }

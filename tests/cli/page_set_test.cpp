@@ -19,7 +19,7 @@ using test::runCli;
 using test::writeFile;
 
 // Whether this build of the program writes PNG, which Qt draws.
-constexpr bool kPdfPng = VAGONUM_CLI_PDF_PNG;
+constexpr bool kPng = VAGONUM_CLI_PNG;
 
 // The files of a folder by name, with their contents.
 using Files = std::map<std::string, std::string>;
@@ -50,7 +50,7 @@ std::vector<std::string> exportArgs(int pages, int first, const std::string& out
 const char* const kFormats[] = {".svg", ".png"};
 
 bool formatWritten(const std::string& suffix) {
-    return suffix == ".svg" || kPdfPng;
+    return suffix == ".svg" || kPng;
 }
 
 // The pages of each export alone, made in a folder of their own.

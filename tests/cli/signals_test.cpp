@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::waitFor;
 
-constexpr bool kPdfPng = VAGONUM_CLI_PDF_PNG;
+constexpr bool kPng = VAGONUM_CLI_PNG;
 
 using Files = std::map<std::string, std::string>;
 
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(SignalDuringMoves, FromOutsideWaitsForTheWholeSet) {
     for (const std::string suffix : {".svg", ".png"}) {
-        if (suffix == ".png" && !kPdfPng) {
+        if (suffix == ".png" && !kPng) {
             continue;
         }
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
@@ -146,7 +146,7 @@ TEST_F(SignalDuringMoves, FromOutsideWaitsForTheWholeSet) {
 // A fault cannot wait: the files not yet moved keep their old contents, the earlier pages moved
 // aside are put back, and no temporary is left.
 TEST_F(SignalDuringMoves, AFaultPutsTheEarlierPagesBack) {
-    const std::string suffix = kPdfPng ? ".png" : ".svg";
+    const std::string suffix = kPng ? ".png" : ".svg";
     const test::TempFolder alone;
     ASSERT_EQ(test::runCli(exportArgs(3, 2202000, alone.in("train" + suffix))).status, 0);
     const Files fresh = filesIn(alone.path());

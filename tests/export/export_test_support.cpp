@@ -1,11 +1,18 @@
 #include "export_test_support.h"
 
+#include "sheet/pdf.h"
+
 #include <QDir>
 #include <QProcess>
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace vagonum::exporting::test {
+
+QByteArray pdfBytes(const Sheet& sheet) {
+    const std::string pdf = sheetPdf(sheet);
+    return QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size()));
+}
 
 Sheet laidOut(const std::vector<std::u16string>& numbers, double digitHeight, DecalStyle style,
               std::optional<Paper> paper) {

@@ -19,6 +19,9 @@ namespace vagonum::exporting::test {
 Sheet laidOut(const std::vector<std::u16string>& numbers, double digitHeight, DecalStyle style,
               std::optional<Paper> paper = std::nullopt);
 
+/// The core's PDF document of the sheet, as bytes to hand to the tools.
+QByteArray pdfBytes(const Sheet& sheet);
+
 /// The ink of an image: a pixel is ink when it is opaque and darker than mid-grey.
 Raster inkOf(const QImage& image);
 

@@ -1,6 +1,7 @@
 #include "catalogue/number_list.h"
 #include "export/pdf_png.h"
 #include "sheet/output_size.h"
+#include "sheet/pdf.h"
 #include "sheet/svg.h"
 #include "text/text.h"
 

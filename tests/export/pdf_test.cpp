@@ -85,7 +85,7 @@ class PdfPicture : public testing::TestWithParam<RenderCase> {};
 TEST_P(PdfPicture, RendersAsTheScreenPicture) {
     const RenderCase& c = GetParam();
     const Sheet sheet = laidOut({c.number}, kSeventyPoints, c.style);
-    const std::optional<Raster> got = rendered(sheetPdf(sheet), 72);
+    const std::optional<Raster> got = rendered(pdfBytes(sheet), 72);
     ASSERT_TRUE(got);
     Raster want = DrawNumber(c.number, c.style.knockOut).value();
     if (c.style.mirror) {
@@ -125,32 +125,31 @@ TEST(SheetPdf, NamesTheProgramAndTheNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         const std::optional<QByteArray> info =
-            pdfTool(VAGONUM_PDFINFO, sheetPdf(laidOut(c.numbers, 5, {})));
+            pdfTool(VAGONUM_PDFINFO, pdfBytes(laidOut(c.numbers, 5, {})));
         ASSERT_TRUE(info);
         EXPECT_EQ(infoField(*info, "Creator"), QStringLiteral("VAGONUM"));
         EXPECT_EQ(infoField(*info, "Title"), QString::fromUtf8(c.title));
     }
 }
 
-// The texts are real text in the document, Cyrillic included, so that a reader can search them.
-TEST(SheetPdf, TextsAreTextInTheDocument) {
+// The texts are outlines, so that they look the same in every reader: the document names no
+// font, neither embedded nor one a reader would have to find.
+TEST(SheetPdf, TextsNeedNoFont) {
     SheetOptions options;
     options.labels = true;
     const DecalStyle style{true, false, {}};
     const SheetLayout layout =
         layOutSheet({u"2201234", u"5557001"}, DecalSize::direct(5), style, options);
     ASSERT_TRUE(layout.sheet);
-    const std::optional<QByteArray> text = pdfTool(VAGONUM_PDFTOTEXT, sheetPdf(*layout.sheet));
-    ASSERT_TRUE(text);
-    for (const TextLine& line : layout.sheet->pages[0].texts) {
-        EXPECT_TRUE(QString::fromUtf8(*text).contains(QString::fromStdU16String(line.text)))
-            << QString::fromStdU16String(line.text).toStdString() << " not in "
-            << text->toStdString();
-    }
+    ASSERT_FALSE(layout.sheet->pages[0].texts.empty());
+    const std::optional<QByteArray> fonts = pdfTool(VAGONUM_PDFFONTS, pdfBytes(*layout.sheet));
+    ASSERT_TRUE(fonts);
+    // pdffonts' report is its two lines of heading and a line to each font.
+    EXPECT_EQ(fonts->count('\n'), 2) << fonts->toStdString();
 }
 
 TEST(SheetPdf, AnEmptySheetIsNoDocument) {
-    EXPECT_TRUE(sheetPdf(Sheet{}).isEmpty());
+    EXPECT_TRUE(pdfBytes(Sheet{}).isEmpty());
 }
 
 // The two ways a sheet becomes a PDF document: the writer, and printing on Qt's PDF printer.
@@ -158,7 +157,7 @@ enum class Route { Writer, Printer };
 
 std::optional<QByteArray> documentOf(const Sheet& sheet, Route route) {
     if (route == Route::Writer) {
-        return sheetPdf(sheet);
+        return pdfBytes(sheet);
     }
     QTemporaryDir dir;
     if (!dir.isValid()) {

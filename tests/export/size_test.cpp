@@ -71,7 +71,7 @@ TEST(PageSize, IsThePagesSizeInThePdfAndThePng) {
         const Sheet sheet = laidOut(numbers(c.numbers), c.digitHeight, {}, c.paper);
         ASSERT_EQ(sheet.pages.size(), 1u);
 
-        const auto boxes = mediaBoxes(sheetPdf(sheet));
+        const auto boxes = mediaBoxes(pdfBytes(sheet));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].first, c.pointsWide);
         EXPECT_EQ(boxes[0].second, c.pointsHigh);
@@ -124,7 +124,7 @@ TEST(PageSize, PngIsOneBitWithATransparentGround) {
 TEST(PageSize, EveryPageOfTheSheetIsAPageOfThePdf) {
     const Sheet sheet = laidOut(numbers(120), 7, {}, Paper{u"A5", 148, 210});
     ASSERT_GT(sheet.pages.size(), 2u);
-    const QByteArray pdf = sheetPdf(sheet);
+    const QByteArray pdf = pdfBytes(sheet);
     const auto boxes = mediaBoxes(pdf);
     ASSERT_EQ(boxes.size(), sheet.pages.size());
     for (const auto& box : boxes) {
@@ -169,7 +169,7 @@ TEST(PageSize, EachPageOfThePdfHasItsOwnSize) {
     sheet.pages = {Page{.width = 210, .height = 297}, Page{.width = 100, .height = 150},
                    Page{.width = 148, .height = 210}};
     const std::vector<std::pair<double, double>> want = {{595, 842}, {284, 426}, {420, 595}};
-    EXPECT_EQ(mediaBoxes(sheetPdf(sheet)), want);
+    EXPECT_EQ(mediaBoxes(pdfBytes(sheet)), want);
 }
 
 // Past 2^31 pixels the image is refused, not attempted; so is a resolution that is no resolution.

@@ -69,7 +69,7 @@ TEST_P(SvgAndPdf, RenderersDrawTheSameDecal) {
     const QString svg = dir.filePath(QStringLiteral("page.svg"));
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     ASSERT_TRUE(save(svg, QByteArray::fromStdString(sheetPageSvg(sheet, 0))));
-    ASSERT_TRUE(save(pdf, sheetPdf(sheet)));
+    ASSERT_TRUE(save(pdf, pdfBytes(sheet)));
     const QString dpi = QString::number(kDpi);
     ASSERT_TRUE(run(QStringLiteral(VAGONUM_RSVG_CONVERT),
                     {QStringLiteral("-d"), dpi, QStringLiteral("-p"), dpi, QStringLiteral("-b"),
