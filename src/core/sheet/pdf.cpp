@@ -252,9 +252,11 @@ std::string pageContent(const Sheet& sheet, const Page& page, PdfPageSize size,
     std::string out;
     out.reserve(4096 + page.decals.size() * 6144);
     // Millimetres from the page's top-left, y down, for every coordinate after this.
-    appendNumber(out, kPointsPerMm);
-    out += " 0 0 ";
-    appendNumber(out, -kPointsPerMm);
+    // The scale to nine places: four would put the far side of a page microns off.
+    const std::string scale = formatDecimal(kPointsPerMm, 9, '.');
+    out += scale;
+    out += " 0 0 -";
+    out += scale;
     out += " 0 ";
     appendInteger(out, size.height);
     out += " cm\n";
