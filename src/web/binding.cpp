@@ -19,6 +19,7 @@
 #include "sheet/decal_form.h"
 #include "sheet/messages.h"
 #include "sheet/page_raster.h"
+#include "sheet/pdf.h"
 #include "sheet/sheet_request.h"
 #include "sheet/svg.h"
 #include "text/about.h"
@@ -840,6 +841,20 @@ public:
         return sheetPageSvg(*sheet, static_cast<std::size_t>(page));
     }
 
+    /// Every page of the last sheet planned as one PDF document, the core's (sheetPdf), the same
+    /// bytes as the command line writes for the same settings: a view of this object's own copy,
+    /// which the next call replaces and any growth of the module's memory takes away, so the
+    /// caller copies it at once (into a Blob). Empty when no sheet is planned.
+    val sheetPdfBytes() {
+        const std::optional<Sheet>& sheet = m_form.plan().sheet;
+        m_pdfBytes = sheet ? sheetPdf(*sheet) : std::string();
+        return val(emscripten::typed_memory_view(
+            m_pdfBytes.size(), reinterpret_cast<const unsigned char*>(m_pdfBytes.data())));
+    }
+
+    /// The name of the sheet's PDF document, without its suffix: one file holds every page.
+    std::string pdfName() const { return m_form.plan().sheet ? m_fileStem : std::string(); }
+
     /// Page `page` (from 0) of the last sheet planned as the preview draws it, the core's
     /// lighter picture of the same page (sheetPagePreviewSvg), as its UTF-8 bytes: a view of this
     /// object's own copy, which the next call replaces and any growth of the module's memory takes
@@ -966,6 +981,7 @@ private:
     DecalForm m_form;
     std::string m_fileStem;
     std::string m_svgBytes;
+    std::string m_pdfBytes;
 };
 
 /// The model scales the size settings offer, as the dialog's list shows them ("H0 (1:87)").
@@ -1140,7 +1156,9 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("fileName", &Decals::fileName)
         .function("pageSvg", &Decals::pageSvg)
         .function("pagePreviewSvgBytes", &Decals::pagePreviewSvgBytes)
-        .function("pagePlanes", &Decals::pagePlanes);
+        .function("pagePlanes", &Decals::pagePlanes)
+        .function("sheetPdfBytes", &Decals::sheetPdfBytes)
+        .function("pdfName", &Decals::pdfName);
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);
     emscripten::function("dpiLimits", &dpiLimits);

@@ -698,6 +698,7 @@ class DecalsView {
         );
         byId('saveButton').addEventListener('click', decalGuard(() => this.save()));
         byId('savePngButton').addEventListener('click', decalGuard(() => this.savePng()));
+        byId('savePdfButton').addEventListener('click', decalGuard(() => this.savePdf()));
         byId('saveZipButton').addEventListener('click', decalGuard(() => this.saveAll('svg')));
         byId('savePngZipButton').addEventListener('click', decalGuard(() => this.saveAll('png')));
         byId('printButton').addEventListener('click', decalGuard(() => this.print()));
@@ -951,6 +952,7 @@ class DecalsView {
         byId('printButton').disabled = !plan.sheet || this.printing;
         this.preparePrintIdle();
         byId('savePngButton').disabled = !plan.sheet;
+        byId('savePdfButton').disabled = !plan.sheet;
         byId('saveZipButton').disabled = !plan.sheet || this.archiving;
         byId('savePngZipButton').disabled = !plan.sheet || this.archiving;
         const page = byId('pageSpin');
@@ -1493,6 +1495,16 @@ class DecalsView {
                 button.disabled = !this.plan?.sheet;
             }
         }
+    }
+
+    // Every page in one document, copied out of the core's memory at once.
+    savePdf() {
+        this.follow();
+        if (!this.plan?.sheet) {
+            return;
+        }
+        download(this.decals.sheetPdfBytes().slice(), `${this.decals.pdfName()}.pdf`,
+            'application/pdf');
     }
 
     save() {
