@@ -153,9 +153,10 @@ SvgCost svgCost(const Sheet& sheet, const Page& page, const std::array<GlyphCost
     return cost;
 }
 
-// Measured over sheets of one to thousands of decals, the PDF writer's document is close to this
-// share of the SVG's paths, a little for each page, and its font once when it has texts.
-constexpr double kPdfPerPathByte = 0.46;
+// Measured over sheets of one to thousands of decals, the PDF writer's document (its streams
+// uncompressed, the arcs as curves) is close to this share of the SVG's paths, a little for each
+// page, and some more once when it has texts, their outlines.
+constexpr double kPdfPerPathByte = 1.2;
 constexpr double kPdfPerPage = 500;
 constexpr double kPdfDocument = 1800;
 constexpr double kPdfFont = 7000;
