@@ -2,6 +2,7 @@
 #include "run_cli.h"
 #include "sheet/decal.h"
 #include "sheet/page_raster.h"
+#include "sheet/pdf.h"
 #include "sheet/svg.h"
 #include "text/text.h"
 
@@ -65,6 +66,34 @@ std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
 
 // Every test gets a fresh folder of its own.
 using Export = test::FolderTest;
+
+// 64-bit FNV-1a, a fingerprint of a file's bytes.
+std::uint64_t fingerprint(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Every build, the Windows one included, writes the core's document, byte for byte the one the
+// Linux build writes: the fingerprint is that build's, of a sheet without texts.
+TEST_F(Export, PdfIsTheCoresDocumentOnEverySystem) {
+    const CliResult r = runCli({"export", "2201234", "55650139", "--height", "7", "--paper", "A5",
+                                "--invert", "--mirror", "--ink", "8B1A1A", "--no-ruler",
+                                "--no-caption", "-o", in("sheet.pdf")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    SheetOptions options;
+    options.paper = parsePaper(u"A5");
+    options.ruler = false;
+    options.caption = false;
+    const SheetLayout layout = layOutSheet({u"2201234", u"55650139"}, DecalSize::direct(7),
+                                           {true, true, {0x8B, 0x1A, 0x1A}}, options);
+    ASSERT_TRUE(layout.sheet);
+    const std::string pdf = readFile(in("sheet.pdf"));
+    EXPECT_EQ(pdf, sheetPdf(*layout.sheet));
+    EXPECT_EQ(fingerprint(pdf), 12464350040394555068u);
+}
 
 TEST_F(Export, SvgIsWhatTheCoreDrawsForTheSameOptions) {
     const DecalSize h0 = DecalSize::atScale(*parseModelScale(u"H0"), 200);

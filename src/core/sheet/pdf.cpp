@@ -107,13 +107,28 @@ Point onCircle(const Edge& arc, double angle) {
             arc.centre.y + arc.radius * std::sin(angle)};
 }
 
+// How far a piece's cubic may stray from its circle, mm, so that with the rounding of its points
+// the curve keeps within a micrometre of the arc for digits of any size.
+constexpr double kArcTolerance = 0.0005;
+
+// The most a cubic with the ends and tangents of an arc of `turn` radians strays from a circle of
+// radius 1 (outwards; it never strays inwards).
+double cubicError(double turn) {
+    const double s = std::sin(turn / 4);
+    const double c = std::cos(turn / 4);
+    return 2.0 / 27.0 * std::pow(s, 6) / (c * c);
+}
+
 // The arc in pieces of at most a quarter turn, each the cubic whose ends and tangents are the
-// piece's own, whose middle lies on the circle too.
+// piece's own; a large arc in as many more as keep each within the tolerance of its circle.
 void appendArc(std::string& out, const Edge& arc) {
     constexpr double kQuarter = std::numbers::pi / 2;
     const double sweep = arc.endAngle - arc.startAngle;
     // The slack keeps a half turn that rounding made a hair longer at two pieces.
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / kQuarter - 1e-9)));
+    int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / kQuarter - 1e-9)));
+    while (pieces < 4096 && arc.radius * cubicError(std::abs(sweep) / pieces) > kArcTolerance) {
+        pieces *= 2;
+    }
     const double step = sweep / pieces;
     const double handle = 4.0 / 3.0 * std::tan(step / 4) * arc.radius;
     Point from = arc.from;
