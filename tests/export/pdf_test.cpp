@@ -3,6 +3,7 @@
 #include "export_test_support.h"
 #include "flipped.h"
 #include "picture/number_picture.h"
+#include "sheet/pdf.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -146,6 +147,41 @@ TEST(SheetPdf, TextsNeedNoFont) {
     ASSERT_TRUE(fonts);
     // pdffonts' report is its two lines of heading and a line to each font.
     EXPECT_EQ(fonts->count('\n'), 2) << fonts->toStdString();
+}
+
+// Two squares of one glyph that overlap, both drawn the same way round, as a font's contours are.
+std::vector<TextStep> overlappingSquares(const TextLine& line) {
+    std::vector<TextStep> steps;
+    for (const double left : {line.x, line.x + 2}) {
+        const double top = line.baseline - 4;
+        steps.push_back({TextStep::Kind::Move, {}, {left, top}});
+        steps.push_back({TextStep::Kind::Line, {}, {left + 4, top}});
+        steps.push_back({TextStep::Kind::Line, {}, {left + 4, top + 4}});
+        steps.push_back({TextStep::Kind::Line, {}, {left, top + 4}});
+        steps.push_back({TextStep::Kind::Close, {}, {}});
+    }
+    return steps;
+}
+
+// A text is filled by the nonzero rule, so that where a glyph's contours overlap it is solid.
+TEST(SheetPdf, TextsAreFilledNonzero) {
+    Sheet sheet;
+    sheet.pages.push_back(Page{.width = 20, .height = 10});
+    sheet.pages[0].texts.push_back(TextLine{u"Ж", 5, 7, 3, false});
+    const std::string pdf = sheetPdf(sheet, overlappingSquares);
+    constexpr int kDpi = 254; // ten pixels to the millimetre
+    const std::optional<Raster> got =
+        rendered(QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size())), kDpi);
+    ASSERT_TRUE(got);
+    int ink = 0;
+    for (int y = 0; y < got->height(); ++y) {
+        for (int x = 0; x < got->width(); ++x) {
+            ink += got->ink(x, y);
+        }
+    }
+    // 6 x 4 mm with nothing left out where the squares overlap.
+    EXPECT_NEAR(ink, 60 * 40, 60 + 40);
+    EXPECT_TRUE(got->ink(80, 50)) << "the overlap is left clear";
 }
 
 TEST(SheetPdf, AnEmptySheetIsNoDocument) {
