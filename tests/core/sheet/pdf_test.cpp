@@ -4,11 +4,18 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace vagonum {
+
+// A page size as its points, in a failure's message.
+void PrintTo(const PdfPageSize& size, std::ostream* out) {
+    *out << size.width << " x " << size.height << " pt";
+}
+
 namespace {
 
 constexpr double kPointsPerMm = 72 / 25.4;
@@ -231,6 +238,8 @@ TEST(PdfPageSize, IsTheStandardPaperOrTheWholePointsAbove) {
         {100, 150, {284, 426}},
         {0.01, 0.01, {1, 1}},
         {377 * 25.4 / 72, 82 * 25.4 / 72, {377, 82}},
+        // A whole number of points but for the last bit of its floating-point value.
+        {13 * 25.4 / 72, 13 * 25.4 / 72, {13, 13}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pdfPageSize(Page{.width = c.width, .height = c.height}), c.want)
