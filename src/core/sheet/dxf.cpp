@@ -1,5 +1,7 @@
 #include "sheet/dxf.h"
 
+#include "sheet/page_set.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>

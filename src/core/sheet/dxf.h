@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace vagonum {
 
@@ -17,12 +16,9 @@ enum class DxfContent {
     Cut,
 };
 
-/// The first line every DXF file of this program begins with, a comment (group 999).
-inline constexpr std::string_view kDxfMarker = "999\nMade with VAGONUM\n";
-
 /// Page `page` of the sheet as a DXF document (AutoCAD 2000, text with "\n" line ends) in
 /// millimetres ($INSUNITS 4), y growing upwards from the page's bottom edge as DXF has it, so
-/// that the drawing is the page as it prints. Every figure is a closed LWPOLYLINE: outlines are
+/// that the drawing is the page as it prints, beginning with the comment `kDxfMarker`. Every figure is a closed LWPOLYLINE: outlines are
 /// exact, their arcs written as bulges of at most a quarter turn each; the decals are placed, and
 /// mirrored, as on the page; a cut line is its rectangle with the corners rounded. The
 /// registration marks, when the page has them, are their closed outlines on layer
