@@ -251,8 +251,7 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
                 [](std::string_view v) { return parseModelScale(widened(v)); },
                 "a scale (0, 0m, H0, TT, N, Z or 1:N)");
         } else if (arg == "--format") {
-            ok = takeValue(args, i, parsed.format, formatNamed,
-                           "a format (svg, pdf, png or dxf)");
+            ok = takeValue(args, i, parsed.format, formatNamed, "a format (svg, pdf, png or dxf)");
         } else if (arg == "--dpi") {
             ok = takeValue(args, i, parsed.dpi, parseDpi,
                            "a resolution (" + std::to_string(kMinDpi) + " to " +
@@ -351,8 +350,8 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
                    "--marks") ||
         needsOther(parsed.markLength.has_value(), parsed.marks.has_value(), "--mark-length",
                    "--marks") ||
-        needsOther(parsed.markThickness.has_value(), parsed.marks.has_value(),
-                   "--mark-thickness", "--marks")) {
+        needsOther(parsed.markThickness.has_value(), parsed.marks.has_value(), "--mark-thickness",
+                   "--marks")) {
         return std::nullopt;
     }
     if (parsed.white && inkWhite) {
@@ -542,7 +541,7 @@ int runExport(std::span<const std::string_view> args) {
     }
     if (parsed->dpi && format != Format::Png) {
         complain(std::string("--dpi is for PNG files: ") +
-                 (format == Format::Pdf ? "a PDF"
+                 (format == Format::Pdf   ? "a PDF"
                   : format == Format::Dxf ? "a DXF"
                                           : "an SVG") +
                  " file is drawn at its true size at any resolution");
@@ -652,9 +651,9 @@ int runExport(std::span<const std::string_view> args) {
     const auto addSet = [&](Part part, const std::string& setStem, const std::string& setSuffix,
                             std::size_t count) {
         for (std::size_t page = 0; page < count; ++page) {
-            request.paths.push_back(count == 1 ? setStem + setSuffix
-                                               : setStem + "-" + std::to_string(page + 1) +
-                                                     setSuffix);
+            request.paths.push_back(count == 1
+                                        ? setStem + setSuffix
+                                        : setStem + "-" + std::to_string(page + 1) + setSuffix);
             files.push_back({part, page});
         }
     };
@@ -706,9 +705,9 @@ int runExport(std::span<const std::string_view> args) {
             }
             return pdf;
         }
-        std::optional<std::vector<std::uint8_t>> png = part == Part::White
-                                                           ? printFormats->whitePng(sheet, page, dpi)
-                                                           : printFormats->png(sheet, page, dpi);
+        std::optional<std::vector<std::uint8_t>> png =
+            part == Part::White ? printFormats->whitePng(sheet, page, dpi)
+                                : printFormats->png(sheet, page, dpi);
         if (!png) {
             complain("the page is too large for a PNG file at " + std::to_string(dpi) +
                      " dpi: choose a lower --dpi");

@@ -22,8 +22,8 @@ constexpr int kBulgePlaces = 10;
 
 void appendFixed(std::string& out, double value, int places) {
     std::array<char, 64> text{};
-    const std::to_chars_result written = std::to_chars(
-        text.data(), text.data() + text.size(), value, std::chars_format::fixed, places);
+    const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(),
+                                                       value, std::chars_format::fixed, places);
     char* end = written.ptr;
     if (written.ec != std::errc{}) {
         out += '0';
@@ -48,8 +48,7 @@ void appendFixed(std::string& out, double value, int places) {
 
 void appendHex(std::string& out, unsigned value) {
     std::array<char, 16> text{};
-    out.append(text.data(),
-               std::to_chars(text.data(), text.data() + text.size(), value, 16).ptr);
+    out.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), value, 16).ptr);
 }
 
 // One vertex of a polyline in DXF's coordinates, and the bulge of the piece it begins.
@@ -147,8 +146,7 @@ public:
         polyline(layer, vertices);
     }
 
-    void rectangle(std::string_view layer, double left, double top, double width,
-                   double height) {
+    void rectangle(std::string_view layer, double left, double top, double width, double height) {
         polyline(layer, {vertex({left, top}), vertex({left + width, top}),
                          vertex({left + width, top + height}), vertex({left, top + height})});
     }
@@ -165,9 +163,8 @@ public:
         const double right = cut.left + cut.width;
         const double bottom = cut.top + cut.height;
         const std::array<Point, 8> corners = {
-            Point{cut.left + r, cut.top}, Point{right - r, cut.top},
-            Point{right, cut.top + r},    Point{right, bottom - r},
-            Point{right - r, bottom},     Point{cut.left + r, bottom},
+            Point{cut.left + r, cut.top}, Point{right - r, cut.top},    Point{right, cut.top + r},
+            Point{right, bottom - r},     Point{right - r, bottom},     Point{cut.left + r, bottom},
             Point{cut.left, bottom - r},  Point{cut.left, cut.top + r},
         };
         std::vector<Vertex> vertices;
@@ -363,8 +360,7 @@ std::string document(const Page& page, const Writer& figures) {
     unsigned record = kFirstRecord;
     // The view a reader opens with: the whole page.
     appendTableHead(out, "VPORT", kViewportTable, 1);
-    appendRecordHead(out, "VPORT", record++, kViewportTable, "AcDbViewportTableRecord",
-                     "*Active");
+    appendRecordHead(out, "VPORT", record++, kViewportTable, "AcDbViewportTableRecord", "*Active");
     appendGroup(out, 10, 0.0);
     appendGroup(out, 20, 0.0);
     appendGroup(out, 11, 1.0);
@@ -390,8 +386,7 @@ std::string document(const Page& page, const Writer& figures) {
     appendGroup(out, 0, "ENDTAB");
 
     appendTableHead(out, "STYLE", kStyleTable, 1);
-    appendRecordHead(out, "STYLE", record++, kStyleTable, "AcDbTextStyleTableRecord",
-                     "Standard");
+    appendRecordHead(out, "STYLE", record++, kStyleTable, "AcDbTextStyleTableRecord", "Standard");
     appendGroup(out, 40, 0.0);
     appendGroup(out, 41, 1.0);
     appendGroup(out, 50, 0.0);

@@ -42,8 +42,8 @@ inline constexpr std::size_t kPageHeadBytes = 512;
 
 /// Whether `head`, the first bytes of a file (at least kPageHeadBytes of them where the file has
 /// as many), is a page this program writes: an SVG page with its marker after the declaration,
-/// a DXF file that begins with its marker, or a PNG file whose text chunk "Software" says "VAGONUM" before its image data. Anything
-/// else, a PDF document included, is not.
+/// a DXF file that begins with its marker, or a PNG file whose text chunk "Software" says "VAGONUM"
+/// before its image data. Anything else, a PDF document included, is not.
 bool isOurPage(std::span<const std::uint8_t> head);
 
 } // namespace vagonum

@@ -11,9 +11,9 @@ namespace vagonum {
 /// mm and a viewBox in the same mm. The decals are paths of straight lines and exact circular arcs,
 /// even-odd filled in the sheet's ink ("#RRGGBB"), a knock-out decal as its box with the digits cut
 /// out; the ground is left transparent. For `WhitePlate::Only` the decals are left out: they are
-/// in the white plate alone (sheetPageWhiteSvg). The ruler is filled paths and the texts are text elements
-/// in DejaVu Sans, both black. No
-/// strokes, clip paths or scripts. `page` must be a page of the sheet.
+/// in the white plate alone (sheetPageWhiteSvg). The ruler is filled paths and the texts are text
+/// elements in DejaVu Sans, both black. No strokes, clip paths or scripts. `page` must be a page of
+/// the sheet.
 std::string sheetPageSvg(const Sheet& sheet, std::size_t page);
 
 /// The same page as sheetPageSvg draws it, lighter for a screen to read: each decal's path is in

@@ -42,10 +42,11 @@ void erode(const BitImage& from, const BitImage& to, int left, int top, int righ
     }
     // Distances beyond the reach all pass, and fit in 16 bits however wide the page.
     const auto cap = static_cast<std::uint16_t>(std::min(reach + 1, 65535));
-    std::vector<std::uint16_t> ring(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+    std::vector<std::uint16_t> ring(static_cast<std::size_t>(rows) *
+                                    static_cast<std::size_t>(width));
     const auto distances = [&](int y) {
-        return ring.data() + static_cast<std::size_t>((y - top) % rows) *
-                                 static_cast<std::size_t>(width);
+        return ring.data() +
+               static_cast<std::size_t>((y - top) % rows) * static_cast<std::size_t>(width);
     };
     const auto measure = [&](int y) {
         std::uint16_t* d = distances(y);
@@ -94,8 +95,7 @@ Placement scaled(const Placement& placement, double factor) {
             placement.offsetY * factor};
 }
 
-void fillDecal(const BitImage& image, const PlacedDecal& decal, bool knockOut,
-               double pixelsPerMm) {
+void fillDecal(const BitImage& image, const PlacedDecal& decal, bool knockOut, double pixelsPerMm) {
     const std::optional<Outline> outline = numberOutline(decal.number);
     if (!outline) {
         return;
@@ -139,8 +139,9 @@ void fillWhitePlate(const Sheet& sheet, std::size_t page, double pixelsPerMm,
         const int top = std::max(0, static_cast<int>(std::floor(decal.top * pixelsPerMm)) - 1);
         const int right = std::min(
             image.width, static_cast<int>(std::ceil((decal.left + decal.width) * pixelsPerMm)) + 1);
-        const int bottom = std::min(
-            image.height, static_cast<int>(std::ceil((decal.top + decal.height) * pixelsPerMm)) + 1);
+        const int bottom =
+            std::min(image.height,
+                     static_cast<int>(std::ceil((decal.top + decal.height) * pixelsPerMm)) + 1);
         if (left < right && top < bottom) {
             erode(filled, image, left, top, right, bottom, radius);
         }

@@ -1,6 +1,6 @@
 #include "sheet/decal.h"
-#include "sheet/page_set.h"
 #include "sheet/dxf.h"
+#include "sheet/page_set.h"
 #include "sheet/svg.h"
 
 #include <gtest/gtest.h>
@@ -131,10 +131,9 @@ TEST(PageSet, TheWritersMarkTheirPages) {
         layOutSheet({u"2201234", u"55650139"}, DecalSize::direct(5), DecalStyle{}, options);
     ASSERT_TRUE(layout.sheet);
     const Sheet& sheet = *layout.sheet;
-    for (const std::string& page : {sheetPageSvg(sheet, 0), sheetPageCutSvg(sheet, 0),
-                                    sheetPageWhiteSvg(sheet, 0),
-                                    sheetPageDxf(sheet, 0, DxfContent::Mask),
-                                    sheetPageDxf(sheet, 0, DxfContent::Cut)}) {
+    for (const std::string& page :
+         {sheetPageSvg(sheet, 0), sheetPageCutSvg(sheet, 0), sheetPageWhiteSvg(sheet, 0),
+          sheetPageDxf(sheet, 0, DxfContent::Mask), sheetPageDxf(sheet, 0, DxfContent::Cut)}) {
         EXPECT_TRUE(isOurPage(bytes(page.substr(0, kPageHeadBytes)))) << page.substr(0, 80);
     }
 }
