@@ -147,8 +147,19 @@ def read_dxf(path):
     )
     check(doc.dxfversion >= "AC1015", f"{path.name}: version {doc.dxfversion}")
     check(doc.header.get("$INSUNITS") == 4, f"{path.name}: not in millimetres")
+    # The layers the file itself defines: a reader makes up the ones it lacks.
+    lines = path.read_text().split("\n")
+    pairs = list(zip(lines[0::2], lines[1::2]))
+    defined = {
+        pairs[k + n][1]
+        for k, (code, value) in enumerate(pairs)
+        if code.strip() == "0" and value == "LAYER"
+        for n in range(1, 12)
+        if k + n < len(pairs) and pairs[k + n][0].strip() == "2"
+    }
     layers = {}
     for entity in doc.modelspace():
+        check(entity.dxf.layer in defined, f"{path.name}: layer {entity.dxf.layer} undefined")
         check(entity.dxftype() == "LWPOLYLINE", f"{path.name}: a {entity.dxftype()}")
         check(entity.closed, f"{path.name}: an open polyline")
         layers.setdefault(entity.dxf.layer, []).append(entity)
