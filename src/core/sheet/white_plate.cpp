@@ -23,22 +23,25 @@ void setBit(const BitImage& image, int x, int y) {
 }
 
 // The pixels of `from` in columns `left` to `right` and rows `top` to `bottom` (ends excluded)
-// that keep a disk of `radius` pixels round them inside the shapes, set in `to`. Everything
-// outside the columns and rows counts as clear: the box holds the whole of a decal's shapes.
+// that are at least `radius` pixels inside the shapes, set in `to`. Everything outside the
+// columns and rows counts as clear: the box holds the whole of a decal's shapes.
 //
-// The disk is a stack of rows, each of half-width floor(sqrt(r^2 - dy^2)); a pixel keeps it when
-// on each row dy away the nearest clear pixel is farther than that half-width. Each row's
-// distances to its nearest clear pixel are found once, in two sweeps, and held while the rows
-// within the radius need them.
+// The shapes' border runs between a pixel of theirs and a clear one, half a pixel from each on
+// the whole, so a pixel is `radius` inside when no clear pixel's centre is nearer than `radius`
+// and a half: a disk of pixels, a stack of rows each of half-width below
+// sqrt((radius + 1/2)^2 - dy^2). A pixel keeps it when on each row dy away the nearest clear
+// pixel is farther than that half-width. Each row's distances to its nearest clear pixel are
+// found once, in two sweeps, and held while the rows within the disk need them.
 void erode(const BitImage& from, const BitImage& to, int left, int top, int right, int bottom,
            double radius) {
-    const int reach = static_cast<int>(std::floor(radius));
+    const double outer = radius + 0.5;
+    const int reach = static_cast<int>(std::ceil(outer)) - 1;
     const int width = right - left;
     const int rows = 2 * reach + 1;
     std::vector<int> halfWidth(static_cast<std::size_t>(rows));
     for (int dy = -reach; dy <= reach; ++dy) {
         halfWidth[static_cast<std::size_t>(dy + reach)] =
-            static_cast<int>(std::floor(std::sqrt(std::max(0.0, radius * radius - dy * dy))));
+            static_cast<int>(std::ceil(std::sqrt(std::max(0.0, outer * outer - dy * dy)))) - 1;
     }
     // Distances beyond the reach all pass, and fit in 16 bits however wide the page.
     const auto cap = static_cast<std::uint16_t>(std::min(reach + 1, 65535));
@@ -121,8 +124,8 @@ void fillWhitePlate(const Sheet& sheet, std::size_t page, double pixelsPerMm,
         return;
     }
     const double radius = style.choke * pixelsPerMm;
-    if (style.white == WhitePlate::Only || radius < 1) {
-        // Under a pixel's pitch the disk is the pixel itself, and nothing is taken away.
+    if (style.white == WhitePlate::Only || radius < 0.5) {
+        // Under half a pixel the disk is the pixel itself, and nothing is taken away.
         for (const PlacedDecal& decal : at.decals) {
             fillDecal(image, decal, style.knockOut, pixelsPerMm);
         }
