@@ -43,8 +43,8 @@ using SideFiles = test::FolderTest;
 // Each side set is a page set of its own, named after the pages, numbered as they are, and
 // holding what the core writes for the same sheet.
 TEST_F(SideFiles, GoBesideThePagesNumberedAsTheyAre) {
-    const std::vector<std::string> one{"export", "2201234", "6041235", "--height", "5",
-                                       "--paper", "A5"};
+    const std::vector<std::string> one{"export", "2201234", "6041235", "--height",
+                                       "5",      "--paper", "A5"};
     DecalStyle under;
     under.white = WhitePlate::Under;
     under.choke = 0.2;
@@ -55,13 +55,17 @@ TEST_F(SideFiles, GoBesideThePagesNumberedAsTheyAre) {
         std::vector<std::string> files;
     };
     const Case cases[] = {
-        {"white", with(one, {"--white", "--choke", "0.2", "-o", in("a/t.svg")}),
+        {"white",
+         with(one, {"--white", "--choke", "0.2", "-o", in("a/t.svg")}),
          {"t-white.svg", "t.svg"}},
-        {"cut", with(one, {"--cut", "1.5", "-o", in("b/t.svg")}),
+        {"cut",
+         with(one, {"--cut", "1.5", "-o", in("b/t.svg")}),
          {"t-cut.dxf", "t-cut.svg", "t.svg"}},
-        {"both", with(one, {"--white", "--choke", "0.2", "--cut", "1.5", "-o", in("c/t.svg")}),
+        {"both",
+         with(one, {"--white", "--choke", "0.2", "--cut", "1.5", "-o", in("c/t.svg")}),
          {"t-cut.dxf", "t-cut.svg", "t-white.svg", "t.svg"}},
-        {"white alone", with(one, {"--ink", "Белый", "-o", in("d/t.svg")}),
+        {"white alone",
+         with(one, {"--ink", "Белый", "-o", in("d/t.svg")}),
          {"t-white.svg", "t.svg"}},
         {"masks", with(one, {"--cut", "1.5", "-o", in("e/t.dxf")}), {"t.dxf"}},
     };
@@ -93,8 +97,8 @@ TEST_F(SideFiles, GoBesideThePagesNumberedAsTheyAre) {
     EXPECT_EQ(readFile(in("d/t.svg")).find("fill-rule"), std::string::npos);
 
     // Two pages: each set numbered.
-    std::vector<std::string> many{"export", "--height", "20", "--paper", "A5", "--white",
-                                  "--cut",  "1",        "-o", in("train.svg")};
+    std::vector<std::string> many{"export",  "--height", "20", "--paper", "A5",
+                                  "--white", "--cut",    "1",  "-o",      in("train.svg")};
     for (int i = 0; i < 8; ++i) {
         many.push_back("22012" + std::to_string(10 + i));
     }
@@ -154,8 +158,8 @@ TEST_F(SideFiles, BadArgumentsAreNamedAndWriteNothing) {
         {{"--ink", "white", "--format", "dxf"}, "--ink white is for SVG, PDF and PNG files"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args{"export", "2201234", "6041235", "--height", "2", "-o",
-                                      in("out.svg")};
+        std::vector<std::string> args{"export", "2201234", "6041235",    "--height",
+                                      "2",      "-o",      in("out.svg")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         SCOPED_TRACE(testing::PrintToString(args));
         const CliResult r = runCli(args);
@@ -171,9 +175,9 @@ TEST_F(SideFiles, StandardOutputTakesNoPageWithSideFiles) {
     for (const std::vector<std::string>& more :
          {std::vector<std::string>{"--white"}, {"--cut", "1"}, {"--ink", "white"}}) {
         SCOPED_TRACE(more.front());
-        const CliResult r = runCli(with({"export", "2201234", "--height", "2", "--paper", "A5",
-                                         "--format", "svg", "-o", "-"},
-                                        more));
+        const CliResult r = runCli(with(
+            {"export", "2201234", "--height", "2", "--paper", "A5", "--format", "svg", "-o", "-"},
+            more));
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find("files of their own beside the page, not to standard output"),
@@ -181,8 +185,8 @@ TEST_F(SideFiles, StandardOutputTakesNoPageWithSideFiles) {
             << r.err;
     }
     // A mask is a page like any other.
-    const CliResult dxf = runCli({"export", "2201234", "--height", "2", "--format", "dxf", "-o",
-                                  "-"});
+    const CliResult dxf =
+        runCli({"export", "2201234", "--height", "2", "--format", "dxf", "-o", "-"});
     EXPECT_EQ(dxf.status, 0) << dxf.err;
     EXPECT_TRUE(dxf.out.starts_with(kDxfMarker));
 }
@@ -205,20 +209,20 @@ TEST_F(SideFiles, AFailedSideFileWritesNoneOfTheExport) {
 // Side pages of an earlier export that this one has not are removed as its pages are, and only
 // when this program wrote them.
 TEST_F(SideFiles, EarlierSidePagesGoAsEarlierPagesDo) {
-    std::vector<std::string> two{"export", "--height", "20", "--paper", "A5", "--white", "--cut",
-                                 "1",      "-o",       in("train.svg")};
+    std::vector<std::string> two{"export",  "--height", "20", "--paper", "A5",
+                                 "--white", "--cut",    "1",  "-o",      in("train.svg")};
     for (int i = 0; i < 8; ++i) {
         two.push_back("22012" + std::to_string(10 + i));
     }
     ASSERT_EQ(runCli(two).status, 0);
     writeFile(in("train-white-3.svg"), "someone else's");
-    const CliResult one = runCli({"export", "2201234", "--height", "20", "--paper", "A5",
-                                  "--white", "-o", in("train.svg")});
+    const CliResult one = runCli(
+        {"export", "2201234", "--height", "20", "--paper", "A5", "--white", "-o", in("train.svg")});
     ASSERT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"train-white-3.svg", "train-white.svg", "train.svg"}));
-    EXPECT_EQ(one.err, "vagonum-cli: removed 8 pages of an earlier export: \"" +
-                           in("train-1.svg") + "\" … \"train-cut-2.dxf\"\n");
+    EXPECT_EQ(one.err, "vagonum-cli: removed 8 pages of an earlier export: \"" + in("train-1.svg") +
+                           "\" … \"train-cut-2.dxf\"\n");
     const CliResult plain =
         runCli({"export", "2201234", "--height", "20", "--paper", "A5", "-o", in("train.svg")});
     ASSERT_EQ(plain.status, 0) << plain.err;

@@ -189,6 +189,42 @@ def check_pair(folder, name, counts):
     counts[name] = (len(cut.get("CutContour", [])), len(cut.get("Registration", [])))
 
 
+def knock_out_boxes(path):
+    """The boxes of a knock-out page's decals: the first figure of each decal's path."""
+    root = ET.parse(path).getroot()
+    boxes = []
+    for element in root.iter(SVG + "path"):
+        if element.get("fill-rule") == "evenodd":
+            m = re.match(r"M(-?[0-9.]+) (-?[0-9.]+)H(-?[0-9.]+)V(-?[0-9.]+)H", element.get("d"))
+            boxes.append(tuple(float(v) for v in m.groups()))
+    return boxes
+
+
+def check_cut_distance(folder, name, distance):
+    """Each cut line runs `distance` outside its decal's box, its corners rounded by as much."""
+    height = float(ET.parse(folder / f"{name}.svg").getroot().get("viewBox").split()[3])
+    boxes = knock_out_boxes(folder / f"{name}.svg")
+    lines = read_dxf(folder / f"{name}-cut.dxf").get("CutContour", [])
+    check(len(lines) == len(boxes), f"{name}: {len(lines)} cut lines for {len(boxes)} decals")
+    for line, (left, top, right, bottom) in zip(lines, boxes):
+        segments = dxf_segments(line, height)
+        xs = [p[0] for s in segments for p in s[:2]]
+        ys = [p[1] for s in segments for p in s[:2]]
+        want = (left - distance, top - distance, right + distance, bottom + distance)
+        got = (min(xs), min(ys), max(xs), max(ys))
+        check(
+            all(abs(a - b) <= 0.01 for a, b in zip(got, want)), f"{name}: cut {got}, not {want}"
+        )
+        corners = [s for s in segments if s[2] is not None]
+        check(len(corners) == 4, f"{name}: {len(corners)} rounded corners")
+        for start, end, centre in corners:
+            radius = (math.dist(start, centre), math.dist(end, centre))
+            check(
+                all(abs(r - distance) <= 0.001 for r in radius),
+                f"{name}: a corner of radius {radius}",
+            )
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True)
@@ -210,6 +246,7 @@ def main():
             (work / "pages" / f"{name}-cut.svg").exists(), f"{name}: the writer wrote no cut file"
         )
     check(counts["cut"][0] == 3, f"cut lines: {counts['cut']}")
+    check_cut_distance(work / "pages", "cut", 1.5)
     check(counts["marks"] == (2, 3), f"marks: {counts['marks']}")
 
     # The command line's files of the same kinds.
@@ -231,6 +268,9 @@ def main():
             )
             check(run.returncode == 0 and run.stderr == "", f"{name}: {run.stderr}")
         check_pair(work / "cli", name, counts)
+    if counts.get("cut", (0, 0))[0] > 0:
+        # Once the layout places cut lines, the command line's are checked as well.
+        check_cut_distance(work / "cli", "cut", 1)
 
     for failure in failures:
         print("FAIL:", failure)

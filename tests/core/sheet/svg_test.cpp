@@ -935,10 +935,9 @@ TEST(SheetPageWhiteSvg, AnIndependentRendererDrawsTheChokedPlate) {
                 wantArea += at(want, x, y) ? 1 : 0;
                 inkArea += at(ink, x, y) ? 1 : 0;
                 drawnArea += drawn->dark(x, y) ? 1 : 0;
-                const bool edge = at(want, x - 1, y) != at(want, x, y) ||
-                                  at(want, x + 1, y) != at(want, x, y) ||
-                                  at(want, x, y - 1) != at(want, x, y) ||
-                                  at(want, x, y + 1) != at(want, x, y);
+                const bool edge =
+                    at(want, x - 1, y) != at(want, x, y) || at(want, x + 1, y) != at(want, x, y) ||
+                    at(want, x, y - 1) != at(want, x, y) || at(want, x, y + 1) != at(want, x, y);
                 inside += drawn->dark(x, y) != at(want, x, y) && !edge ? 1 : 0;
             }
         }
@@ -986,15 +985,15 @@ TEST(FillWhitePlate, ErodesTheShapesByADiskToThePixel) {
                                 continue;
                             }
                             const int u = x + dx, v = y + dy;
-                            keep = u >= 0 && v >= 0 && u < width && v < height &&
-                                   ink[static_cast<std::size_t>(v) *
-                                           static_cast<std::size_t>(width) +
-                                       static_cast<std::size_t>(u)] != 0;
+                            keep =
+                                u >= 0 && v >= 0 && u < width && v < height &&
+                                ink[static_cast<std::size_t>(v) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(u)] != 0;
                         }
                     }
-                    differ += keep != (got[static_cast<std::size_t>(y) *
-                                               static_cast<std::size_t>(width) +
-                                           static_cast<std::size_t>(x)] != 0);
+                    differ +=
+                        keep != (got[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(x)] != 0);
                 }
             }
             EXPECT_EQ(differ, 0);
