@@ -305,16 +305,18 @@ std::string sheetPageWhiteSvg(const Sheet& sheet, std::size_t index) {
     // The shapes once, and a mask that keeps them but for a band of the choke inside every
     // edge: a stroke twice as wide, half of it inside, whose round joins keep the corners' band
     // as wide as the sides'. The shapes are white in the mask and the stroke black.
+    // References in the xlink namespace, which readers of SVG 1.1 know and later ones still read.
+    out += "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n";
     out += "<defs>\n<path id=\"plate\" fill-rule=\"evenodd\" d=\"";
     out += shapes;
     out += "\"/>\n<mask id=\"choke\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"";
     appendNumber(out, page.width, 4);
     out += "\" height=\"";
     appendNumber(out, page.height, 4);
-    out += "\"><use href=\"#plate\" fill=\"#FFFFFF\" stroke=\"#000000\" stroke-width=\"";
+    out += "\"><use xlink:href=\"#plate\" fill=\"#FFFFFF\" stroke=\"#000000\" stroke-width=\"";
     appendNumber(out, 2 * sheet.style.choke, 4);
     out += "\" stroke-linejoin=\"round\"/></mask>\n</defs>\n";
-    out += "<use href=\"#plate\" fill=\"#000000\" mask=\"url(#choke)\"/>\n</svg>\n";
+    out += "<use xlink:href=\"#plate\" fill=\"#000000\" mask=\"url(#choke)\"/>\n</g>\n</svg>\n";
     return out;
 }
 
