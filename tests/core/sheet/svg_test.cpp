@@ -1001,5 +1001,57 @@ TEST(FillWhitePlate, ErodesTheShapesByADiskToThePixel) {
     }
 }
 
+// The cut file, drawn by an independent renderer: a thin line along each cut line's sides and
+// round its corners, nothing inside or outside it, and the marks filled.
+TEST(SheetPageCutSvg, AnIndependentRendererDrawsTheCutLinesAndMarks) {
+    SKIP_WITHOUT_RENDERER();
+    SheetOptions options;
+    options.paper = parsePaper(u"A5");
+    options.margin = 40;
+    options.gap = 6;
+    const SheetLayout layout =
+        layOutSheet({u"2201234", u"55650139"}, DecalSize::direct(7), DecalStyle{}, options);
+    ASSERT_TRUE(layout.sheet);
+    Sheet sheet = *layout.sheet;
+    Page& page = sheet.pages[0];
+    page.cuts.clear();
+    for (const PlacedDecal& d : page.decals) {
+        page.cuts.push_back({d.left - 2, d.top - 2, d.width + 4, d.height + 4, 2});
+    }
+    page.marks = {{{10, 10}, {15, 10}, {15, 15}, {10, 15}}};
+    // 20 pixels to the millimetre: the line of a quarter point is nearly 2 pixels wide.
+    constexpr int kDpi = 508;
+    constexpr double kPixelsPerMm = 20;
+    const std::optional<Grey> drawn = render(sheetPageCutSvg(sheet, 0), kDpi);
+    ASSERT_TRUE(drawn);
+    const auto level = [&](double x, double y) {
+        const int px = static_cast<int>(x * kPixelsPerMm);
+        const int py = static_cast<int>(y * kPixelsPerMm);
+        return drawn->levels[static_cast<std::size_t>(py) * static_cast<std::size_t>(drawn->width) +
+                             static_cast<std::size_t>(px)];
+    };
+    for (const CutLine& cut : page.cuts) {
+        const double right = cut.left + cut.width, bottom = cut.top + cut.height;
+        const double middleX = cut.left + cut.width / 2, middleY = cut.top + cut.height / 2;
+        // On each side, and where a corner's quarter circle crosses its diagonal.
+        const double r = cut.radius;
+        const double diagonal = r - r / std::numbers::sqrt2;
+        for (const Point on :
+             {Point{middleX, cut.top}, Point{middleX, bottom}, Point{cut.left, middleY},
+              Point{right, middleY}, Point{cut.left + diagonal, cut.top + diagonal},
+              Point{right - diagonal, bottom - diagonal}}) {
+            EXPECT_LT(level(on.x, on.y), 230) << on.x << "," << on.y;
+        }
+        // Half a millimetre either side of a side, the sharp corner outside the round one, and
+        // the decal inside: nothing.
+        for (const Point off : {Point{middleX, cut.top - 0.5}, Point{middleX, cut.top + 0.5},
+                                Point{cut.left + 0.2, cut.top + 0.2}, Point{middleX, middleY}}) {
+            EXPECT_EQ(level(off.x, off.y), 255) << off.x << "," << off.y;
+        }
+    }
+    EXPECT_LT(level(12.5, 12.5), 50);
+    EXPECT_EQ(level(20, 12.5), 255);
+}
+
 } // namespace
 } // namespace vagonum
