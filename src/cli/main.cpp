@@ -149,10 +149,11 @@ constexpr Command kCommands[] = {
          [--copies N] [--skip K] [--no-ruler] [--no-caption]
          [--allow-wrong-check]
                         write print-ready decals of the NUMBERs at their true size:
-                        SVG, PDF, a 1-bit PNG or DXF masks, chosen by FILE's suffix
-                        or by --format; FILE "-" is standard output. A NUMBER is seven
-                        digits, also written with the dash (220-1234), or eight,
-                        also written with the check digit apart (5565013-9,
+                        SVG, PDF, a 1-bit PNG or DXF masks, chosen by FILE's
+                        suffix or by --format; FILE "-" is standard output. A
+                        NUMBER is seven digits, also written with the dash
+                        (220-1234), or eight, also written with the check digit
+                        apart (5565013-9,
                         "5565 0139"); both may stand on one sheet. "-" reads the
                         numbers from standard input, one a line or several
                         parted by commas; at most 100000 numbers, on lines of at
