@@ -1,6 +1,7 @@
 #include "sheet/dxf.h"
 
 #include "sheet/page_set.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <array>
@@ -20,30 +21,35 @@ constexpr int kPlaces = 6;
 // The bulge is a tangent below 0.42; its places keep an arc's centre as close as its ends.
 constexpr int kBulgePlaces = 10;
 
+// `value` rounded to `places` decimals, without trailing zeros, "0" for zero of either sign;
+// whole numbers of micrometres, as the fraction's digits, since not every standard library
+// this is built with writes floating-point numbers by to_chars.
 void appendFixed(std::string& out, double value, int places) {
-    std::array<char, 64> text{};
-    const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(),
-                                                       value, std::chars_format::fixed, places);
-    char* end = written.ptr;
-    if (written.ec != std::errc{}) {
-        out += '0';
+    long long scale = 1;
+    for (int i = 0; i < places; ++i) {
+        scale *= 10;
+    }
+    if (!(std::fabs(value) < 1e17 / static_cast<double>(scale))) {
+        out += formatDecimal(value, places, '.');
         return;
     }
-    // Trailing zeros say nothing, and "-0" is zero.
-    const char* point = std::find(text.data(), end, '.');
-    if (point != end) {
-        while (end[-1] == '0') {
-            --end;
-        }
-        if (end[-1] == '.') {
-            --end;
-        }
+    long long scaled = std::llround(value * static_cast<double>(scale));
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
     }
-    std::string_view number(text.data(), static_cast<std::size_t>(end - text.data()));
-    if (number == "-0") {
-        number = "0";
+    std::array<char, 24> whole{};
+    out.append(whole.data(),
+               std::to_chars(whole.data(), whole.data() + whole.size(), scaled / scale).ptr);
+    long long fraction = scaled % scale;
+    if (fraction == 0) {
+        return;
     }
-    out += number;
+    out += '.';
+    for (long long digit = scale / 10; fraction > 0; digit /= 10) {
+        out += static_cast<char>('0' + fraction / digit);
+        fraction %= digit;
+    }
 }
 
 void appendHex(std::string& out, unsigned value) {
