@@ -22,9 +22,10 @@ void setBit(const BitImage& image, int x, int y) {
     byte = static_cast<std::uint8_t>(byte | (0x80u >> (x % 8)));
 }
 
-// The pixels of `from` in columns `left` to `right` and rows `top` to `bottom` (ends excluded)
-// that are at least `radius` pixels inside the shapes, set in `to`. Everything outside the
-// columns and rows counts as clear: the box holds the whole of a decal's shapes.
+// The pixels of `from`, a decal's shapes in a box of their own whose first pixel is pixel
+// (`left`, `top`) of the page, that are at least `radius` pixels inside the shapes, set in `to`,
+// the page, from column `left` to `right` and row `top` to `bottom` (ends excluded). Everything
+// outside the box counts as clear.
 //
 // The shapes' border runs between a pixel of theirs and a clear one, half a pixel from each on
 // the whole, so a pixel is `radius` inside when no clear pixel's centre is nearer than `radius`
@@ -55,8 +56,8 @@ void erode(const BitImage& from, const BitImage& to, int left, int top, int righ
         std::uint16_t* d = distances(y);
         std::uint16_t run = 0;
         for (int x = 0; x < width; ++x) {
-            run = bitAt(from, left + x, y) ? static_cast<std::uint16_t>(std::min<int>(run + 1, cap))
-                                           : 0;
+            run = bitAt(from, x, y - top) ? static_cast<std::uint16_t>(std::min<int>(run + 1, cap))
+                                          : 0;
             d[x] = run;
         }
         run = 0;
@@ -98,16 +99,20 @@ Placement scaled(const Placement& placement, double factor) {
             placement.offsetY * factor};
 }
 
-void fillDecal(const BitImage& image, const PlacedDecal& decal, bool knockOut, double pixelsPerMm) {
+// Fills the decal's shapes into `image`, whose first pixel is pixel (`left`, `top`) of the page.
+void fillDecal(const BitImage& image, const PlacedDecal& decal, bool knockOut, double pixelsPerMm,
+               int left = 0, int top = 0) {
     const std::optional<Outline> outline = numberOutline(decal.number);
     if (!outline) {
         return;
     }
-    const Placement placement = scaled(decal.placement, pixelsPerMm);
+    Placement placement = scaled(decal.placement, pixelsPerMm);
+    placement.offsetX -= left;
+    placement.offsetY -= top;
     if (knockOut) {
-        fillRectangle(image, decal.left * pixelsPerMm, decal.top * pixelsPerMm,
-                      (decal.left + decal.width) * pixelsPerMm,
-                      (decal.top + decal.height) * pixelsPerMm, true);
+        fillRectangle(image, decal.left * pixelsPerMm - left, decal.top * pixelsPerMm - top,
+                      (decal.left + decal.width) * pixelsPerMm - left,
+                      (decal.top + decal.height) * pixelsPerMm - top, true);
         fillOutline(image, *outline, placement, false);
     } else {
         fillOutline(image, *outline, placement, true);
@@ -131,11 +136,9 @@ void fillWhitePlate(const Sheet& sheet, std::size_t page, double pixelsPerMm,
         }
         return;
     }
-    std::vector<std::uint8_t> shapes(image.stride * static_cast<std::size_t>(image.height), 0);
-    const BitImage filled{shapes.data(), image.width, image.height, image.stride};
-    for (const PlacedDecal& decal : at.decals) {
-        fillDecal(filled, decal, style.knockOut, pixelsPerMm);
-    }
+    // Each decal's shapes are eroded in a box of their own, so that the working pixels are a
+    // decal's, never a page's, and no neighbour counts as a decal's shape.
+    std::vector<std::uint8_t> shapes;
     for (const PlacedDecal& decal : at.decals) {
         // The pixels whose centres may lie in the box, and one more each way.
         const int left = std::max(0, static_cast<int>(std::floor(decal.left * pixelsPerMm)) - 1);
@@ -145,9 +148,14 @@ void fillWhitePlate(const Sheet& sheet, std::size_t page, double pixelsPerMm,
         const int bottom =
             std::min(image.height,
                      static_cast<int>(std::ceil((decal.top + decal.height) * pixelsPerMm)) + 1);
-        if (left < right && top < bottom) {
-            erode(filled, image, left, top, right, bottom, radius);
+        if (left >= right || top >= bottom) {
+            continue;
         }
+        const std::size_t stride = (static_cast<std::size_t>(right - left) + 7) / 8;
+        shapes.assign(stride * static_cast<std::size_t>(bottom - top), 0);
+        const BitImage box{shapes.data(), right - left, bottom - top, stride};
+        fillDecal(box, decal, style.knockOut, pixelsPerMm, left, top);
+        erode(box, image, left, top, right, bottom, radius);
     }
 }
 
