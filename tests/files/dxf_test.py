@@ -1,4 +1,4 @@
-"""The DXF pages as another program reads them: ezdxf opens every variant, its audit finds
+"""The DXF pages as another program reads them: ezdxf opens every variant, its own check finds
 nothing to fix, and every figure is the one the SVG page of the same sheet draws, each arc's
 centre (from its bulge) within a micrometre of the SVG arc's. The SVG's arcs are the outline's
 own, given by their ends and radius, so the centres are compared with the outline's without the
@@ -140,10 +140,10 @@ def svg_paths(path):
 def read_dxf(path):
     check(path.read_bytes().startswith(b"999\nMade with VAGONUM\n"), f"{path.name}: no marker")
     doc = ezdxf.readfile(path)
-    auditor = doc.audit()
+    found = doc.audit()
     check(
-        not auditor.errors and not auditor.fixes,
-        f"{path.name}: audit {[e.message for e in auditor.errors + auditor.fixes]}",
+        not found.errors and not found.fixes,
+        f"{path.name}: ezdxf finds {[e.message for e in found.errors + found.fixes]}",
     )
     check(doc.dxfversion >= "AC1015", f"{path.name}: version {doc.dxfversion}")
     check(doc.header.get("$INSUNITS") == 4, f"{path.name}: not in millimetres")
