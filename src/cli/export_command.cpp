@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "print_formats.h"
 #include "sheet/decal.h"
+#include "sheet/dxf.h"
 #include "sheet/output_size.h"
 #include "sheet/page_raster.h"
 #include "sheet/pdf.h"
@@ -24,7 +25,7 @@ namespace vagonum::cli {
 
 namespace {
 
-enum class Format { Svg, Pdf, Png };
+enum class Format { Svg, Pdf, Png, Dxf };
 
 constexpr int kMinDpi = 72;
 constexpr int kMaxDpi = 9600;
@@ -46,7 +47,15 @@ struct ExportArgs {
     std::optional<int> dpi; ///< as given
     std::optional<int> copies;
     std::optional<std::size_t> skip;
-    std::optional<Ink> ink;
+    /// --ink as given: a colour, or none for white, the white plate alone.
+    std::optional<std::optional<Ink>> ink;
+    bool white = false;
+    std::optional<double> choke;
+    std::optional<double> cut;
+    std::optional<std::string_view> marks; ///< the kind, as given
+    std::optional<double> markInset;
+    std::optional<double> markLength;
+    std::optional<double> markThickness;
     std::optional<std::string_view> heightText; ///< --height as given, for a complaint
     bool help = false;
 };
@@ -56,6 +65,10 @@ constexpr std::size_t kMaxSkip = kMaxSheetNumbers;
 
 std::u16string widened(std::string_view arg) {
     return fromUtf8(arg).value_or(std::u16string());
+}
+
+std::string mm(double mm) {
+    return toUtf8(formatMillimetres(mm));
 }
 
 std::optional<Format> formatNamed(std::string_view name) {
@@ -68,6 +81,9 @@ std::optional<Format> formatNamed(std::string_view name) {
     }
     if (equalsIgnoreCase(wide, u"png")) {
         return Format::Png;
+    }
+    if (equalsIgnoreCase(wide, u"dxf")) {
+        return Format::Dxf;
     }
     return std::nullopt;
 }
@@ -165,11 +181,38 @@ bool readNumbers(std::vector<std::u16string>& numbers, bool allowWrongCheck) {
     return readInputLines(take, [] { return true; });
 }
 
+// A colour, or white, the white plate alone, in English or Russian.
+std::optional<std::optional<Ink>> parseInkArg(std::string_view text) {
+    const std::u16string wide = widened(text);
+    if (equalsIgnoreCase(wide, u"white") || equalsIgnoreCase(wide, u"белый")) {
+        return std::optional<Ink>();
+    }
+    if (const std::optional<Ink> ink = parseInk(wide)) {
+        return ink;
+    }
+    return std::nullopt;
+}
+
+// Whether an option that only goes with another is given without it; says so.
+bool needsOther(bool given, bool other, std::string_view option, std::string_view needed) {
+    if (given && !other) {
+        complain(std::string(option) + " needs " + std::string(needed));
+        return true;
+    }
+    return false;
+}
+
 std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     ExportArgs parsed;
     std::vector<std::string_view> numberArgs;
     const auto mm = [](std::string_view v) { return parseMillimetres(widened(v)); };
     const auto mmOrZero = [](std::string_view v) { return parseMillimetresOrZero(widened(v)); };
+    const auto mmUpTo = [](double most) {
+        return [most](std::string_view v) -> std::optional<double> {
+            const std::optional<double> length = parseMillimetresOrZero(widened(v));
+            return length && *length <= most ? length : std::nullopt;
+        };
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         bool ok = true;
@@ -178,10 +221,11 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
             return parsed;
         }
         if (arg == "--invert" || arg == "--mirror" || arg == "--labels" ||
-            arg == "--allow-wrong-check") {
+            arg == "--allow-wrong-check" || arg == "--white") {
             bool& flag = arg == "--invert"   ? parsed.style.knockOut
                          : arg == "--mirror" ? parsed.style.mirror
                          : arg == "--labels" ? parsed.sheet.labels
+                         : arg == "--white"  ? parsed.white
                                              : parsed.allowWrongCheck;
             if (flag) {
                 complain("option " + std::string(arg) + " given twice");
@@ -208,7 +252,7 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
                 [](std::string_view v) { return parseModelScale(widened(v)); },
                 "a scale (0, 0m, H0, TT, N, Z or 1:N)");
         } else if (arg == "--format") {
-            ok = takeValue(args, i, parsed.format, formatNamed, "a format (svg, pdf or png)");
+            ok = takeValue(args, i, parsed.format, formatNamed, "a format (svg, pdf, png or dxf)");
         } else if (arg == "--dpi") {
             ok = takeValue(args, i, parsed.dpi, parseDpi,
                            "a resolution (" + std::to_string(kMinDpi) + " to " +
@@ -227,9 +271,27 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
                 [](std::string_view v) { return wholeNumber(v, 0, kMaxSkip); },
                 "a number of places (0 to " + std::to_string(kMaxSkip) + ")");
         } else if (arg == "--ink") {
+            ok = takeValue(args, i, parsed.ink, parseInkArg,
+                           "a colour (RRGGBB or #RRGGBB in hexadecimal digits, or white)");
+        } else if (arg == "--choke") {
+            ok = takeValue(args, i, parsed.choke, mmUpTo(kMaxChoke),
+                           "a length in mm from 0 to " + cli::mm(kMaxChoke));
+        } else if (arg == "--cut") {
+            ok = takeValue(args, i, parsed.cut, mmUpTo(kMaxCut),
+                           "a length in mm from 0 to " + cli::mm(kMaxCut));
+        } else if (arg == "--marks") {
             ok = takeValue(
-                args, i, parsed.ink, [](std::string_view v) { return parseInk(widened(v)); },
-                "a colour (RRGGBB or #RRGGBB in hexadecimal digits)");
+                args, i, parsed.marks,
+                [](std::string_view v) {
+                    return v == "silhouette" ? std::optional(v) : std::nullopt;
+                },
+                "a kind of registration marks (silhouette, the only one)");
+        } else if (arg == "--mark-inset") {
+            ok = takeValue(args, i, parsed.markInset, mmOrZero, "a length in mm");
+        } else if (arg == "--mark-length") {
+            ok = takeValue(args, i, parsed.markLength, mm, "a length in mm");
+        } else if (arg == "--mark-thickness") {
+            ok = takeValue(args, i, parsed.markThickness, mm, "a length in mm");
         } else if (arg == "--margin") {
             ok = takeValue(args, i, parsed.margin, mmOrZero, "a length in mm");
         } else if (arg == "--gap") {
@@ -283,16 +345,48 @@ std::optional<ExportArgs> parseArgs(std::span<const std::string_view> args) {
     if (!parsed.height && !parsed.scale) {
         return missing("--scale S with --prototype-height");
     }
+    const bool inkWhite = parsed.ink && !*parsed.ink;
+    if (needsOther(parsed.choke.has_value(), parsed.white, "--choke", "--white") ||
+        needsOther(parsed.markInset.has_value(), parsed.marks.has_value(), "--mark-inset",
+                   "--marks") ||
+        needsOther(parsed.markLength.has_value(), parsed.marks.has_value(), "--mark-length",
+                   "--marks") ||
+        needsOther(parsed.markThickness.has_value(), parsed.marks.has_value(), "--mark-thickness",
+                   "--marks")) {
+        return std::nullopt;
+    }
+    if (parsed.white && inkWhite) {
+        complain("give either --white, white under the ink, or --ink white, white alone, not "
+                 "both");
+        return std::nullopt;
+    }
+    if (parsed.marks) {
+        RegistrationMarks marks;
+        marks.inset = parsed.markInset.value_or(marks.inset);
+        marks.length = parsed.markLength.value_or(marks.length);
+        marks.thickness = parsed.markThickness.value_or(marks.thickness);
+        // An L thicker than its arms are long is a square, which the plotter takes for the
+        // first mark.
+        if (marks.thickness >= marks.length) {
+            complain("the marks' thickness of " + cli::mm(marks.thickness) +
+                     " mm must be less than their length of " + cli::mm(marks.length) + " mm");
+            return std::nullopt;
+        }
+        parsed.sheet.marks = marks;
+    }
+    parsed.sheet.cut = parsed.cut;
+    parsed.style.white = parsed.white ? WhitePlate::Under
+                         : inkWhite   ? WhitePlate::Only
+                                      : WhitePlate::None;
+    parsed.style.choke = parsed.choke.value_or(kDefaultChoke);
     parsed.sheet.copies = parsed.copies.value_or(parsed.sheet.copies);
     parsed.sheet.skip = parsed.skip.value_or(parsed.sheet.skip);
-    parsed.style.ink = parsed.ink.value_or(parsed.style.ink);
+    if (parsed.ink && *parsed.ink) {
+        parsed.style.ink = **parsed.ink;
+    }
     parsed.sheet.margin = parsed.margin.value_or(parsed.sheet.margin);
     parsed.sheet.gap = parsed.gap.value_or(parsed.sheet.gap);
     return parsed;
-}
-
-std::string mm(double mm) {
-    return toUtf8(formatMillimetres(mm));
 }
 
 // What goes at the foot of a sheet's pages, as a complaint names it, with its verb.
@@ -437,18 +531,26 @@ int runExport(std::span<const std::string_view> args) {
     }
     if (!format) {
         complain("cannot tell the format of " + quotedPath(output) +
-                 " by its suffix: name it .svg, .pdf or .png, or give --format");
+                 " by its suffix: name it .svg, .pdf, .png or .dxf, or give --format");
         return kBadArgument;
     }
     if (format == Format::Png && !PrintFormats::available()) {
-        complain("this build of vagonum-cli cannot write PNG files, only SVG and PDF (and BMP by "
-                 "draw)");
+        complain("this build of vagonum-cli cannot write PNG files, only SVG, PDF and DXF (and BMP "
+                 "by draw)");
         return kBadArgument;
     }
     if (parsed->dpi && format != Format::Png) {
         complain(std::string("--dpi is for PNG files: ") +
-                 (format == Format::Pdf ? "a PDF" : "an SVG") +
+                 (format == Format::Pdf   ? "a PDF"
+                  : format == Format::Dxf ? "a DXF"
+                                          : "an SVG") +
                  " file is drawn at its true size at any resolution");
+        return kBadArgument;
+    }
+    if (format == Format::Dxf && parsed->style.white != WhitePlate::None) {
+        complain(std::string(parsed->white ? "--white" : "--ink white") +
+                 " is for SVG, PDF and PNG files: a DXF file holds the outlines to cut, in no "
+                 "colour");
         return kBadArgument;
     }
     const DecalSize size = parsed->height
@@ -505,17 +607,28 @@ int runExport(std::span<const std::string_view> args) {
                  " pages, which go to files of their own, not to standard output");
         return kBadArgument;
     }
+    // A PDF holds the white plate and the cut lines on its pages; SVG and PNG put them in files
+    // beside.
+    const bool sideFiles = format == Format::Svg || format == Format::Png;
+    const bool whiteFiles = sideFiles && sheet.style.white != WhitePlate::None;
+    const bool cutFiles = sideFiles && parsed->sheet.cut.has_value();
+    if (toStdout && (whiteFiles || cutFiles)) {
+        complain(std::string(whiteFiles ? "the white plate goes" : "the cut lines go") +
+                 " to files of their own beside the page, not to standard output: give -o FILE");
+        return kBadArgument;
+    }
 
     const int dpi = parsed->dpi.value_or(kDefaultDpi);
     if (format == Format::Png && !pngPagesFit(sheet, dpi)) {
         complainPngTooLarge(sheet, dpi);
         return kBadArgument;
     }
-    // A large export takes minutes and fills the disk: it says so before it starts.
+    // A large export takes minutes and fills the disk: it says so before it starts. A DXF page
+    // is about as large as the SVG of its outlines.
     const OutputEstimate estimate = estimateOutput(sheet,
-                                                   format == Format::Svg   ? SheetFormat::Svg
-                                                   : format == Format::Pdf ? SheetFormat::Pdf
-                                                                           : SheetFormat::Png,
+                                                   format == Format::Pdf   ? SheetFormat::Pdf
+                                                   : format == Format::Png ? SheetFormat::Png
+                                                                           : SheetFormat::Svg,
                                                    dpi);
     if (estimate.bytes >= kLargeOutputBytes) {
         complain("writing " + std::to_string(pages) + (pages == 1 ? " page" : " pages") +
@@ -525,18 +638,64 @@ int runExport(std::span<const std::string_view> args) {
     if (format == Format::Png) {
         printFormats = std::make_unique<PrintFormats>();
     }
+
+    // What each file of the export holds: a page of the sheet, or of one of its side sets.
+    enum class Part { Page, White, CutSvg, CutDxf };
+    struct File {
+        Part part;
+        std::size_t page;
+    };
+    std::vector<File> files;
     SaveRequest request;
-    for (std::size_t page = 0; page < (format == Format::Pdf ? 1 : pages); ++page) {
-        request.paths.push_back(pages == 1 || format == Format::Pdf
-                                    ? output
-                                    : output.substr(0, suffix) + "-" + std::to_string(page + 1) +
-                                          output.substr(suffix));
+    const std::string stem = output.substr(0, suffix);
+    const auto addSet = [&](Part part, const std::string& setStem, const std::string& setSuffix,
+                            std::size_t count) {
+        for (std::size_t page = 0; page < count; ++page) {
+            request.paths.push_back(count == 1
+                                        ? setStem + setSuffix
+                                        : setStem + "-" + std::to_string(page + 1) + setSuffix);
+            files.push_back({part, page});
+        }
+    };
+    addSet(Part::Page, stem, output.substr(suffix), format == Format::Pdf ? 1 : pages);
+    request.pageSet = output;
+    request.suffix = suffix;
+    if (sideFiles) {
+        // The side sets of every kind this format has, written or not, so that an earlier
+        // export's side pages never outlive the pages they went with.
+        const struct {
+            Part part;
+            std::string stem;
+            std::string suffix;
+            bool written;
+        } sides[] = {
+            {Part::White, stem + "-white", output.substr(suffix), whiteFiles},
+            {Part::CutSvg, stem + "-cut", ".svg", cutFiles},
+            {Part::CutDxf, stem + "-cut", ".dxf", cutFiles},
+        };
+        for (const auto& side : sides) {
+            if (side.written) {
+                addSet(side.part, side.stem, side.suffix, pages);
+            }
+            request.sideSets.emplace_back(side.stem + side.suffix, side.stem.size());
+        }
     }
     int failure = kWriteFailed;
     // Each page is made when it is written, and let go before the next is made.
-    request.make = [&](std::size_t page) -> std::optional<std::vector<std::uint8_t>> {
+    request.make = [&](std::size_t index) -> std::optional<std::vector<std::uint8_t>> {
+        const auto [part, page] = files[index];
+        if (part == Part::CutSvg) {
+            return bytes(sheetPageCutSvg(sheet, page));
+        }
+        if (part == Part::CutDxf) {
+            return bytes(sheetPageDxf(sheet, page, DxfContent::Cut));
+        }
         if (format == Format::Svg) {
-            return bytes(sheetPageSvg(sheet, page));
+            return bytes(part == Part::White ? sheetPageWhiteSvg(sheet, page)
+                                             : sheetPageSvg(sheet, page));
+        }
+        if (format == Format::Dxf) {
+            return bytes(sheetPageDxf(sheet, page, DxfContent::Mask));
         }
         if (format == Format::Pdf) {
             std::vector<std::uint8_t> pdf = bytes(sheetPdf(sheet));
@@ -546,7 +705,9 @@ int runExport(std::span<const std::string_view> args) {
             }
             return pdf;
         }
-        std::optional<std::vector<std::uint8_t>> png = printFormats->png(sheet, page, dpi);
+        std::optional<std::vector<std::uint8_t>> png =
+            part == Part::White ? printFormats->whitePng(sheet, page, dpi)
+                                : printFormats->png(sheet, page, dpi);
         if (!png) {
             complain("the page is too large for a PNG file at " + std::to_string(dpi) +
                      " dpi: choose a lower --dpi");
@@ -566,8 +727,6 @@ int runExport(std::span<const std::string_view> args) {
         }
         return kOk;
     }
-    request.pageSet = output;
-    request.suffix = suffix;
     SaveOutcome outcome;
     if (const std::error_code error = saveFiles(request, outcome)) {
         // A page that could not be made has been complained of already.

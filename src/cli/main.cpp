@@ -142,15 +142,18 @@ constexpr Command kCommands[] = {
     {"export", runExport,
      "export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM) [OPTION...]",
      R"(  export NUMBER... -o FILE (--height MM | --scale S --prototype-height MM)
-         [--invert] [--mirror] [--ink RRGGBB] [--format svg|pdf|png] [--dpi N]
+         [--invert] [--mirror] [--ink RRGGBB|white] [--white [--choke MM]]
+         [--cut MM] [--marks silhouette [--mark-inset MM] [--mark-length MM]
+         [--mark-thickness MM]] [--format svg|pdf|png|dxf] [--dpi N]
          [--paper A4|A5|Letter|WxH] [--margin MM] [--gap MM] [--labels]
          [--copies N] [--skip K] [--no-ruler] [--no-caption]
          [--allow-wrong-check]
                         write print-ready decals of the NUMBERs at their true size:
-                        SVG, PDF or a 1-bit PNG, chosen by FILE's suffix or by
-                        --format; FILE "-" is standard output. A NUMBER is seven
-                        digits, also written with the dash (220-1234), or eight,
-                        also written with the check digit apart (5565013-9,
+                        SVG, PDF, a 1-bit PNG or DXF masks, chosen by FILE's
+                        suffix or by --format; FILE "-" is standard output. A
+                        NUMBER is seven digits, also written with the dash
+                        (220-1234), or eight, also written with the check digit
+                        apart (5565013-9,
                         "5565 0139"); both may stand on one sheet. "-" reads the
                         numbers from standard input, one a line or several
                         parted by commas; at most 100000 numbers, on lines of at
@@ -169,8 +172,25 @@ constexpr Command kCommands[] = {
     --ink RRGGBB        the colour of the digits, or of a knock-out's ground, in
                         hexadecimal (8B1A1A, or "#8B1A1A" in quotes, since a shell
                         takes what follows a "#" for a comment); default 000000,
-                        black. The ruler and the texts stay black
-    --format F          svg, pdf or png, whatever FILE's suffix
+                        black. The ruler and the texts stay black. "white" (or
+                        "белый") prints the decals in white alone, not choked
+    --white             a white plate under the ink, for white toner or ink: in
+                        a PDF the separation colour "White", beside an SVG or PNG
+                        the file FILE-white.svg or FILE-white.png, in black
+    --choke MM          how far the white plate keeps inside the ink's edges, 0
+                        to 1 (default 0.1); with --white
+    --cut MM            a cut line MM outside each decal, 0 to 5, its corners
+                        rounded by as much: in a PDF the separation colour
+                        "CutContour", beside an SVG or PNG the files FILE-cut.svg
+                        and FILE-cut.dxf
+    --marks silhouette  registration marks for a cutting plotter's print-and-cut
+                        on every page and in the cut files
+    --mark-inset MM     the marks' distance from the page's edges (default 10)
+    --mark-length MM    the length of the L marks' arms (default 20)
+    --mark-thickness MM the thickness of the L marks' arms (default 0.3)
+    --format F          svg, pdf, png or dxf, whatever FILE's suffix; dxf is a
+                        mask a page: the digits' outlines on layer Digits, the
+                        cut lines on CutContour, the marks on Registration
     --dpi N             the resolution of a PNG file, 72 to 9600 (default 1200);
                         for PNG only, since SVG and PDF have none
     --paper P           decal sheets of A4, A5, Letter or WxH millimetres, with a
@@ -181,7 +201,8 @@ constexpr Command kCommands[] = {
                         of several pages is written as FILE-1.svg, FILE-2.svg, ...;
                         pages of an earlier export to FILE that this one has not
                         are removed if this program wrote them, with a line
-                        saying so. An export of 100 MB or more says so first
+                        saying so, side files as their pages. An export of
+                        100 MB or more says so first
     --margin MM         the blank border of a sheet (default 10)
     --gap MM            the space between decals on a sheet (default 2)
     --labels            the number in small plain text under each decal

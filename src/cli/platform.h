@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 /// What the command line needs of the system it runs on, with one implementation for POSIX
@@ -71,6 +72,10 @@ struct SaveRequest {
     /// files that make no page set.
     std::string pageSet;
     std::size_t suffix = 0;
+    /// Further page sets of the same export in the folder of `pageSet` (the side files beside
+    /// its pages), each "FOLDER/STEM.EXT" with where its suffix begins, whose earlier pages are
+    /// removed as `pageSet`'s are.
+    std::vector<std::pair<std::string, std::size_t>> sideSets;
 };
 
 /// What a save did besides writing its files, or where it failed.
@@ -99,12 +104,12 @@ struct SaveOutcome {
 /// contents, the rest their old ones, and no temporary is left. An empty set writes nothing and
 /// succeeds.
 ///
-/// With a page set, the regular files of its folder that belong to the set, are not among the
-/// files written and were written by this program (told by their content) are removed once every
-/// file is in its place; a failure of the moves puts them back. The folder's listing, the moves
-/// and the removals are done holding a lock on the folder, which other saves of this program
-/// (the desktop program's too) take as well, so that saves to one name follow each other and
-/// the set is always one save's. A folder that cannot be listed has its pages kept.
+/// With a page set, the regular files of its folder that belong to the set or to a side set, are
+/// not among the files written and were written by this program (told by their content) are removed
+/// once every file is in its place; a failure of the moves puts them back. The folder's listing,
+/// the moves and the removals are done holding a lock on the folder, which other saves of this
+/// program (the desktop program's too) take as well, so that saves to one name follow each other
+/// and the set is always one save's. A folder that cannot be listed has its pages kept.
 ///
 /// A signal that would end the program while files are written ends it only once the
 /// temporaries are removed; one that comes while the files are moved waits until every file is

@@ -548,13 +548,13 @@ struct StalePage {
 
 // The pages of the set of `request` in its folder that are not among its files and are ours, in
 // the order of their pages; none when the folder cannot be listed.
-std::vector<StalePage> stalePages(const SaveRequest& request) {
-    const std::size_t slash = request.pageSet.find_last_of('/');
+std::vector<StalePage> stalePagesOf(const SaveRequest& request, const std::string& pageSet,
+                                    std::size_t suffix) {
+    const std::size_t slash = pageSet.find_last_of('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::string prefix = request.pageSet.substr(0, nameStart);
+    const std::string prefix = pageSet.substr(0, nameStart);
     const std::string folder = prefix.empty() ? "." : prefix;
-    const PageSetName set{request.pageSet.substr(nameStart, request.suffix - nameStart),
-                          request.pageSet.substr(request.suffix)};
+    const PageSetName set{pageSet.substr(nameStart, suffix - nameStart), pageSet.substr(suffix)};
     std::vector<std::string> own;
     for (const std::string& path : request.paths) {
         const std::size_t at = path.find_last_of('/');
@@ -582,6 +582,16 @@ std::vector<StalePage> stalePages(const SaveRequest& request) {
     closedir(listing);
     std::sort(stale.begin(), stale.end(),
               [](const StalePage& a, const StalePage& b) { return a.page < b.page; });
+    return stale;
+}
+
+// The stale pages of the request's page set, then of each side set in its order.
+std::vector<StalePage> stalePages(const SaveRequest& request) {
+    std::vector<StalePage> stale = stalePagesOf(request, request.pageSet, request.suffix);
+    for (const auto& [pageSet, suffix] : request.sideSets) {
+        std::vector<StalePage> side = stalePagesOf(request, pageSet, suffix);
+        stale.insert(stale.end(), side.begin(), side.end());
+    }
     return stale;
 }
 

@@ -422,12 +422,12 @@ std::size_t nameStartOf(std::string_view path) {
 
 // The pages of the set of `request` in its folder that are not among its files and are ours, in
 // the order of their pages; none when the folder cannot be listed.
-std::vector<StalePage> stalePages(const SaveRequest& request, const std::wstring& folder) {
+std::vector<StalePage> stalePagesOf(const SaveRequest& request, const std::wstring& folder,
+                                    const std::string& pageSet, std::size_t suffix) {
     const std::vector<std::string>& paths = request.paths;
-    const std::size_t nameStart = nameStartOf(request.pageSet);
-    const std::string prefix = request.pageSet.substr(0, nameStart);
-    const PageSetName set{request.pageSet.substr(nameStart, request.suffix - nameStart),
-                          request.pageSet.substr(request.suffix)};
+    const std::size_t nameStart = nameStartOf(pageSet);
+    const std::string prefix = pageSet.substr(0, nameStart);
+    const PageSetName set{pageSet.substr(nameStart, suffix - nameStart), pageSet.substr(suffix)};
     std::vector<StalePage> stale;
     WIN32_FIND_DATAW found{};
     const HANDLE listing = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
@@ -459,6 +459,16 @@ std::vector<StalePage> stalePages(const SaveRequest& request, const std::wstring
     FindClose(listing);
     std::sort(stale.begin(), stale.end(),
               [](const StalePage& a, const StalePage& b) { return a.page < b.page; });
+    return stale;
+}
+
+// The stale pages of the request's page set, then of each side set in its order.
+std::vector<StalePage> stalePages(const SaveRequest& request, const std::wstring& folder) {
+    std::vector<StalePage> stale = stalePagesOf(request, folder, request.pageSet, request.suffix);
+    for (const auto& [pageSet, suffix] : request.sideSets) {
+        std::vector<StalePage> side = stalePagesOf(request, folder, pageSet, suffix);
+        stale.insert(stale.end(), side.begin(), side.end());
+    }
     return stale;
 }
 

@@ -30,6 +30,11 @@ public:
     std::optional<std::vector<std::uint8_t>> png(const Sheet& sheet, std::size_t page,
                                                  int dpi) const;
 
+    /// The white plate of page `page` of `sheet` as a 1-bit PNG file at `dpi`, black on clear;
+    /// nothing when the page is too large for a PNG file at that resolution.
+    std::optional<std::vector<std::uint8_t>> whitePng(const Sheet& sheet, std::size_t page,
+                                                      int dpi) const;
+
 private:
     struct Application;
     std::unique_ptr<Application> m_application;

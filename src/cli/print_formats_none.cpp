@@ -16,4 +16,9 @@ std::optional<std::vector<std::uint8_t>> PrintFormats::png(const Sheet&, std::si
     return std::nullopt;
 }
 
+std::optional<std::vector<std::uint8_t>> PrintFormats::whitePng(const Sheet&, std::size_t,
+                                                                int) const {
+    return std::nullopt;
+}
+
 } // namespace vagonum::cli

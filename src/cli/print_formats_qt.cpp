@@ -54,4 +54,13 @@ std::optional<std::vector<std::uint8_t>> PrintFormats::png(const Sheet& sheet, s
     return bytes(*png);
 }
 
+std::optional<std::vector<std::uint8_t>> PrintFormats::whitePng(const Sheet& sheet,
+                                                                std::size_t page, int dpi) const {
+    const std::optional<QByteArray> png = exporting::sheetPageWhitePng(sheet, page, dpi);
+    if (!png) {
+        return std::nullopt;
+    }
+    return bytes(*png);
+}
+
 } // namespace vagonum::cli

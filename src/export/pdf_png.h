@@ -50,4 +50,10 @@ QImage sheetPageImage(const Sheet& sheet, std::size_t page, int dpi);
 /// encoded.
 std::optional<QByteArray> sheetPagePng(const Sheet& sheet, std::size_t page, int dpi);
 
+/// The white plate of page `page` (see fillWhitePlate) as the bytes of a 1-bit PNG file of the
+/// same grid, resolution and "Software" text as sheetPagePng's: black where the plate is, clear
+/// elsewhere, as printers with white toner take a plate. Nothing when the image cannot be made or
+/// encoded.
+std::optional<QByteArray> sheetPageWhitePng(const Sheet& sheet, std::size_t page, int dpi);
+
 } // namespace vagonum::exporting

@@ -2,6 +2,7 @@
 #include "export/pdf_png.h"
 #include "outline/rasterise.h"
 #include "sheet/page_raster.h"
+#include "sheet/white_plate.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -335,6 +336,29 @@ std::optional<QByteArray> sheetPagePng(const Sheet& sheet, std::size_t page, int
         return png;
     } catch (const std::bad_alloc&) {
         // A file too large to hold is one that cannot be encoded, not a crash.
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> sheetPageWhitePng(const Sheet& sheet, std::size_t page, int dpi) {
+    const std::optional<PageGrid> grid = pageGrid(sheet, page, dpi);
+    if (!grid) {
+        return std::nullopt;
+    }
+    try {
+        PageRaster raster;
+        raster.dotsPerMetre = grid->dotsPerMetre;
+        raster.ink = monoImage(grid->width, grid->height, kBlack);
+        if (raster.ink.isNull()) {
+            return std::nullopt;
+        }
+        fillWhitePlate(sheet, page, grid->pixelsPerMm, bitsOf(raster.ink));
+        QByteArray png = pngOf(raster);
+        if (png.isEmpty()) {
+            return std::nullopt;
+        }
+        return png;
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }

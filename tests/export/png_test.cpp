@@ -2,6 +2,8 @@
 #include "export_test_support.h"
 #include "flipped.h"
 #include "picture/number_picture.h"
+#include "sheet/page_raster.h"
+#include "sheet/white_plate.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -534,6 +536,52 @@ TEST_P(PngMarksOverDecals, AreBlackAndEveryIndexIsInThePalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, PngMarksOverDecals, testing::ValuesIn(kStyles), ByName());
+
+// The white plate's PNG is the plate fillWhitePlate makes, pixel for pixel, black and opaque on
+// a clear ground, on the grid of the page's PNG and with its resolution.
+TEST(SheetWhitePng, IsThePlateOnThePagesGrid) {
+    for (const WhitePlate white : {WhitePlate::Under, WhitePlate::Only}) {
+        SCOPED_TRACE(white == WhitePlate::Under ? "under" : "only");
+        DecalStyle style;
+        style.knockOut = true;
+        style.white = white;
+        style.choke = 0.2;
+        SheetOptions options;
+        options.paper = parsePaper(u"A5");
+        const SheetLayout layout =
+            layOutSheet({u"2201234", u"55650139"}, DecalSize::direct(5), style, options);
+        ASSERT_TRUE(layout.sheet);
+        constexpr int kDpi = 600;
+        const std::optional<QByteArray> png = sheetPageWhitePng(*layout.sheet, 0, kDpi);
+        ASSERT_TRUE(png);
+        const QImage got = QImage::fromData(*png, "PNG");
+        const QImage page = pngPage(*layout.sheet, 0, kDpi);
+        ASSERT_EQ(got.size(), page.size());
+        EXPECT_EQ(got.dotsPerMeterX(), page.dotsPerMeterX());
+        EXPECT_EQ(got.text(QStringLiteral("Software")), QStringLiteral("VAGONUM"));
+        EXPECT_EQ(got.format(), QImage::Format_Mono);
+        const PageGrid grid = *pageGrid(*layout.sheet, 0, kDpi);
+        const std::size_t stride = (static_cast<std::size_t>(grid.width) + 7) / 8;
+        std::vector<std::uint8_t> bits(stride * static_cast<std::size_t>(grid.height), 0);
+        fillWhitePlate(*layout.sheet, 0, grid.pixelsPerMm,
+                       {bits.data(), grid.width, grid.height, stride});
+        int differ = 0;
+        int plate = 0;
+        for (int y = 0; y < got.height(); ++y) {
+            for (int x = 0; x < got.width(); ++x) {
+                const bool want =
+                    (bits[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x / 8)] >>
+                     (7 - x % 8)) &
+                    1;
+                plate += want ? 1 : 0;
+                differ += (got.pixel(x, y) == kOpaqueBlack) != want ? 1 : 0;
+                differ += !want && qAlpha(got.pixel(x, y)) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(plate, 0);
+        EXPECT_EQ(differ, 0);
+    }
+}
 
 } // namespace
 } // namespace vagonum::exporting::test

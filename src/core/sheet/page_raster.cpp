@@ -54,6 +54,10 @@ void fillPageShapes(const Sheet& sheet, std::size_t page, double pixelsPerMm, co
                     const BitImage& black) {
     const Page& at = sheet.pages.at(page);
     for (const PlacedDecal& decal : at.decals) {
+        // White alone is no ink of this page: the decals are the white plate's.
+        if (sheet.style.white == WhitePlate::Only) {
+            break;
+        }
         const std::optional<Outline> outline = numberOutline(decal.number);
         if (!outline) {
             continue;

@@ -27,7 +27,8 @@ std::optional<PageGrid> pageGrid(const Sheet& sheet, std::size_t page, int dpi);
 bool blackApart(const Sheet& sheet, std::size_t page);
 
 /// Fills page `page` of `sheet` by the pixel-centre rule at `pixelsPerMm`: its decals into `ink`
-/// (a knock-out decal as its box with the digits cleared) and its ruler into `black`, which may be
+/// (a knock-out decal as its box with the digits cleared; none for `WhitePlate::Only`, whose
+/// decals are the white plate's, see fillWhitePlate) and its ruler into `black`, which may be
 /// `ink` itself. Both images are the page's grid and start cleared. The texts are left to the
 /// caller, who draws them with a font renderer of its own. Throws std::out_of_range when the sheet
 /// has no such page.

@@ -101,6 +101,9 @@ bool isOurPage(std::span<const std::uint8_t> head) {
     if (startsWith(head, kXmlDeclaration)) {
         return startsWith(head.subspan(kXmlDeclaration.size()), kSvgMarker);
     }
+    if (startsWith(head, kDxfMarker)) {
+        return true;
+    }
     return isOurPng(head);
 }
 

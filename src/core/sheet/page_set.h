@@ -34,13 +34,16 @@ std::string pageSetFileName(const PageSetName& set, std::size_t page, std::size_
 /// The line every SVG page of this program carries after its XML declaration.
 inline constexpr std::string_view kSvgMarker = "<!-- Made with VAGONUM -->\n";
 
+/// The comment (group 999) every DXF file of this program begins with.
+inline constexpr std::string_view kDxfMarker = "999\nMade with VAGONUM\n";
+
 /// How many of a file's first bytes `isOurPage` needs to see.
 inline constexpr std::size_t kPageHeadBytes = 512;
 
 /// Whether `head`, the first bytes of a file (at least kPageHeadBytes of them where the file has
 /// as many), is a page this program writes: an SVG page with its marker after the declaration,
-/// or a PNG file whose text chunk "Software" says "VAGONUM" before its image data. Anything
-/// else, a PDF document included, is not.
+/// a DXF file that begins with its marker, or a PNG file whose text chunk "Software" says "VAGONUM"
+/// before its image data. Anything else, a PDF document included, is not.
 bool isOurPage(std::span<const std::uint8_t> head);
 
 } // namespace vagonum

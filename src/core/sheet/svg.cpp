@@ -134,6 +134,55 @@ void appendSvgContour(std::string& out, const Contour& contour, const Placement&
 
 namespace {
 
+// A decal's ink shape: the outline of its number, for a knock-out inside its box.
+void appendDecalShape(std::string& out, const PlacedDecal& decal, bool knockOut) {
+    if (knockOut) {
+        appendRectangle(out, decal.left, decal.top, decal.width, decal.height);
+    }
+    if (const std::optional<Outline> outline = numberOutline(decal.number)) {
+        for (const Contour& contour : outline->contours) {
+            appendSvgContour(out, contour, decal.placement, kOutlineDecimals);
+        }
+    }
+}
+
+// A quarter of a point, in mm.
+constexpr double kCutStroke = 0.25 * 25.4 / 72;
+
+// Clockwise from the top edge's left end, each corner a quarter turn of its radius.
+void appendRoundedRectangle(std::string& out, const CutLine& cut) {
+    const double r = std::clamp(cut.radius, 0.0, std::min(cut.width, cut.height) / 2);
+    if (r <= 0) {
+        appendRectangle(out, cut.left, cut.top, cut.width, cut.height);
+        return;
+    }
+    const double right = cut.left + cut.width;
+    const double bottom = cut.top + cut.height;
+    const auto corner = [&](Point to) {
+        out += 'A';
+        appendNumber(out, r, kOutlineDecimals);
+        out += ' ';
+        appendNumber(out, r, kOutlineDecimals);
+        out += " 0 0 1 ";
+        appendPoint(out, to, kOutlineDecimals);
+    };
+    const auto line = [&](Point to) {
+        out += 'L';
+        appendPoint(out, to, kOutlineDecimals);
+    };
+    out += 'M';
+    appendPoint(out, {cut.left + r, cut.top}, kOutlineDecimals);
+    line({right - r, cut.top});
+    corner({right, cut.top + r});
+    line({right, bottom - r});
+    corner({right - r, bottom});
+    line({cut.left + r, bottom});
+    corner({cut.left, bottom - r});
+    line({cut.left, cut.top + r});
+    corner({cut.left + r, cut.top});
+    out += 'Z';
+}
+
 // The XML declaration, our mark and the root element of a page at its true size.
 void appendHead(std::string& out, const Page& page) {
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -188,21 +237,86 @@ std::string sheetPageSvg(const Sheet& sheet, std::size_t index) {
     appendHead(out, page);
     // The decals are in the sheet's ink; the ruler and the texts stay black to be read.
     const std::string ink = toUtf8(formatInk(sheet.style.ink));
+    // White alone is no ink of this page: the decals are the white plate's.
     for (const PlacedDecal& decal : page.decals) {
+        if (sheet.style.white == WhitePlate::Only) {
+            break;
+        }
         out += "<path fill=\"";
         out += ink;
         out += "\" fill-rule=\"evenodd\" d=\"";
-        if (sheet.style.knockOut) {
-            appendRectangle(out, decal.left, decal.top, decal.width, decal.height);
-        }
-        if (const std::optional<Outline> outline = numberOutline(decal.number)) {
-            for (const Contour& contour : outline->contours) {
-                appendSvgContour(out, contour, decal.placement, kOutlineDecimals);
-            }
-        }
+        appendDecalShape(out, decal, sheet.style.knockOut);
         out += "\"/>\n";
     }
     appendRulerTextsAndEnd(out, page);
+    return out;
+}
+
+std::string sheetPageCutSvg(const Sheet& sheet, std::size_t index) {
+    const Page& page = sheet.pages.at(index);
+    std::string out;
+    out.reserve(1024 + page.cuts.size() * 160);
+    appendHead(out, page);
+    if (!page.cuts.empty()) {
+        // A quarter of a point, as thin as cutters' software takes a line for a cut.
+        out += "<path fill=\"none\" stroke=\"#FF00FF\" stroke-width=\"";
+        appendNumber(out, kCutStroke, 4);
+        out += "\" d=\"";
+        for (const CutLine& cut : page.cuts) {
+            appendRoundedRectangle(out, cut);
+        }
+        out += "\"/>\n";
+    }
+    if (!page.marks.empty()) {
+        out += "<g id=\"registration\"><path fill=\"#000000\" d=\"";
+        for (const std::vector<Point>& mark : page.marks) {
+            for (std::size_t i = 0; i < mark.size(); ++i) {
+                out += i == 0 ? 'M' : 'L';
+                appendPoint(out, mark[i], kOutlineDecimals);
+            }
+            out += 'Z';
+        }
+        out += "\"/></g>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
+
+std::string sheetPageWhiteSvg(const Sheet& sheet, std::size_t index) {
+    const Page& page = sheet.pages.at(index);
+    std::string out;
+    out.reserve(1024 + page.decals.size() * 4096);
+    appendHead(out, page);
+    if (sheet.style.white == WhitePlate::None || page.decals.empty()) {
+        out += "</svg>\n";
+        return out;
+    }
+    std::string shapes;
+    for (const PlacedDecal& decal : page.decals) {
+        appendDecalShape(shapes, decal, sheet.style.knockOut);
+    }
+    const bool choked = sheet.style.white == WhitePlate::Under && sheet.style.choke > 0;
+    if (!choked) {
+        out += "<path fill=\"#000000\" fill-rule=\"evenodd\" d=\"";
+        out += shapes;
+        out += "\"/>\n</svg>\n";
+        return out;
+    }
+    // The shapes once, and a mask that keeps them but for a band of the choke inside every
+    // edge: a stroke twice as wide, half of it inside, whose round joins keep the corners' band
+    // as wide as the sides'. The shapes are white in the mask and the stroke black.
+    // References in the xlink namespace, which readers of SVG 1.1 know and later ones still read.
+    out += "<g xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n";
+    out += "<defs>\n<path id=\"plate\" fill-rule=\"evenodd\" d=\"";
+    out += shapes;
+    out += "\"/>\n<mask id=\"choke\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"";
+    appendNumber(out, page.width, 4);
+    out += "\" height=\"";
+    appendNumber(out, page.height, 4);
+    out += "\"><use xlink:href=\"#plate\" fill=\"#FFFFFF\" stroke=\"#000000\" stroke-width=\"";
+    appendNumber(out, 2 * sheet.style.choke, 4);
+    out += "\" stroke-linejoin=\"round\"/></mask>\n</defs>\n";
+    out += "<use xlink:href=\"#plate\" fill=\"#000000\" mask=\"url(#choke)\"/>\n</g>\n</svg>\n";
     return out;
 }
 

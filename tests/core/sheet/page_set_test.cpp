@@ -1,4 +1,5 @@
 #include "sheet/decal.h"
+#include "sheet/dxf.h"
 #include "sheet/page_set.h"
 #include "sheet/svg.h"
 
@@ -110,6 +111,10 @@ TEST(PageSet, OurPagesAreToldByTheirContent) {
          false},
         {"png whose chunk claims more than there is",
          std::string("\x89PNG\r\n\x1a\n\xff\xff\xff\xf0tEXt", 16) + software, false},
+        {"dxf with the comment", "999\nMade with VAGONUM\n  0\nSECTION\n", true},
+        {"dxf with another comment", "999\nMade by hand\n  0\nSECTION\n", false},
+        {"dxf with the comment later", "  0\nSECTION\n999\nMade with VAGONUM\n", false},
+        {"dxf without one", "  0\nSECTION\n  2\nHEADER\n", false},
         {"a pdf", "%PDF-1.4\n", false},
         {"nothing", "", false},
     };
@@ -119,14 +124,18 @@ TEST(PageSet, OurPagesAreToldByTheirContent) {
     }
 }
 
-TEST(PageSet, TheSvgWriterMarksItsPages) {
+TEST(PageSet, TheWritersMarkTheirPages) {
     SheetOptions options;
     options.paper = parsePaper(u"A5");
     const SheetLayout layout =
         layOutSheet({u"2201234", u"55650139"}, DecalSize::direct(5), DecalStyle{}, options);
     ASSERT_TRUE(layout.sheet);
-    const std::string svg = sheetPageSvg(*layout.sheet, 0);
-    EXPECT_TRUE(isOurPage(bytes(svg.substr(0, kPageHeadBytes))));
+    const Sheet& sheet = *layout.sheet;
+    for (const std::string& page :
+         {sheetPageSvg(sheet, 0), sheetPageCutSvg(sheet, 0), sheetPageWhiteSvg(sheet, 0),
+          sheetPageDxf(sheet, 0, DxfContent::Mask), sheetPageDxf(sheet, 0, DxfContent::Cut)}) {
+        EXPECT_TRUE(isOurPage(bytes(page.substr(0, kPageHeadBytes)))) << page.substr(0, 80);
+    }
 }
 
 } // namespace

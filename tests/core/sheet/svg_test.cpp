@@ -5,6 +5,7 @@
 #include "raster_checks.h"
 #include "sheet/decal.h"
 #include "sheet/svg.h"
+#include "sheet/white_plate.h"
 #include "temp_folder.h"
 #include "text/text.h"
 
@@ -856,6 +857,200 @@ TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {
         EXPECT_EQ(outsideMargins, 0);
         EXPECT_EQ(stray, 0) << "ink at mm" << shown;
     }
+}
+
+// The white plate as fillWhitePlate makes it at `pixelsPerMm`, one byte a pixel.
+std::vector<std::uint8_t> whitePixels(const Sheet& sheet, int width, int height,
+                                      double pixelsPerMm) {
+    const std::size_t stride = (static_cast<std::size_t>(width) + 7) / 8;
+    std::vector<std::uint8_t> bits(stride * static_cast<std::size_t>(height), 0);
+    fillWhitePlate(sheet, 0, pixelsPerMm, {bits.data(), width, height, stride});
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) *
+                                     static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)] =
+                (bits[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x / 8)] >>
+                 (7 - x % 8)) &
+                1;
+        }
+    }
+    return pixels;
+}
+
+// The white plate's SVG, drawn by an independent renderer, is the plate the PNG is filled with:
+// the ink's shapes with a band of the choke taken off every edge (or none, for white alone). The
+// renderer's antialiased edges tip a border pixel either way; and where two borders meet in a
+// cusp thinner than a pixel, which the pixels do not see, the exact band reaches a few pixels
+// further in. The area is the choked area, not the ink's.
+TEST(SheetPageWhiteSvg, AnIndependentRendererDrawsTheChokedPlate) {
+    SKIP_WITHOUT_RENDERER();
+    struct Case {
+        const char* name;
+        std::u16string number;
+        bool knockOut;
+        bool mirror;
+        WhitePlate white;
+        double choke;
+    };
+    const Case cases[] = {
+        {"digits", u"2201234", false, false, WhitePlate::Under, 0.1},
+        {"knock-out", u"5678901", true, false, WhitePlate::Under, 0.1},
+        {"mirrored 8 digits, thick choke", u"55650139", false, true, WhitePlate::Under, 0.24},
+        {"no choke", u"2201234", false, false, WhitePlate::Under, 0},
+        {"white alone", u"0123456", true, false, WhitePlate::Only, 0.3},
+    };
+    // 50 pixels to the millimetre: a choke of 0.1 mm is 5 pixels.
+    constexpr int kDpi = 1270;
+    constexpr double kPixelsPerMm = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecalStyle style;
+        style.knockOut = c.knockOut;
+        style.mirror = c.mirror;
+        style.white = c.white;
+        style.choke = c.choke;
+        const SheetLayout layout = layOutSheet({c.number}, DecalSize::direct(7), style, {});
+        ASSERT_TRUE(layout.sheet);
+        const std::optional<Grey> drawn = render(sheetPageWhiteSvg(*layout.sheet, 0), kDpi);
+        ASSERT_TRUE(drawn);
+        const std::vector<std::uint8_t> want =
+            whitePixels(*layout.sheet, drawn->width, drawn->height, kPixelsPerMm);
+        DecalStyle unchoked = style;
+        unchoked.white = WhitePlate::Only;
+        Sheet inkSheet = *layout.sheet;
+        inkSheet.style = unchoked;
+        const std::vector<std::uint8_t> ink =
+            whitePixels(inkSheet, drawn->width, drawn->height, kPixelsPerMm);
+        const auto at = [&](const std::vector<std::uint8_t>& pixels, int x, int y) {
+            return x >= 0 && y >= 0 && x < drawn->width && y < drawn->height &&
+                   pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn->width) +
+                          static_cast<std::size_t>(x)] != 0;
+        };
+        long wantArea = 0, drawnArea = 0, inkArea = 0;
+        long inside = 0;
+        for (int y = 0; y < drawn->height; ++y) {
+            for (int x = 0; x < drawn->width; ++x) {
+                wantArea += at(want, x, y) ? 1 : 0;
+                inkArea += at(ink, x, y) ? 1 : 0;
+                drawnArea += drawn->dark(x, y) ? 1 : 0;
+                const bool edge =
+                    at(want, x - 1, y) != at(want, x, y) || at(want, x + 1, y) != at(want, x, y) ||
+                    at(want, x, y - 1) != at(want, x, y) || at(want, x, y + 1) != at(want, x, y);
+                inside += drawn->dark(x, y) != at(want, x, y) && !edge ? 1 : 0;
+            }
+        }
+        EXPECT_LT(inside, wantArea / 200) << "pixels away from the plate's edges differ";
+        EXPECT_NEAR(static_cast<double>(drawnArea), static_cast<double>(wantArea),
+                    0.02 * static_cast<double>(wantArea));
+        if (c.white == WhitePlate::Under && c.choke > 0) {
+            EXPECT_LT(static_cast<double>(wantArea), 0.9 * static_cast<double>(inkArea));
+        } else {
+            EXPECT_EQ(wantArea, inkArea);
+        }
+    }
+}
+
+// Pixels of the plate against the erosion worked out pixel by pixel: a pixel stays when no
+// clear pixel's centre is nearer than the choke and the half pixel to the border.
+TEST(FillWhitePlate, ErodesTheShapesByADiskToThePixel) {
+    for (const double choke : {0.01, 0.03, 0.05, 0.0625, 0.1}) {
+        for (const bool knockOut : {false, true}) {
+            SCOPED_TRACE(std::to_string(choke) + (knockOut ? " knock-out" : ""));
+            DecalStyle style;
+            style.knockOut = knockOut;
+            style.white = WhitePlate::Under;
+            style.choke = choke;
+            const SheetLayout layout = layOutSheet({u"2201234"}, DecalSize::direct(2), style, {});
+            ASSERT_TRUE(layout.sheet);
+            constexpr double kPixelsPerMm = 40;
+            const Page& page = layout.sheet->pages[0];
+            const int width = static_cast<int>(std::round(page.width * kPixelsPerMm));
+            const int height = static_cast<int>(std::round(page.height * kPixelsPerMm));
+            const std::vector<std::uint8_t> got =
+                whitePixels(*layout.sheet, width, height, kPixelsPerMm);
+            Sheet shapes = *layout.sheet;
+            shapes.style.white = WhitePlate::Only;
+            const std::vector<std::uint8_t> ink = whitePixels(shapes, width, height, kPixelsPerMm);
+            const double radius = choke * kPixelsPerMm + 0.5;
+            const int reach = static_cast<int>(radius) + 1;
+            int differ = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    bool keep = true;
+                    for (int dy = -reach; dy <= reach && keep; ++dy) {
+                        for (int dx = -reach; dx <= reach && keep; ++dx) {
+                            if (dx * dx + dy * dy >= radius * radius) {
+                                continue;
+                            }
+                            const int u = x + dx, v = y + dy;
+                            keep =
+                                u >= 0 && v >= 0 && u < width && v < height &&
+                                ink[static_cast<std::size_t>(v) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(u)] != 0;
+                        }
+                    }
+                    differ +=
+                        keep != (got[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(x)] != 0);
+                }
+            }
+            EXPECT_EQ(differ, 0);
+        }
+    }
+}
+
+// The cut file, drawn by an independent renderer: a thin line along each cut line's sides and
+// round its corners, nothing inside or outside it, and the marks filled.
+TEST(SheetPageCutSvg, AnIndependentRendererDrawsTheCutLinesAndMarks) {
+    SKIP_WITHOUT_RENDERER();
+    SheetOptions options;
+    options.paper = parsePaper(u"A5");
+    options.margin = 40;
+    options.gap = 6;
+    const SheetLayout layout =
+        layOutSheet({u"2201234", u"55650139"}, DecalSize::direct(7), DecalStyle{}, options);
+    ASSERT_TRUE(layout.sheet);
+    Sheet sheet = *layout.sheet;
+    Page& page = sheet.pages[0];
+    page.cuts.clear();
+    for (const PlacedDecal& d : page.decals) {
+        page.cuts.push_back({d.left - 2, d.top - 2, d.width + 4, d.height + 4, 2});
+    }
+    page.marks = {{{10, 10}, {15, 10}, {15, 15}, {10, 15}}};
+    // 20 pixels to the millimetre: the line of a quarter point is nearly 2 pixels wide.
+    constexpr int kDpi = 508;
+    constexpr double kPixelsPerMm = 20;
+    const std::optional<Grey> drawn = render(sheetPageCutSvg(sheet, 0), kDpi);
+    ASSERT_TRUE(drawn);
+    const auto level = [&](double x, double y) {
+        const int px = static_cast<int>(x * kPixelsPerMm);
+        const int py = static_cast<int>(y * kPixelsPerMm);
+        return drawn->levels[static_cast<std::size_t>(py) * static_cast<std::size_t>(drawn->width) +
+                             static_cast<std::size_t>(px)];
+    };
+    for (const CutLine& cut : page.cuts) {
+        const double right = cut.left + cut.width, bottom = cut.top + cut.height;
+        const double middleX = cut.left + cut.width / 2, middleY = cut.top + cut.height / 2;
+        // On each side, and where a corner's quarter circle crosses its diagonal.
+        const double r = cut.radius;
+        const double diagonal = r - r / std::numbers::sqrt2;
+        for (const Point on :
+             {Point{middleX, cut.top}, Point{middleX, bottom}, Point{cut.left, middleY},
+              Point{right, middleY}, Point{cut.left + diagonal, cut.top + diagonal},
+              Point{right - diagonal, bottom - diagonal}}) {
+            EXPECT_LT(level(on.x, on.y), 230) << on.x << "," << on.y;
+        }
+        // Half a millimetre either side of a side, the sharp corner outside the round one, and
+        // the decal inside: nothing.
+        for (const Point off : {Point{middleX, cut.top - 0.5}, Point{middleX, cut.top + 0.5},
+                                Point{cut.left + 0.2, cut.top + 0.2}, Point{middleX, middleY}}) {
+            EXPECT_EQ(level(off.x, off.y), 255) << off.x << "," << off.y;
+        }
+    }
+    EXPECT_LT(level(12.5, 12.5), 50);
+    EXPECT_EQ(level(20, 12.5), 255);
 }
 
 } // namespace
