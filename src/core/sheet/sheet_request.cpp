@@ -426,6 +426,7 @@ RequestField fieldOf(const SheetError& error) {
     switch (error.kind) {
     case SheetError::Kind::PageTooSmall:
     case SheetError::Kind::NoRoomAboveFoot:
+    case SheetError::Kind::NoRoomForMarks:
         return RequestField::Paper;
     case SheetError::Kind::MarginsTooLarge:
         return RequestField::Margin;
