@@ -675,13 +675,14 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     }
     if (options.marks && (paper.width < marksWidth(*options.marks) ||
                           areaTop + cellHeight > areaBottom || area.aboveFoot < 0)) {
-        // The least paper holds the marks apart, the widest cell inside the side margins, and
-        // the bands, the foot with its gap and one row of cells one above the other.
+        // The least paper holds the marks apart, the widest cell and the ruler inside the side
+        // margins, and the bands, the foot with its gap and one row of cells one above the other.
         SheetError error;
         error.kind = SheetError::Kind::NoRoomForMarks;
         error.number = *widest;
         error.marks = *options.marks;
-        error.needWidth = std::max(marksWidth(*options.marks), 2 * options.margin + widestCell);
+        error.needWidth = std::max({marksWidth(*options.marks), 2 * options.margin + widestCell,
+                                    2 * options.margin + footWidth});
         error.needHeight = areaTop + bottomMargin + cellHeight +
                            (foot > 0 ? foot + std::max(options.gap, 1.0) : 0);
         error.areaWidth = paper.width;
