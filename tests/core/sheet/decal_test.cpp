@@ -369,6 +369,10 @@ Box boxOf(const Bar& b) {
     return {b.left, b.top, b.left + b.width, b.top + b.height};
 }
 
+Box boxOf(const CutLine& c) {
+    return {c.left, c.top, c.left + c.width, c.top + c.height};
+}
+
 // The advance widths of DejaVu Sans Book, in ems, as its font file gives them (rounded up), for the
 // characters of the sheet's texts; any other character is taken as a full em.
 double advance(char16_t c) {
@@ -1146,6 +1150,7 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
         std::vector<std::u16string> before; // the earlier print, of which `skip` are cut off
         std::size_t skip;
         bool labels;
+        std::optional<double> cut{};
     };
     const std::vector<std::u16string> narrow(60, u"1111111");
     const Case kCases[] = {
@@ -1158,6 +1163,10 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
         {"wide 8-digit decals", std::vector<std::u16string>(60, u"00000000"), 19, false},
         {"8-digit decals, with labels", std::vector<std::u16string>(60, u"08080808"), 23, true},
         {"both numberings, with labels", bothNumberings(60), 29, true},
+        // Cut out along their cut lines, which the places hold as the decals' cells do.
+        {"cut lines", bothNumberings(60), 21, false, 1.5},
+        {"wide decals with cut lines and labels", std::vector<std::u16string>(60, u"00000000"), 13,
+         true, 1.5},
     };
     const DecalSize size = DecalSize::direct(5);
     for (const Case& c : kCases) {
@@ -1165,6 +1174,7 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
         SheetOptions options;
         options.paper = parsePaper(u"A5");
         options.labels = c.labels;
+        options.cut = c.cut;
         const SheetLayout before = layOutSheet(c.before, size, {}, options);
         ASSERT_TRUE(before.sheet);
         ASSERT_GE(before.sheet->pages.front().decals.size(), c.skip);
@@ -1176,12 +1186,15 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
         const Page& first = after.sheet->pages.front();
         for (std::size_t i = 0; i < c.skip; ++i) {
             const PlacedDecal& cut = before.sheet->pages.front().decals[i];
-            // The label under a cut decal was cut off with it.
-            const Box box{cut.left, cut.top, cut.left + cut.width,
-                          cut.top + cut.height + (c.labels ? 2.3 : 0)};
-            for (const PlacedDecal& d : first.decals) {
-                EXPECT_FALSE(overlap(box, boxOf(d)))
-                    << shown(d.number) << " at " << shownBox(boxOf(d)) << " on " << shownBox(box);
+            // The label under a cut decal was cut off with it, and so was its cut line.
+            const double grow = c.cut.value_or(0);
+            const Box box{cut.left - grow, cut.top - grow, cut.left + cut.width + grow,
+                          cut.top + cut.height + grow + (c.labels ? 2.3 : 0)};
+            for (std::size_t k = 0; k < first.decals.size(); ++k) {
+                const PlacedDecal& d = first.decals[k];
+                const Box now = c.cut ? boxOf(first.cuts[k]) : boxOf(d);
+                EXPECT_FALSE(overlap(box, now))
+                    << shown(d.number) << " at " << shownBox(now) << " on " << shownBox(box);
             }
         }
     }
@@ -1279,10 +1292,6 @@ double distance(const Box& a, const Box& b) {
     const double dx = std::max({0.0, a.left - b.right, b.left - a.right});
     const double dy = std::max({0.0, a.top - b.bottom, b.top - a.bottom});
     return std::hypot(dx, dy);
-}
-
-Box boxOf(const CutLine& c) {
-    return {c.left, c.top, c.left + c.width, c.top + c.height};
 }
 
 Box boxOf(const std::vector<Point>& polygon) {
