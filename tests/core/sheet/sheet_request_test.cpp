@@ -674,7 +674,7 @@ TEST(PlanSheet, WarnsOfWhiteDigits) {
         {"a white knock-out", u"#FFFFFF", true, u"2,3", false},
         {"nearly white", u"#FFFFFE", false, u"2,3", false},
         {"black", u"#000000", false, u"2,3", false},
-        {"no colour", u"белый", false, u"2,3", false},
+        {"white alone, in Russian", u"белый", false, u"2,3", false},
         // White alone is meant for clear film and a printer with white.
         {"white alone", u"White", false, u"2,3", false},
     };
