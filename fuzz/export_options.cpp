@@ -318,6 +318,86 @@ bool isLength(double mm, bool zero) {
     return finite(mm) && (zero ? mm >= 0 : mm > 0);
 }
 
+double distance(const Box& a, const Box& b) {
+    const double dx = std::max({0.0, a.left - b.right, b.left - a.right});
+    const double dy = std::max({0.0, a.top - b.bottom, b.top - a.bottom});
+    return std::hypot(dx, dy);
+}
+
+// A cut line around each decal, its box grown by the cut, none within 1 mm of another, inside the
+// margins and above the foot (`foot`, the top of the bars and the caption); the marks on every
+// page of a sheet, and no decal, cut line, bar or text within their keep-out.
+void checkCutsAndMarks(const Page& page, const SheetOptions& options, bool own, double foot) {
+    constexpr double e = 1e-6;
+    fuzz::expect(page.cuts.size() == (options.cut ? page.decals.size() : 0),
+                 "a cut line around each decal when asked for");
+    std::vector<Box> cuts;
+    for (std::size_t i = 0; i < page.cuts.size(); ++i) {
+        const CutLine& line = page.cuts[i];
+        const PlacedDecal& decal = page.decals[i];
+        const double cut = *options.cut;
+        fuzz::expect(near(line.left, decal.left - cut) && near(line.top, decal.top - cut) &&
+                         near(line.width, decal.width + 2 * cut) &&
+                         near(line.height, decal.height + 2 * cut) && line.radius == cut,
+                     "a cut line is its decal's box grown by the cut", decal.number);
+        const Box box{line.left, line.top, line.left + line.width, line.top + line.height};
+        if (own) {
+            fuzz::expect(box.left >= -e && box.top >= -e && box.right <= page.width + e &&
+                             box.bottom <= page.height + e,
+                         "a decal's own page holds its cut line");
+        } else {
+            fuzz::expect(box.left >= options.margin - e && box.top >= options.margin - e &&
+                             box.right <= page.width - options.margin + e,
+                         "a cut line keeps inside the margins", decal.number);
+            fuzz::expect(box.bottom <= foot + e, "a cut line keeps above the page's foot",
+                         decal.number);
+        }
+        for (const Box& other : cuts) {
+            fuzz::expect(distance(box, other) >= 1 - e, "no two cut lines within 1 mm",
+                         decal.number);
+        }
+        cuts.push_back(box);
+    }
+    fuzz::expect(page.marks.size() == (options.marks && !own ? 3U : 0U),
+                 "the marks on every page of a sheet when asked for");
+    std::vector<Box> things = cuts;
+    for (const PlacedDecal& decal : page.decals) {
+        things.push_back(
+            {decal.left, decal.top, decal.left + decal.width, decal.top + decal.height});
+    }
+    for (const Bar& bar : page.ruler) {
+        things.push_back({bar.left, bar.top, bar.left + bar.width, bar.top + bar.height});
+    }
+    for (const TextLine& text : page.texts) {
+        // From the top of an em to the font's descent, which no glyph passes; a label by its
+        // middle, the caption and the ruler's labels up to the right margin, as wide as they may
+        // be.
+        const double right = text.centred ? text.x : page.width - options.margin;
+        things.push_back(
+            {text.x, text.baseline - text.size, right, text.baseline + 0.236 * text.size});
+    }
+    for (const std::vector<Point>& mark : page.marks) {
+        Box keepOut{page.width, page.height, 0, 0};
+        for (const Point& corner : mark) {
+            keepOut = {std::min(keepOut.left, corner.x - kMarkClearance),
+                       std::min(keepOut.top, corner.y - kMarkClearance),
+                       std::max(keepOut.right, corner.x + kMarkClearance),
+                       std::max(keepOut.bottom, corner.y + kMarkClearance)};
+        }
+        // Twice the signed area: positive for corners clockwise on a page whose y grows down.
+        double turning = 0;
+        for (std::size_t i = 0; i < mark.size(); ++i) {
+            const Point& a = mark[i];
+            const Point& b = mark[(i + 1) % mark.size()];
+            turning += a.x * b.y - b.x * a.y;
+        }
+        fuzz::expect(turning > 0, "a mark's corners run clockwise");
+        for (const Box& thing : things) {
+            fuzz::expect(!overlap(thing, keepOut), "nothing within the marks' keep-out");
+        }
+    }
+}
+
 void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                 const DecalStyle& style, const SheetOptions& options, bool fromTexts) {
     // Sizes that are no lengths are refused; a digit height too large for a finite box too.
@@ -364,6 +444,8 @@ void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& siz
             fuzz::expect(error.needWidth > error.areaWidth || error.needHeight > error.areaHeight,
                          "an error only for what does not fit");
         }
+        fuzz::expect(error.kind != SheetError::Kind::NoRoomForMarks || options.marks,
+                     "no room for marks only with marks");
         for (const double v :
              {error.needWidth, error.needHeight, error.areaWidth, error.areaHeight}) {
             fuzz::expect(finite(v) && v >= 0, "an error's sizes are lengths");
@@ -380,19 +462,24 @@ void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& siz
     for (std::size_t p = 0; p < sheet.pages.size(); ++p) {
         const Page& page = sheet.pages[p];
         fuzz::expect(!page.decals.empty(), "no empty page");
-        if (numbers.size() == 1 && !options.paper) {
+        const bool own = numbers.size() == 1 && !options.paper && !options.marks;
+        if (own) {
+            // With a cut line, the page grows by it and a millimetre more on every side.
+            const double border = options.cut ? *options.cut + 1 : 0;
             const PlacedDecal& decal = page.decals.front();
             fuzz::expect(sheet.pages.size() == 1 && page.decals.size() == 1 && page.ruler.empty() &&
-                             page.texts.empty() && decal.left == 0 && decal.top == 0 &&
-                             page.width == decal.width && page.height == decal.height,
+                             page.texts.empty() && page.marks.empty() && near(decal.left, border) &&
+                             near(decal.top, border) &&
+                             near(page.width, decal.width + 2 * border) &&
+                             near(page.height, decal.height + 2 * border),
                          "one decal alone gets a page of its own size");
         }
         const Paper paper = options.paper.value_or(defaultPaper());
-        const bool own = numbers.size() == 1 && !options.paper;
         if (!own) {
             fuzz::expect(page.width == paper.width && page.height == paper.height,
                          "pages of the paper");
-            fuzz::expect(page.ruler.size() == 2, "a ruler on every page");
+            fuzz::expect(page.ruler.size() == (options.ruler ? 2U : 0U),
+                         "a ruler on every page when asked for");
         }
         double foot = page.height;
         for (const Bar& bar : page.ruler) {
@@ -407,8 +494,9 @@ void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& siz
             }
         }
         if (!own) {
-            fuzz::expect(page.texts.back().text ==
-                             sheetCaption(size, style, p + 1, sheet.pages.size()),
+            fuzz::expect(!options.caption || page.texts.back().text ==
+                                                 sheetCaption(size, style, p + 1,
+                                                              sheet.pages.size(), options.marks),
                          "the caption says the page");
             fuzz::expect(labels == (options.labels ? page.decals.size() : 0),
                          "a label under every decal when asked for");
@@ -438,6 +526,7 @@ void checkSheet(const std::vector<std::u16string>& numbers, const DecalSize& siz
             }
             boxes.push_back(box);
         }
+        checkCutsAndMarks(page, options, own, foot);
     }
     fuzz::expect(next == numbers.size(), "a decal for every number");
 }
@@ -507,6 +596,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             value /= 10;
         }
     }
-    checkSheet(numbers, decalSize, style, options, !raw);
+    // The later settings, read after the first ones so that the older seeds still mean what they
+    // did: cut lines, registration marks and the white plate, as the request gives them.
+    const std::uint8_t more = in.byte();
+    if ((more & 1) != 0) {
+        options.cut = std::min(parseMillimetresOrZero(in.shortText(6)).value_or(1), kMaxCut);
+    }
+    if ((more & 2) != 0) {
+        RegistrationMarks marks;
+        marks.inset = std::min(parseMillimetres(in.shortText(6)).value_or(10), 50.0);
+        marks.length = std::min(parseMillimetres(in.shortText(6)).value_or(20), 100.0);
+        marks.thickness = std::min(parseMillimetres(in.shortText(6)).value_or(0.3), 5.0);
+        if (marks.thickness >= marks.length) {
+            marks.thickness = marks.length / 2;
+        }
+        options.marks = marks;
+    }
+    options.ruler = (more & 4) == 0;
+    options.caption = (more & 8) == 0;
+    DecalStyle painted = style;
+    painted.white = static_cast<WhitePlate>((more >> 4) % 3);
+    painted.choke = (more >> 6) * kMaxChoke / 3;
+    checkSheet(numbers, decalSize, painted, options, !raw);
     return 0;
 }

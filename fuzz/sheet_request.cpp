@@ -45,20 +45,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     request.dpi = static_cast<int>(in.word() % 20000) - 10;
+    // The white plate, the cut lines and the marks, later still.
+    const std::uint8_t cutting = in.byte();
+    request.white = (cutting & 1) != 0;
+    request.cut = (cutting & 2) != 0;
+    request.marks = (cutting & 4) != 0;
+    for (std::u16string* text : {&request.choke, &request.cutDistance, &request.markInset,
+                                 &request.markLength, &request.markThickness}) {
+        if (std::u16string read = in.shortText(6); !read.empty()) {
+            *text = std::move(read);
+        }
+    }
 
     const SheetPlan plan = planSheet(request);
     fuzz::expect(plan.sheet.has_value() == plan.error.empty(), "a sheet or a sentence");
     fuzz::expect(plan.sheet.has_value() == (plan.errorField == RequestField::None),
                  "a wrong setting is named exactly when there is no sheet");
     // Only white digits on white paper are warned of whatever the size; every other warning is
-    // of the size or of the pages at it.
-    const bool whiteOnWhite = !plan.style.knockOut && plan.style.ink == Ink{0xFF, 0xFF, 0xFF};
+    // of the size or of the pages at it, or of the choke at the size. White alone is no white on
+    // white.
+    const bool whiteOnWhite = !plan.style.knockOut && plan.style.white != WhitePlate::Only &&
+                              plan.style.ink == Ink{0xFF, 0xFF, 0xFF};
     fuzz::expect(plan.warnings.size() <= (whiteOnWhite ? 1U : 0U) || plan.size.has_value(),
                  "warnings only of a size, but for white digits");
     if (!plan.sheet) {
         return 0;
     }
     fuzz::expect(!plan.numbers.empty() && plan.size.has_value(), "a sheet of numbers at a size");
+    fuzz::expect(plan.sheet->style.white == WhitePlate::None ||
+                     (plan.sheet->style.white == WhitePlate::Under && request.white) ||
+                     plan.sheet->style.white == WhitePlate::Only,
+                 "a white plate under the ink only when asked for");
+    fuzz::expect(plan.sheet->style.choke >= 0 && plan.sheet->style.choke <= kMaxChoke,
+                 "a choke in range");
+    fuzz::expect(
+        plan.options.cut.has_value() == request.cut &&
+            (!plan.options.cut || (*plan.options.cut >= 0 && *plan.options.cut <= kMaxCut)),
+        "cut lines only when asked for, in range");
+    fuzz::expect(plan.options.marks.has_value() == request.marks &&
+                     (!request.marks || plan.options.paper),
+                 "marks only when asked for, on a paper");
+    if (plan.options.marks) {
+        const RegistrationMarks& marks = *plan.options.marks;
+        fuzz::expect(marks.inset > 0 && marks.inset <= kMaxMarkInset && marks.length > 0 &&
+                         marks.length <= kMaxMarkLength && marks.thickness > 0 &&
+                         marks.thickness <= kMaxMarkThickness && marks.thickness < marks.length,
+                     "marks in range");
+    }
     fuzz::expect(plan.options.copies >= 1 && plan.options.copies <= kMaxCopies, "copies in range");
     const auto copies = static_cast<std::size_t>(plan.options.copies);
     std::size_t next = 0;
@@ -72,6 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the sheet holds the numbers chosen, in order, each copies times", decal.number);
         }
         fuzz::expect(page.ruler.empty() || plan.options.ruler, "no ruler unless asked");
+        fuzz::expect(page.cuts.size() == (request.cut ? page.decals.size() : 0) &&
+                         page.marks.size() == (request.marks ? 3U : 0U),
+                     "cut lines and marks as asked");
     }
     fuzz::expect(next == plan.numbers.size() * copies, "a decal for every copy of every number");
     fuzz::expect(digitHeightInRange(plan.sheet->size.digitHeight), "a digit height in range");

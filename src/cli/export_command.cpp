@@ -437,6 +437,14 @@ void complainLayout(const SheetError& error, const ExportArgs& args) {
                  " is too small: its margins leave " + mm(error.areaWidth) + " x " +
                  mm(error.areaHeight) + " mm, and the ruler and caption leave no room for a decal");
         break;
+    case SheetError::Kind::NoRoomForMarks:
+        complain("the paper " +
+                 quoted(toUtf8(args.sheet.paper ? args.sheet.paper->name : defaultPaper().name)) +
+                 " is too small for the registration marks (inset " + mm(error.marks.inset) +
+                 " mm, length " + mm(error.marks.length) + " mm) and the decal of " +
+                 toUtf8(error.number) + ": they need at least " + mm(error.needWidth) + " x " +
+                 mm(error.needHeight) + " mm of paper");
+        break;
     case SheetError::Kind::SkipTooLarge:
         complain("cannot skip " + std::to_string(error.skip) +
                  (error.skip == 1 ? " place" : " places") + ": the first page holds " +

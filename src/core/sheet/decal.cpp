@@ -147,6 +147,12 @@ std::u16string variantName(const DecalStyle& style) {
     } else {
         name = black ? u"чёрные цифры" : u"цифры цвета " + formatInk(style.ink);
     }
+    if (style.white == WhitePlate::Only) {
+        // White alone is white whatever ink was typed: the plate is all that is printed.
+        name = style.knockOut ? u"выворотка, белый фон" : u"белые цифры";
+    } else if (style.white == WhitePlate::Under) {
+        name += u", белая подложка, сужение " + formatMillimetres(style.choke) + u" мм";
+    }
     if (style.mirror) {
         name += u", зеркально";
     }
@@ -165,12 +171,12 @@ PlacedDecal place(std::u16string_view number, double left, double top, const Dec
     return decal;
 }
 
-// The ruler and the caption, as asked, at the foot of the area inside the margins; the caption is
-// the page's last text.
-void addFoot(Page& page, double margin, bool ruler, const std::u16string* caption) {
+// The ruler and the caption, as asked, at the foot of the area inside the margins, `bottom` above
+// the page's bottom edge; the caption is the page's last text.
+void addFoot(Page& page, double margin, double bottom, bool ruler, const std::u16string* caption) {
     const double left = margin;
     const double width = page.width - 2 * margin;
-    const double bottomBaseline = page.height - margin - kDescent * kCaptionSize;
+    const double bottomBaseline = page.height - bottom - kDescent * kCaptionSize;
     if (ruler) {
         const double labelBaseline = caption ? bottomBaseline - kCaptionPitch : bottomBaseline;
         const double barTop = labelBaseline - kDigitAscent * kRulerSize - 0.8 - kBarHeight;
@@ -232,6 +238,51 @@ double widestLabelWidth(double size) {
         }
     }
     return widest;
+}
+
+// The registration marks of a page `width` x `height` mm, each polygon clockwise with y down.
+std::vector<std::vector<Point>> markPolygons(const RegistrationMarks& marks, double width,
+                                             double height) {
+    const double in = marks.inset;
+    const double arm = marks.length;
+    const double t = marks.thickness;
+    const double right = width - in;
+    const double bottom = height - in;
+    return {
+        {{in, in},
+         {in + kMarkSquare, in},
+         {in + kMarkSquare, in + kMarkSquare},
+         {in, in + kMarkSquare}},
+        {{right - arm, in},
+         {right, in},
+         {right, in + arm},
+         {right - t, in + arm},
+         {right - t, in + t},
+         {right - arm, in + t}},
+        {{in, bottom - arm},
+         {in + t, bottom - arm},
+         {in + t, bottom - t},
+         {in + arm, bottom - t},
+         {in + arm, bottom},
+         {in, bottom}},
+    };
+}
+
+// The margins at the top and the bottom that clear the marks' bands with the room kept round
+// them: the square and the top-right L lie in the top band, the bottom-left L in the bottom one.
+// Two bands across the page, not four, since every mark lies in one of them: the left and right
+// margins stay as they are, and the decals keep most of the page.
+double markedTop(const RegistrationMarks& marks, double margin) {
+    return std::max(margin, marks.inset + std::max(kMarkSquare, marks.length) + kMarkClearance);
+}
+
+double markedBottom(const RegistrationMarks& marks, double margin) {
+    return std::max(margin, marks.inset + marks.length + kMarkClearance);
+}
+
+// The least width of a page whose square and top-right L keep the room apart.
+double marksWidth(const RegistrationMarks& marks) {
+    return 2 * marks.inset + kMarkSquare + kMarkClearance + marks.length;
 }
 
 } // namespace
@@ -406,7 +457,7 @@ std::u16string formatInk(Ink ink) {
 }
 
 std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,
-                            std::size_t pages) {
+                            std::size_t pages, const std::optional<RegistrationMarks>& marks) {
     std::u16string caption = u"VAGONUM · цифры " + formatMillimetres(size.digitHeight) + u" мм";
     if (size.scale) {
         caption += u" (" + size.scale->name;
@@ -416,15 +467,21 @@ std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std:
         caption += u", на прототипе " + formatMillimetres(size.prototypeHeight) + u" мм)";
     }
     caption += u" · " + variantName(style);
+    if (marks) {
+        // The plotter's software is told the same three values, so they are on every page.
+        caption += u" · метки: отступ " + formatMillimetres(marks->inset) + u" мм, длина " +
+                   formatMillimetres(marks->length) + u" мм, толщина " +
+                   formatMillimetres(marks->thickness) + u" мм";
+    }
     caption +=
         u" · лист " + fromAscii(std::to_string(page)) + u" из " + fromAscii(std::to_string(pages));
     return caption;
 }
 
-SkippedPlace skippedPlace(const DecalSize& size, bool labels) {
-    const double decalWidth = widestNumberWidth() * size.unit();
+SkippedPlace skippedPlace(const DecalSize& size, bool labels, double cut) {
+    const double decalWidth = widestNumberWidth() * size.unit() + 2 * cut;
     const double width = std::max(decalWidth, labels ? widestLabelWidth(labelSize(size)) : 0.0);
-    return {width, Raster::kHeight * size.unit() + labelRoom(size, labels)};
+    return {width, Raster::kHeight * size.unit() + 2 * cut + labelRoom(size, labels)};
 }
 
 SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
@@ -443,6 +500,15 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     if (options.copies < 1 || options.copies > kMaxCopies) {
         throw std::invalid_argument("layOutSheet: copies outside 1 to kMaxCopies");
     }
+    if (options.cut && !(length(*options.cut, true) && *options.cut <= kMaxCut)) {
+        throw std::invalid_argument("layOutSheet: a cut line outside 0 to kMaxCut");
+    }
+    if (const std::optional<RegistrationMarks>& marks = options.marks;
+        marks && !(length(marks->inset, false) && marks->inset <= kMaxMillimetres &&
+                   length(marks->length, false) && marks->length <= kMaxMillimetres &&
+                   length(marks->thickness, false) && marks->thickness < marks->length)) {
+        throw std::invalid_argument("layOutSheet: registration marks that are no lengths");
+    }
     SheetLayout layout;
     if (numbers.empty()) {
         layout.error = SheetError{};
@@ -457,10 +523,21 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
             return layout;
         }
     }
+    // A cell is a decal's cut line, or its box without one, with its label below: cells never
+    // overlap and keep inside the area, so neither do the cut lines.
+    const double cut = options.cut.value_or(0);
     Sheet sheet{size, style, {}};
-    if (numbers.size() == 1 && options.copies == 1 && !options.paper) {
-        const PlacedDecal decal = place(numbers.front(), 0, 0, size, style);
-        sheet.pages.push_back({decal.width, decal.height, {decal}, {}, {}, {}, {}});
+    if (numbers.size() == 1 && options.copies == 1 && !options.paper && !options.marks) {
+        // A millimetre beyond the cut line, so that the stroke lies whole on the page and a blade
+        // that strays a little still cuts inside it.
+        const double border = options.cut ? cut + 1 : 0;
+        const PlacedDecal decal = place(numbers.front(), border, border, size, style);
+        Page page{decal.width + 2 * border, decal.height + 2 * border, {decal}, {}, {}, {}, {}};
+        if (options.cut) {
+            page.cuts.push_back(
+                {border - cut, border - cut, decal.width + 2 * cut, decal.height + 2 * cut, cut});
+        }
+        sheet.pages.push_back(std::move(page));
         layout.sheet = std::move(sheet);
         return layout;
     }
@@ -495,35 +572,60 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
         error.areaHeight = insideHeight;
         return fail(std::move(error));
     }
+    // Where the decals go between margins `top` and `bottom`: the decals keep the gap above the
+    // foot, and at least a millimetre, so that a knock-out's ground never touches the bars even at
+    // gap 0.
+    struct Area {
+        double top = 0;
+        double bottom = 0;
+        double aboveFoot = 0; // from the top margin to the foot
+        double inside = 0;    // from the top margin to the bottom one
+    };
+    const auto areaBetween = [&](double topMargin, double bottomMargin) {
+        Area area;
+        area.top = topMargin;
+        area.inside = paper.height - topMargin - bottomMargin;
+        area.aboveFoot = foot > 0 ? area.inside - foot : area.inside;
+        area.bottom =
+            area.top + (foot > 0 ? area.aboveFoot - std::max(options.gap, 1.0) : area.inside);
+        return area;
+    };
+    const Area plain = areaBetween(options.margin, options.margin);
+    const double bottomMargin =
+        options.marks ? markedBottom(*options.marks, options.margin) : options.margin;
+    const Area area = options.marks
+                          ? areaBetween(markedTop(*options.marks, options.margin), bottomMargin)
+                          : plain;
     const double areaLeft = options.margin;
-    const double areaTop = options.margin;
     const double areaWidth = insideWidth;
-    // The decals keep the gap above the foot, and at least a millimetre, so that a knock-out's
-    // ground never touches the bars even at gap 0.
-    const double aboveFoot = foot > 0 ? insideHeight - foot : insideHeight;
-    const double areaBottom =
-        areaTop + (foot > 0 ? aboveFoot - std::max(options.gap, 1.0) : insideHeight);
+    const double areaTop = area.top;
+    const double areaBottom = area.bottom;
     const double areaHeight = std::max(areaBottom - areaTop, 0.0);
 
     const double decalHeight = Raster::kHeight * size.unit();
     const double labelHeight = labelRoom(size, options.labels);
     const double label = labelSize(size);
-    const double cellHeight = decalHeight + labelHeight;
+    const double cellHeight = decalHeight + 2 * cut + labelHeight;
+    // Between cells, so that the decals keep the gap and two cut lines a millimetre at least.
+    const double gap = options.cut ? std::max(options.gap, 2 * cut + 1) - 2 * cut : options.gap;
     const auto tooLarge = [&](const std::u16string& number, double cellWidth) {
         SheetError error;
         // The decal fits the room above the foot but for the gap kept there: the gap is what
         // to change, not the decal.
-        const bool gap = foot > 0 && cellWidth <= areaWidth && cellHeight <= aboveFoot - 1.0;
+        const bool gapTooLarge =
+            foot > 0 && cellWidth <= areaWidth && cellHeight <= plain.aboveFoot - 1.0;
         // Nothing at all is left above the foot: the page is too small, not the decal.
-        const bool noRoom = foot > 0 && !gap && aboveFoot - 1.0 <= 0;
-        error.kind = gap      ? SheetError::Kind::GapTooLarge
-                     : noRoom ? SheetError::Kind::NoRoomAboveFoot
-                              : SheetError::Kind::DecalTooLarge;
+        const bool noRoom = foot > 0 && !gapTooLarge && plain.aboveFoot - 1.0 <= 0;
+        error.kind = gapTooLarge ? SheetError::Kind::GapTooLarge
+                     : noRoom    ? SheetError::Kind::NoRoomAboveFoot
+                                 : SheetError::Kind::DecalTooLarge;
         error.number = number;
         error.needWidth = cellWidth;
         error.needHeight = cellHeight;
         error.areaWidth = areaWidth;
-        error.areaHeight = gap ? aboveFoot : noRoom ? insideHeight : areaHeight;
+        error.areaHeight = gapTooLarge ? plain.aboveFoot
+                           : noRoom    ? insideHeight
+                                       : std::max(plain.bottom - plain.top, 0.0);
         error.ruler = options.ruler;
         error.caption = options.caption;
         return fail(std::move(error));
@@ -532,9 +634,11 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
         Page page;
         page.width = paper.width;
         page.height = paper.height;
+        if (options.marks) {
+            page.marks = markPolygons(*options.marks, paper.width, paper.height);
+        }
         sheet.pages.push_back(std::move(page));
     };
-    newPage();
     double x = areaLeft;
     double y = areaTop;
     bool rowEmpty = true;
@@ -542,7 +646,7 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     const auto advance = [&](double cellWidth) {
         if (!rowEmpty && x + cellWidth > areaLeft + areaWidth) {
             x = areaLeft;
-            y += cellHeight + options.gap;
+            y += cellHeight + gap;
             rowEmpty = true;
         }
         if (y + cellHeight > areaBottom) {
@@ -554,14 +658,36 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
     };
 
     const auto cellWidthOf = [&](const std::u16string& number) {
-        const double decalWidth = numberWidth(number) * size.unit();
+        const double decalWidth = numberWidth(number) * size.unit() + 2 * cut;
         return std::max(decalWidth, options.labels ? textWidth(dashed(number), label) : 0.0);
     };
+    const std::u16string* widest = &numbers.front();
+    double widestCell = 0;
     for (const std::u16string& number : numbers) {
         const double cellWidth = cellWidthOf(number);
-        if (cellWidth > areaWidth || areaTop + cellHeight > areaBottom) {
+        if (cellWidth > areaWidth || plain.top + cellHeight > plain.bottom) {
             return tooLarge(number, cellWidth);
         }
+        if (cellWidth > widestCell) {
+            widest = &number;
+            widestCell = cellWidth;
+        }
+    }
+    if (options.marks && (paper.width < marksWidth(*options.marks) ||
+                          areaTop + cellHeight > areaBottom || area.aboveFoot < 0)) {
+        // The least paper holds the marks apart, the widest cell and the ruler inside the side
+        // margins, and the bands, the foot with its gap and one row of cells one above the other.
+        SheetError error;
+        error.kind = SheetError::Kind::NoRoomForMarks;
+        error.number = *widest;
+        error.marks = *options.marks;
+        error.needWidth = std::max({marksWidth(*options.marks), 2 * options.margin + widestCell,
+                                    2 * options.margin + footWidth});
+        error.needHeight = areaTop + bottomMargin + cellHeight +
+                           (foot > 0 ? foot + std::max(options.gap, 1.0) : 0);
+        error.areaWidth = paper.width;
+        error.areaHeight = paper.height;
+        return fail(std::move(error));
     }
 
     if (options.skip > 0) {
@@ -569,16 +695,16 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
         // is all used up would come out with that page blank. The rows and the places of a row
         // are counted by the same sums as the decals' flow, not by division, so that the places
         // end exactly where the decals would; a row at a time, so that any count is quick.
-        const SkippedPlace skipped = skippedPlace(size, options.labels);
+        const SkippedPlace skipped = skippedPlace(size, options.labels, cut);
         std::size_t perRow = 0;
         for (double at = areaLeft; skipped.width <= areaWidth &&
                                    (perRow == 0 || at + skipped.width <= areaLeft + areaWidth);
-             at += skipped.width + options.gap) {
+             at += skipped.width + gap) {
             ++perRow;
         }
         std::size_t rows = 0;
         for (double at = areaTop; perRow > 0 && at + cellHeight <= areaBottom;
-             at += cellHeight + options.gap) {
+             at += cellHeight + gap) {
             ++rows;
         }
         const std::size_t places = perRow * rows;
@@ -593,14 +719,15 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
             return fail(std::move(error));
         }
         for (std::size_t row = 0; row < options.skip / perRow; ++row) {
-            y += cellHeight + options.gap;
+            y += cellHeight + gap;
         }
         for (std::size_t place = 0; place < options.skip % perRow; ++place) {
-            x += skipped.width + options.gap;
+            x += skipped.width + gap;
             rowEmpty = false;
         }
     }
 
+    newPage();
     for (const std::u16string& number : numbers) {
         const double decalWidth = numberWidth(number) * size.unit();
         const double cellWidth = cellWidthOf(number);
@@ -611,19 +738,26 @@ SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalS
             }
             Page& page = sheet.pages.back();
             const double left = x + (cellWidth - decalWidth) / 2;
-            page.decals.push_back(place(number, left, y, size, style));
-            if (options.labels) {
-                page.texts.push_back({text, x + cellWidth / 2,
-                                      y + decalHeight + labelGap(size) + kDigitAscent * label,
-                                      label, true});
+            page.decals.push_back(place(number, left, y + cut, size, style));
+            if (options.cut) {
+                page.cuts.push_back(
+                    {left - cut, y, decalWidth + 2 * cut, decalHeight + 2 * cut, cut});
             }
-            x += cellWidth + options.gap;
+            if (options.labels) {
+                // Under the cut line, when there is one: a label is no part of the decal.
+                page.texts.push_back(
+                    {text, x + cellWidth / 2,
+                     y + 2 * cut + decalHeight + labelGap(size) + kDigitAscent * label, label,
+                     true});
+            }
+            x += cellWidth + gap;
             rowEmpty = false;
         }
     }
     for (std::size_t i = 0; i < sheet.pages.size(); ++i) {
-        const std::u16string caption = sheetCaption(size, style, i + 1, sheet.pages.size());
-        addFoot(sheet.pages[i], options.margin, options.ruler,
+        const std::u16string caption =
+            sheetCaption(size, style, i + 1, sheet.pages.size(), options.marks);
+        addFoot(sheet.pages[i], options.margin, bottomMargin, options.ruler,
                 options.caption ? &caption : nullptr);
     }
     layout.sheet = std::move(sheet);

@@ -157,6 +157,10 @@ struct RegistrationMarks {
 };
 inline constexpr double kMarkSquare = 5;
 
+/// How far the decals, their cut lines and labels, the ruler and the caption keep from the
+/// registration marks, mm: a plotter's sensor reads nothing but the marks there.
+inline constexpr double kMarkClearance = 2;
+
 /// How decals are put on pages.
 struct SheetOptions {
     /// Sheets of this paper; without one, a single decal gets a page exactly its own size and
@@ -262,6 +266,10 @@ struct SheetError {
         /// the foot fits inside the margins (`areaWidth` x `areaHeight`) but leaves no room above
         /// it for the decal (`needWidth` x `needHeight`), whatever the gap
         NoRoomAboveFoot,
+        /// the decal `number` would fit the page without the registration marks (`marks`), but
+        /// the paper (`areaWidth` x `areaHeight`) is smaller than the least one (`needWidth` x
+        /// `needHeight`) that holds the marks, kept apart, and the decal's cell between them
+        NoRoomForMarks,
     };
     Kind kind = Kind::NoNumbers;
     std::u16string number;
@@ -275,6 +283,7 @@ struct SheetError {
     std::size_t places = 0;
     bool ruler = false;   ///< for `PageTooSmall` and `NoRoomAboveFoot`: the foot holds the ruler
     bool caption = false; ///< for `PageTooSmall` and `NoRoomAboveFoot`: and the caption
+    RegistrationMarks marks{}; ///< for `NoRoomForMarks`
 };
 
 struct SheetLayout {
@@ -287,12 +296,13 @@ struct SheetLayout {
 /// as every decal's cell, `width` x `height` mm, laid out with the same gap. Skipped places flow
 /// in rows as decals do, and each is at least as wide as any decal, so K places reach at least as
 /// far along the rows as the first K decals of an earlier print of the same size and paper did,
-/// whatever their numbers, 7 or 8 digits, and whatever the numbers printed now.
+/// whatever their numbers, 7 or 8 digits, and whatever the numbers printed now. With cut lines
+/// `cut` mm outside the boxes, the place holds the widest decal's cut line as a decal's cell does.
 struct SkippedPlace {
     double width = 0;
     double height = 0;
 };
-SkippedPlace skippedPlace(const DecalSize& size, bool labels);
+SkippedPlace skippedPlace(const DecalSize& size, bool labels, double cut = 0);
 
 /// Lays out `options.copies` decals of each number, seven digits or eight of the 8-digit numbering,
 /// the two mixed as given, in the order given (the copies of a number in a row): in rows from the
@@ -304,19 +314,49 @@ SkippedPlace skippedPlace(const DecalSize& size, bool labels);
 /// least 1 mm, above a foot. A label is the number as its decal paints it ("220-1234", "55650139");
 /// its digits are 1.3 mm high, never higher than the decal's. A single decal (one number, one copy)
 /// without a paper gets a page exactly the size of its decal, with nothing else on it and no places
-/// skipped. Decals never overlap each other, the ruler or the texts, and never cross the margins; a
+/// skipped.
+///
+/// With `options.cut`, each decal has a cut line (in `Page::cuts`, in the order of the decals):
+/// its box grown by the cut on every side, its corners rounded by the cut. A decal's cell is then
+/// its cut line, with the label below the cut line (a label is no part of the decal, and the
+/// blade keeps off it); cells keep the area as the boxes do without cut lines, so every cut line
+/// lies inside the margins and keeps the gap, at least 1 mm, above the foot. The gap between
+/// decals grows to at least 2 x cut + 1 mm, so that two cut lines are at least 1 mm apart. A single
+/// decal's own page grows by the cut and 1 mm more on every side, the decal in its middle.
+///
+/// With `options.marks`, every page carries the registration marks (`Page::marks`): the square of
+/// `kMarkSquare` mm with its top-left corner at (inset, inset); the top-right L, its outer corner
+/// at (width - inset, inset), its arms `length` long running left and down, `thickness` thick
+/// inward; the bottom-left L, its outer corner at (inset, height - inset), its arms running right
+/// and up. The decals, their cut lines and labels, the ruler and the caption keep `kMarkClearance`
+/// mm from the marks: the top margin grows to at least inset + the larger of `kMarkSquare` and the
+/// length + `kMarkClearance`, the bottom margin to at least inset + length + `kMarkClearance`,
+/// and the foot sits on the bottom one. The side margins stay: the two bands across the page clear
+/// every mark. One decal with marks but no paper goes on A4, as several do, since the marks need a
+/// sheet. The caption then gives the marks' inset, length and thickness, which the plotter's
+/// software asks for.
+///
+/// Decals never overlap each other, the ruler or the texts, and never cross the margins; a
 /// decal larger than the area is an error, never a clipped decal, as are margins that leave no
-/// paper, a gap that leaves no room above the foot and more skipped places than the first page
-/// holds. Throws `std::invalid_argument` for what no parser gives: a digit height that is not
-/// finite or outside `kMinDigitHeight` to `kMaxDigitHeight`, a margin or gap that is not finite and
-/// at least 0, a paper side that is not finite and above 0, copies outside 1 to `kMaxCopies`.
+/// paper, a gap that leaves no room above the foot, more skipped places than the first page
+/// holds, and a paper narrower than the marks kept `kMarkClearance` apart or too small for the
+/// marks and one decal (`NoRoomForMarks`, when the decal fits without the marks). Throws
+/// `std::invalid_argument` for what no parser gives: a digit height that is not finite or outside
+/// `kMinDigitHeight` to `kMaxDigitHeight`, a margin or gap that is not finite and at least 0, a
+/// paper side that is not finite and above 0, copies outside 1 to `kMaxCopies`, a cut outside 0 to
+/// `kMaxCut`, marks whose inset and length are not above 0 and at most 100000 or whose thickness
+/// is not above 0 and under the length.
 SheetLayout layOutSheet(const std::vector<std::u16string>& numbers, const DecalSize& size,
                         const DecalStyle& style, const SheetOptions& options);
 
 /// The caption of a page: "VAGONUM · цифры 2,3 мм (H0 1:87, на прототипе 200 мм) · выворотка,
 /// зеркально · лист 1 из 2". Digits in black are "чёрные цифры", in any other ink "цифры цвета
-/// #8B1A1A"; a knock-out on a ground other than black is "выворотка, фон #8B1A1A".
+/// #8B1A1A"; a knock-out on a ground other than black is "выворотка, фон #8B1A1A". A white plate
+/// under the ink adds ", белая подложка, сужение 0,1 мм" to the variant; white alone is "белые
+/// цифры", or "выворотка, белый фон", whatever the ink. With `marks`, " · метки: отступ 10 мм,
+/// длина 20 мм, толщина 0,3 мм" comes before the page.
 std::u16string sheetCaption(const DecalSize& size, const DecalStyle& style, std::size_t page,
-                            std::size_t pages);
+                            std::size_t pages,
+                            const std::optional<RegistrationMarks>& marks = std::nullopt);
 
 } // namespace vagonum

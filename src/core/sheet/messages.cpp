@@ -57,6 +57,12 @@ std::u16string describeSheetError(const SheetError& error) {
                u" мм не остаётся места (от верхнего поля "
                u"до линейки " +
                formatMillimetres(error.areaHeight) + u" мм).";
+    case SheetError::Kind::NoRoomForMarks:
+        return u"Лист " + size(error.areaWidth, error.areaHeight) +
+               u" мал для меток резки (отступ " + formatMillimetres(error.marks.inset) +
+               u" мм, длина " + formatMillimetres(error.marks.length) + u" мм) и наклейки номера " +
+               dashed(error.number) + u": для них нужен лист не меньше " +
+               size(error.needWidth, error.needHeight) + u".";
     case SheetError::Kind::SkipTooLarge: {
         std::u16string text = u"Пропустить " + count(error.skip) + u" " +
                               std::u16string(pluralForm(error.skip, u"место", u"места", u"мест")) +

@@ -11,7 +11,9 @@ namespace vagonum {
 
 /// Why the numbers cannot be laid out, with the sizes that do not fit: "Наклейка номера 220-1234
 /// (120,5 × 28,4 мм) больше места для наклеек на листе (128 × 170,5 мм)." Counts take the
-/// Russian plural form of their word ("помещаются 2 места", "40 мест").
+/// Russian plural form of their word ("помещаются 2 места", "40 мест"). A paper too small for
+/// the registration marks and a decal: "Лист 100 × 60 мм мал для меток резки (отступ 10 мм, длина
+/// 20 мм) и наклейки номера 220-1234: для них нужен лист не меньше 100 × 94,1 мм."
 std::u16string describeSheetError(const SheetError& error);
 
 /// A number as the dialog's sentences write it: seven digits with the dash after the third

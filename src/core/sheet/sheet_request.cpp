@@ -371,8 +371,18 @@ bool readSkip(const SheetRequest& request, SheetPlan& plan) {
     return true;
 }
 
+// The ink named as white, in either language: the white plate is then all that is printed.
+bool isWhiteInk(std::u16string_view text) {
+    return equalsIgnoreCase(text, u"white") || equalsIgnoreCase(text, u"белый");
+}
+
 bool readInk(const SheetRequest& request, SheetPlan& plan) {
     const std::u16string_view text = trimmed(request.ink);
+    if (isWhiteInk(text)) {
+        plan.style.white = WhitePlate::Only;
+        plan.style.ink = Ink{0xFF, 0xFF, 0xFF};
+        return true;
+    }
     const std::optional<Ink> ink = parseInk(text);
     if (!ink) {
         return fail(plan, RequestField::Ink,
@@ -380,6 +390,71 @@ bool readInk(const SheetRequest& request, SheetPlan& plan) {
                         u"»: нужен цвет в виде RRGGBB, например 8B1A1A.");
     }
     plan.style.ink = *ink;
+    return true;
+}
+
+bool readWhite(const SheetRequest& request, SheetPlan& plan) {
+    // White alone is never choked, and its choke's field is closed: nothing there is wrong.
+    if (!request.white || isWhiteInk(trimmed(request.ink))) {
+        return true;
+    }
+    plan.style.white = WhitePlate::Under;
+    const std::optional<double> choke = parseMillimetresOrZero(trimmed(request.choke));
+    if (!choke || *choke > kMaxChoke) {
+        return fail(plan, RequestField::Choke,
+                    u"Сужение белой подложки: нужно число миллиметров от 0 до " +
+                        formatMillimetres(kMaxChoke) + u", например 0,1.");
+    }
+    plan.style.choke = *choke;
+    return true;
+}
+
+bool readCut(const SheetRequest& request, SheetPlan& plan) {
+    if (!request.cut) {
+        return true;
+    }
+    const std::optional<double> cut = parseMillimetresOrZero(trimmed(request.cutDistance));
+    if (!cut || *cut > kMaxCut) {
+        return fail(plan, RequestField::CutDistance,
+                    u"Отступ линии реза: нужно число миллиметров от 0 до " +
+                        formatMillimetres(kMaxCut) + u", например 1.");
+    }
+    plan.options.cut = *cut;
+    return true;
+}
+
+bool readMarks(const SheetRequest& request, SheetPlan& plan) {
+    if (!request.marks) {
+        return true;
+    }
+    const auto within = [](std::u16string_view text, double most) -> std::optional<double> {
+        const std::optional<double> mm = parseMillimetres(trimmed(text));
+        return mm && *mm <= most ? mm : std::nullopt;
+    };
+    RegistrationMarks marks;
+    const std::optional<double> inset = within(request.markInset, kMaxMarkInset);
+    if (!inset) {
+        return fail(plan, RequestField::MarkInset,
+                    u"Отступ меток: нужно число миллиметров больше 0 и не больше " +
+                        formatMillimetres(kMaxMarkInset) + u", например 10.");
+    }
+    marks.inset = *inset;
+    const std::optional<double> length = within(request.markLength, kMaxMarkLength);
+    if (!length) {
+        return fail(plan, RequestField::MarkLength,
+                    u"Длина меток: нужно число миллиметров больше 0 и не больше " +
+                        formatMillimetres(kMaxMarkLength) + u", например 20.");
+    }
+    marks.length = *length;
+    const std::optional<double> thickness = within(request.markThickness, kMaxMarkThickness);
+    if (!thickness || *thickness >= marks.length) {
+        return fail(plan, RequestField::MarkThickness,
+                    u"Толщина меток: нужно число миллиметров больше 0, не больше " +
+                        formatMillimetres(kMaxMarkThickness) +
+                        u" и меньше длины меток, например 0,3.");
+    }
+    marks.thickness = *thickness;
+    plan.options.marks = marks;
     return true;
 }
 
@@ -419,6 +494,11 @@ bool checkTogether(const SheetRequest& request, SheetPlan& plan) {
                     u"На листе по размеру наклейки пропускать нечего: места пропускают на листе "
                     u"бумаги.");
     }
+    // The layout would put the decal on A4, which the closed paper's field would not show.
+    if (plan.options.marks) {
+        return fail(plan, RequestField::Paper,
+                    u"Метки для резки ставятся на лист бумаги: выберите бумагу.");
+    }
     return true;
 }
 
@@ -426,6 +506,7 @@ RequestField fieldOf(const SheetError& error) {
     switch (error.kind) {
     case SheetError::Kind::PageTooSmall:
     case SheetError::Kind::NoRoomAboveFoot:
+    case SheetError::Kind::NoRoomForMarks:
         return RequestField::Paper;
     case SheetError::Kind::MarginsTooLarge:
         return RequestField::Margin;
@@ -463,6 +544,15 @@ void addWarnings(const SheetRequest& request, SheetPlan& plan) {
         plan.warnings.push_back(u"В PNG " + at +
                                 u" штрихи цифр уже двух точек: они выйдут неровными; возьмите "
                                 u"разрешение больше или цифры крупнее.");
+    }
+    // A choke of half the stroke meets itself from both edges, and the white under the thinnest
+    // strokes is gone; a knock-out's plate is its ground, which a choke only keeps off the digits.
+    if (plan.style.white == WhitePlate::Under && !plan.style.knockOut &&
+        plan.style.choke >= stroke / 2) {
+        plan.warnings.push_back(u"Сужение белой подложки " + formatMillimetres(plan.style.choke) +
+                                u" мм не меньше половины самого тонкого штриха цифр (" +
+                                formatMillimetres(stroke) +
+                                u" мм): под ним белого не останется; возьмите сужение меньше.");
     }
     if (!plan.sheet) {
         return;
@@ -516,6 +606,8 @@ SheetPlan planSheet(const SheetRequest& request) {
     SheetPlan plan;
     plan.style = request.style;
     plan.style.ink = Ink{};
+    plan.style.white = WhitePlate::None;
+    plan.style.choke = kDefaultChoke;
     // Every setting is read whatever the others hold, so that what is right is known (the size
     // is shown beside a wrong page); the first fault in the dialog's order is the one named.
     bool right = chooseNumbers(request, plan);
@@ -540,6 +632,9 @@ SheetPlan planSheet(const SheetRequest& request) {
     read(readCopies);
     read(readSkip);
     read(readInk);
+    read(readWhite);
+    read(readCut);
+    read(readMarks);
     if (right) {
         right = checkTogether(request, plan);
     }
@@ -556,8 +651,9 @@ SheetPlan planSheet(const SheetRequest& request) {
         addWarnings(request, plan);
     }
     // White digits on white paper are no decal at all; a white knock-out's ground is another
-    // matter, printed on clear film.
-    if (!plan.style.knockOut && plan.style.ink == Ink{0xFF, 0xFF, 0xFF}) {
+    // matter, printed on clear film, and so is white alone, which a white printer makes.
+    if (!plan.style.knockOut && plan.style.white != WhitePlate::Only &&
+        plan.style.ink == Ink{0xFF, 0xFF, 0xFF}) {
         plan.warnings.push_back(u"Цифры цвета #FFFFFF на белой бумаге не видны, а обычный "
                                 u"принтер белым не печатает: возьмите другой цвет или выворотку.");
     }

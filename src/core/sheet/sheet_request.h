@@ -54,7 +54,9 @@ struct SheetRequest {
     std::u16string scale;           ///< "H0", "1:87", …
     std::u16string prototypeHeight; ///< mm, with a scale
 
-    DecalStyle style; ///< knock-out and mirror; the ink is read from `ink`, not from here
+    /// Knock-out and mirror; the ink, the white plate and its choke are read from `ink`, `white`
+    /// and `choke`, not from here.
+    DecalStyle style;
     /// "A4", "A5", "Letter" or "WxH" in mm; empty for a page the size of the one decal.
     std::u16string paper;
     std::u16string margin;
@@ -63,17 +65,19 @@ struct SheetRequest {
     std::u16string copies = u"1"; ///< each number this many times, 1 to `kMaxCopies`
     std::u16string skip = u"0";   ///< places left empty on the first page, 0 to 100000
     /// The printing colour, "RRGGBB" with or without "#", or "white" / "белый" (any case) for
-    /// the white plate alone (`WhitePlate::Only`).
+    /// the white plate alone (`WhitePlate::Only`, the ink then #FFFFFF, `white` and `choke` not
+    /// read).
     std::u16string ink = u"#000000";
     bool ruler = true;
     bool caption = true;
     bool white = false;                ///< a white plate under the ink (`WhitePlate::Under`)
     std::u16string choke = u"0,1";     ///< mm, 0 to `kMaxChoke`, for `white`
     bool cut = false;                  ///< cut lines around the decals
-    std::u16string cutDistance = u"1"; ///< mm outside each decal's box, 0 to `kMaxCut`
-    bool marks = false;                ///< registration marks for print-and-cut
-    std::u16string markInset = u"10";
-    std::u16string markLength = u"20";
+    std::u16string cutDistance = u"1"; ///< mm outside each decal's box, 0 to `kMaxCut`, for `cut`
+    bool marks = false;                ///< registration marks for print-and-cut, on a paper only
+    std::u16string markInset = u"10";  ///< mm, above 0, at most `kMaxMarkInset`, for `marks`
+    std::u16string markLength = u"20"; ///< mm, above 0, at most `kMaxMarkLength`
+    /// mm, above 0, at most `kMaxMarkThickness` and under the length
     std::u16string markThickness = u"0,3";
     int dpi = 1200; ///< the PNG resolution, for the warnings about thin strokes and large images
 
@@ -83,6 +87,13 @@ struct SheetRequest {
 /// At most this many numbers go on one sheet (a thousand A4 pages of H0 decals), and at most this
 /// many decals with their copies.
 inline constexpr std::uint32_t kMaxSheetNumbers = 100000;
+
+/// The largest registration marks the settings take, mm: an inset farther in than 50 mm and arms
+/// longer than 100 mm leave little of any paper a home printer takes, and a bar thicker than 5 mm
+/// is no line a plotter's sensor follows.
+inline constexpr double kMaxMarkInset = 50;
+inline constexpr double kMaxMarkLength = 100;
+inline constexpr double kMaxMarkThickness = 5;
 
 /// The most pixels a PNG page may have, as the export library writes it: 2^31.
 inline constexpr std::uint64_t kMaxPngPixels = std::uint64_t{1} << 31;
@@ -148,7 +159,9 @@ struct SheetPlan {
     /// What may not come out as wanted though the sheet can be made, one sentence each: strokes
     /// of the digits under 0.05 mm, or under 2 dots at `SheetRequest::dpi` (whenever the size is
     /// known); a page whose PNG at that resolution would have more than `kMaxPngPixels` (with a
-    /// sheet); white digits without a knock-out (whenever the ink is right).
+    /// sheet); white digits without a knock-out (whenever the ink is right), but for white alone,
+    /// which is meant for clear film; a white plate under digits choked by half their thinnest
+    /// stroke or more, which leaves no white under it (whenever the size and the choke are right).
     std::vector<std::u16string> warnings;
 };
 
@@ -165,8 +178,9 @@ std::u16string eightSeriesPattern(std::u16string_view number);
 
 /// Reads every setting and lays the sheet out. Each setting is read on its own, so that `size`,
 /// `options` and `style` hold whatever is right even when another setting is not; the first fault
-/// (the numbers' settings first, then the size, the page, the copies, the skip, the ink, what they
-/// ask together, and last the layout) is the one named, and `errorField` is the setting it is
+/// (the numbers' settings first, then the size, the page, the copies, the skip, the ink, the white
+/// plate's choke, the cut line's distance, the marks' inset, length and thickness, what they ask
+/// together, and last the layout) is the one named, and `errorField` is the setting it is
 /// about. The numbers are chosen as the command line's `numbers` command chooses them, and the
 /// sheet is laid out by `layOutSheet` with what was read, so that the command line's `export` with
 /// the same values makes the same sheet. The working number and a list's numbers may be 7 or 8
@@ -176,10 +190,13 @@ std::u16string eightSeriesPattern(std::u16string_view number);
 /// printed. Digit heights, typed or made from a scale, are held to `kMinDigitHeight` to
 /// `kMaxDigitHeight`. Without a paper (a page the size of the decal, where the paper's field is
 /// closed) more than one number is an error of the count or the list, more than one copy an error
-/// of the copies, and places to skip an error of the skip. More than `kMaxSheetNumbers` decals with
-/// the copies is an error of the copies. Of the layout's errors, a page too small for the foot is
-/// the paper's, margins that leave no paper the margin's, a gap that leaves no room the gap's, too
-/// many places to skip the skip's, and a decal too large for the page `Layout`.
+/// of the copies, places to skip an error of the skip, and registration marks an error of the
+/// paper (marks need a sheet of paper). More than `kMaxSheetNumbers` decals with the copies is an
+/// error of the copies. The choke is read only for a white plate under the ink, the cut line's
+/// distance only with cut lines, the marks' settings only with marks. Of the layout's errors, a
+/// page too small for the foot or for the marks and a decal is the paper's, margins that leave no
+/// paper the margin's, a gap that leaves no room the gap's, too many places to skip the skip's,
+/// and a decal too large for the page `Layout`.
 SheetPlan planSheet(const SheetRequest& request);
 
 } // namespace vagonum

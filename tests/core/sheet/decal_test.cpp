@@ -369,6 +369,10 @@ Box boxOf(const Bar& b) {
     return {b.left, b.top, b.left + b.width, b.top + b.height};
 }
 
+Box boxOf(const CutLine& c) {
+    return {c.left, c.top, c.left + c.width, c.top + c.height};
+}
+
 // The advance widths of DejaVu Sans Book, in ems, as its font file gives them (rounded up), for the
 // characters of the sheet's texts; any other character is taken as a full em.
 double advance(char16_t c) {
@@ -547,7 +551,7 @@ void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
             EXPECT_FALSE(overlap(bars[0], bars[1]));
         }
 
-        const std::u16string caption = sheetCaption(size, style, p + 1, pages);
+        const std::u16string caption = sheetCaption(size, style, p + 1, pages, options.marks);
         EXPECT_EQ(std::count_if(page.texts.begin(), page.texts.end(),
                                 [&](const TextLine& t) { return t.text == caption; }),
                   options.caption ? 1 : 0)
@@ -583,12 +587,14 @@ void expectSoundSheet(const Sheet& sheet, const std::vector<std::u16string>& num
         if (options.labels) {
             for (const PlacedDecal& d : page.decals) {
                 const double bottom = d.top + d.height;
+                // A label goes under its decal's cut line, when there is one.
+                const double below = bottom + 2 * options.cut.value_or(0);
                 EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
                                         [&](const TextLine* t) {
                                             return t->text == labelOf(d.number) &&
                                                    std::abs(t->x - (d.left + d.width / 2)) < 1e-9 &&
                                                    t->baseline - 0.76 * t->size > bottom &&
-                                                   t->baseline < bottom + 2 * t->size;
+                                                   t->baseline < below + 2 * t->size;
                                         }),
                           1)
                     << shown(d.number) << " at " << shownBox(boxOf(d));
@@ -1144,6 +1150,7 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
         std::vector<std::u16string> before; // the earlier print, of which `skip` are cut off
         std::size_t skip;
         bool labels;
+        std::optional<double> cut{};
     };
     const std::vector<std::u16string> narrow(60, u"1111111");
     const Case kCases[] = {
@@ -1156,6 +1163,10 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
         {"wide 8-digit decals", std::vector<std::u16string>(60, u"00000000"), 19, false},
         {"8-digit decals, with labels", std::vector<std::u16string>(60, u"08080808"), 23, true},
         {"both numberings, with labels", bothNumberings(60), 29, true},
+        // Cut out along their cut lines, which the places hold as the decals' cells do.
+        {"cut lines", bothNumberings(60), 21, false, 1.5},
+        {"wide decals with cut lines and labels", std::vector<std::u16string>(60, u"00000000"), 13,
+         true, 1.5},
     };
     const DecalSize size = DecalSize::direct(5);
     for (const Case& c : kCases) {
@@ -1163,6 +1174,7 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
         SheetOptions options;
         options.paper = parsePaper(u"A5");
         options.labels = c.labels;
+        options.cut = c.cut;
         const SheetLayout before = layOutSheet(c.before, size, {}, options);
         ASSERT_TRUE(before.sheet);
         ASSERT_GE(before.sheet->pages.front().decals.size(), c.skip);
@@ -1174,12 +1186,15 @@ TEST(LayOutSheet, SkippedPlacesCoverTheDecalsAlreadyPrinted) {
         const Page& first = after.sheet->pages.front();
         for (std::size_t i = 0; i < c.skip; ++i) {
             const PlacedDecal& cut = before.sheet->pages.front().decals[i];
-            // The label under a cut decal was cut off with it.
-            const Box box{cut.left, cut.top, cut.left + cut.width,
-                          cut.top + cut.height + (c.labels ? 2.3 : 0)};
-            for (const PlacedDecal& d : first.decals) {
-                EXPECT_FALSE(overlap(box, boxOf(d)))
-                    << shown(d.number) << " at " << shownBox(boxOf(d)) << " on " << shownBox(box);
+            // The label under a cut decal was cut off with it, and so was its cut line.
+            const double grow = c.cut.value_or(0);
+            const Box box{cut.left - grow, cut.top - grow, cut.left + cut.width + grow,
+                          cut.top + cut.height + grow + (c.labels ? 2.3 : 0)};
+            for (std::size_t k = 0; k < first.decals.size(); ++k) {
+                const PlacedDecal& d = first.decals[k];
+                const Box now = c.cut ? boxOf(first.cuts[k]) : boxOf(d);
+                EXPECT_FALSE(overlap(box, now))
+                    << shown(d.number) << " at " << shownBox(now) << " on " << shownBox(box);
             }
         }
     }
@@ -1269,6 +1284,438 @@ TEST(LayOutSheet, RefusesSizesThatAreNoLengths) {
             EXPECT_THROW(layOutSheet({u"2201234"}, DecalSize::direct(c.digits), {}, {}),
                          std::invalid_argument);
         }
+    }
+}
+
+// The least distance between two boxes; 0 when they touch or overlap.
+double distance(const Box& a, const Box& b) {
+    const double dx = std::max({0.0, a.left - b.right, b.left - a.right});
+    const double dy = std::max({0.0, a.top - b.bottom, b.top - a.bottom});
+    return std::hypot(dx, dy);
+}
+
+Box boxOf(const std::vector<Point>& polygon) {
+    Box box{polygon.front().x, polygon.front().y, polygon.front().x, polygon.front().y};
+    for (const Point& p : polygon) {
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+               std::max(box.bottom, p.y)};
+    }
+    return box;
+}
+
+Box grown(const Box& b, double by) {
+    return {b.left - by, b.top - by, b.right + by, b.bottom + by};
+}
+
+// Twice the signed area: positive for corners that run clockwise on a page whose y grows down.
+double turning(const std::vector<Point>& polygon) {
+    double sum = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
+
+// The same corners in the same turn, from whichever corner the polygon starts at, within 0.01 mm.
+bool sameCorners(const std::vector<Point>& got, const std::vector<Point>& want) {
+    if (got.size() != want.size()) {
+        return false;
+    }
+    for (std::size_t start = 0; start < got.size(); ++start) {
+        bool same = true;
+        for (std::size_t i = 0; i < want.size() && same; ++i) {
+            const Point& g = got[(start + i) % got.size()];
+            same = std::abs(g.x - want[i].x) <= 0.01 && std::abs(g.y - want[i].y) <= 0.01;
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the layout promises of cut lines and marks on every page, besides `expectSoundSheet`: a
+// cut line is its decal's box grown by the cut, no two come within 1 mm, every one inside the
+// margins and a gap (1 mm at least) above the foot, labels below them; the marks where asked,
+// and nothing else within 2 mm of them.
+void expectCutsAndMarks(const Sheet& sheet, const SheetOptions& options,
+                        const std::vector<std::vector<Point>>& marks) {
+    const Paper paper = options.paper.value_or(defaultPaper());
+    for (std::size_t p = 0; p < sheet.pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const Page& page = sheet.pages[p];
+        const double cut = options.cut.value_or(0);
+        ASSERT_EQ(page.cuts.size(), options.cut ? page.decals.size() : 0u);
+        std::vector<Box> cuts;
+        for (std::size_t i = 0; i < page.cuts.size(); ++i) {
+            const CutLine& line = page.cuts[i];
+            const PlacedDecal& d = page.decals[i];
+            EXPECT_NEAR(line.left, d.left - cut, 0.01) << shown(d.number);
+            EXPECT_NEAR(line.top, d.top - cut, 0.01) << shown(d.number);
+            EXPECT_NEAR(line.width, d.width + 2 * cut, 0.01) << shown(d.number);
+            EXPECT_NEAR(line.height, d.height + 2 * cut, 0.01) << shown(d.number);
+            EXPECT_DOUBLE_EQ(line.radius, cut);
+            cuts.push_back(boxOf(line));
+            EXPECT_TRUE(
+                inside(cuts.back(), {options.margin, options.margin, paper.width - options.margin,
+                                     paper.height - options.margin}))
+                << shownBox(cuts.back());
+        }
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            for (std::size_t j = i + 1; j < cuts.size(); ++j) {
+                EXPECT_GE(distance(cuts[i], cuts[j]), 1 - kEps)
+                    << shownBox(cuts[i]) << " " << shownBox(cuts[j]);
+            }
+        }
+        // The foot's top: the bars, or the caption's line when there is no ruler.
+        double foot = paper.height;
+        std::vector<Box> others; // the bars and texts, which the blade and the marks keep off
+        for (const Bar& bar : page.ruler) {
+            foot = std::min(foot, bar.top);
+            others.push_back(boxOf(bar));
+        }
+        for (const TextLine& text : page.texts) {
+            const Box box = boxOf(text, kFontDescent);
+            if (!text.centred) {
+                foot = std::min(foot, box.top);
+            }
+            others.push_back(box);
+            for (const Box& c : cuts) {
+                EXPECT_FALSE(overlap(box, c)) << shown(text.text) << " on " << shownBox(c);
+            }
+        }
+        for (const Box& c : cuts) {
+            EXPECT_LE(c.bottom, foot - std::max(options.gap, 1.0) + kEps) << shownBox(c);
+        }
+        if (options.labels && options.cut) {
+            std::size_t at = 0;
+            for (const TextLine& text : page.texts) {
+                if (text.centred) {
+                    // Labels come in the order of their decals, each under its cut line.
+                    ASSERT_LT(at, cuts.size());
+                    EXPECT_GE(boxOf(text, kFontDescent).top, cuts[at++].bottom) << shown(text.text);
+                }
+            }
+        }
+
+        ASSERT_EQ(page.marks.size(), marks.size());
+        for (std::size_t m = 0; m < marks.size(); ++m) {
+            EXPECT_TRUE(sameCorners(page.marks[m], marks[m])) << "mark " << m;
+            EXPECT_GT(turning(page.marks[m]), 0) << "mark " << m << " runs clockwise";
+            const Box keepOut = grown(boxOf(marks[m]), 2);
+            for (const PlacedDecal& d : page.decals) {
+                EXPECT_FALSE(overlap(boxOf(d), keepOut)) << shown(d.number) << " mark " << m;
+            }
+            for (const Box& c : cuts) {
+                EXPECT_FALSE(overlap(c, keepOut)) << shownBox(c) << " mark " << m;
+            }
+            for (const Box& other : others) {
+                EXPECT_FALSE(overlap(other, keepOut)) << shownBox(other) << " mark " << m;
+            }
+        }
+    }
+}
+
+TEST(LayOutSheet, DrawsACutLineAroundEachDecalApartFromTheOthers) {
+    const DecalSize size = DecalSize::atScale(*parseModelScale(u"H0"), 200);
+    const std::vector<std::u16string> numbers = bothNumberings(150);
+    for (const std::u16string_view paper : {u"A4", u"100x150"}) {
+        for (const double cut : {0.0, 0.4, 1.0, 2.5, 5.0}) {
+            for (const double gap : {0.0, 2.0, 12.0}) {
+                for (const bool labels : {false, true}) {
+                    SCOPED_TRACE(shown(paper) + ", cut " + std::to_string(cut) + ", gap " +
+                                 std::to_string(gap) + (labels ? ", labels" : ""));
+                    SheetOptions options;
+                    options.paper = parsePaper(paper);
+                    options.cut = cut;
+                    options.gap = gap;
+                    options.labels = labels;
+                    const SheetLayout layout = layOutSheet(numbers, size, {}, options);
+                    ASSERT_TRUE(layout.sheet);
+                    expectSoundSheet(*layout.sheet, numbers, size, {}, options);
+                    expectCutsAndMarks(*layout.sheet, options, {});
+                    const Page& first = layout.sheet->pages.front();
+                    ASSERT_GE(first.decals.size(), 2u);
+                    // The decals keep the gap asked for, and grow it for the cut lines' sake;
+                    // wider labels keep them farther apart.
+                    const double apart =
+                        first.decals[1].left - (first.decals[0].left + first.decals[0].width);
+                    if (labels) {
+                        EXPECT_GE(apart, std::max(gap, 2 * cut + 1) - kEps);
+                    } else {
+                        EXPECT_NEAR(apart, std::max(gap, 2 * cut + 1), 0.01);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(LayOutSheet, ADecalsOwnPageGrowsByItsCutLine) {
+    for (const double cut : {0.0, 1.0, 5.0}) {
+        SCOPED_TRACE(cut);
+        SheetOptions options;
+        options.cut = cut;
+        const DecalSize size = DecalSize::direct(7);
+        const SheetLayout layout = layOutSheet({u"2201234"}, size, {true, false, {}}, options);
+        ASSERT_TRUE(layout.sheet);
+        ASSERT_EQ(layout.sheet->pages.size(), 1u);
+        const Page& page = layout.sheet->pages.front();
+        ASSERT_EQ(page.decals.size(), 1u);
+        ASSERT_EQ(page.cuts.size(), 1u);
+        const PlacedDecal& d = page.decals.front();
+        // The cut line a millimetre inside the page's edges, the decal the cut inside the line.
+        EXPECT_NEAR(page.width, numberWidth(u"2201234") * 0.1 + 2 * cut + 2, 0.01);
+        EXPECT_NEAR(page.height, Raster::kHeight * 0.1 + 2 * cut + 2, 0.01);
+        EXPECT_NEAR(d.left, cut + 1, 0.01);
+        EXPECT_NEAR(d.top, cut + 1, 0.01);
+        EXPECT_NEAR(page.cuts[0].left, 1, 0.01);
+        EXPECT_NEAR(page.cuts[0].top, 1, 0.01);
+        EXPECT_NEAR(page.cuts[0].left + page.cuts[0].width, page.width - 1, 0.01);
+        EXPECT_NEAR(page.cuts[0].top + page.cuts[0].height, page.height - 1, 0.01);
+        EXPECT_DOUBLE_EQ(page.cuts[0].radius, cut);
+        EXPECT_NEAR(d.placement.apply({0, 0}).x, d.left, 1e-9);
+        EXPECT_TRUE(page.ruler.empty());
+        EXPECT_TRUE(page.texts.empty());
+        EXPECT_TRUE(page.marks.empty());
+    }
+}
+
+TEST(LayOutSheet, PutsTheRegistrationMarksOnEveryPage) {
+    struct Case {
+        const char* name;
+        std::u16string_view paper;
+        RegistrationMarks marks;
+        std::vector<std::vector<Point>> want; // the square, the top-right L, the bottom-left L
+        std::optional<double> cut;
+        bool labels;
+        bool ruler;
+    };
+    const Case kCases[] = {
+        {"A4",
+         u"A4",
+         {},
+         {{{10, 10}, {15, 10}, {15, 15}, {10, 15}},
+          {{180, 10}, {200, 10}, {200, 30}, {199.7, 30}, {199.7, 10.3}, {180, 10.3}},
+          {{10, 267}, {10.3, 267}, {10.3, 286.7}, {30, 286.7}, {30, 287}, {10, 287}}},
+         std::nullopt,
+         false,
+         true},
+        {"A4 with cut lines and labels",
+         u"A4",
+         {},
+         {{{10, 10}, {15, 10}, {15, 15}, {10, 15}},
+          {{180, 10}, {200, 10}, {200, 30}, {199.7, 30}, {199.7, 10.3}, {180, 10.3}},
+          {{10, 267}, {10.3, 267}, {10.3, 286.7}, {30, 286.7}, {30, 287}, {10, 287}}},
+         1.5,
+         true,
+         true},
+        // Arms shorter than the square: the square is what the top band clears.
+        {"a custom paper, short arms",
+         u"150x100",
+         {7, 4, 0.5},
+         {{{7, 7}, {12, 7}, {12, 12}, {7, 12}},
+          {{139, 7}, {143, 7}, {143, 11}, {142.5, 11}, {142.5, 7.5}, {139, 7.5}},
+          {{7, 89}, {7.5, 89}, {7.5, 92.5}, {11, 92.5}, {11, 93}, {7, 93}}},
+         0.5,
+         true,
+         false},
+        {"a custom paper, long arms",
+         u"160x240",
+         {12.5, 30, 1},
+         {{{12.5, 12.5}, {17.5, 12.5}, {17.5, 17.5}, {12.5, 17.5}},
+          {{117.5, 12.5},
+           {147.5, 12.5},
+           {147.5, 42.5},
+           {146.5, 42.5},
+           {146.5, 13.5},
+           {117.5, 13.5}},
+          {{12.5, 197.5},
+           {13.5, 197.5},
+           {13.5, 226.5},
+           {42.5, 226.5},
+           {42.5, 227.5},
+           {12.5, 227.5}}},
+         std::nullopt,
+         false,
+         true},
+    };
+    const DecalSize size = DecalSize::direct(4);
+    const std::vector<std::u16string> numbers = bothNumberings(400);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetOptions options;
+        options.paper = parsePaper(c.paper);
+        options.marks = c.marks;
+        options.cut = c.cut;
+        options.labels = c.labels;
+        options.ruler = c.ruler;
+        const SheetLayout layout = layOutSheet(numbers, size, {}, options);
+        ASSERT_TRUE(layout.sheet);
+        EXPECT_GE(layout.sheet->pages.size(), 2u);
+        expectSoundSheet(*layout.sheet, numbers, size, {}, options);
+        expectCutsAndMarks(*layout.sheet, options, c.want);
+    }
+    // One decal asks for a page of its own, but the marks need a sheet.
+    SheetOptions options;
+    options.marks = RegistrationMarks{};
+    const SheetLayout alone = layOutSheet({u"2201234"}, size, {}, options);
+    ASSERT_TRUE(alone.sheet);
+    EXPECT_EQ(alone.sheet->pages.front().width, 210);
+    expectCutsAndMarks(*alone.sheet, options, kCases[0].want);
+}
+
+TEST(LayOutSheet, APaperTooSmallForTheMarksAndOneDecalIsAnError) {
+    const DecalSize size = DecalSize::direct(5);
+    const double decalWidth = numberWidth(u"88888888") * size.unit();
+    const double decalHeight = Raster::kHeight * size.unit();
+    struct Case {
+        const char* name;
+        RegistrationMarks marks;
+        std::optional<double> cut;
+        bool ruler;
+        double marksWidth, needHeight; // worked out by hand
+    };
+    const Case kCases[] = {
+        // The bands of 10 + 20 + 2 mm at the top and the bottom, the foot with its gap, a decal.
+        {"the marks as they come", {}, std::nullopt, true, 47, 64 + 9.5 + 2 + decalHeight},
+        {"wide marks", {20, 40, 0.5}, std::nullopt, true, 87, 124 + 9.5 + 2 + decalHeight},
+        {"a cut line", {20, 40, 0.5}, 2, true, 87, 124 + 9.5 + 2 + decalHeight + 4},
+        // The square is taller than the arms: the top band clears it.
+        {"short arms, no ruler",
+         {10, 3, 0.3},
+         std::nullopt,
+         false,
+         30,
+         17 + 15 + 3.9 + 2 + decalHeight},
+        {"a long cut", {3, 10, 0.3}, 5, true, 25, 15 + 15 + 9.5 + 2 + decalHeight + 10},
+    };
+    const std::vector<std::u16string> numbers{u"2201234", u"88888888", u"1111111"};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetOptions options;
+        options.marks = c.marks;
+        options.cut = c.cut;
+        options.ruler = c.ruler;
+        // Across, the least paper holds the marks apart, and the widest decal and the ruler
+        // between the margins.
+        const double cellWidth = 20 + decalWidth + 2 * c.cut.value_or(0);
+        const double rulerWidth = c.ruler ? 20 + 39.4 : 0;
+        const double needWidth = std::max({c.marksWidth, cellWidth, rulerWidth});
+        // A paper of the least size holds them; a little lower does not, and a little narrower
+        // not either, for the marks' sake when they are the widest.
+        options.paper = Paper{u"least", needWidth + 0.001, c.needHeight + 0.001};
+        const SheetLayout fits = layOutSheet(numbers, size, {}, options);
+        ASSERT_TRUE(fits.sheet);
+        expectCutsAndMarks(*fits.sheet, options, fits.sheet->pages.front().marks);
+        const SheetError::Kind narrow = needWidth == c.marksWidth ? SheetError::Kind::NoRoomForMarks
+                                        : needWidth == cellWidth  ? SheetError::Kind::DecalTooLarge
+                                                                  : SheetError::Kind::PageTooSmall;
+        for (const Paper& paper : {Paper{u"narrow", needWidth - 0.05, c.needHeight + 50},
+                                   Paper{u"low", needWidth + 50, c.needHeight - 0.05}}) {
+            SCOPED_TRACE(shown(paper.name));
+            options.paper = paper;
+            const SheetLayout layout = layOutSheet(numbers, size, {}, options);
+            ASSERT_TRUE(layout.error);
+            const bool low = paper.name == u"low";
+            EXPECT_EQ(layout.error->kind, low ? SheetError::Kind::NoRoomForMarks : narrow);
+            if (layout.error->kind != SheetError::Kind::NoRoomForMarks) {
+                continue;
+            }
+            EXPECT_EQ(layout.error->number, u"88888888") << "the widest decal";
+            EXPECT_EQ(layout.error->marks, c.marks);
+            EXPECT_NEAR(layout.error->needWidth, needWidth, 0.01);
+            EXPECT_NEAR(layout.error->needHeight, c.needHeight, 0.01);
+            EXPECT_DOUBLE_EQ(layout.error->areaWidth, paper.width);
+            EXPECT_DOUBLE_EQ(layout.error->areaHeight, paper.height);
+        }
+    }
+    // A decal too large for the paper without any marks is too large, whatever the marks.
+    SheetOptions options;
+    options.paper = parsePaper(u"A5");
+    options.marks = RegistrationMarks{};
+    const SheetLayout large = layOutSheet(numbers, DecalSize::direct(40), {}, options);
+    ASSERT_TRUE(large.error);
+    EXPECT_EQ(large.error->kind, SheetError::Kind::DecalTooLarge);
+}
+
+TEST(LayOutSheet, RefusesCutLinesAndMarksThatAreNoLengths) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::optional<double> cut;
+        std::optional<RegistrationMarks> marks;
+    };
+    const Case kCases[] = {
+        {"a negative cut", -0.1, std::nullopt},
+        {"a cut beyond the most", kMaxCut + 0.01, std::nullopt},
+        {"a NaN cut", nan, std::nullopt},
+        {"no inset", std::nullopt, RegistrationMarks{0, 20, 0.3}},
+        {"a NaN length", std::nullopt, RegistrationMarks{10, nan, 0.3}},
+        {"no thickness", std::nullopt, RegistrationMarks{10, 20, 0}},
+        {"arms as thick as long", std::nullopt, RegistrationMarks{10, 20, 20}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetOptions options;
+        options.paper = defaultPaper();
+        options.cut = c.cut;
+        options.marks = c.marks;
+        EXPECT_THROW(layOutSheet({u"2201234", u"2201235"}, DecalSize::direct(5), {}, options),
+                     std::invalid_argument);
+    }
+}
+
+TEST(SheetCaption, SaysTheWhitePlateAndTheMarks) {
+    struct Case {
+        DecalStyle style;
+        std::optional<RegistrationMarks> marks;
+        std::u16string_view caption;
+    };
+    const Case kCases[] = {
+        {{false, false, {}, WhitePlate::Under},
+         std::nullopt,
+         u"VAGONUM · цифры 5 мм · чёрные цифры, белая подложка, сужение 0,1 мм · лист 1 из 2"},
+        {{true, true, {0x8B, 0x1A, 0x1A}, WhitePlate::Under, 0.25},
+         std::nullopt,
+         u"VAGONUM · цифры 5 мм · выворотка, фон #8B1A1A, белая подложка, сужение 0,25 мм, "
+         u"зеркально · лист 1 из 2"},
+        // White alone is white whatever the ink, and not choked.
+        {{false, false, {0x8B, 0x1A, 0x1A}, WhitePlate::Only},
+         std::nullopt,
+         u"VAGONUM · цифры 5 мм · белые цифры · лист 1 из 2"},
+        {{true, true, {}, WhitePlate::Only},
+         std::nullopt,
+         u"VAGONUM · цифры 5 мм · выворотка, белый фон, зеркально · лист 1 из 2"},
+        {{},
+         RegistrationMarks{},
+         u"VAGONUM · цифры 5 мм · чёрные цифры · метки: отступ 10 мм, длина 20 мм, толщина 0,3 мм "
+         u"· лист 1 из 2"},
+        {{false, false, {}, WhitePlate::Under, 0},
+         RegistrationMarks{7.5, 12.25, 1},
+         u"VAGONUM · цифры 5 мм · чёрные цифры, белая подложка, сужение 0 мм · метки: отступ 7,5 "
+         u"мм, длина 12,25 мм, толщина 1 мм · лист 1 из 2"},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(sheetCaption(DecalSize::direct(5), c.style, 1, 2, c.marks), c.caption)
+            << shown(c.caption);
+    }
+    // Every page of a sheet with marks says them.
+    SheetOptions options;
+    options.paper = parsePaper(u"A5");
+    options.marks = RegistrationMarks{8, 15, 0.5};
+    const SheetLayout layout =
+        layOutSheet(mixedNumbers(300), DecalSize::direct(5), kCases[0].style, options);
+    ASSERT_TRUE(layout.sheet);
+    ASSERT_GE(layout.sheet->pages.size(), 2u);
+    for (std::size_t p = 0; p < layout.sheet->pages.size(); ++p) {
+        EXPECT_EQ(layout.sheet->pages[p].texts.back().text,
+                  u"VAGONUM · цифры 5 мм · чёрные цифры, белая подложка, сужение 0,1 мм · метки: "
+                  u"отступ 8 мм, длина 15 мм, толщина 0,5 мм · лист " +
+                      fromAscii(std::to_string(p + 1)) + u" из " +
+                      fromAscii(std::to_string(layout.sheet->pages.size())));
     }
 }
 

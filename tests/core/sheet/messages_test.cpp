@@ -16,9 +16,41 @@ TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
         double margin = 0, gap = 0;
         std::size_t skip = 0, places = 0;
         bool ruler = false, caption = false;
+        RegistrationMarks marks{};
     };
     const Case cases[] = {
         {Kind::NoNumbers, u"", 0, 0, 0, 0, u"Нет ни одного номера для печати."},
+        // The marks' inset and length are what the paper is too small for, with the decal.
+        {Kind::NoRoomForMarks,
+         u"55650139",
+         100,
+         94.1,
+         100,
+         60,
+         u"Лист 100 × 60 мм мал для меток резки (отступ 12,5 мм, длина 15 мм) и наклейки номера "
+         u"55650139: для них нужен лист не меньше 100 × 94,1 мм.",
+         0,
+         0,
+         0,
+         0,
+         false,
+         false,
+         {12.5, 15, 0.3}},
+        {Kind::NoRoomForMarks,
+         u"2201234",
+         47,
+         81.2,
+         40,
+         200,
+         u"Лист 40 × 200 мм мал для меток резки (отступ 10 мм, длина 20 мм) и наклейки номера "
+         u"220-1234: для них нужен лист не меньше 47 × 81,2 мм.",
+         0,
+         0,
+         0,
+         0,
+         false,
+         false,
+         {}},
         {Kind::BadNumber, u"22012", 0, 0, 0, 0, u"«22012» — не 7- и не 8-значный номер."},
         {Kind::BadNumber, u"556501390", 0, 0, 0, 0, u"«556501390» — не 7- и не 8-значный номер."},
         {Kind::DecalTooLarge, u"2201234", 120.5, 28.4, 128, 170.5,
@@ -82,6 +114,7 @@ TEST(DescribeSheetError, NamesWhatDoesNotFitInRussian) {
         error.places = c.places;
         error.ruler = c.ruler;
         error.caption = c.caption;
+        error.marks = c.marks;
         EXPECT_EQ(describeSheetError(error), c.text) << toUtf8(c.text);
     }
 }

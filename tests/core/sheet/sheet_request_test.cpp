@@ -334,6 +334,48 @@ TEST(PlanSheet, NamesTheFirstWrongSetting) {
         {[](SheetRequest& r) { r.ink = u"8B1A1"; }, RequestField::Ink,
          u"Цвет печати «8B1A1»: нужен цвет в виде RRGGBB, например 8B1A1A."},
         {[](SheetRequest& r) { r.ink = u"красный"; }, RequestField::Ink, u""},
+        {[](SheetRequest& r) { r.ink = u"белыйй"; }, RequestField::Ink, u""},
+        // The white plate's choke, the cut line's distance and the marks, each only when asked.
+        {[](SheetRequest& r) { r.white = true, r.choke = u"1,01"; }, RequestField::Choke,
+         u"Сужение белой подложки: нужно число миллиметров от 0 до 1, например 0,1."},
+        {[](SheetRequest& r) { r.white = true, r.choke = u"-0,1"; }, RequestField::Choke, u""},
+        {[](SheetRequest& r) { r.white = true, r.choke = u""; }, RequestField::Choke, u""},
+        {[](SheetRequest& r) { r.ink = u"#12345", r.white = true, r.choke = u"x"; },
+         RequestField::Ink, u""},
+        {[](SheetRequest& r) { r.cut = true, r.cutDistance = u"5,01"; }, RequestField::CutDistance,
+         u"Отступ линии реза: нужно число миллиметров от 0 до 5, например 1."},
+        {[](SheetRequest& r) { r.cut = true, r.cutDistance = u"один"; }, RequestField::CutDistance,
+         u""},
+        {[](SheetRequest& r) {
+             r.white = true, r.choke = u"2", r.cut = true, r.cutDistance = u"6";
+         },
+         RequestField::Choke, u""},
+        {[](SheetRequest& r) { r.marks = true, r.markInset = u"0"; }, RequestField::MarkInset,
+         u"Отступ меток: нужно число миллиметров больше 0 и не больше 50, например 10."},
+        {[](SheetRequest& r) { r.marks = true, r.markInset = u"50,5"; }, RequestField::MarkInset,
+         u""},
+        {[](SheetRequest& r) { r.marks = true, r.markLength = u"100,1"; }, RequestField::MarkLength,
+         u"Длина меток: нужно число миллиметров больше 0 и не больше 100, например 20."},
+        {[](SheetRequest& r) { r.marks = true, r.markLength = u""; }, RequestField::MarkLength,
+         u""},
+        {[](SheetRequest& r) { r.marks = true, r.markThickness = u"0"; },
+         RequestField::MarkThickness,
+         u"Толщина меток: нужно число миллиметров больше 0, не больше 5 и меньше длины меток, "
+         u"например 0,3."},
+        {[](SheetRequest& r) { r.marks = true, r.markThickness = u"5,5"; },
+         RequestField::MarkThickness, u""},
+        {[](SheetRequest& r) { r.marks = true, r.markLength = u"3", r.markThickness = u"3"; },
+         RequestField::MarkThickness, u""},
+        {[](SheetRequest& r) {
+             r.cut = true, r.cutDistance = u"9", r.marks = true, r.markInset = u"x";
+         },
+         RequestField::CutDistance, u""},
+        // Marks need a sheet of paper, and room on it.
+        {[](SheetRequest& r) { r.marks = true, r.paper = u""; }, RequestField::Paper,
+         u"Метки для резки ставятся на лист бумаги: выберите бумагу."},
+        {[](SheetRequest& r) { r.marks = true, r.paper = u"60x60"; }, RequestField::Paper,
+         u"Лист 60 × 60 мм мал для меток резки (отступ 10 мм, длина 20 мм) и наклейки номера "
+         u"220-1234: для них нужен лист не меньше 59,4 × 78,19 мм."},
         // The layout's faults, each named as the setting it is about.
         {[](SheetRequest& r) { r.gap = u"179"; }, RequestField::Gap,
          u"Промежуток 179 мм слишком велик: его оставляют и над линейкой, и наклейке высотой 2,69 "
@@ -632,7 +674,9 @@ TEST(PlanSheet, WarnsOfWhiteDigits) {
         {"a white knock-out", u"#FFFFFF", true, u"2,3", false},
         {"nearly white", u"#FFFFFE", false, u"2,3", false},
         {"black", u"#000000", false, u"2,3", false},
-        {"no colour", u"белый", false, u"2,3", false},
+        {"white alone, in Russian", u"белый", false, u"2,3", false},
+        // White alone is meant for clear film and a printer with white.
+        {"white alone", u"White", false, u"2,3", false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -642,6 +686,92 @@ TEST(PlanSheet, WarnsOfWhiteDigits) {
         request.height = c.height;
         const SheetPlan plan = planSheet(request);
         EXPECT_EQ(std::count(plan.warnings.begin(), plan.warnings.end(), kWhite), c.warned ? 1 : 0);
+    }
+}
+
+TEST(PlanSheet, ReadsTheWhitePlateTheCutLinesAndTheMarks) {
+    SheetRequest request = goodRequest();
+    request.source = NumberSource::Random;
+    request.style = {false, true, {}, WhitePlate::Only, 0.7}; // its white is not the setting
+    request.white = true;
+    request.choke = u" 0,25 ";
+    request.cut = true;
+    request.cutDistance = u" 0 ";
+    request.marks = true;
+    request.markInset = u"7,5";
+    request.markLength = u" 15 ";
+    request.markThickness = u"0.5";
+    SheetPlan plan = planSheet(request);
+    ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+    EXPECT_EQ(plan.sheet->style.white, WhitePlate::Under);
+    EXPECT_DOUBLE_EQ(plan.sheet->style.choke, 0.25);
+    EXPECT_TRUE(plan.sheet->style.mirror);
+    EXPECT_EQ(plan.options.cut, 0.0);
+    EXPECT_EQ(plan.options.marks, (RegistrationMarks{7.5, 15, 0.5}));
+    const Page& page = plan.sheet->pages.front();
+    EXPECT_EQ(page.cuts.size(), page.decals.size());
+    EXPECT_EQ(page.marks.size(), 3u);
+
+    // Without the switches, their texts are not read, wrong or not.
+    request.white = false;
+    request.cut = false;
+    request.marks = false;
+    request.choke = request.cutDistance = request.markInset = u"x";
+    plan = planSheet(request);
+    ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+    EXPECT_EQ(plan.sheet->style.white, WhitePlate::None);
+    EXPECT_DOUBLE_EQ(plan.sheet->style.choke, kDefaultChoke);
+    EXPECT_FALSE(plan.options.cut);
+    EXPECT_FALSE(plan.options.marks);
+    EXPECT_TRUE(plan.sheet->pages.front().cuts.empty());
+    EXPECT_TRUE(plan.sheet->pages.front().marks.empty());
+
+    // White as the ink, in either language and any case, is white alone, and never choked.
+    for (const std::u16string_view ink : {u"white", u" WHITE ", u"Белый", u"БЕЛЫЙ", u"белый"}) {
+        SCOPED_TRACE(toUtf8(ink));
+        request.ink = ink;
+        request.white = true;
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.sheet->style.white, WhitePlate::Only);
+        EXPECT_EQ(plan.sheet->style.ink, (Ink{0xFF, 0xFF, 0xFF}));
+        EXPECT_TRUE(plan.warnings.empty()) << toUtf8(plan.warnings.front());
+    }
+}
+
+// A choke of half the thinnest stroke leaves no white under it; H0 digits of 2.3 mm have strokes
+// of 0.26 mm.
+TEST(PlanSheet, WarnsOfAChokeThatLeavesNoWhite) {
+    const std::u16string_view kWarning =
+        u"Сужение белой подложки 0,14 мм не меньше половины самого тонкого штриха цифр (0,26 мм): "
+        u"под ним белого не останется; возьмите сужение меньше.";
+    struct Case {
+        const char* name;
+        std::u16string_view choke;
+        std::u16string_view ink;
+        bool knockOut;
+        bool warned;
+    };
+    const Case kCases[] = {
+        {"a choke of less than half", u"0,13", u"000000", false, false},
+        {"half the stroke and more", u"0,14", u"000000", false, true},
+        {"under coloured digits", u"0,14", u"8B1A1A", false, true},
+        // A knock-out's plate is the ground, which the choke only keeps off the digits.
+        {"a knock-out", u"0,14", u"000000", true, false},
+        {"white alone", u"0,14", u"white", false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SheetRequest request = goodRequest();
+        request.white = true;
+        request.choke = c.choke;
+        request.ink = c.ink;
+        request.style.knockOut = c.knockOut;
+        const SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(std::count(plan.warnings.begin(), plan.warnings.end(), kWarning),
+                  c.warned ? 1 : 0);
+        EXPECT_EQ(plan.warnings.size(), c.warned ? 1u : 0u);
     }
 }
 
