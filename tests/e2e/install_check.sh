@@ -102,7 +102,9 @@ check_package() {
 
     # One run at a time on this machine, whichever build or worktree it comes from: they would
     # install and remove the same package under each other.
-    exec 9>/run/lock/vagonum-package-check.lock
+    local locks=/run/lock
+    [ -d "$locks" ] || locks=/tmp
+    exec 9>"$locks/vagonum-package-check.lock"
     flock -w 240 9 || fail "another run of this check held the machine's lock for 240 s"
     # Written before the package goes in and removed once it is out: a run killed in between
     # (which no trap survives) leaves it behind, and the next run removes what that one installed.
