@@ -55,11 +55,21 @@ check_tree() {
     for program in vagonum vagonum-cli; do
         [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
     done
-    local size
+    # Each PNG must be the SVG drawn at its size: one left over from an older drawing would show
+    # another icon in the menu than in the title bar. A little fuzz lets another librsvg's
+    # smoothing of the edges pass.
+    command -v rsvg-convert >/dev/null || fail "rsvg-convert is missing: run tools/deps.sh"
+    local icons=$prefix/share/icons/hicolor size png differing
     for size in "${icon_sizes[@]}"; do
-        [ "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png")" \
-            = "${size}x$size" ] || fail "the ${size}x$size icon is not of that size"
+        png=$icons/${size}x$size/apps/$icon.png
+        [ "$(identify -format '%wx%h' "$png")" = "${size}x$size" ] ||
+            fail "the ${size}x$size icon is not of that size"
+        rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/$icon.svg" -o "$prefix/drawn.png"
+        differing=$(compare -metric AE -fuzz 5% "$png" "$prefix/drawn.png" null: 2>&1) || true
+        [ "$differing" = 0 ] ||
+            fail "the ${size}x$size icon is not the SVG drawn at that size ($differing pixels differ): run data/icons/render.sh"
     done
+    rm -f "$prefix/drawn.png"
 
     local desktop=$prefix/share/applications/$icon.desktop
     grep -qx 'Exec=vagonum' "$desktop" || fail "the desktop entry does not start vagonum"
