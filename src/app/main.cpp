@@ -1,6 +1,7 @@
 #include "application.h"
 #include "main_window.h"
 
+#include <QDirIterator>
 #include <QIcon>
 #include <exception>
 
@@ -10,11 +11,13 @@ int main(int argc, char** argv) {
     // the running window to its menu entry and icon.
     QApplication::setApplicationName(QStringLiteral("VAGONUM"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vagonum.Vagonum"));
-    // Each size as drawn for it: the large one scaled down would blur at the title bar's size.
+    // Every size of the icon as drawn for it, each PNG's size read from the file: the large one
+    // scaled down would blur at the title bar's size.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/%1/org.vagonum.Vagonum.png").arg(size),
-                     QSize(size, size));
+    QDirIterator pngs(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    while (pngs.hasNext()) {
+        icon.addFile(pngs.next());
     }
     QApplication::setWindowIcon(icon);
     try {
