@@ -5,8 +5,8 @@
 set(VAGONUM_MAINTAINER "VAGONUM developers <developers@vagonum.org>")
 
 # Debian's documentation files: the licence in Debian's machine-readable form, the changelog and
-# the manual pages, compressed as Debian wants them (gzip -9n: no name or time inside, so that the
-# same sources give the same package).
+# the manual pages, compressed as Debian wants them (gzip -9n: no file name or time inside, which
+# lintian finds fault with).
 find_program(VAGONUM_GZIP gzip REQUIRED)
 configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog
     @ONLY)

@@ -107,7 +107,9 @@ cleanup_package() {
 check_package() {
     local cpack=$1 build=$2 work=$3 version=$4 python=$5
     [ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
-    command -v dpkg >/dev/null && command -v apt-get >/dev/null || skip "no dpkg or apt-get here"
+    if ! command -v dpkg >/dev/null || ! command -v apt-get >/dev/null; then
+        skip "no dpkg or apt-get here"
+    fi
     command -v lintian >/dev/null || fail "lintian is missing: run tools/deps.sh"
 
     # One run at a time on this machine, whichever build or worktree it comes from: they would
@@ -130,7 +132,8 @@ check_package() {
     mkdir -p "$work"
     timeout 120 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" \
         >"$work/cpack.log" 2>&1 || fail "cpack failed: $(tail -n 20 "$work/cpack.log")"
-    local deb=$work/package/vagonum_${version}_$(dpkg --print-architecture).deb
+    local deb
+    deb=$work/package/vagonum_${version}_$(dpkg --print-architecture).deb
     [ -f "$deb" ] || fail "cpack wrote no $(basename "$deb")"
     timeout 120 lintian --fail-on error,warning "$deb" 2>/dev/null ||
         fail "lintian finds errors or warnings in the package"
