@@ -132,20 +132,38 @@ TEST(SheetPdf, NamesTheProgramAndTheNumbers) {
     }
 }
 
-// The texts are real text in the document, Cyrillic included, so that a reader can search them.
-TEST(SheetPdf, TextsAreTextInTheDocument) {
+// The texts are drawn as the outlines of their glyphs, the same in every reader: the document
+// holds no font and no text to extract, yet every text line leaves its ink on the page.
+TEST(SheetPdf, TextsAreOutlinesWithoutAFont) {
     SheetOptions options;
     options.labels = true;
     const DecalStyle style{true, false, {}};
     const SheetLayout layout =
         layOutSheet({u"2201234", u"5557001"}, DecalSize::direct(5), style, options);
     ASSERT_TRUE(layout.sheet);
-    const std::optional<QByteArray> text = pdfTool(VAGONUM_PDFTOTEXT, sheetPdf(*layout.sheet));
+    const QByteArray pdf = sheetPdf(*layout.sheet);
+    EXPECT_FALSE(pdf.contains("/FontDescriptor"));
+    const std::optional<QByteArray> text = pdfTool(VAGONUM_PDFTOTEXT, pdf);
     ASSERT_TRUE(text);
+    EXPECT_TRUE(QString::fromUtf8(*text).trimmed().isEmpty()) << text->toStdString();
+    constexpr int kDpi = 300;
+    const std::optional<Raster> page = rendered(pdf, kDpi);
+    ASSERT_TRUE(page);
+    const double perMm = kDpi / 25.4;
     for (const TextLine& line : layout.sheet->pages[0].texts) {
-        EXPECT_TRUE(QString::fromUtf8(*text).contains(QString::fromStdU16String(line.text)))
-            << QString::fromStdU16String(line.text).toStdString() << " not in "
-            << text->toStdString();
+        SCOPED_TRACE(QString::fromStdU16String(line.text).toStdString());
+        // The band between the baseline and the top of the digits, from the line's start on.
+        const int top = static_cast<int>((line.baseline - 0.7 * line.size) * perMm);
+        const int bottom = static_cast<int>(line.baseline * perMm);
+        const int left = static_cast<int>((line.centred ? line.x - line.size : line.x) * perMm);
+        const int right = static_cast<int>((line.x + line.size) * perMm);
+        int ink = 0;
+        for (int y = std::max(0, top); y < std::min(page->height(), bottom); ++y) {
+            for (int x = std::max(0, left); x < std::min(page->width(), right); ++x) {
+                ink += page->ink(x, y);
+            }
+        }
+        EXPECT_GT(ink, 0);
     }
 }
 
