@@ -3,6 +3,7 @@
 #include "text/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <limits>
@@ -40,6 +41,38 @@ Box boxOf(const std::vector<TextStep>& steps) {
     return box;
 }
 
+double cross(Point a, Point b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+// The area the outline encloses, signed by the contours' turning, worked out on the curves: each
+// piece adds its share of the integral of x dy - y dx.
+double areaOf(const std::vector<TextStep>& steps) {
+    double twice = 0;
+    Point start;
+    Point at;
+    for (const TextStep& step : steps) {
+        switch (step.kind) {
+        case TextStep::Kind::Move:
+            start = step.to;
+            break;
+        case TextStep::Kind::Line:
+            twice += cross(at, step.to);
+            break;
+        case TextStep::Kind::Quad:
+            twice += (2 * cross(at, step.control) + 2 * cross(step.control, step.to) +
+                      cross(at, step.to)) /
+                     3;
+            break;
+        case TextStep::Kind::Close:
+            twice += cross(at, start);
+            break;
+        }
+        at = step.kind == TextStep::Kind::Close ? start : step.to;
+    }
+    return twice / 2;
+}
+
 std::size_t contoursOf(const std::vector<TextStep>& steps) {
     return static_cast<std::size_t>(
         std::count_if(steps.begin(), steps.end(),
@@ -53,8 +86,8 @@ TextLine atFontUnits(std::u16string text, double x = 0, bool centred = false) {
 }
 
 // DejaVu Sans's own figures for a few glyphs, in font units (y up): the advance, the ink box as
-// the font states it, and the number of contours. A character the set lacks is the missing
-// glyph, a box with a box cut out of it.
+// the font states it, the number of contours, and the area inside them. A character the set lacks
+// is the missing glyph, a box with a box cut out of it.
 TEST(TextLineOutline, GivesTheFontsGlyphs) {
     struct Case {
         const char* name;
@@ -62,20 +95,22 @@ TEST(TextLineOutline, GivesTheFontsGlyphs) {
         int advance;
         int xMin, yMin, xMax, yMax;
         std::size_t contours;
+        double area;
     };
     constexpr Case kCases[] = {
-        {"zero", u'0', 1303, 135, -29, 1167, 1520, 2},
-        {"eight", u'8', 1303, 139, -29, 1163, 1520, 3},
-        {"Zhe", u'Ж', 2206, 40, 0, 2166, 1493, 1},
-        {"io, two dots over e", u'ё', 1260, 113, -29, 1151, 1552, 4},
-        {"numero", u'№', 2130, 54, 0, 1985, 1493, 4},
-        {"missing", u'\u4E00', 1229, 102, -362, 1126, 1444, 2},
+        {"zero", u'0', 1303, 135, -29, 1167, 1520, 2, 679519.1667},
+        {"eight", u'8', 1303, 139, -29, 1163, 1520, 3, 770151.75},
+        {"Zhe", u'Ж', 2206, 40, 0, 2166, 1493, 1, 1080308},
+        {"io, two dots over e", u'ё', 1260, 113, -29, 1151, 1552, 4, 651422.75},
+        {"numero", u'№', 2130, 54, 0, 1985, 1493, 4, 1139210.6667},
+        {"missing", u'\u4E00', 1229, 102, -362, 1126, 1444, 2, 595629},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(textAdvance(c.c), c.advance / 2048.0);
         const std::vector<TextStep> steps = textLineOutline(atFontUnits(std::u16string(1, c.c)));
         EXPECT_EQ(contoursOf(steps), c.contours);
+        EXPECT_NEAR(std::abs(areaOf(steps)), c.area, 0.01);
         const Box box = boxOf(steps);
         EXPECT_DOUBLE_EQ(box.left, c.xMin);
         EXPECT_DOUBLE_EQ(box.right, c.xMax);
