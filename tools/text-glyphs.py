@@ -55,13 +55,12 @@ def main():
     ends = []
     for code, name in [(0, ".notdef")] + [(c, cmap[c]) for c in sorted(CHARACTERS)]:
         glyph_points, glyph_ends = outline(glyf, name)
-        glyph = glyf[name]
-        box = (glyph.xMin, glyph.yMin, glyph.xMax, glyph.yMax) if glyph_points else (0, 0, 0, 0)
         first = len(ends)
         ends.extend(len(points) + end for end in glyph_ends)
         points.extend(glyph_points)
-        glyphs.append((code, hmtx[name][0], *box, first, len(glyph_ends)))
-    if len(points) > 0xFFFF or any(abs(v) > 0x7FFF for p in points for v in p[:2]):
+        glyphs.append((code, hmtx[name][0], first, len(glyph_ends)))
+    too_far = any(abs(v) > 0x7FFF for p in points for v in p[:2])
+    if len(points) > 0xFFFF or len(ends) > 0xFFFF or too_far:
         sys.exit(f"{font_path}: the outlines do not fit 16-bit tables")
 
     lines = [
@@ -70,11 +69,11 @@ def main():
         "",
         "constexpr int kTextUnitsPerEm = 2048;",
         "",
-        "// The missing glyph first, then by character: character, advance, ink box (left, bottom,",
-        "// right, top; y up), first contour, contours.",
+        "// The missing glyph first, then by character:",
+        "// character, advance, first contour, contours.",
         "constexpr TextGlyph kTextGlyphs[] = {",
     ]
-    lines += ["    {0x%04X, %d, %d, %d, %d, %d, %d, %d}," % g for g in glyphs]
+    lines += ["    {0x%04X, %d, %d, %d}," % g for g in glyphs]
     lines += [
         "};",
         "",

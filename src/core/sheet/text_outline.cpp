@@ -11,7 +11,6 @@ namespace {
 struct TextGlyph {
     char16_t c;
     std::uint16_t advance;
-    std::int16_t xMin, yMin, xMax, yMax;
     std::uint16_t firstContour;
     std::uint16_t contours;
 };
