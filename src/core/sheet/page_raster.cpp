@@ -43,8 +43,19 @@ struct TextEdge {
 // The largest distance between a flattened curve and the curve itself, in pixels.
 constexpr double kFlatness = 1.0 / 64;
 
+// At most this many pieces to a curve: enough for a sixty-fourth of a pixel on curves bent a
+// million pixels, far beyond any page.
+constexpr int kMaxCurveSteps = 4096;
+
+// A pixel index for `v`, held within [`lo`, `hi`] before it becomes an int, so that a coordinate
+// far off the image, or none at all, stays harmless.
+int heldIndex(double v, int lo, int hi) {
+    return static_cast<int>(std::min<double>(hi, std::max<double>(lo, v)));
+}
+
 void addTextEdge(std::vector<TextEdge>& edges, Point a, Point b) {
-    if (a.y == b.y) {
+    // A piece without a place would spoil the sorting of them all.
+    if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) {
         return;
     }
     TextEdge edge;
@@ -63,7 +74,7 @@ void addTextEdge(std::vector<TextEdge>& edges, Point a, Point b) {
 // parameter the chords stray at most |a - 2c + b| / (4 n^2) from it.
 void addTextCurve(std::vector<TextEdge>& edges, Point a, Point c, Point b) {
     const double bend = std::hypot(a.x - 2 * c.x + b.x, a.y - 2 * c.y + b.y);
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::sqrt(bend / (4 * kFlatness)))));
+    const int steps = heldIndex(std::ceil(std::sqrt(bend / (4 * kFlatness))), 1, kMaxCurveSteps);
     Point from = a;
     for (int k = 1; k <= steps; ++k) {
         const double t = static_cast<double>(k) / steps;
@@ -174,8 +185,8 @@ void fillTextLine(const BitImage& image, const TextLine& line, double pixelsPerM
         bottom = std::max(bottom, edge.bottom);
     }
     // The rows whose centre lines y = m + 0.5 fall within [top, bottom).
-    const int firstRow = std::max(0, static_cast<int>(std::ceil(edges.front().top - 0.5)));
-    const int endRow = std::min(image.height, static_cast<int>(std::ceil(bottom - 0.5)));
+    const int firstRow = heldIndex(std::ceil(edges.front().top - 0.5), 0, image.height);
+    const int endRow = heldIndex(std::ceil(bottom - 0.5), 0, image.height);
     std::vector<const TextEdge*> active;
     std::vector<std::pair<double, int>> crossings;
     std::size_t next = 0;
@@ -201,8 +212,8 @@ void fillTextLine(const BitImage& image, const TextLine& line, double pixelsPerM
             if (winding != 0) {
                 continue;
             }
-            const int first = std::max(0, static_cast<int>(std::ceil(enter - 0.5)));
-            const int last = std::min(image.width - 1, static_cast<int>(std::ceil(x - 0.5)) - 1);
+            const int first = heldIndex(std::ceil(enter - 0.5), 0, image.width);
+            const int last = heldIndex(std::ceil(x - 0.5), 0, image.width) - 1;
             if (first <= last) {
                 setSpan(image, m, first, last);
             }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -324,6 +325,34 @@ TEST(FillTextLine, SetsThePixelsWhoseCentresTheOutlineWindsRound) {
         }
         EXPECT_GT(inside, 200);
         EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(bits.paddingClear());
+    }
+}
+
+// A line with no place, or one far beyond the image, sets nothing and stays within the image.
+TEST(FillTextLine, LeavesTheImageClearForALineWithoutAPlaceOnIt) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kHuge = 1e300;
+    struct Case {
+        const char* name;
+        TextLine line;
+        double pixelsPerMm;
+    };
+    const Case kCases[] = {
+        {"no x", {u"220-1234", kNaN, 3, 2, false}, 10},
+        {"no baseline", {u"220-1234", 1, kNaN, 2, false}, 10},
+        {"no size", {u"220-1234", 1, 3, kNaN, true}, 10},
+        {"no resolution", {u"220-1234", 1, 3, 2, false}, kNaN},
+        {"far right", {u"220-1234", kHuge, 3, 2, false}, 10},
+        {"far left", {u"220-1234", -kHuge, 3, 2, true}, 10},
+        {"far below", {u"220-1234", 1, kHuge, 2, false}, 10},
+        {"far above", {u"220-1234", 1, -kHuge, 2, false}, 10},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Bits bits(64, 16);
+        fillTextLine(bits.image(), c.line, c.pixelsPerMm);
+        EXPECT_EQ(bits.count(), 0);
         EXPECT_TRUE(bits.paddingClear());
     }
 }
