@@ -1,10 +1,8 @@
 #include "export/painting_p.h"
 #include "export/pdf_png.h"
+#include "sheet/text_outline.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QString>
 #include <numbers>
 #include <optional>
 
@@ -12,16 +10,27 @@ namespace vagonum::exporting {
 
 namespace {
 
-// Fonts are made at this many pixels to the em and scaled down to the line's size, since a
-// font's pixel size is a whole number and the sheet's sizes are fractions of a millimetre.
-constexpr int kFontPixels = 1000;
-
-QFont textFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(kFontPixels);
-    // Unhinted advances scale with the size, so a line is as wide as the layout reckoned.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+// The line's outline in page millimetres, the very glyphs the core's writers draw.
+QPainterPath textPath(const TextLine& line) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const TextStep& step : textLineOutline(line)) {
+        switch (step.kind) {
+        case TextStep::Kind::Move:
+            path.moveTo(step.to.x, step.to.y);
+            break;
+        case TextStep::Kind::Line:
+            path.lineTo(step.to.x, step.to.y);
+            break;
+        case TextStep::Kind::Quad:
+            path.quadTo(step.control.x, step.control.y, step.to.x, step.to.y);
+            break;
+        case TextStep::Kind::Close:
+            path.closeSubpath();
+            break;
+        }
+    }
+    return path;
 }
 
 double degrees(double radians) {
@@ -67,34 +76,15 @@ QPainterPath decalPath(const PlacedDecal& decal, bool knockOut) {
 }
 
 void paintTextLine(QPainter& painter, const TextLine& line) {
-    const QFont font = textFont();
-    const QString text = QString::fromStdU16String(line.text);
-    const double scale = line.size / kFontPixels;
-    double x = line.x;
-    if (line.centred) {
-        x -= QFontMetricsF(font).horizontalAdvance(text) * scale / 2;
-    }
     painter.save();
-    painter.translate(x, line.baseline);
-    painter.scale(scale, scale);
-    painter.setFont(font);
-    painter.setPen(QPen(Qt::black));
-    painter.drawText(QPointF(0, 0), text);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::black));
+    painter.drawPath(textPath(line));
     painter.restore();
 }
 
 QRectF textLineBounds(const TextLine& line) {
-    const QFont font = textFont();
-    const QFontMetricsF metrics(font);
-    const QString text = QString::fromStdU16String(line.text);
-    const double scale = line.size / kFontPixels;
-    const double advance = metrics.horizontalAdvance(text) * scale;
-    const double left = line.centred ? line.x - advance / 2 : line.x;
-    // Ink may stray past the advance and the font's ascent and descent by a little; a quarter
-    // of the em on every side is more than DejaVu Sans ever needs.
-    const double pad = line.size / 4;
-    return QRectF(left - pad, line.baseline - metrics.ascent() * scale - pad, advance + 2 * pad,
-                  (metrics.ascent() + metrics.descent()) * scale + 2 * pad);
+    return textPath(line).boundingRect();
 }
 
 void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {

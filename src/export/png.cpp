@@ -4,10 +4,8 @@
 #include "sheet/page_raster.h"
 #include "sheet/white_plate.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -18,9 +16,6 @@ namespace vagonum::exporting {
 
 namespace {
 
-// Texts are drawn in tiles at most this many pixels wide, so that the grey pixels they are
-// rendered in stay a small part of the page's memory whatever its width.
-constexpr int kTileWidth = 1024;
 // The deflated image data goes out in chunks of at most this many bytes, so that the whole of it
 // is never held twice.
 constexpr std::size_t kIdatBytes = 1 << 18;
@@ -32,59 +27,6 @@ constexpr QRgb kBlack = qRgba(0, 0, 0, 255);
 BitImage bitsOf(QImage& image) {
     return {image.bits(), image.width(), image.height(),
             static_cast<std::size_t>(image.bytesPerLine())};
-}
-
-void setInk(const BitImage& image, int x, int y) {
-    std::uint8_t& byte =
-        image.bits[static_cast<std::size_t>(y) * image.stride + static_cast<std::size_t>(x / 8)];
-    byte = static_cast<std::uint8_t>(byte | (0x80u >> (x % 8)));
-}
-
-// Renders the line antialiased in grey and takes the pixels at least half covered as ink: the
-// 1-bit counterpart of the pixel-centre rule for shapes too intricate to fill exactly.
-void drawText(const BitImage& image, const TextLine& line, double pixelsPerMm, QImage& tile) {
-    const QRectF bounds = textLineBounds(line);
-    const int left = std::max(0, static_cast<int>(std::floor(bounds.left() * pixelsPerMm)));
-    const int top = std::max(0, static_cast<int>(std::floor(bounds.top() * pixelsPerMm)));
-    const int right =
-        std::min(image.width, static_cast<int>(std::ceil(bounds.right() * pixelsPerMm)));
-    const int bottom =
-        std::min(image.height, static_cast<int>(std::ceil(bounds.bottom() * pixelsPerMm)));
-    if (left >= right || top >= bottom) {
-        return;
-    }
-    if (tile.height() < bottom - top) {
-        // Opaque 32-bit pixels, not 8-bit grey: Qt fills an opaque colour into them in the
-        // painting thread itself, where into grey it hands every batch of a glyph's spans to its
-        // thread pool and waits for it, which costs more than the drawing and far more on a busy
-        // machine. The coverage, and so the grey, is the same in either.
-        tile = QImage(kTileWidth, bottom - top, QImage::Format_RGB32);
-        if (tile.isNull()) {
-            return;
-        }
-    }
-    for (int x0 = left; x0 < right; x0 += kTileWidth) {
-        const int width = std::min(kTileWidth, right - x0);
-        // Only the part read back is cleared: a label is a small part of a tile.
-        for (int y = 0; y < bottom - top; ++y) {
-            std::memset(tile.scanLine(y), 0xff, static_cast<std::size_t>(width) * sizeof(QRgb));
-        }
-        QPainter painter(&tile);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.translate(-x0, -top);
-        painter.scale(pixelsPerMm, pixelsPerMm);
-        paintTextLine(painter, line);
-        painter.end();
-        for (int y = top; y < bottom; ++y) {
-            const auto* grey = reinterpret_cast<const QRgb*>(tile.constScanLine(y - top));
-            for (int x = 0; x < width; ++x) {
-                if (qBlue(grey[x]) < 128) {
-                    setInk(image, x0 + x, y);
-                }
-            }
-        }
-    }
 }
 
 // A page drawn at a resolution: the decals in `ink`, and the ruler and the texts in `black`,
@@ -131,10 +73,7 @@ std::optional<PageRaster> rasterisePage(const Sheet& sheet, std::size_t index, i
     const BitImage ink = bitsOf(raster.ink);
     const BitImage black = ownBlack ? bitsOf(raster.black) : ink;
     fillPageShapes(sheet, index, grid->pixelsPerMm, ink, black);
-    QImage tile;
-    for (const TextLine& line : sheet.pages[index].texts) {
-        drawText(black, line, grid->pixelsPerMm, tile);
-    }
+    fillPageTexts(sheet, index, grid->pixelsPerMm, black);
     return raster;
 }
 

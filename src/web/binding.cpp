@@ -873,13 +873,11 @@ public:
 
     /// Page `page` (from 0) of the last sheet planned as the PNG export draws it at `dpi` dots
     /// per inch, round(mm * dpi / 25.4) pixels each way: {width, height, dotsPerMetre, ink
-    /// ("#RRGGBB"), inkBits, blackBits, texts}. The bits are 1-bit rows of (width + 7) / 8 bytes,
-    /// the most significant bit first: `inkBits` the decals (a knock-out's ground with its digits
-    /// cleared) by the pixel-centre rule, `blackBits` the ruler, or null when black is the ink or
-    /// the page has neither ruler nor texts, and the ruler is in `inkBits` then. `texts` are the
-    /// text lines ({text, x, baseline, size, centred}, mm) the page draws in black on top, into
-    /// `blackBits` or else `inkBits`. Null when there is no such page, or the image would hold
-    /// more than 2^31 pixels.
+    /// ("#RRGGBB"), inkBits, blackBits}. The bits are 1-bit rows of (width + 7) / 8 bytes, the
+    /// most significant bit first, all by the pixel-centre rule: `inkBits` the decals (a
+    /// knock-out's ground with its digits cleared), `blackBits` the ruler and the texts, or null
+    /// when black is the ink or the page has neither ruler nor texts, and they are in `inkBits`
+    /// then. Null when there is no such page, or the image would hold more than 2^31 pixels.
     val pagePlanes(int page, int dpi) const {
         const std::optional<Sheet>& sheet = m_form.plan().sheet;
         if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
@@ -890,7 +888,6 @@ public:
         if (!grid) {
             return val::null();
         }
-        const Page& sheetPage = sheet->pages[index];
         const int columns = grid->width;
         const int rows = grid->height;
         const std::size_t stride = (static_cast<std::size_t>(columns) + 7) / 8;
@@ -901,6 +898,7 @@ public:
         const BitImage ink{inkBits.data(), columns, rows, stride};
         const BitImage black = ownBlack ? BitImage{blackBits.data(), columns, rows, stride} : ink;
         fillPageShapes(*sheet, index, grid->pixelsPerMm, ink, black);
+        fillPageTexts(*sheet, index, grid->pixelsPerMm, black);
 
         val result = val::object();
         result.set("width", columns);
@@ -909,17 +907,6 @@ public:
         result.set("ink", toUtf8(formatInk(sheet->style.ink)));
         result.set("inkBits", bytes(inkBits.data(), inkBits.size()));
         result.set("blackBits", ownBlack ? bytes(blackBits.data(), blackBits.size()) : val::null());
-        val texts = val::array();
-        for (const TextLine& line : sheetPage.texts) {
-            val entry = val::object();
-            entry.set("text", toUtf8(line.text));
-            entry.set("x", line.x);
-            entry.set("baseline", line.baseline);
-            entry.set("size", line.size);
-            entry.set("centred", line.centred);
-            texts.call<void>("push", entry);
-        }
-        result.set("texts", texts);
         return result;
     }
 

@@ -271,53 +271,11 @@ const spreadTable = (() => {
     return table;
 })();
 
-// Marks in `bits` the pixels a text line covers at least half, drawn in the browser's DejaVu
-// Sans (or the nearest sans-serif font it has) at `pixelsPerMm`.
-function drawTextLine(bits, width, height, line, pixelsPerMm) {
-    const fontPixels = line.size * pixelsPerMm;
-    const font = `${fontPixels}px "DejaVu Sans", sans-serif`;
-    const measure = document.createElement('canvas').getContext('2d');
-    measure.font = font;
-    const metrics = measure.measureText(line.text);
-    const advance = metrics.width;
-    const pad = fontPixels / 4;
-    const x = line.x * pixelsPerMm - (line.centred ? advance / 2 : 0);
-    const baseline = line.baseline * pixelsPerMm;
-    const left = Math.max(0, Math.floor(x - pad));
-    const top = Math.max(0, Math.floor(baseline - metrics.fontBoundingBoxAscent - pad));
-    const right = Math.min(width, Math.ceil(x + advance + pad));
-    const bottom = Math.min(height, Math.ceil(baseline + metrics.fontBoundingBoxDescent + pad));
-    if (left >= right || top >= bottom) {
-        return;
-    }
-    const canvas = document.createElement('canvas');
-    canvas.width = right - left;
-    canvas.height = bottom - top;
-    const context = canvas.getContext('2d', { willReadFrequently: true });
-    context.fillStyle = '#fff';
-    context.fillRect(0, 0, canvas.width, canvas.height);
-    context.fillStyle = '#000';
-    context.font = font;
-    context.fillText(line.text, x - left, baseline - top);
-    const grey = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    const stride = (width + 7) >> 3;
-    for (let y = 0; y < canvas.height; ++y) {
-        for (let column = 0; column < canvas.width; ++column) {
-            if (grey[(y * canvas.width + column) * 4] < 128) {
-                const px = left + column;
-                bits[(top + y) * stride + (px >> 3)] |= 0x80 >> (px & 7);
-            }
-        }
-    }
-}
-
-async function pagePng(planes, pixelsPerMm) {
+// The PNG file of a page from its planes (`pagePlanes`), chunk for chunk as the desktop writes it.
+async function pagePng(planes) {
     const { width, height } = planes;
     const ink = planes.inkBits;
     const black = planes.blackBits;
-    for (const line of planes.texts) {
-        drawTextLine(black ?? ink, width, height, line, pixelsPerMm);
-    }
     const monoBytes = (width + 7) >> 3;
     const twoBits = black !== null;
     const rowBytes = twoBits ? (width + 3) >> 2 : monoBytes;
@@ -1410,7 +1368,7 @@ class DecalsView {
             this.showNote(this.decals.pngTooLarge());
             return;
         }
-        const png = await pagePng(planes, dpi / 25.4);
+        const png = await pagePng(planes);
         download(png, `${name}.png`, 'image/png');
     }
 
@@ -1467,7 +1425,7 @@ class DecalsView {
                         this.showNote(this.decals.pngTooLarge());
                         return;
                     }
-                    const png = await pagePng(planes, dpi / 25.4);
+                    const png = await pagePng(planes);
                     files.push({ name, bytes: new Uint8Array(await png.arrayBuffer()) });
                 }
                 if (this.plan !== plan) {

@@ -149,6 +149,41 @@ TEST(SheetPdf, TextsNeedNoFont) {
     EXPECT_EQ(fonts->count('\n'), 2) << fonts->toStdString();
 }
 
+// Every text line leaves its ink on the page where it stands, though the document holds no text
+// to extract.
+TEST(SheetPdf, TextsAreOutlinesThatLeaveTheirInk) {
+    SheetOptions options;
+    options.labels = true;
+    const DecalStyle style{true, false, {}};
+    const SheetLayout layout =
+        layOutSheet({u"2201234", u"5557001"}, DecalSize::direct(5), style, options);
+    ASSERT_TRUE(layout.sheet);
+    const QByteArray pdf = pdfBytes(*layout.sheet);
+    EXPECT_FALSE(pdf.contains("/FontDescriptor"));
+    const std::optional<QByteArray> text = pdfTool(VAGONUM_PDFTOTEXT, pdf);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(QString::fromUtf8(*text).trimmed().isEmpty()) << text->toStdString();
+    constexpr int kDpi = 300;
+    const std::optional<Raster> page = rendered(pdf, kDpi);
+    ASSERT_TRUE(page);
+    const double perMm = kDpi / 25.4;
+    for (const TextLine& line : layout.sheet->pages[0].texts) {
+        SCOPED_TRACE(QString::fromStdU16String(line.text).toStdString());
+        // The band between the baseline and the top of the digits, from the line's start on.
+        const int top = static_cast<int>((line.baseline - 0.7 * line.size) * perMm);
+        const int bottom = static_cast<int>(line.baseline * perMm);
+        const int left = static_cast<int>((line.centred ? line.x - line.size : line.x) * perMm);
+        const int right = static_cast<int>((line.x + line.size) * perMm);
+        int ink = 0;
+        for (int y = std::max(0, top); y < std::min(page->height(), bottom); ++y) {
+            for (int x = std::max(0, left); x < std::min(page->width(), right); ++x) {
+                ink += page->ink(x, y);
+            }
+        }
+        EXPECT_GT(ink, 0);
+    }
+}
+
 // Two squares of one glyph that overlap, both drawn the same way round, as a font's contours are.
 std::vector<TextStep> overlappingSquares(const TextLine& line) {
     std::vector<TextStep> steps;

@@ -4,9 +4,11 @@
 #include "picture/number_picture.h"
 #include "sheet/page_raster.h"
 #include "sheet/white_plate.h"
+#include "sheet/text_outline.h"
 
 #include <QImageReader>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <ostream>
 
 namespace vagonum::exporting::test {
@@ -198,32 +201,65 @@ QRect lineBox(const TextLine& line, double perMm, const QSize& page) {
     return box.intersected(QRect(QPoint(0, 0), page));
 }
 
-// The line on a page of its own, painted in one piece antialiased in grey over `box` (pixels of
-// the page), and taken as a pixel of the text where it is at least half covered: the pixels the
-// PNG must give the line, however it draws it.
-std::vector<bool> wholeLine(const Sheet& sheet, const TextLine& line, double perMm,
-                            const QRect& box) {
-    Sheet alone{
-        sheet.size,
-        sheet.style,
-        {Page{.width = sheet.pages[0].width, .height = sheet.pages[0].height, .texts = {line}}}};
+// The line's outline in page pixels, as Qt's path: the oracle of which pixels are the line's.
+QPainterPath linePath(const TextLine& line, double perMm) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const TextStep& step : textLineOutline(line)) {
+        const QPointF to(step.to.x * perMm, step.to.y * perMm);
+        switch (step.kind) {
+        case TextStep::Kind::Move:
+            path.moveTo(to);
+            break;
+        case TextStep::Kind::Line:
+            path.lineTo(to);
+            break;
+        case TextStep::Kind::Quad:
+            path.quadTo(QPointF(step.control.x * perMm, step.control.y * perMm), to);
+            break;
+        case TextStep::Kind::Close:
+            path.closeSubpath();
+            break;
+        }
+    }
+    return path;
+}
+
+// The line's pixels in `box` (pixels of the page) as Qt fills the path without antialiasing: very
+// nearly the pixels whose centres the path holds, found fast.
+std::vector<bool> filledLine(const QPainterPath& path, const QRect& box) {
     QImage grey(box.size(), QImage::Format_Grayscale8);
     grey.fill(Qt::white);
     QPainter painter(&grey);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     painter.translate(-box.left(), -box.top());
-    painter.scale(perMm, perMm);
-    paintSheetPage(painter, alone, 0);
+    painter.fillPath(path, Qt::black);
     painter.end();
     std::vector<bool> text(static_cast<std::size_t>(box.width() * box.height()));
     for (int y = 0; y < box.height(); ++y) {
         for (int x = 0; x < box.width(); ++x) {
-            // Grey 255 * (1 - coverage): half covered is 127.5.
             text[static_cast<std::size_t>(y * box.width() + x)] = grey.constScanLine(y)[x] < 128;
         }
     }
     return text;
+}
+
+// Whether the PNG's pixel at (x, y) is right for the line: marked exactly when the path holds its
+// centre by the nonzero rule, curves and all, or either way for a centre within a sixteenth of a
+// pixel of the border, since curves are drawn as fine straight pieces.
+bool rightPixel(const QPainterPath& path, int x, int y, bool marked) {
+    const QPointF centre(x + 0.5, y + 0.5);
+    const bool inside = path.contains(centre);
+    if (marked == inside) {
+        return true;
+    }
+    constexpr double kNear = 1.0 / 16;
+    for (int k = 0; k < 16; ++k) {
+        const double angle = k * std::numbers::pi / 8;
+        if (path.contains(centre + kNear * QPointF(std::cos(angle), std::sin(angle))) != inside) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct TextCase {
@@ -236,8 +272,8 @@ void PrintTo(const TextCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// Lines wider than a tile of the text drawing at every resolution but the coarsest, and a
-// coloured ink, which puts the texts in a colour of their own, at every other one.
+// Resolutions from coarse, where a label is a few pixels high, to fine, and a coloured ink, which
+// puts the texts in a plane of their own, at every other one.
 const TextCase kTextCases[] = {
     {"dpi300", 300, {}},
     {"dpi600Red", 600, {200, 30, 30}},
@@ -283,7 +319,8 @@ TEST_P(PngTexts, AreTheLinesPaintedWholeOnTheirBaselines) {
         const QRect box = lineBox(line, perMm, image.size());
         ASSERT_FALSE(box.isEmpty());
         claimed.push_back(box);
-        const std::vector<bool> want = wholeLine(sheet, line, perMm, box);
+        const QPainterPath path = linePath(line, perMm);
+        const std::vector<bool> filled = filledLine(path, box);
         int first = image.width();
         int last = -1;
         int highest = image.height();
@@ -294,9 +331,10 @@ TEST_P(PngTexts, AreTheLinesPaintedWholeOnTheirBaselines) {
                 const QRgb pixel = image.pixel(x, y);
                 const bool text = qAlpha(pixel) != 0;
                 notBlack += text && pixel != kOpaqueBlack;
-                differing +=
-                    text !=
-                    want[static_cast<std::size_t>((y - box.top()) * box.width() + x - box.left())];
+                // Only where Qt's fill differs is the exact answer worked out.
+                differing += text != filled[static_cast<std::size_t>((y - box.top()) * box.width() +
+                                                                     x - box.left())] &&
+                             !rightPixel(path, x, y, text);
                 if (text) {
                     first = std::min(first, x);
                     last = std::max(last, x);

@@ -222,7 +222,7 @@ describe('the names of the saved files', () => {
 });
 
 describe('the PNG of the decals', () => {
-    for (const { name, set, cli, texts } of [
+    for (const { name, set, cli } of [
         {
             name: 'black decals on A5 at 600 dpi',
             set: async () => {
@@ -266,7 +266,6 @@ describe('the PNG of the decals', () => {
             },
             cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4',
                 '--ink', '1A4B8B', '--copies', '5', '--dpi', '300'],
-            texts: true,
         },
     ]) {
         it(`decodes to the command line's pixels for ${name}`, async () => {
@@ -282,21 +281,47 @@ describe('the PNG of the decals', () => {
                 assert.deepEqual(got[field], expected[field], field);
             }
             let differing = 0;
-            let lowest = 0;
             for (let i = 0; i < got.indices.length; ++i) {
-                if (got.indices[i] !== expected.indices[i]) {
-                    ++differing;
-                    lowest = Math.max(lowest, got.height - Math.floor(i / got.width));
-                }
+                differing += got.indices[i] !== expected.indices[i];
             }
-            if (!texts) {
-                assert.equal(differing, 0);
-                return;
-            }
-            // The texts are drawn by the browser's font renderer: their pixels may differ, and
-            // only theirs, in the page's foot of ruler and caption, a few millimetres high.
-            assert.ok(differing < got.indices.length / 1000, `${differing} pixels differ`);
-            assert.ok(lowest < (20 / 25.4) * 300, `a pixel differs ${lowest} rows above the bottom`);
+            assert.equal(differing, 0);
+        });
+    }
+
+    // The texts are the core's glyphs, filled by the core, so that nothing of the browser's fonts
+    // shows: the file is the command line's, byte for byte, with the labels, the ruler and the
+    // caption in the one plane of black ink or in black beside a coloured one.
+    for (const { name, set, cli } of [
+        {
+            name: 'labelled black decals on A5 at 1200 dpi',
+            set: async () => {
+                await pick(page, 'paperCombo', 'A5, 148 × 210 мм');
+                await setChecked('labelsCheck', true);
+                await setText(page, 'copiesSpin', '3');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A5',
+                '--labels', '--copies', '3'],
+        },
+        {
+            name: 'labelled coloured knock-outs on A4 at 600 dpi',
+            set: async () => {
+                await setChecked('knockOutCheck', true);
+                await setText(page, 'inkEdit', '#1A4B8B');
+                await setChecked('labelsCheck', true);
+                await setText(page, 'dpiSpin', '600');
+            },
+            cli: ['2001230', '--scale', 'H0', '--prototype-height', '200', '--paper', 'A4',
+                '--invert', '--ink', '1A4B8B', '--labels', '--dpi', '600'],
+        },
+    ]) {
+        it(`is the command line's file byte for byte for ${name}`, async () => {
+            await open();
+            await composeSerial(page, '123', '200-1230');
+            await set();
+            const [cliFile] = cliExport(cli, 'png');
+            const file = await web.downloadBy('#savePngButton');
+            assert.equal(file.name, 'наклейки-200-1230-H0.png');
+            assert.ok(Buffer.from(file.bytes).equals(cliFile), `${file.bytes.length} bytes, the command line's ${cliFile.length}`);
         });
     }
 

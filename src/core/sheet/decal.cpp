@@ -1,6 +1,7 @@
 #include "sheet/decal.h"
 
 #include "picture/raster.h"
+#include "sheet/text_outline.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -38,53 +39,12 @@ constexpr double kRulerWidth = 10 + kBarGap + 25.4;
 constexpr double kDigitAscent = 0.729;
 constexpr double kDescent = 0.236;
 
-// The advances of DejaVu Sans, in 2048ths of an em, for every character the sheet's texts use;
-// sorted by character.
-struct Advance {
-    char16_t c;
-    std::uint16_t units;
-};
-constexpr Advance kAdvances[] = {
-    {u' ', 651},  {u'!', 821},  {u'#', 1716}, {u'(', 799},  {u')', 799},  {u',', 651},
-    {u'-', 739},  {u'.', 651},  {u'0', 1303}, {u'1', 1303}, {u'2', 1303}, {u'3', 1303},
-    {u'4', 1303}, {u'5', 1303}, {u'6', 1303}, {u'7', 1303}, {u'8', 1303}, {u'9', 1303},
-    {u':', 690},  {u'=', 1716}, {u'A', 1401}, {u'B', 1405}, {u'C', 1430}, {u'D', 1577},
-    {u'E', 1294}, {u'F', 1178}, {u'G', 1587}, {u'H', 1540}, {u'I', 604},  {u'J', 604},
-    {u'K', 1343}, {u'L', 1141}, {u'M', 1767}, {u'N', 1532}, {u'O', 1612}, {u'P', 1235},
-    {u'Q', 1612}, {u'R', 1423}, {u'S', 1300}, {u'T', 1251}, {u'U', 1499}, {u'V', 1401},
-    {u'W', 2025}, {u'X', 1403}, {u'Y', 1251}, {u'Z', 1403}, {u'a', 1255}, {u'b', 1300},
-    {u'c', 1126}, {u'd', 1300}, {u'e', 1260}, {u'f', 721},  {u'g', 1300}, {u'h', 1298},
-    {u'i', 569},  {u'j', 569},  {u'k', 1186}, {u'l', 569},  {u'm', 1995}, {u'n', 1298},
-    {u'o', 1253}, {u'p', 1300}, {u'q', 1300}, {u'r', 842},  {u's', 1067}, {u't', 803},
-    {u'u', 1298}, {u'v', 1212}, {u'w', 1675}, {u'x', 1212}, {u'y', 1212}, {u'z', 1075},
-    {u'·', 651},  {u'×', 1716}, {u'Ё', 1294}, {u'А', 1401}, {u'Б', 1405}, {u'В', 1405},
-    {u'Г', 1249}, {u'Д', 1600}, {u'Е', 1294}, {u'Ж', 2206}, {u'З', 1313}, {u'И', 1532},
-    {u'Й', 1532}, {u'К', 1454}, {u'Л', 1540}, {u'М', 1767}, {u'Н', 1540}, {u'О', 1612},
-    {u'П', 1540}, {u'Р', 1235}, {u'С', 1430}, {u'Т', 1251}, {u'У', 1248}, {u'Ф', 1763},
-    {u'Х', 1403}, {u'Ц', 1590}, {u'Ч', 1404}, {u'Ш', 2190}, {u'Щ', 2240}, {u'Ъ', 1705},
-    {u'Ы', 1807}, {u'Ь', 1405}, {u'Э', 1430}, {u'Ю', 2211}, {u'Я', 1423}, {u'а', 1255},
-    {u'б', 1263}, {u'в', 1207}, {u'г', 1076}, {u'д', 1416}, {u'е', 1260}, {u'ж', 1845},
-    {u'з', 1089}, {u'и', 1331}, {u'й', 1331}, {u'к', 1237}, {u'л', 1309}, {u'м', 1545},
-    {u'н', 1339}, {u'о', 1253}, {u'п', 1339}, {u'р', 1300}, {u'с', 1126}, {u'т', 1193},
-    {u'у', 1212}, {u'ф', 1751}, {u'х', 1212}, {u'ц', 1394}, {u'ч', 1210}, {u'ш', 1874},
-    {u'щ', 1929}, {u'ъ', 1447}, {u'ы', 1617}, {u'ь', 1207}, {u'э', 1124}, {u'ю', 1724},
-    {u'я', 1232}, {u'ё', 1260},
-};
-
-double ems(char16_t c) {
-    const auto* found = std::lower_bound(std::begin(kAdvances), std::end(kAdvances), c,
-                                         [](const Advance& a, char16_t key) { return a.c < key; });
-    // Anything else is taken as wide as the widest letters.
-    const std::uint16_t units = found != std::end(kAdvances) && found->c == c ? found->units : 2048;
-    return units / 2048.0;
-}
-
-// How wide a text of DejaVu Sans comes out without kerning, which only ever narrows it, with a
-// hundredth to spare for the rounding of renderers.
+// How wide a text comes out in the glyphs it is drawn in, with a hundredth to spare, so that a
+// label stays clear of its neighbour's by at least that much.
 double textWidth(std::u16string_view text, double size) {
     double total = 0;
     for (const char16_t c : text) {
-        total += ems(c);
+        total += textAdvance(c);
     }
     return total * size * 1.01;
 }

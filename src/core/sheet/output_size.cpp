@@ -155,11 +155,11 @@ SvgCost svgCost(const Sheet& sheet, const Page& page, const std::array<GlyphCost
 
 // Measured over sheets of one to thousands of decals, the PDF writer's document (its streams
 // uncompressed, the arcs as curves) is close to this share of the SVG's paths, a little for each
-// page, and some more once when it has texts, their outlines.
+// page, and the outlines of the texts' glyphs, so much for each character that is not a space.
 constexpr double kPdfPerPathByte = 1.2;
 constexpr double kPdfPerPage = 500;
 constexpr double kPdfDocument = 1800;
-constexpr double kPdfFont = 7000;
+constexpr double kPdfPerTextChar = 280;
 
 // The PNG writer's rows deflate, as measured at 300 to 4700 dpi: blank rows at deflate's best,
 // about a thousand to one; a decal by the rows it spans and the edges that change from row to row,
@@ -227,13 +227,19 @@ OutputEstimate estimateOutput(const Sheet& sheet, SheetFormat format, int dpi) {
         const std::array<GlyphCost, 11> glyphs = glyphCosts(scale);
         for (const Page& page : sheet.pages) {
             const SvgCost cost = svgCost(sheet, page, glyphs);
-            bytes += format == SheetFormat::Svg ? cost.bytes
-                                                : kPdfPerPathByte * cost.paths + kPdfPerPage;
+            if (format == SheetFormat::Svg) {
+                bytes += cost.bytes;
+                continue;
+            }
+            bytes += kPdfPerPathByte * cost.paths + kPdfPerPage;
+            for (const TextLine& text : page.texts) {
+                const auto inked = std::count_if(text.text.begin(), text.text.end(),
+                                                 [](char16_t c) { return c != u' '; });
+                bytes += kPdfPerTextChar * static_cast<double>(inked);
+            }
         }
         if (format == SheetFormat::Pdf) {
-            const bool texts = std::any_of(sheet.pages.begin(), sheet.pages.end(),
-                                           [](const Page& page) { return !page.texts.empty(); });
-            bytes += kPdfDocument + (texts ? kPdfFont : 0);
+            bytes += kPdfDocument;
         }
     }
     estimate.bytes = static_cast<std::uint64_t>(std::llround(bytes));

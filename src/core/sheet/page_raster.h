@@ -29,10 +29,18 @@ bool blackApart(const Sheet& sheet, std::size_t page);
 /// Fills page `page` of `sheet` by the pixel-centre rule at `pixelsPerMm`: its decals into `ink`
 /// (a knock-out decal as its box with the digits cleared; none for `WhitePlate::Only`, whose
 /// decals are the white plate's, see fillWhitePlate) and its ruler into `black`, which may be
-/// `ink` itself. Both images are the page's grid and start cleared. The texts are left to the
-/// caller, who draws them with a font renderer of its own. Throws std::out_of_range when the sheet
-/// has no such page.
+/// `ink` itself. Both images are the page's grid and start cleared. The texts are left to
+/// `fillPageTexts`. Throws std::out_of_range when the sheet has no such page.
 void fillPageShapes(const Sheet& sheet, std::size_t page, double pixelsPerMm, const BitImage& ink,
                     const BitImage& black);
+
+/// Sets every pixel of `image` whose centre lies inside the outline of `line` (`textLineOutline`)
+/// at `pixelsPerMm`, by the nonzero rule; a centre on the border may go either way. The curves are
+/// followed to within a sixty-fourth of a pixel. What falls outside the image is left out.
+void fillTextLine(const BitImage& image, const TextLine& line, double pixelsPerMm);
+
+/// Fills every text of page `page` of `sheet` into `image` by `fillTextLine`: into the black plane
+/// that `fillPageShapes` was given. Throws std::out_of_range when the sheet has no such page.
+void fillPageTexts(const Sheet& sheet, std::size_t page, double pixelsPerMm, const BitImage& image);
 
 } // namespace vagonum

@@ -24,4 +24,11 @@ struct TextStep {
 /// missing glyph and advances as far.
 std::vector<TextStep> textLineOutline(const TextLine& line);
 
+/// How far a text moves on after `c`, in ems: the advance of its glyph, or of the missing glyph
+/// for a character the glyph set lacks. A text of these is as wide as `textLineOutline` draws it.
+double textAdvance(char16_t c);
+
+/// Whether the glyph set has a glyph of its own for `c`, rather than the missing glyph.
+bool hasTextGlyph(char16_t c);
+
 } // namespace vagonum

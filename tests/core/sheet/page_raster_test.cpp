@@ -2,15 +2,20 @@
 #include "picture/number_picture.h"
 #include "picture/raster.h"
 #include "sheet/page_raster.h"
+#include "sheet/text_outline.h"
 #include "text/text.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vagonum {
@@ -202,6 +207,178 @@ TEST(FillPageShapes, PutsTheRulerInTheBlackPlane) {
     Bits one(400, 400);
     fillPageShapes(sheet, 0, kPixelsPerMm, one.image(), one.image());
     EXPECT_EQ(one.count(), black.count());
+}
+
+// Where the line y (pixels) crosses the outline, worked out on the curves themselves: each
+// crossing's x, with +1 where the border runs down and -1 where it runs up.
+std::vector<std::pair<double, int>> crossingsAt(const std::vector<TextStep>& steps,
+                                                double pixelsPerMm, double y) {
+    std::vector<std::pair<double, int>> crossings;
+    Point start;
+    Point at;
+    const auto pixel = [&](Point q) { return Point{q.x * pixelsPerMm, q.y * pixelsPerMm}; };
+    const auto segment = [&](Point a, Point b) {
+        if ((a.y <= y) != (b.y <= y)) {
+            crossings.emplace_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
+        }
+    };
+    // y(t) = (a - 2c + b) t^2 + 2 (c - a) t + a: the t in [0, 1) where it is y.
+    const auto curve = [&](Point a, Point c, Point b) {
+        const double qa = a.y - 2 * c.y + b.y;
+        const double qb = 2 * (c.y - a.y);
+        const double qc = a.y - y;
+        std::vector<double> roots;
+        if (std::abs(qa) < 1e-12) {
+            if (qb != 0) {
+                roots.push_back(-qc / qb);
+            }
+        } else if (const double d = qb * qb - 4 * qa * qc; d >= 0) {
+            roots.push_back((-qb - std::sqrt(d)) / (2 * qa));
+            roots.push_back((-qb + std::sqrt(d)) / (2 * qa));
+        }
+        for (const double t : roots) {
+            const double dy = 2 * qa * t + qb;
+            if (t >= 0 && t < 1 && dy != 0) {
+                crossings.emplace_back(
+                    (1 - t) * (1 - t) * a.x + 2 * (1 - t) * t * c.x + t * t * b.x, dy > 0 ? 1 : -1);
+            }
+        }
+    };
+    for (const TextStep& step : steps) {
+        const Point to = pixel(step.to);
+        switch (step.kind) {
+        case TextStep::Kind::Move:
+            start = to;
+            break;
+        case TextStep::Kind::Line:
+            segment(at, to);
+            break;
+        case TextStep::Kind::Quad:
+            curve(at, pixel(step.control), to);
+            break;
+        case TextStep::Kind::Close:
+            segment(at, start);
+            break;
+        }
+        at = step.kind == TextStep::Kind::Close ? start : to;
+    }
+    return crossings;
+}
+
+// How many times the crossings of a line wind round the point at `x` on it.
+int windingOf(const std::vector<std::pair<double, int>>& crossings, double x) {
+    int winding = 0;
+    for (const auto& [at, turn] : crossings) {
+        winding += at > x ? turn : 0;
+    }
+    return winding;
+}
+
+// A text is filled by the pixel-centre rule and the nonzero rule: a pixel is set exactly when the
+// outline winds round its centre, but for centres within a sixteenth of a pixel of the border,
+// which the flattened curves may give either way. The lines are placed so that no point of a
+// glyph falls on a pixel's centre line. "TT" overlaps its two bars, which the nonzero rule fills
+// where the even-odd rule would leave a gap; a line running off the image keeps to it.
+TEST(FillTextLine, SetsThePixelsWhoseCentresTheOutlineWindsRound) {
+    struct Case {
+        const char* name;
+        TextLine line;
+        double pixelsPerMm;
+        int width;
+        int height;
+    };
+    const Case kCases[] = {
+        {"digits", {u"0123456789", 0.313, 3.271, 2.2, false}, 47.2, 700, 180},
+        {"caption", {u"VAGONUM · цифры 2,3 мм", 0.313, 3.271, 2.2, false}, 23.6, 600, 90},
+        {"labels centred", {u"220-1234 ёЙ№«»", 15.1713, 2.561, 1.8, true}, 94.5, 2900, 320},
+        {"overlapping bars", {u"TT", 0.1137, 1.1731, 1.3, false}, 400.3, 700, 560},
+        {"missing glyph", {u"\u4E00", 0.1137, 1.1731, 1.3, false}, 400.3, 600, 700},
+        {"off the image", {u"Щит", -1.2137, 1.6731, 2.3, false}, 81.1, 200, 100},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TextStep> steps = textLineOutline(c.line);
+        Bits bits(c.width, c.height);
+        fillTextLine(bits.image(), c.line, c.pixelsPerMm);
+        int inside = 0;
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y) {
+            const std::vector<std::pair<double, int>> row =
+                crossingsAt(steps, c.pixelsPerMm, y + 0.5);
+            for (int x = 0; x < c.width; ++x) {
+                const Point centre{x + 0.5, y + 0.5};
+                const bool holds = windingOf(row, centre.x) != 0;
+                inside += holds;
+                if (bits.at(x, y) == holds) {
+                    continue;
+                }
+                bool border = false;
+                for (int k = 0; k < 16 && !border; ++k) {
+                    const double angle = k * std::numbers::pi / 8;
+                    const Point near{centre.x + std::cos(angle) / 16,
+                                     centre.y + std::sin(angle) / 16};
+                    border = (windingOf(crossingsAt(steps, c.pixelsPerMm, near.y), near.x) != 0) !=
+                             holds;
+                }
+                wrong += !border;
+            }
+        }
+        EXPECT_GT(inside, 200);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(bits.paddingClear());
+    }
+}
+
+// A line with no place, or one far beyond the image, sets nothing and stays within the image.
+TEST(FillTextLine, LeavesTheImageClearForALineWithoutAPlaceOnIt) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kHuge = 1e300;
+    struct Case {
+        const char* name;
+        TextLine line;
+        double pixelsPerMm;
+    };
+    const Case kCases[] = {
+        {"no x", {u"220-1234", kNaN, 3, 2, false}, 10},
+        {"no baseline", {u"220-1234", 1, kNaN, 2, false}, 10},
+        {"no size", {u"220-1234", 1, 3, kNaN, true}, 10},
+        {"no resolution", {u"220-1234", 1, 3, 2, false}, kNaN},
+        {"far right", {u"220-1234", kHuge, 3, 2, false}, 10},
+        {"far left", {u"220-1234", -kHuge, 3, 2, true}, 10},
+        {"far below", {u"220-1234", 1, kHuge, 2, false}, 10},
+        {"far above", {u"220-1234", 1, -kHuge, 2, false}, 10},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Bits bits(64, 16);
+        fillTextLine(bits.image(), c.line, c.pixelsPerMm);
+        EXPECT_EQ(bits.count(), 0);
+        EXPECT_TRUE(bits.paddingClear());
+    }
+}
+
+// The texts of a page go into the one image given, each line as `fillTextLine` fills it.
+TEST(FillPageTexts, FillsEveryLineOfThePage) {
+    Page page{40, 20};
+    page.texts = {{u"10 мм", 2, 6, 2.2, false}, {u"220-1234", 20, 15, 1.8, true}};
+    const Sheet sheet = sheetOfPage(page);
+    constexpr double kPerMm = 11.811;
+    Bits all(473, 237);
+    fillPageTexts(sheet, 0, kPerMm, all.image());
+    Bits each(473, 237);
+    for (const TextLine& line : page.texts) {
+        fillTextLine(each.image(), line, kPerMm);
+    }
+    Bits first(473, 237);
+    fillTextLine(first.image(), page.texts[0], kPerMm);
+    EXPECT_GT(each.count(), first.count());
+    EXPECT_EQ(all.count(), each.count());
+    for (int y = 0; y < 237; ++y) {
+        for (int x = 0; x < 473; ++x) {
+            ASSERT_EQ(all.at(x, y), each.at(x, y)) << x << ", " << y;
+        }
+    }
+    EXPECT_THROW(fillPageTexts(sheet, 1, kPerMm, all.image()), std::out_of_range);
 }
 
 } // namespace
