@@ -1,7 +1,9 @@
 #include "eight_window.h"
 
 #include "application.h"
+#include "bmp_file.h"
 #include "field_views.h"
+#include "picture/bmp.h"
 #include "picture_commands.h"
 #include "picture_image.h"
 #include "picture_view.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -555,7 +558,45 @@ void EightWindow::copyPicture() {
 }
 
 void EightWindow::savePicture() {
-    savePictureAsBmp(this, *m_prompts, m_saveName, m_picture.picture());
+    if (!m_picture.picture()) {
+        m_prompts->showMessage(
+            this, QStringLiteral("Картинки ещё нет: сохранить нечего. Составьте номер целиком или "
+                                 "наберите его в поле «Номер»."));
+        return;
+    }
+    // The file is named by its number, in the folder the last picture went to; another name
+    // chosen there is offered again while this number is shown.
+    const QString number = toQString(m_picture.number());
+    if (m_saveNumber != number) {
+        m_saveNumber = number;
+        m_saveName.clear();
+    }
+    QString offered =
+        m_saveName.isEmpty() ? QDir(pictureFolder()).filePath(number + ".bmp") : m_saveName;
+    for (;;) {
+        const std::optional<QString> chosen = m_prompts->askSaveName(this, offered);
+        if (!chosen) {
+            return;
+        }
+        const QString fileName = withBmpSuffix(*chosen);
+        offered = fileName;
+        if (regularFileExists(fileName)) {
+            const QMessageBox::StandardButton answer =
+                m_prompts->askOverwrite(this, QStringLiteral("Файл с таким именем уже существует!"),
+                                        QStringLiteral("Заменить файл ") +
+                                            QDir::toNativeSeparators(fileName) + QLatin1Char('?'));
+            if (answer == QMessageBox::No) {
+                continue;
+            }
+            if (answer != QMessageBox::Yes) {
+                return;
+            }
+        }
+        writeWholeFile(fileName, encodeBmp(*m_picture.picture()));
+        m_saveName = fileName;
+        rememberPictureFolder(fileName);
+        return;
+    }
 }
 
 } // namespace vagonum::ui

@@ -66,8 +66,11 @@ public slots:
     void invertColours();
     /// Empties the clipboard and puts the picture there as an image, if there is one.
     void copyPicture();
-    /// Saves the picture as "<name>.bmp", asking before a file is replaced. Throws FileError when
-    /// the file cannot be created or written.
+    /// Saves the picture as a BMP file: offers its number as the name, in the folder the last
+    /// picture was saved in (pictureFolder), and adds ".bmp" to a name that lacks it; asks before
+    /// a file is replaced (No asks for another name, no answer gives up). With no picture it says
+    /// so and asks nothing. Throws FileError when the file cannot be created or written; the old
+    /// file then stays whole.
     void savePicture();
     /// Shows `eightDigits` as the picture; the lists follow it when the table admits it. A text
     /// that is not eight digits is ignored.
@@ -134,7 +137,9 @@ private:
     eight::EightComposer m_composer;
     bool m_invertColors = false;
     NumberPicture m_picture;
+    // The last file saved, offered again while the picture shows the same number.
     QString m_saveName;
+    QString m_saveNumber;
     std::unique_ptr<UserPrompts> m_prompts;
     eight::TypedAnswer m_typed;
     Controls m_ui;
