@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <QWheelEvent>
@@ -116,6 +117,47 @@ void fitLongEntries(QComboBox& combo, const std::vector<std::u16string>& entries
     combo.view()->setMinimumWidth(widest + 4 * kGap);
 }
 
+// Whether the list shows less than the whole of its current text.
+bool cutShort(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.currentText = combo.currentText();
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, &combo);
+    return combo.fontMetrics().horizontalAdvance(combo.currentText()) > field.width();
+}
+
+QString characterWhole(std::u16string_view text) {
+    return QStringLiteral("Характеристика: ") + toQString(text);
+}
+
+QString divisionWhole(std::u16string_view text) {
+    return QStringLiteral("Уточнение: ") + toQString(text);
+}
+
+// The height `label` takes for the tallest of `texts` too long for `combo`, 0 for none.
+int tallestCut(const QLabel& label, int width, const QComboBox& combo,
+               const std::vector<QString>& texts, qsizetype captionLength) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const int room =
+        combo.style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
+            .width();
+    QLabel probe;
+    probe.setFont(label.font());
+    probe.setWordWrap(true);
+    probe.setTextFormat(Qt::PlainText);
+    int tallest = 0;
+    for (const QString& text : texts) {
+        if (combo.fontMetrics().horizontalAdvance(text.mid(captionLength)) > room) {
+            probe.setText(text);
+            tallest = std::max(tallest, probe.heightForWidth(width));
+        }
+    }
+    return tallest;
+}
+
 } // namespace
 
 EightWindow::EightWindow(QWidget* owner)
@@ -146,23 +188,23 @@ void EightWindow::fitScreen() {
     if (whole.width() <= room.width() && whole.height() <= room.height()) {
         return;
     }
-    // A short screen, or a large scale factor: the controls keep their size and scroll, the
-    // window no larger than the screen leaves and no larger than they are.
+    // A short screen, or a large scale factor: the controls keep their size and scroll, in a
+    // window no larger than the screen leaves.
     QWidget* client = takeCentralWidget();
-    client->layout()->setSizeConstraint(QLayout::SetFixedSize);
     auto* area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("clientArea"));
     area->setFrameShape(QFrame::NoFrame);
     // Tab goes from control to control; the area scrolls the focused one into view.
     area->setFocusPolicy(Qt::NoFocus);
+    // The controls take whatever room the user gives the window beyond their own.
+    area->setWidgetResizable(true);
+    client->setMinimumSize(client->sizeHint());
     area->setWidget(client);
     setCentralWidget(area);
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     setMinimumSize(0, 0);
     const int bar = area->verticalScrollBar()->sizeHint().width();
-    const QSize most = whole + QSize(bar, bar);
-    setMaximumSize(most);
-    resize(most.boundedTo(room));
+    resize((whole + QSize(bar, bar)).boundedTo(room));
 }
 
 EightWindow::~EightWindow() = default;
@@ -182,6 +224,9 @@ void EightWindow::buildControls() {
     m_ui.divisionLabel =
         addLabel(m_ui.compose, "divisionLabel", QStringLiteral("&Уточнение (3–6-я цифры):"));
     m_ui.cmbDivision = make<QComboBox>(m_ui.compose, "cmbDivision");
+    m_ui.wholeText = addLabel(m_ui.compose, "wholeText", QString());
+    m_ui.wholeText->setWordWrap(true);
+    m_ui.wholeText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_ui.digit2Label = addLabel(m_ui.compose, "digit2Label", QStringLiteral("&2-я цифра"));
     m_ui.combo2 = make<QComboBox>(m_ui.compose, "combo2");
     m_ui.digit3Label = addLabel(m_ui.compose, "digit3Label", QStringLiteral("&3-я цифра"));
@@ -256,6 +301,15 @@ void EightWindow::buildControls() {
     fitWidest(*m_ui.cmbKind, entries.kinds);
     fitLongEntries(*m_ui.cmbCharacter, entries.characters);
     fitLongEntries(*m_ui.cmbDivision, entries.divisions);
+    for (const auto& entry : entries.characters) {
+        m_allCharacters.push_back(characterWhole(entry));
+    }
+    for (const auto& entry : entries.divisions) {
+        m_allDivisions.push_back(divisionWhole(entry));
+    }
+    std::sort(m_allDivisions.begin(), m_allDivisions.end());
+    m_allDivisions.erase(std::unique(m_allDivisions.begin(), m_allDivisions.end()),
+                         m_allDivisions.end());
     const std::vector<std::u16string> digits{u"0", u"1", u"2", u"3", u"4",
                                              u"5", u"6", u"7", u"8", u"9"};
     for (QComboBox* list : {m_ui.combo2, m_ui.combo3, m_ui.combo7}) {
@@ -295,6 +349,7 @@ void EightWindow::layOut(QWidget& client) {
     lists->addWidget(m_ui.cmbCharacter, 1, 1);
     lists->addWidget(m_ui.divisionLabel, 2, 0);
     lists->addWidget(m_ui.cmbDivision, 2, 1);
+    lists->addWidget(m_ui.wholeText, 3, 1);
     lists->setColumnStretch(1, 1);
 
     auto* places = new QGridLayout;
@@ -347,8 +402,11 @@ void EightWindow::layOut(QWidget& client) {
     window->addWidget(m_ui.compose);
     window->addWidget(m_ui.numberGroup);
     window->addWidget(m_ui.typedGroup);
-    // Sized to its contents: the state and the answers wrap within the window's width.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A taller window leaves its room below the groups, which keep their heights.
+    window->addStretch();
+    // The user may make it larger than its contents, never smaller: the lists then show more of
+    // their texts, and the state and the answers wrap within the window's width.
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void EightWindow::buildMenu() {
@@ -381,6 +439,10 @@ void EightWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool EightWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize &&
+        (watched == m_ui.cmbCharacter || watched == m_ui.cmbDivision)) {
+        showWholeTexts();
+    }
     if (event->type() == QEvent::Wheel) {
         if (auto* list = qobject_cast<QComboBox*>(watched); list && !list->hasFocus()) {
             event->ignore();
@@ -451,6 +513,7 @@ void EightWindow::showFields() {
     showList(*m_ui.cmbDivision, fields.division);
     m_ui.cmbCharacter->setToolTip(m_ui.cmbCharacter->currentText());
     m_ui.cmbDivision->setToolTip(m_ui.cmbDivision->currentText());
+    showWholeTexts();
     // A division the book does not split is shown for what its 3rd digit says, with nothing to
     // pick.
     m_ui.cmbDivision->setEnabled(fields.division.items.size() > 1);
@@ -485,6 +548,31 @@ void EightWindow::showFields() {
         draw(complete);
     }
     showState();
+}
+
+void EightWindow::showWholeTexts() {
+    QStringList whole;
+    if (cutShort(*m_ui.cmbCharacter)) {
+        whole << characterWhole(m_ui.cmbCharacter->currentText().toStdU16String());
+    }
+    if (cutShort(*m_ui.cmbDivision)) {
+        whole << divisionWhole(m_ui.cmbDivision->currentText().toStdU16String());
+    }
+    m_ui.wholeText->setText(whole.join(QLatin1Char('\n')));
+    // The room follows the lists' width alone, so that no pick moves the controls below. The
+    // texts stand in the lists' column, as wide as they are.
+    const int width = m_ui.cmbCharacter->width();
+    if (width == m_wholeTextsWidth) {
+        return;
+    }
+    m_wholeTextsWidth = width;
+    const int characters = tallestCut(*m_ui.wholeText, width, *m_ui.cmbCharacter, m_allCharacters,
+                                      characterWhole(u"").size());
+    const int divisions = tallestCut(*m_ui.wholeText, width, *m_ui.cmbDivision, m_allDivisions,
+                                     divisionWhole(u"").size());
+    m_ui.wholeText->setFixedHeight(characters + divisions);
+    // Lists wide enough for every text need no room under them.
+    m_ui.wholeText->setVisible(characters + divisions > 0);
 }
 
 void EightWindow::draw(const std::u16string& eightDigits) {

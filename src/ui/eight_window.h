@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -93,6 +94,7 @@ private:
         QComboBox* cmbCharacter = nullptr;
         QLabel* divisionLabel = nullptr;
         QComboBox* cmbDivision = nullptr;
+        QLabel* wholeText = nullptr;
         QLabel* digit2Label = nullptr;
         QComboBox* combo2 = nullptr;
         QLabel* digit3Label = nullptr;
@@ -132,6 +134,9 @@ private:
     void showFields();
     void showState();
     void showTyped();
+    /// Shows under the lists the whole texts of the characteristic and the division that their
+    /// lists are too narrow for, in room kept for the longest such texts at the lists' width.
+    void showWholeTexts();
     void draw(const std::u16string& eightDigits);
 
     eight::EightComposer m_composer;
@@ -144,6 +149,10 @@ private:
     eight::TypedAnswer m_typed;
     Controls m_ui;
     std::u16string m_announcedNumber;
+    // Every characteristic and division the lists can hold, for the room their whole texts take.
+    std::vector<QString> m_allCharacters;
+    std::vector<QString> m_allDivisions;
+    int m_wholeTextsWidth = -1;
 };
 
 } // namespace vagonum::ui

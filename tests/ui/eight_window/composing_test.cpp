@@ -3,6 +3,7 @@
 #include "eight_window_fixture.h"
 
 #include <QScrollArea>
+#include <QStyleOptionComboBox>
 #include <bit>
 
 using namespace eightwindowtest;
@@ -217,6 +218,27 @@ private slots:
 
     void textsFitAtStart() { checkTextsFit(); }
 
+    // The user may make the window larger, and the lists then show more of their texts; never
+    // smaller than its contents.
+    void resizable() {
+        const QSize start = m_window->size();
+        QVERIFY(m_window->minimumSize() != m_window->maximumSize());
+        const int listWidth = find<QComboBox>("cmbCharacter")->width();
+        m_window->resize(start + QSize(300, 200));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), start + QSize(300, 200), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(find<QComboBox>("cmbCharacter")->width() > listWidth, 5000);
+        checkTextsFit();
+        checkWholeCharacteristics();
+        m_window->resize(QSize(start.width() / 2, start.height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->width() < start.width() + 300, 5000);
+        checkTextsFit();
+        checkWholeCharacteristics();
+    }
+
+    // Every characteristic and division is read whole without opening its list: in the list
+    // itself when it is wide enough, else under the lists, and in the tooltip.
+    void wholeCharacteristicsAreShown() { checkWholeCharacteristics(); }
+
     // On a screen too small for it (a small laptop's at scale factor 1.5, a full-HD one at 2) the
     // window stays on the screen and its controls scroll; a focused control is scrolled into view.
     void fitsTheScreen() {
@@ -250,6 +272,45 @@ private slots:
     }
 
 private:
+    void checkWholeCharacteristics() {
+        const QSize size = m_window->size();
+        const auto* whole = find<QLabel>("wholeText");
+        const int kinds = find<QComboBox>("cmbKind")->count();
+        for (int kind = 0; kind < kinds; ++kind) {
+            QVERIFY(userPicks("cmbKind", kind));
+            const int characters = find<QComboBox>("cmbCharacter")->count();
+            for (int character = 0; character < characters; ++character) {
+                QVERIFY(userPicks("cmbCharacter", character));
+                const int divisions = find<QComboBox>("cmbDivision")->count();
+                for (int division = 0; division < divisions; ++division) {
+                    if (divisions > 1) {
+                        QVERIFY(userPicks("cmbDivision", division));
+                    }
+                    for (const char* name : {"cmbCharacter", "cmbDivision"}) {
+                        const auto* combo = find<QComboBox>(name);
+                        const QString text = combo->currentText();
+                        QCOMPARE(combo->toolTip(), text);
+                        QStyleOptionComboBox option;
+                        option.initFrom(combo);
+                        const int room = combo->style()
+                                             ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, combo)
+                                             .width();
+                        if (combo->fontMetrics().horizontalAdvance(text) > room) {
+                            QVERIFY2(whole->text().contains(text), qPrintable(text));
+                        }
+                    }
+                    if (!whole->text().isEmpty()) {
+                        QVERIFY(whole->isVisible());
+                        QVERIFY2(whole->heightForWidth(whole->width()) <= whole->height(),
+                                 qPrintable(whole->text()));
+                    }
+                    QCOMPARE(m_window->size(), size);
+                }
+            }
+        }
+    }
+
     // Every caption and button shows its whole text, and the lists are as wide as they promise.
     void checkTextsFit() const {
         for (const QLabel* label : m_window->findChildren<QLabel*>()) {
