@@ -560,8 +560,12 @@ void EightWindow::showWholeTexts() {
     }
     m_ui.wholeText->setText(whole.join(QLatin1Char('\n')));
     // The room follows the lists' width alone, so that no pick moves the controls below. The
-    // texts stand in the lists' column, as wide as they are.
-    const int width = m_ui.cmbCharacter->width();
+    // texts stand in the lists' column, as wide as they are; until the window is first shown the
+    // lists are as wide as they ask to be, and have not yet been told so.
+    const int width = m_ui.cmbCharacter->testAttribute(Qt::WA_PendingResizeEvent) ||
+                              !m_ui.cmbCharacter->isVisible()
+                          ? m_ui.cmbCharacter->sizeHint().width()
+                          : m_ui.cmbCharacter->width();
     if (width == m_wholeTextsWidth) {
         return;
     }

@@ -223,6 +223,11 @@ private slots:
     void resizable() {
         const QSize start = m_window->size();
         QVERIFY(m_window->minimumSize() != m_window->maximumSize());
+        if (m_window->findChild<QScrollArea*>(QStringLiteral("clientArea")) == nullptr) {
+            // It opens as large as its contents ask, and no larger.
+            QCOMPARE(start, m_window->sizeHint());
+            QCOMPARE(m_window->minimumSize(), start);
+        }
         const int listWidth = find<QComboBox>("cmbCharacter")->width();
         m_window->resize(start + QSize(300, 200));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), start + QSize(300, 200), 5000);
