@@ -25,7 +25,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -69,6 +71,47 @@ public:
 private:
     const EightComposer& m_composer;
 };
+
+// The list of numbers offered, framed in the highlight colour while it has the focus: its items
+// show the focus only faintly, and Tab may well land there unseen otherwise.
+class ChoiceList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    bool event(QEvent* event) override {
+        const bool done = QListWidget::event(event);
+        if (event->type() == QEvent::Paint && hasFocus()) {
+            QPainter painter(this);
+            const int width = std::max(1, frameWidth());
+            painter.setPen(QPen(palette().color(QPalette::Highlight), width));
+            const qreal half = width / 2.0;
+            painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+        }
+        return done;
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        QListWidget::focusOutEvent(event);
+        update();
+    }
+};
+
+// What a caption names, as a screen reader is to say it: without its mnemonic and colon.
+QString captionName(const QLabel& caption) {
+    QString name = caption.text();
+    name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
+}
 
 // Every entry the three lists of texts can ever hold, so that the window keeps one width.
 struct AllEntries {
@@ -253,6 +296,13 @@ void EightWindow::buildControls() {
     m_ui.digit3Label->setBuddy(m_ui.combo3);
     m_ui.serialLabel->setBuddy(m_ui.eSerial);
     m_ui.digit7Label->setBuddy(m_ui.combo7);
+    // A list would be read out by its entry alone; the window opens in the first of them.
+    for (QLabel* caption : {m_ui.kindLabel, m_ui.characterLabel, m_ui.divisionLabel,
+                            m_ui.digit2Label, m_ui.digit3Label, m_ui.digit7Label}) {
+        caption->buddy()->setAccessibleName(captionName(*caption));
+    }
+    // A group inside a group would otherwise be read out by the outer one's title.
+    m_ui.platformGroup->setAccessibleName(m_ui.platformGroup->title());
 
     m_ui.numberGroup = make<QGroupBox>(client, "numberGroup");
     m_ui.numberGroup->setTitle(QStringLiteral("Инвентарный номер вагона"));
@@ -283,7 +333,8 @@ void EightWindow::buildControls() {
     m_ui.typedVerdict->setFixedHeight(kVerdictLines *
                                       m_ui.typedVerdict->fontMetrics().lineSpacing());
     m_ui.typedChoicesTitle = addLabel(m_ui.typedGroup, "typedChoicesTitle", QString());
-    m_ui.typedChoices = make<QListWidget>(m_ui.typedGroup, "typedChoices");
+    m_ui.typedChoices = make<ChoiceList>(m_ui.typedGroup, "typedChoices");
+    m_ui.typedChoices->setAccessibleName(QStringLiteral("Предложенные номера"));
     // The numbers stand side by side in two rows, each a click away.
     m_ui.typedChoices->setFlow(QListView::LeftToRight);
     m_ui.typedChoices->setWrapping(true);
@@ -541,6 +592,13 @@ void EightWindow::showFields() {
     }
     m_ui.withPlatform->setEnabled(fields.platformChoice);
     m_ui.withoutPlatform->setEnabled(fields.platformChoice);
+    // Tab enters the pair at the button that is on, and the arrow keys move from there; with
+    // neither on, at the first.
+    const bool noneOn = !m_ui.withPlatform->isChecked() && !m_ui.withoutPlatform->isChecked();
+    for (QRadioButton* button : {m_ui.withPlatform, m_ui.withoutPlatform}) {
+        const bool stop = button->isChecked() || (noneOn && button == m_ui.withPlatform);
+        button->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     m_ui.platformNote->setText(toQString(m_composer.platformNote()));
 
     const std::u16string complete = m_composer.completeNumber();
@@ -610,6 +668,7 @@ void EightWindow::showTyped() {
     m_ui.typedVerdict->setText(verdict);
     m_ui.typedVerdict->setToolTip(verdict);
     m_ui.typedChoicesTitle->setText(toQString(m_typed.title));
+    m_ui.typedChoices->setAccessibleDescription(m_ui.typedChoicesTitle->text());
     m_ui.typedChoices->clear();
     // The Tab key passes an empty list by.
     m_ui.typedChoices->setFocusPolicy(m_typed.numbers.empty() ? Qt::NoFocus : Qt::StrongFocus);

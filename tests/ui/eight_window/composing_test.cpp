@@ -2,6 +2,7 @@
 // platform, the check digit, and how the window looks.
 #include "eight_window_fixture.h"
 
+#include <QAccessible>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
 #include <bit>
@@ -173,13 +174,128 @@ private slots:
             order << QApplication::focusWidget()->objectName();
         }
         // The division list has one entry and the 2nd digit one digit for the first row; the brake
-        // buttons are one stop of the Tab key, the arrow keys move between them.
+        // buttons are one stop of the Tab key, at the one that is on; the arrow keys move between
+        // them.
         QCOMPARE(order, (QStringList{"cmbKind", "cmbCharacter", "combo3", "eSerial", "combo7",
-                                     "withPlatform", "typedNumber", "typedChoices", "cmbKind"}));
+                                     "withoutPlatform", "typedNumber", "typedChoices", "cmbKind"}));
         find<QLineEdit>("typedNumber")->clear();
         find<QLineEdit>("typedNumber")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbKind"));
+    }
+
+    void tabEntersThePlatformAtTheButtonOn_data() {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("without, Tab") << "" << int(Qt::Key_Tab) << "combo7";
+        QTest::newRow("without, Shift+Tab") << "" << int(Qt::Key_Backtab) << "typedNumber";
+        QTest::newRow("with, Tab") << "withPlatform" << int(Qt::Key_Tab) << "combo7";
+        QTest::newRow("with, Shift+Tab") << "withPlatform" << int(Qt::Key_Backtab) << "typedNumber";
+        QTest::newRow("with, then without, Tab")
+            << "withoutPlatform" << int(Qt::Key_Tab) << "combo7";
+    }
+
+    void tabEntersThePlatformAtTheButtonOn() {
+        QFETCH(QString, clicked);
+        QFETCH(int, key);
+        QFETCH(QString, from);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::keyClicks(find<QLineEdit>("eSerial"), "123");
+        if (!clicked.isEmpty()) {
+            userClicks("withPlatform");
+            if (clicked == QLatin1String("withoutPlatform")) {
+                userClicks("withoutPlatform");
+            }
+        }
+        const char* on =
+            find<QRadioButton>("withPlatform")->isChecked() ? "withPlatform" : "withoutPlatform";
+        QCOMPARE(QString::fromLatin1(on), clicked.isEmpty() ? QString("withoutPlatform") : clicked);
+        // The 7th digit is fixed with the platform on.
+        QWidget* start = find<QWidget>(qPrintable(from));
+        if (!start->isVisible()) {
+            start = find<QWidget>("eSerial");
+        }
+        start->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(on));
+    }
+
+    // A screen reader names each list, the platform's frame and the numbers offered for what they
+    // are, not by the entry shown or a title round them. Where the toolkit gives a list its entry
+    // as its name, the list still carries its own and is labelled by its caption.
+    void accessibleNames_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("the list the window opens in") << "cmbKind"
+                                                      << "Род вагона"
+                                                      << "kindLabel";
+        QTest::newRow("characteristic") << "cmbCharacter"
+                                        << "Характеристика (2-я цифра)"
+                                        << "characterLabel";
+        QTest::newRow("division") << "cmbDivision"
+                                  << "Уточнение (3–6-я цифры)"
+                                  << "divisionLabel";
+        QTest::newRow("7th digit") << "combo7"
+                                   << "7-я цифра"
+                                   << "digit7Label";
+        QTest::newRow("platform") << "platformGroup"
+                                  << "Тормозная площадка"
+                                  << "";
+        QTest::newRow("numbers offered") << "typedChoices"
+                                         << "Предложенные номера"
+                                         << "";
+    }
+
+    void accessibleNames() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QCOMPARE(QApplication::focusWidget(), find<QWidget>("cmbKind"));
+        QWidget* widget = find<QWidget>(qPrintable(control));
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(shown != nullptr);
+        if (caption.isEmpty()) {
+            QCOMPARE(shown->text(QAccessible::Name), name);
+            return;
+        }
+        QCOMPARE(widget->accessibleName(), name);
+        QAccessibleInterface* label =
+            QAccessible::queryAccessibleInterface(find<QWidget>(qPrintable(caption)));
+        bool labelled = false;
+        for (const auto& [other, relation] : shown->relations(QAccessible::Label)) {
+            labelled = labelled || other == label;
+        }
+        QVERIFY(labelled);
+    }
+
+    // Tab into the numbers offered shows where the focus went: the list is framed in the
+    // highlight colour while it has it.
+    void focusFrameOnTheNumbersOffered() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        auto* list = find<QListWidget>("typedChoices");
+        auto* field = find<QLineEdit>("typedNumber");
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(field, "55650138");
+        QVERIFY(list->count() > 0);
+        const QColor highlight = list->palette().color(QPalette::Highlight);
+        const auto framed = [list, highlight] {
+            const QImage image = list->grab().toImage();
+            const int y = image.height() / 2;
+            return QColor(image.pixel(0, y)) == highlight &&
+                   QColor(image.pixel(image.width() - 1, y)) == highlight;
+        };
+        QVERIFY(!framed());
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(framed());
+        QTest::keyClick(list, Qt::Key_Backtab);
+        QVERIFY(!framed());
     }
 
     void everyControlIsNamedAndCaptioned() {
