@@ -434,6 +434,7 @@ private:
 
     // Every caption and button shows its whole text, and the lists are as wide as they promise.
     void checkTextsFit() const {
+        dialogtest::checkTitleFits(*m_window);
         for (const QLabel* label : m_window->findChildren<QLabel*>()) {
             if (!label->isVisible()) {
                 continue;
