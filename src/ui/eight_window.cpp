@@ -38,6 +38,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 namespace vagonum::ui {
@@ -118,6 +119,8 @@ struct AllEntries {
     std::vector<std::u16string> kinds;
     std::vector<std::u16string> characters;
     std::vector<std::u16string> divisions;
+    // The divisions of each characteristic, in the order of `characters`.
+    std::vector<std::vector<std::u16string>> divisionsOf;
 };
 
 AllEntries allEntries() {
@@ -133,6 +136,7 @@ AllEntries allEntries() {
             all.characters.push_back(fields.character.items[character]);
             all.divisions.insert(all.divisions.end(), fields.division.items.begin(),
                                  fields.division.items.end());
+            all.divisionsOf.push_back(fields.division.items);
         }
     }
     return all;
@@ -160,16 +164,6 @@ void fitLongEntries(QComboBox& combo, const std::vector<std::u16string>& entries
     combo.view()->setMinimumWidth(widest + 4 * kGap);
 }
 
-// Whether the list shows less than the whole of its current text.
-bool cutShort(const QComboBox& combo) {
-    QStyleOptionComboBox option;
-    option.initFrom(&combo);
-    option.currentText = combo.currentText();
-    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                      QStyle::SC_ComboBoxEditField, &combo);
-    return combo.fontMetrics().horizontalAdvance(combo.currentText()) > field.width();
-}
-
 QString characterWhole(std::u16string_view text) {
     return QStringLiteral("Характеристика: ") + toQString(text);
 }
@@ -178,25 +172,50 @@ QString divisionWhole(std::u16string_view text) {
     return QStringLiteral("Уточнение: ") + toQString(text);
 }
 
-// The height `label` takes for the tallest of `texts` too long for `combo`, 0 for none.
-int tallestCut(const QLabel& label, int width, const QComboBox& combo,
-               const std::vector<QString>& texts, qsizetype captionLength) {
+// The width a list has for the text of its entry.
+int textRoom(const QComboBox& combo) {
     QStyleOptionComboBox option;
     option.initFrom(&combo);
-    const int room =
-        combo.style()
-            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
-            .width();
+    return combo.style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
+        .width();
+}
+
+// Whether the list shows less than the whole of its current text.
+bool cutShort(const QComboBox& combo) {
+    return combo.fontMetrics().horizontalAdvance(combo.currentText()) > textRoom(combo);
+}
+
+// The height `label` takes, `width` wide, for the whole texts of the characteristic and the
+// division of any pick whose lists cut them short; 0 when no pick has any.
+int roomForWholeTexts(const QLabel& label, int width, const QComboBox& characters,
+                      const QComboBox& divisions, const std::vector<EightWindowChoice>& choices) {
     QLabel probe;
     probe.setFont(label.font());
     probe.setWordWrap(true);
     probe.setTextFormat(Qt::PlainText);
-    int tallest = 0;
-    for (const QString& text : texts) {
-        if (combo.fontMetrics().horizontalAdvance(text.mid(captionLength)) > room) {
-            probe.setText(text);
-            tallest = std::max(tallest, probe.heightForWidth(width));
+    std::map<QString, int> heights;
+    const auto height = [&](const QComboBox& combo, const QString& entry, const QString& whole) {
+        if (combo.fontMetrics().horizontalAdvance(entry) <= textRoom(combo)) {
+            return 0;
         }
+        const auto [known, added] = heights.try_emplace(whole, 0);
+        if (added) {
+            probe.setText(whole);
+            known->second = probe.heightForWidth(width);
+        }
+        return known->second;
+    };
+    int tallest = 0;
+    for (const EightWindowChoice& choice : choices) {
+        int division = 0;
+        for (const QString& entry : choice.divisions) {
+            division =
+                std::max(division, height(divisions, entry, divisionWhole(entry.toStdU16String())));
+        }
+        const int character =
+            height(characters, choice.character, characterWhole(choice.character.toStdU16String()));
+        tallest = std::max(tallest, character + division);
     }
     return tallest;
 }
@@ -352,15 +371,13 @@ void EightWindow::buildControls() {
     fitWidest(*m_ui.cmbKind, entries.kinds);
     fitLongEntries(*m_ui.cmbCharacter, entries.characters);
     fitLongEntries(*m_ui.cmbDivision, entries.divisions);
-    for (const auto& entry : entries.characters) {
-        m_allCharacters.push_back(characterWhole(entry));
+    for (std::size_t i = 0; i < entries.characters.size(); ++i) {
+        EightWindowChoice& choice = m_choices.emplace_back();
+        choice.character = toQString(entries.characters[i]);
+        for (const auto& division : entries.divisionsOf[i]) {
+            choice.divisions.push_back(toQString(division));
+        }
     }
-    for (const auto& entry : entries.divisions) {
-        m_allDivisions.push_back(divisionWhole(entry));
-    }
-    std::sort(m_allDivisions.begin(), m_allDivisions.end());
-    m_allDivisions.erase(std::unique(m_allDivisions.begin(), m_allDivisions.end()),
-                         m_allDivisions.end());
     const std::vector<std::u16string> digits{u"0", u"1", u"2", u"3", u"4",
                                              u"5", u"6", u"7", u"8", u"9"};
     for (QComboBox* list : {m_ui.combo2, m_ui.combo3, m_ui.combo7}) {
@@ -628,13 +645,11 @@ void EightWindow::showWholeTexts() {
         return;
     }
     m_wholeTextsWidth = width;
-    const int characters = tallestCut(*m_ui.wholeText, width, *m_ui.cmbCharacter, m_allCharacters,
-                                      characterWhole(u"").size());
-    const int divisions = tallestCut(*m_ui.wholeText, width, *m_ui.cmbDivision, m_allDivisions,
-                                     divisionWhole(u"").size());
-    m_ui.wholeText->setFixedHeight(characters + divisions);
+    const int room =
+        roomForWholeTexts(*m_ui.wholeText, width, *m_ui.cmbCharacter, *m_ui.cmbDivision, m_choices);
+    m_ui.wholeText->setFixedHeight(room);
     // Lists wide enough for every text need no room under them.
-    m_ui.wholeText->setVisible(characters + divisions > 0);
+    m_ui.wholeText->setVisible(room > 0);
 }
 
 void EightWindow::draw(const std::u16string& eightDigits) {

@@ -5,6 +5,7 @@
 #include "picture/raster.h"
 
 #include <QMainWindow>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,12 @@ namespace vagonum::ui {
 
 class PictureView;
 class UserPrompts;
+
+/// A characteristic the 8-digit window's list offers, with the divisions offered with it.
+struct EightWindowChoice {
+    QString character;
+    std::vector<QString> divisions;
+};
 
 /// The window of the 8-digit numbering: the lists that compose a number from the 2005 reference
 /// table, its picture and state line, the picture commands, and a field to type or paste a number
@@ -149,9 +156,8 @@ private:
     eight::TypedAnswer m_typed;
     Controls m_ui;
     std::u16string m_announcedNumber;
-    // Every characteristic and division the lists can hold, for the room their whole texts take.
-    std::vector<QString> m_allCharacters;
-    std::vector<QString> m_allDivisions;
+    // Every characteristic with its divisions, for the room their whole texts take.
+    std::vector<EightWindowChoice> m_choices;
     int m_wholeTextsWidth = -1;
 };
 
