@@ -54,6 +54,8 @@ AboutDialog::AboutDialog(QWidget* owner)
                         QString::fromStdU16String(std::u16string(about::fact(name))));
     };
     m_ui.ProductName = fact("ProductName");
+    m_ui.version = addLabel(m_ui.Panel1, "version",
+                            QString::fromStdU16String(about::versionLine(VAGONUM_VERSION)));
     m_ui.Bevel1 = addLine(m_ui.Panel1, "Bevel1");
     m_ui.Label6 = addLabel(m_ui.Panel1, "Label6", QString());
     m_ui.Label6->setWordWrap(false);
@@ -64,6 +66,8 @@ AboutDialog::AboutDialog(QWidget* owner)
     m_ui.Bevel2 = addLine(m_ui.Panel1, "Bevel2");
     m_ui.Label4 = fact("Label4");
     m_ui.Label5 = fact("Label5");
+    m_ui.eightDigits = fact("eightDigits");
+    m_ui.decals = fact("decals");
 
     m_ui.OKButton = new QPushButton(this);
     m_ui.OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -84,8 +88,9 @@ void AboutDialog::layOut() {
     texts->setContentsMargins(8, 8, 8, 8);
     texts->setSpacing(4);
     for (QWidget* row : std::initializer_list<QWidget*>{
-             m_ui.ProductName, m_ui.Bevel1, m_ui.Label6, m_ui.Label7, m_ui.Label1, m_ui.Label2,
-             m_ui.Label3, m_ui.Bevel2, m_ui.Label4, m_ui.Label5}) {
+             m_ui.ProductName, m_ui.version, m_ui.Bevel1, m_ui.Label6, m_ui.Label7, m_ui.Label1,
+             m_ui.Label2, m_ui.Label3, m_ui.Bevel2, m_ui.Label4, m_ui.Label5, m_ui.eightDigits,
+             m_ui.decals}) {
         if (auto* label = qobject_cast<QLabel*>(row); label && label->wordWrap()) {
             fitWrapped(*label, kTextWidth);
         }

@@ -9,7 +9,8 @@ class QPushButton;
 
 namespace vagonum::ui {
 
-/// The About dialog: the program's name, what it is for, credits and the notice line. Enter
+/// The About dialog: the program's name and version, what it is for (both numberings, the
+/// decals and the page), credits and the notice line. Enter
 /// anywhere presses `OKButton`, which ends exec() with QDialog::Accepted; the close box ends it
 /// with QDialog::Rejected; Escape does nothing. The notice line is built once, on construction.
 class AboutDialog : public QDialog {
@@ -29,6 +30,7 @@ private:
     struct Controls {
         QFrame* Panel1 = nullptr;
         QLabel* ProductName = nullptr;
+        QLabel* version = nullptr;
         QFrame* Bevel1 = nullptr;
         QLabel* Label6 = nullptr;
         QLabel* Label7 = nullptr;
@@ -38,6 +40,8 @@ private:
         QFrame* Bevel2 = nullptr;
         QLabel* Label4 = nullptr;
         QLabel* Label5 = nullptr;
+        QLabel* eightDigits = nullptr;
+        QLabel* decals = nullptr;
         QPushButton* OKButton = nullptr;
     };
     Controls m_ui;

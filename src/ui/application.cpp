@@ -4,8 +4,43 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
+#include <cstring>
+#include <utility>
 
 namespace vagonum::ui {
+
+namespace {
+
+// Qt's Russian catalogue leaves out the kinds of entry a file dialog's list names, so a folder
+// there would be called "Folder" among Russian texts.
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        static_cast<void>(disambiguation);
+        static_cast<void>(n);
+        if (context == nullptr || sourceText == nullptr ||
+            std::strcmp(context, "QAbstractFileIconProvider") != 0) {
+            return {};
+        }
+        static constexpr std::pair<const char*, const char16_t*> kTexts[] = {
+            {"Folder", u"Папка"},   {"File Folder", u"Папка"}, {"Drive", u"Диск"},
+            {"Shortcut", u"Ярлык"}, {"Alias", u"Псевдоним"},   {"Unknown", u"Неизвестно"},
+        };
+        for (const auto& [english, russian] : kTexts) {
+            if (std::strcmp(sourceText, english) == 0) {
+                return QString::fromUtf16(russian);
+            }
+        }
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
 
 FileError::FileError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
@@ -17,6 +52,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(qtTexts);
     }
+    installTranslator(new MissingQtTexts(this));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace vagonum::ui {
 
@@ -26,6 +27,34 @@ void writeWholeFile(const QString& fileName, const std::vector<std::uint8_t>& by
         file.cancelWriting();
         throw FileError(QStringLiteral("Stream write error"));
     }
+}
+
+QString withBmpSuffix(const QString& chosen) {
+    if (chosen.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) {
+        return chosen;
+    }
+    return chosen + QStringLiteral(".bmp");
+}
+
+namespace {
+
+QString& savedFolder() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString pictureFolder() {
+    if (const QString& saved = savedFolder(); !saved.isEmpty() && QDir(saved).exists()) {
+        return saved;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+void rememberPictureFolder(const QString& savedFile) {
+    savedFolder() = QFileInfo(savedFile).absolutePath();
 }
 
 } // namespace vagonum::ui

@@ -16,4 +16,15 @@ bool regularFileExists(const QString& fileName);
 /// error" when writing it fails part-way.
 void writeWholeFile(const QString& fileName, const std::vector<std::uint8_t>& bytes);
 
+/// `chosen` as the name of a BMP file: as it is when it already ends in ".bmp" in any case,
+/// else with ".bmp" added.
+QString withBmpSuffix(const QString& chosen);
+
+/// The folder the last picture of this run was saved in, from any window, while it is still
+/// there; else the user's documents folder when there is one, else the home folder.
+QString pictureFolder();
+
+/// Keeps the folder of `savedFile` as the one pictureFolder() gives.
+void rememberPictureFolder(const QString& savedFile);
+
 } // namespace vagonum::ui

@@ -1,7 +1,9 @@
 #include "eight_window.h"
 
 #include "application.h"
+#include "bmp_file.h"
 #include "field_views.h"
+#include "picture/bmp.h"
 #include "picture_commands.h"
 #include "picture_image.h"
 #include "picture_view.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,16 +25,20 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 namespace vagonum::ui {
@@ -66,11 +73,54 @@ private:
     const EightComposer& m_composer;
 };
 
+// The list of numbers offered, framed in the highlight colour while it has the focus: its items
+// show the focus only faintly, and Tab may well land there unseen otherwise.
+class ChoiceList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    bool event(QEvent* event) override {
+        const bool done = QListWidget::event(event);
+        if (event->type() == QEvent::Paint && hasFocus()) {
+            QPainter painter(this);
+            const int width = std::max(1, frameWidth());
+            painter.setPen(QPen(palette().color(QPalette::Highlight), width));
+            const qreal half = width / 2.0;
+            painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+        }
+        return done;
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        QListWidget::focusOutEvent(event);
+        update();
+    }
+};
+
+// What a caption names, as a screen reader is to say it: without its mnemonic and colon.
+QString captionName(const QLabel& caption) {
+    QString name = caption.text();
+    name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    if (name.endsWith(QLatin1Char(':'))) {
+        name.chop(1);
+    }
+    return name.trimmed();
+}
+
 // Every entry the three lists of texts can ever hold, so that the window keeps one width.
 struct AllEntries {
     std::vector<std::u16string> kinds;
     std::vector<std::u16string> characters;
     std::vector<std::u16string> divisions;
+    // The divisions of each characteristic, in the order of `characters`.
+    std::vector<std::vector<std::u16string>> divisionsOf;
 };
 
 AllEntries allEntries() {
@@ -86,6 +136,7 @@ AllEntries allEntries() {
             all.characters.push_back(fields.character.items[character]);
             all.divisions.insert(all.divisions.end(), fields.division.items.begin(),
                                  fields.division.items.end());
+            all.divisionsOf.push_back(fields.division.items);
         }
     }
     return all;
@@ -111,6 +162,62 @@ void fitLongEntries(QComboBox& combo, const std::vector<std::u16string>& entries
         widest = std::max(widest, metrics.horizontalAdvance(toQString(entry)));
     }
     combo.view()->setMinimumWidth(widest + 4 * kGap);
+}
+
+QString characterWhole(std::u16string_view text) {
+    return QStringLiteral("Характеристика: ") + toQString(text);
+}
+
+QString divisionWhole(std::u16string_view text) {
+    return QStringLiteral("Уточнение: ") + toQString(text);
+}
+
+// The width a list has for the text of its entry.
+int textRoom(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    return combo.style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
+        .width();
+}
+
+// Whether the list shows less than the whole of its current text.
+bool cutShort(const QComboBox& combo) {
+    return combo.fontMetrics().horizontalAdvance(combo.currentText()) > textRoom(combo);
+}
+
+// The height `label` takes, `width` wide, for the whole texts of the characteristic and the
+// division of any pick whose lists cut them short; 0 when no pick has any.
+int roomForWholeTexts(const QLabel& label, int width, const QComboBox& characters,
+                      const QComboBox& divisions, const std::vector<EightWindowChoice>& choices) {
+    QLabel probe;
+    probe.setFont(label.font());
+    probe.setWordWrap(true);
+    probe.setTextFormat(Qt::PlainText);
+    std::map<QString, int> heights;
+    const auto height = [&](const QComboBox& combo, const QString& entry, const QString& whole) {
+        if (combo.fontMetrics().horizontalAdvance(entry) <= textRoom(combo)) {
+            return 0;
+        }
+        const auto [known, added] = heights.try_emplace(whole, 0);
+        if (added) {
+            probe.setText(whole);
+            known->second = probe.heightForWidth(width);
+        }
+        return known->second;
+    };
+    int tallest = 0;
+    for (const EightWindowChoice& choice : choices) {
+        int division = 0;
+        for (const QString& entry : choice.divisions) {
+            division =
+                std::max(division, height(divisions, entry, divisionWhole(entry.toStdU16String())));
+        }
+        const int character =
+            height(characters, choice.character, characterWhole(choice.character.toStdU16String()));
+        tallest = std::max(tallest, character + division);
+    }
+    return tallest;
 }
 
 } // namespace
@@ -143,23 +250,23 @@ void EightWindow::fitScreen() {
     if (whole.width() <= room.width() && whole.height() <= room.height()) {
         return;
     }
-    // A short screen, or a large scale factor: the controls keep their size and scroll, the
-    // window no larger than the screen leaves and no larger than they are.
+    // A short screen, or a large scale factor: the controls keep their size and scroll, in a
+    // window no larger than the screen leaves.
     QWidget* client = takeCentralWidget();
-    client->layout()->setSizeConstraint(QLayout::SetFixedSize);
     auto* area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("clientArea"));
     area->setFrameShape(QFrame::NoFrame);
     // Tab goes from control to control; the area scrolls the focused one into view.
     area->setFocusPolicy(Qt::NoFocus);
+    // The controls take whatever room the user gives the window beyond their own.
+    area->setWidgetResizable(true);
+    client->setMinimumSize(client->sizeHint());
     area->setWidget(client);
     setCentralWidget(area);
     layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     setMinimumSize(0, 0);
     const int bar = area->verticalScrollBar()->sizeHint().width();
-    const QSize most = whole + QSize(bar, bar);
-    setMaximumSize(most);
-    resize(most.boundedTo(room));
+    resize((whole + QSize(bar, bar)).boundedTo(room));
 }
 
 EightWindow::~EightWindow() = default;
@@ -179,6 +286,9 @@ void EightWindow::buildControls() {
     m_ui.divisionLabel =
         addLabel(m_ui.compose, "divisionLabel", QStringLiteral("&Уточнение (3–6-я цифры):"));
     m_ui.cmbDivision = make<QComboBox>(m_ui.compose, "cmbDivision");
+    m_ui.wholeText = addLabel(m_ui.compose, "wholeText", QString());
+    m_ui.wholeText->setWordWrap(true);
+    m_ui.wholeText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_ui.digit2Label = addLabel(m_ui.compose, "digit2Label", QStringLiteral("&2-я цифра"));
     m_ui.combo2 = make<QComboBox>(m_ui.compose, "combo2");
     m_ui.digit3Label = addLabel(m_ui.compose, "digit3Label", QStringLiteral("&3-я цифра"));
@@ -205,6 +315,13 @@ void EightWindow::buildControls() {
     m_ui.digit3Label->setBuddy(m_ui.combo3);
     m_ui.serialLabel->setBuddy(m_ui.eSerial);
     m_ui.digit7Label->setBuddy(m_ui.combo7);
+    // A list would be read out by its entry alone; the window opens in the first of them.
+    for (QLabel* caption : {m_ui.kindLabel, m_ui.characterLabel, m_ui.divisionLabel,
+                            m_ui.digit2Label, m_ui.digit3Label, m_ui.digit7Label}) {
+        caption->buddy()->setAccessibleName(captionName(*caption));
+    }
+    // A group inside a group would otherwise be read out by the outer one's title.
+    m_ui.platformGroup->setAccessibleName(m_ui.platformGroup->title());
 
     m_ui.numberGroup = make<QGroupBox>(client, "numberGroup");
     m_ui.numberGroup->setTitle(QStringLiteral("Инвентарный номер вагона"));
@@ -235,7 +352,8 @@ void EightWindow::buildControls() {
     m_ui.typedVerdict->setFixedHeight(kVerdictLines *
                                       m_ui.typedVerdict->fontMetrics().lineSpacing());
     m_ui.typedChoicesTitle = addLabel(m_ui.typedGroup, "typedChoicesTitle", QString());
-    m_ui.typedChoices = make<QListWidget>(m_ui.typedGroup, "typedChoices");
+    m_ui.typedChoices = make<ChoiceList>(m_ui.typedGroup, "typedChoices");
+    m_ui.typedChoices->setAccessibleName(QStringLiteral("Предложенные номера"));
     // The numbers stand side by side in two rows, each a click away.
     m_ui.typedChoices->setFlow(QListView::LeftToRight);
     m_ui.typedChoices->setWrapping(true);
@@ -253,6 +371,13 @@ void EightWindow::buildControls() {
     fitWidest(*m_ui.cmbKind, entries.kinds);
     fitLongEntries(*m_ui.cmbCharacter, entries.characters);
     fitLongEntries(*m_ui.cmbDivision, entries.divisions);
+    for (std::size_t i = 0; i < entries.characters.size(); ++i) {
+        EightWindowChoice& choice = m_choices.emplace_back();
+        choice.character = toQString(entries.characters[i]);
+        for (const auto& division : entries.divisionsOf[i]) {
+            choice.divisions.push_back(toQString(division));
+        }
+    }
     const std::vector<std::u16string> digits{u"0", u"1", u"2", u"3", u"4",
                                              u"5", u"6", u"7", u"8", u"9"};
     for (QComboBox* list : {m_ui.combo2, m_ui.combo3, m_ui.combo7}) {
@@ -292,6 +417,7 @@ void EightWindow::layOut(QWidget& client) {
     lists->addWidget(m_ui.cmbCharacter, 1, 1);
     lists->addWidget(m_ui.divisionLabel, 2, 0);
     lists->addWidget(m_ui.cmbDivision, 2, 1);
+    lists->addWidget(m_ui.wholeText, 3, 1);
     lists->setColumnStretch(1, 1);
 
     auto* places = new QGridLayout;
@@ -344,8 +470,11 @@ void EightWindow::layOut(QWidget& client) {
     window->addWidget(m_ui.compose);
     window->addWidget(m_ui.numberGroup);
     window->addWidget(m_ui.typedGroup);
-    // Sized to its contents: the state and the answers wrap within the window's width.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A taller window leaves its room below the groups, which keep their heights.
+    window->addStretch();
+    // The user may make it larger than its contents, never smaller: the lists then show more of
+    // their texts, and the state and the answers wrap within the window's width.
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void EightWindow::buildMenu() {
@@ -378,6 +507,10 @@ void EightWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool EightWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize &&
+        (watched == m_ui.cmbCharacter || watched == m_ui.cmbDivision)) {
+        showWholeTexts();
+    }
     if (event->type() == QEvent::Wheel) {
         if (auto* list = qobject_cast<QComboBox*>(watched); list && !list->hasFocus()) {
             event->ignore();
@@ -448,6 +581,7 @@ void EightWindow::showFields() {
     showList(*m_ui.cmbDivision, fields.division);
     m_ui.cmbCharacter->setToolTip(m_ui.cmbCharacter->currentText());
     m_ui.cmbDivision->setToolTip(m_ui.cmbDivision->currentText());
+    showWholeTexts();
     // A division the book does not split is shown for what its 3rd digit says, with nothing to
     // pick.
     m_ui.cmbDivision->setEnabled(fields.division.items.size() > 1);
@@ -475,6 +609,13 @@ void EightWindow::showFields() {
     }
     m_ui.withPlatform->setEnabled(fields.platformChoice);
     m_ui.withoutPlatform->setEnabled(fields.platformChoice);
+    // Tab enters the pair at the button that is on, and the arrow keys move from there; with
+    // neither on, at the first.
+    const bool noneOn = !m_ui.withPlatform->isChecked() && !m_ui.withoutPlatform->isChecked();
+    for (QRadioButton* button : {m_ui.withPlatform, m_ui.withoutPlatform}) {
+        const bool stop = button->isChecked() || (noneOn && button == m_ui.withPlatform);
+        button->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     m_ui.platformNote->setText(toQString(m_composer.platformNote()));
 
     const std::u16string complete = m_composer.completeNumber();
@@ -482,6 +623,33 @@ void EightWindow::showFields() {
         draw(complete);
     }
     showState();
+}
+
+void EightWindow::showWholeTexts() {
+    QStringList whole;
+    if (cutShort(*m_ui.cmbCharacter)) {
+        whole << characterWhole(m_ui.cmbCharacter->currentText().toStdU16String());
+    }
+    if (cutShort(*m_ui.cmbDivision)) {
+        whole << divisionWhole(m_ui.cmbDivision->currentText().toStdU16String());
+    }
+    m_ui.wholeText->setText(whole.join(QLatin1Char('\n')));
+    // The room follows the lists' width alone, so that no pick moves the controls below. The
+    // texts stand in the lists' column, as wide as they are; until the window is first shown the
+    // lists are as wide as they ask to be, and have not yet been told so.
+    const int width = m_ui.cmbCharacter->testAttribute(Qt::WA_PendingResizeEvent) ||
+                              !m_ui.cmbCharacter->isVisible()
+                          ? m_ui.cmbCharacter->sizeHint().width()
+                          : m_ui.cmbCharacter->width();
+    if (width == m_wholeTextsWidth) {
+        return;
+    }
+    m_wholeTextsWidth = width;
+    const int room =
+        roomForWholeTexts(*m_ui.wholeText, width, *m_ui.cmbCharacter, *m_ui.cmbDivision, m_choices);
+    m_ui.wholeText->setFixedHeight(room);
+    // Lists wide enough for every text need no room under them.
+    m_ui.wholeText->setVisible(room > 0);
 }
 
 void EightWindow::draw(const std::u16string& eightDigits) {
@@ -515,6 +683,7 @@ void EightWindow::showTyped() {
     m_ui.typedVerdict->setText(verdict);
     m_ui.typedVerdict->setToolTip(verdict);
     m_ui.typedChoicesTitle->setText(toQString(m_typed.title));
+    m_ui.typedChoices->setAccessibleDescription(m_ui.typedChoicesTitle->text());
     m_ui.typedChoices->clear();
     // The Tab key passes an empty list by.
     m_ui.typedChoices->setFocusPolicy(m_typed.numbers.empty() ? Qt::NoFocus : Qt::StrongFocus);
@@ -555,7 +724,45 @@ void EightWindow::copyPicture() {
 }
 
 void EightWindow::savePicture() {
-    savePictureAsBmp(this, *m_prompts, m_saveName, m_picture.picture());
+    if (!m_picture.picture()) {
+        m_prompts->showMessage(
+            this, QStringLiteral("Картинки ещё нет: сохранить нечего. Составьте номер целиком или "
+                                 "наберите его в поле «Номер»."));
+        return;
+    }
+    // The file is named by its number, in the folder the last picture went to; another name
+    // chosen there is offered again while this number is shown.
+    const QString number = toQString(m_picture.number());
+    if (m_saveNumber != number) {
+        m_saveNumber = number;
+        m_saveName.clear();
+    }
+    QString offered =
+        m_saveName.isEmpty() ? QDir(pictureFolder()).filePath(number + ".bmp") : m_saveName;
+    for (;;) {
+        const std::optional<QString> chosen = m_prompts->askSaveName(this, offered);
+        if (!chosen) {
+            return;
+        }
+        const QString fileName = withBmpSuffix(*chosen);
+        offered = fileName;
+        if (regularFileExists(fileName)) {
+            const QMessageBox::StandardButton answer =
+                m_prompts->askOverwrite(this, QStringLiteral("Файл с таким именем уже существует!"),
+                                        QStringLiteral("Заменить файл ") +
+                                            QDir::toNativeSeparators(fileName) + QLatin1Char('?'));
+            if (answer == QMessageBox::No) {
+                continue;
+            }
+            if (answer != QMessageBox::Yes) {
+                return;
+            }
+        }
+        writeWholeFile(fileName, encodeBmp(*m_picture.picture()));
+        m_saveName = fileName;
+        rememberPictureFolder(fileName);
+        return;
+    }
 }
 
 } // namespace vagonum::ui

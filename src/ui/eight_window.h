@@ -5,9 +5,11 @@
 #include "picture/raster.h"
 
 #include <QMainWindow>
+#include <QString>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -23,6 +25,12 @@ namespace vagonum::ui {
 
 class PictureView;
 class UserPrompts;
+
+/// A characteristic the 8-digit window's list offers, with the divisions offered with it.
+struct EightWindowChoice {
+    QString character;
+    std::vector<QString> divisions;
+};
 
 /// The window of the 8-digit numbering: the lists that compose a number from the 2005 reference
 /// table, its picture and state line, the picture commands, and a field to type or paste a number
@@ -66,8 +74,11 @@ public slots:
     void invertColours();
     /// Empties the clipboard and puts the picture there as an image, if there is one.
     void copyPicture();
-    /// Saves the picture as "<name>.bmp", asking before a file is replaced. Throws FileError when
-    /// the file cannot be created or written.
+    /// Saves the picture as a BMP file: offers its number as the name, in the folder the last
+    /// picture was saved in (pictureFolder), and adds ".bmp" to a name that lacks it; asks before
+    /// a file is replaced (No asks for another name, no answer gives up). With no picture it says
+    /// so and asks nothing. Throws FileError when the file cannot be created or written; the old
+    /// file then stays whole.
     void savePicture();
     /// Shows `eightDigits` as the picture; the lists follow it when the table admits it. A text
     /// that is not eight digits is ignored.
@@ -90,6 +101,7 @@ private:
         QComboBox* cmbCharacter = nullptr;
         QLabel* divisionLabel = nullptr;
         QComboBox* cmbDivision = nullptr;
+        QLabel* wholeText = nullptr;
         QLabel* digit2Label = nullptr;
         QComboBox* combo2 = nullptr;
         QLabel* digit3Label = nullptr;
@@ -129,16 +141,24 @@ private:
     void showFields();
     void showState();
     void showTyped();
+    /// Shows under the lists the whole texts of the characteristic and the division that their
+    /// lists are too narrow for, in room kept for the longest such texts at the lists' width.
+    void showWholeTexts();
     void draw(const std::u16string& eightDigits);
 
     eight::EightComposer m_composer;
     bool m_invertColors = false;
     NumberPicture m_picture;
+    // The last file saved, offered again while the picture shows the same number.
     QString m_saveName;
+    QString m_saveNumber;
     std::unique_ptr<UserPrompts> m_prompts;
     eight::TypedAnswer m_typed;
     Controls m_ui;
     std::u16string m_announcedNumber;
+    // Every characteristic with its divisions, for the room their whole texts take.
+    std::vector<EightWindowChoice> m_choices;
+    int m_wholeTextsWidth = -1;
 };
 
 } // namespace vagonum::ui

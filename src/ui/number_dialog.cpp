@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace vagonum::ui {
 
@@ -53,13 +54,15 @@ NumberDialog::NumberDialog(QWidget* owner)
 }
 
 void NumberDialog::layOut() {
-    // The prompt keeps the width it was drawn with and takes as many lines as its text needs;
-    // the field and the button stand centred under it.
-    fitWrapped(*m_ui.Label1, 209);
+    // The prompt keeps the width it was drawn with, or the wider one the title needs to be read
+    // whole, and takes as many lines as its text needs; the field and the button stand centred
+    // under it.
+    constexpr int kMargin = 8;
+    fitWrapped(*m_ui.Label1, std::max(209, titleBarWidth(*this) - 2 * kMargin));
     fitDigits(*m_ui.eInn, 7);
     m_ui.Button1->setMinimumWidth(73);
     auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(8, 8, 8, 8);
+    rows->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     rows->setSpacing(8);
     rows->addWidget(m_ui.Label1);
     rows->addWidget(m_ui.eInn, 0, Qt::AlignHCenter);

@@ -40,6 +40,7 @@ void savePictureAsBmp(QWidget* owner, UserPrompts& prompts, QString& lastName,
         }
         if (picture) {
             writeWholeFile(fileName, encodeBmp(*picture));
+            rememberPictureFolder(fileName);
         }
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRect>
@@ -51,6 +53,17 @@ inline void fitDigits(QLineEdit& edit, int digits) {
     const QMargins margins = edit.textMargins();
     // Qt keeps two pixels on each side of the text inside the frame; the rest is for the cursor.
     edit.setFixedWidth(text + 2 * frame + margins.left() + margins.right() + 2 * 2 + 4);
+}
+
+/// The width at which a title bar shows `window`'s whole title, never cut: the title in the
+/// application's face in bold, as title bars commonly draw it, with room for the window's icon,
+/// its buttons and the bar's margins. The window manager draws the bar, so this is a fair
+/// allowance rather than a measure.
+inline int titleBarWidth(const QWidget& window) {
+    QFont face = QApplication::font();
+    face.setBold(true);
+    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(face).horizontalAdvance(window.windowTitle()) + 6 * bar;
 }
 
 /// Moves the window, frame included, to the middle of the screen it is on. Every window of the

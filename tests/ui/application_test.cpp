@@ -1,12 +1,16 @@
 #include "application.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -36,6 +40,15 @@ private slots:
         QVERIFY2(texts.contains("&Имя файла:"), qPrintable(texts.join(" | ")));
         QVERIFY2(texts.contains("Отмена"), qPrintable(texts.join(" | ")));
         QVERIFY2(!texts.contains("Cancel"), qPrintable(texts.join(" | ")));
+    }
+
+    // The file list of a save dialog says what each entry is in Russian too.
+    void fileKindsAreRussian() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir("pictures"));
+        const QFileIconProvider kinds;
+        QCOMPARE(kinds.type(QFileInfo(folder.filePath("pictures"))), QStringLiteral("Папка"));
     }
 
     void editMenuIsRussian() {

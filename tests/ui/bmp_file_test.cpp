@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdint>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -72,6 +74,24 @@ private slots:
         QVERIFY(saved);
         QCOMPARE(uitest::readAll(path), QByteArray("BM\x01\x02\x03", 5));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"wagon.bmp.bmp"});
+    }
+
+    // The folder of the last picture saved, while it is there; else where a user keeps files.
+    void pictureFolderFallsBackWhenTheLastOneIsGone() {
+        using vagonum::ui::pictureFolder;
+        const QString documents =
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString fallback =
+            !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+        QCOMPARE(pictureFolder(), fallback);
+        auto temporary = std::make_unique<QTemporaryDir>();
+        QVERIFY(temporary->isValid());
+        const QString folder = temporary->filePath("pictures");
+        QVERIFY(QDir().mkdir(folder));
+        vagonum::ui::rememberPictureFolder(folder + "/wagon.bmp");
+        QCOMPARE(pictureFolder(), folder);
+        temporary.reset();
+        QCOMPARE(pictureFolder(), fallback);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using vagonum::ui::AboutDialog;
@@ -14,6 +15,8 @@ class AboutDialogTest : public QObject {
 private slots:
     void texts_data();
     void texts();
+    void speaksOfAllItDoes_data();
+    void speaksOfAllItDoes();
     void noticeSignOnceAfterSeveralShows();
     void enterClosesWhereverTheFocusIs_data();
     void enterClosesWhereverTheFocusIs();
@@ -53,6 +56,30 @@ void AboutDialogTest::texts() {
     QFETCH(QString, text);
     const AboutDialog dialog;
     QCOMPARE(dialogtest::shownText(dialog, name), text);
+}
+
+void AboutDialogTest::speaksOfAllItDoes_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("the 7-digit numbering") << "7-значн";
+    QTest::newRow("the 8-digit numbering") << "8-значн";
+    QTest::newRow("its check digit") << "контрольн[а-я]* \\(8-ю\\) цифр";
+    QTest::newRow("the 2005 table") << "справочник[а-я]* 2005 г\\.";
+    QTest::newRow("the decals") << "наклейк";
+    QTest::newRow("their files") << "SVG, PDF или PNG";
+    QTest::newRow("the page") << "веб-страниц";
+    QTest::newRow("the version") << "^Версия \\d+\\.\\d+\\.\\d+$";
+}
+
+// Every text the dialog shows, taken together, tells of each thing the program does.
+void AboutDialogTest::speaksOfAllItDoes() {
+    QFETCH(QString, pattern);
+    const AboutDialog dialog;
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    const QRegularExpression wanted(pattern, QRegularExpression::MultilineOption);
+    QVERIFY2(wanted.match(texts.join('\n')).hasMatch(), qPrintable(texts.join(" | ")));
 }
 
 void AboutDialogTest::noticeSignOnceAfterSeveralShows() {

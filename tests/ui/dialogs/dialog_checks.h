@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -145,14 +146,29 @@ inline void checkTextsFit(const QWidget& dialog) {
     }
 }
 
+/// A title bar of the usual kind shows the window's whole title: the title in the bold
+/// application face, beside an icon and three buttons each as wide as the bar is high.
+inline void checkTitleFits(const QWidget& window) {
+    QFont face = QApplication::font();
+    face.setBold(true);
+    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    const int needed = QFontMetrics(face).horizontalAdvance(window.windowTitle()) + 4 * bar;
+    QVERIFY2(window.width() >= needed, qPrintable(QStringLiteral("\"%1\" needs %2 pixels, has %3")
+                                                      .arg(window.windowTitle())
+                                                      .arg(needed)
+                                                      .arg(window.width())));
+}
+
 /// Shows a dialog of fixed size: it is sized to its contents, the user cannot resize it, and its
-/// texts fit (checkTextsFit). The caller checks QTest::currentTestFailed() before going on.
+/// texts and its title fit (checkTextsFit, checkTitleFits). The caller checks
+/// QTest::currentTestFailed() before going on.
 inline void checkFixedSizeFits(QDialog& dialog) {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
     QCOMPARE(dialog.size(), dialog.minimumSize());
     checkTextsFit(dialog);
+    checkTitleFits(dialog);
 }
 
 /// The dialog is shown in the middle of the screen, not over its owner in a corner.

@@ -3,6 +3,9 @@
 #include "export_dialog.h"
 #include "picture/bmp.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 using namespace eightwindowtest;
 
 class CommandsTest : public EightWindowFixture {
@@ -56,34 +59,54 @@ private slots:
     }
 
     void save_data() {
-        QTest::addColumn<bool>("drawn");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("askedAbout");
         QTest::addColumn<QString>("written");
-        QTest::newRow("saved") << true << QStringList{"a"} << QList<int>{} << "a.bmp";
-        QTest::newRow("replaced") << true << QStringList{"old"} << QList<int>{QMessageBox::Yes}
-                                  << "old.bmp";
-        QTest::newRow("cancelled")
-            << true << QStringList{mainwindowtest::kCancel} << QList<int>{} << "";
-        QTest::newRow("no picture") << false << QStringList{"a"} << QList<int>{} << "";
+        const QList<int> none;
+        const QList<int> yes{QMessageBox::Yes};
+        const QList<int> no{QMessageBox::No};
+        // clang-format off
+        QTest::newRow("name gets .bmp") << QStringList{"a"} << none << QStringList{} << "a.bmp";
+        QTest::newRow("a.bmp stays a.bmp") << QStringList{"a.bmp"} << none << QStringList{} << "a.bmp";
+        QTest::newRow("A.BMP stays A.BMP") << QStringList{"A.BMP"} << none << QStringList{} << "A.BMP";
+        QTest::newRow("replaced") << QStringList{"old"} << yes << QStringList{"old.bmp"} << "old.bmp";
+        QTest::newRow("old.bmp asked about as itself") << QStringList{"old.bmp"} << yes << QStringList{"old.bmp"} << "old.bmp";
+        QTest::newRow("no, then another name") << QStringList{"old", "b"} << no << QStringList{"old.bmp"} << "b.bmp";
+        QTest::newRow("no answer") << QStringList{"old"} << none << QStringList{"old.bmp"} << "";
+        QTest::newRow("cancelled") << QStringList{mainwindowtest::kCancel} << none << QStringList{} << "";
+        // clang-format on
     }
 
     void save() {
-        QFETCH(bool, drawn);
         QFETCH(QStringList, names);
         QFETCH(QList<int>, answers);
+        QFETCH(QStringList, askedAbout);
         QFETCH(QString, written);
         const QString folder = m_folder->path();
         QVERIFY(mainwindowtest::writeFile(folder + "/old.bmp", QByteArray(200000, 'o')));
-        if (drawn) {
-            QTest::keyClicks(find<QLineEdit>("eSerial"), "123");
-        }
+        QTest::keyClicks(find<QLineEdit>("eSerial"), "123");
         m_script.names = names;
         m_script.answers = answers;
         find<QAction>("savePicture")->trigger();
-        if (written.isEmpty()) {
-            QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"old.bmp"});
+        QStringList questions;
+        for (const QString& name : askedAbout) {
+            questions << QStringLiteral("Файл с таким именем уже существует!|Заменить файл ") +
+                             QDir::toNativeSeparators(folder + '/' + name) + '?';
+        }
+        QCOMPARE(m_script.questions, questions);
+        QStringList files{"old.bmp"};
+        if (!written.isEmpty() && !files.contains(written)) {
+            files << written;
+        }
+        files.sort(Qt::CaseInsensitive);
+        QStringList found = QDir(folder).entryList(QDir::Files);
+        found.sort(Qt::CaseInsensitive);
+        QCOMPARE(found, files);
+        if (written != QLatin1String("old.bmp")) {
             QCOMPARE(mainwindowtest::readAll(folder + "/old.bmp").size(), 200000);
+        }
+        if (written.isEmpty()) {
             return;
         }
         const std::vector<std::uint8_t> bmp = vagonum::encodeBmp(*m_window->picture());
@@ -92,6 +115,46 @@ private slots:
                             static_cast<qsizetype>(bmp.size())));
         // The picture is of eight digits.
         QCOMPARE(m_window->picture()->height(), 82);
+    }
+
+    // With nothing to save the window says so, rather than ask for a name in vain.
+    void saveWithoutAPictureSaysSo() {
+        m_script.names = QStringList{"a"};
+        find<QAction>("savePicture")->trigger();
+        QCOMPARE(m_script.offered, QStringList{});
+        QCOMPARE(m_script.messages.size(), 1);
+        QVERIFY2(m_script.messages.front().startsWith(QStringLiteral("Картинки ещё нет")),
+                 qPrintable(m_script.messages.front()));
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList{});
+    }
+
+    // The name offered is the number's, in the folder the last picture went to from either
+    // window; a name of the user's own is offered again while the number stays.
+    void saveOffersTheNumberInTheLastFolder() {
+        QTemporaryDir other;
+        QVERIFY(other.isValid());
+        PromptScript formScript;
+        formScript.folder = other.path();
+        formScript.names = QStringList{"seven"};
+        vagonum::ui::MainWindow form;
+        form.setPrompts(std::make_unique<FakePrompts>(formScript));
+        QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("eOwn")), "123");
+        form.findChild<QAction*>(QStringLiteral("bmp2"))->trigger();
+        QVERIFY(QFileInfo::exists(other.filePath("seven.bmp")));
+
+        QTest::keyClicks(find<QLineEdit>("eSerial"), "123");
+        const QString first = shown();
+        m_script.names = QStringList{"mine"};
+        find<QAction>("savePicture")->trigger();
+        QCOMPARE(
+            m_script.offered,
+            QStringList{QDir(m_folder->path()).relativeFilePath(other.filePath(first + ".bmp"))});
+        m_script.names = QStringList{mainwindowtest::kCancel};
+        find<QAction>("savePicture")->trigger();
+        typeSerial("456");
+        m_script.names = QStringList{mainwindowtest::kCancel};
+        find<QAction>("savePicture")->trigger();
+        QCOMPARE(m_script.offered.mid(1), (QStringList{"mine.bmp", shown() + ".bmp"}));
     }
 
     void printAndExportAsks() {

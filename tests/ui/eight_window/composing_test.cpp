@@ -2,7 +2,9 @@
 // platform, the check digit, and how the window looks.
 #include "eight_window_fixture.h"
 
+#include <QAccessible>
 #include <QScrollArea>
+#include <QStyleOptionComboBox>
 #include <bit>
 
 using namespace eightwindowtest;
@@ -172,13 +174,128 @@ private slots:
             order << QApplication::focusWidget()->objectName();
         }
         // The division list has one entry and the 2nd digit one digit for the first row; the brake
-        // buttons are one stop of the Tab key, the arrow keys move between them.
+        // buttons are one stop of the Tab key, at the one that is on; the arrow keys move between
+        // them.
         QCOMPARE(order, (QStringList{"cmbKind", "cmbCharacter", "combo3", "eSerial", "combo7",
-                                     "withPlatform", "typedNumber", "typedChoices", "cmbKind"}));
+                                     "withoutPlatform", "typedNumber", "typedChoices", "cmbKind"}));
         find<QLineEdit>("typedNumber")->clear();
         find<QLineEdit>("typedNumber")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbKind"));
+    }
+
+    void tabEntersThePlatformAtTheButtonOn_data() {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("without, Tab") << "" << int(Qt::Key_Tab) << "combo7";
+        QTest::newRow("without, Shift+Tab") << "" << int(Qt::Key_Backtab) << "typedNumber";
+        QTest::newRow("with, Tab") << "withPlatform" << int(Qt::Key_Tab) << "combo7";
+        QTest::newRow("with, Shift+Tab") << "withPlatform" << int(Qt::Key_Backtab) << "typedNumber";
+        QTest::newRow("with, then without, Tab")
+            << "withoutPlatform" << int(Qt::Key_Tab) << "combo7";
+    }
+
+    void tabEntersThePlatformAtTheButtonOn() {
+        QFETCH(QString, clicked);
+        QFETCH(int, key);
+        QFETCH(QString, from);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::keyClicks(find<QLineEdit>("eSerial"), "123");
+        if (!clicked.isEmpty()) {
+            userClicks("withPlatform");
+            if (clicked == QLatin1String("withoutPlatform")) {
+                userClicks("withoutPlatform");
+            }
+        }
+        const char* on =
+            find<QRadioButton>("withPlatform")->isChecked() ? "withPlatform" : "withoutPlatform";
+        QCOMPARE(QString::fromLatin1(on), clicked.isEmpty() ? QString("withoutPlatform") : clicked);
+        // The 7th digit is fixed with the platform on.
+        QWidget* start = find<QWidget>(qPrintable(from));
+        if (!start->isVisible()) {
+            start = find<QWidget>("eSerial");
+        }
+        start->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(on));
+    }
+
+    // A screen reader names each list, the platform's frame and the numbers offered for what they
+    // are, not by the entry shown or a title round them. Where the toolkit gives a list its entry
+    // as its name, the list still carries its own and is labelled by its caption.
+    void accessibleNames_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("the list the window opens in") << "cmbKind"
+                                                      << "Род вагона"
+                                                      << "kindLabel";
+        QTest::newRow("characteristic") << "cmbCharacter"
+                                        << "Характеристика (2-я цифра)"
+                                        << "characterLabel";
+        QTest::newRow("division") << "cmbDivision"
+                                  << "Уточнение (3–6-я цифры)"
+                                  << "divisionLabel";
+        QTest::newRow("7th digit") << "combo7"
+                                   << "7-я цифра"
+                                   << "digit7Label";
+        QTest::newRow("platform") << "platformGroup"
+                                  << "Тормозная площадка"
+                                  << "";
+        QTest::newRow("numbers offered") << "typedChoices"
+                                         << "Предложенные номера"
+                                         << "";
+    }
+
+    void accessibleNames() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QCOMPARE(QApplication::focusWidget(), find<QWidget>("cmbKind"));
+        QWidget* widget = find<QWidget>(qPrintable(control));
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(shown != nullptr);
+        if (caption.isEmpty()) {
+            QCOMPARE(shown->text(QAccessible::Name), name);
+            return;
+        }
+        QCOMPARE(widget->accessibleName(), name);
+        QAccessibleInterface* label =
+            QAccessible::queryAccessibleInterface(find<QWidget>(qPrintable(caption)));
+        bool labelled = false;
+        for (const auto& [other, relation] : shown->relations(QAccessible::Label)) {
+            labelled = labelled || other == label;
+        }
+        QVERIFY(labelled);
+    }
+
+    // Tab into the numbers offered shows where the focus went: the list is framed in the
+    // highlight colour while it has it.
+    void focusFrameOnTheNumbersOffered() {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        auto* list = find<QListWidget>("typedChoices");
+        auto* field = find<QLineEdit>("typedNumber");
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(field, "55650138");
+        QVERIFY(list->count() > 0);
+        const QColor highlight = list->palette().color(QPalette::Highlight);
+        const auto framed = [list, highlight] {
+            const QImage image = list->grab().toImage();
+            const int y = image.height() / 2;
+            return QColor(image.pixel(0, y)) == highlight &&
+                   QColor(image.pixel(image.width() - 1, y)) == highlight;
+        };
+        QVERIFY(!framed());
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QVERIFY(framed());
+        QTest::keyClick(list, Qt::Key_Backtab);
+        QVERIFY(!framed());
     }
 
     void everyControlIsNamedAndCaptioned() {
@@ -217,6 +334,32 @@ private slots:
 
     void textsFitAtStart() { checkTextsFit(); }
 
+    // The user may make the window larger, and the lists then show more of their texts; never
+    // smaller than its contents.
+    void resizable() {
+        const QSize start = m_window->size();
+        QVERIFY(m_window->minimumSize() != m_window->maximumSize());
+        if (m_window->findChild<QScrollArea*>(QStringLiteral("clientArea")) == nullptr) {
+            // It opens as large as its contents ask, and no larger.
+            QCOMPARE(start, m_window->sizeHint());
+            QCOMPARE(m_window->minimumSize(), start);
+        }
+        const int listWidth = find<QComboBox>("cmbCharacter")->width();
+        m_window->resize(start + QSize(300, 200));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), start + QSize(300, 200), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(find<QComboBox>("cmbCharacter")->width() > listWidth, 5000);
+        checkTextsFit();
+        checkWholeCharacteristics();
+        m_window->resize(QSize(start.width() / 2, start.height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->width() < start.width() + 300, 5000);
+        checkTextsFit();
+        checkWholeCharacteristics();
+    }
+
+    // Every characteristic and division is read whole without opening its list: in the list
+    // itself when it is wide enough, else under the lists, and in the tooltip.
+    void wholeCharacteristicsAreShown() { checkWholeCharacteristics(); }
+
     // On a screen too small for it (a small laptop's at scale factor 1.5, a full-HD one at 2) the
     // window stays on the screen and its controls scroll; a focused control is scrolled into view.
     void fitsTheScreen() {
@@ -250,8 +393,48 @@ private slots:
     }
 
 private:
+    void checkWholeCharacteristics() {
+        const QSize size = m_window->size();
+        const auto* whole = find<QLabel>("wholeText");
+        const int kinds = find<QComboBox>("cmbKind")->count();
+        for (int kind = 0; kind < kinds; ++kind) {
+            QVERIFY(userPicks("cmbKind", kind));
+            const int characters = find<QComboBox>("cmbCharacter")->count();
+            for (int character = 0; character < characters; ++character) {
+                QVERIFY(userPicks("cmbCharacter", character));
+                const int divisions = find<QComboBox>("cmbDivision")->count();
+                for (int division = 0; division < divisions; ++division) {
+                    if (divisions > 1) {
+                        QVERIFY(userPicks("cmbDivision", division));
+                    }
+                    for (const char* name : {"cmbCharacter", "cmbDivision"}) {
+                        const auto* combo = find<QComboBox>(name);
+                        const QString text = combo->currentText();
+                        QCOMPARE(combo->toolTip(), text);
+                        QStyleOptionComboBox option;
+                        option.initFrom(combo);
+                        const int room = combo->style()
+                                             ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, combo)
+                                             .width();
+                        if (combo->fontMetrics().horizontalAdvance(text) > room) {
+                            QVERIFY2(whole->text().contains(text), qPrintable(text));
+                        }
+                    }
+                    if (!whole->text().isEmpty()) {
+                        QVERIFY(whole->isVisible());
+                        QVERIFY2(whole->heightForWidth(whole->width()) <= whole->height(),
+                                 qPrintable(whole->text()));
+                    }
+                    QCOMPARE(m_window->size(), size);
+                }
+            }
+        }
+    }
+
     // Every caption and button shows its whole text, and the lists are as wide as they promise.
     void checkTextsFit() const {
+        dialogtest::checkTitleFits(*m_window);
         for (const QLabel* label : m_window->findChildren<QLabel*>()) {
             if (!label->isVisible()) {
                 continue;

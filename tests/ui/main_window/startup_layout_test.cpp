@@ -381,6 +381,7 @@ private:
     }
 
     void checkTextsFit() const {
+        dialogtest::checkTitleFits(*m_form);
         for (const char* name : kControls) {
             const QWidget* widget = find<QWidget>(name);
             if (const auto* label = qobject_cast<const QLabel*>(widget);
