@@ -21,35 +21,9 @@ constexpr int kPlaces = 6;
 // The bulge is a tangent below 0.42; its places keep an arc's centre as close as its ends.
 constexpr int kBulgePlaces = 10;
 
-// `value` rounded to `places` decimals, without trailing zeros, "0" for zero of either sign;
-// whole numbers of micrometres, as the fraction's digits, since not every standard library
-// this is built with writes floating-point numbers by to_chars.
+// `value` rounded to `places` decimals, without trailing zeros, "0" for zero of either sign.
 void appendFixed(std::string& out, double value, int places) {
-    long long scale = 1;
-    for (int i = 0; i < places; ++i) {
-        scale *= 10;
-    }
-    if (!(std::fabs(value) < 1e17 / static_cast<double>(scale))) {
-        out += formatDecimal(value, places, '.');
-        return;
-    }
-    long long scaled = std::llround(value * static_cast<double>(scale));
-    if (scaled < 0) {
-        out += '-';
-        scaled = -scaled;
-    }
-    std::array<char, 24> whole{};
-    out.append(whole.data(),
-               std::to_chars(whole.data(), whole.data() + whole.size(), scaled / scale).ptr);
-    long long fraction = scaled % scale;
-    if (fraction == 0) {
-        return;
-    }
-    out += '.';
-    for (long long digit = scale / 10; fraction > 0; digit /= 10) {
-        out += static_cast<char>('0' + fraction / digit);
-        fraction %= digit;
-    }
+    appendDecimal(out, value, places, '.');
 }
 
 void appendHex(std::string& out, unsigned value) {

@@ -60,27 +60,7 @@ void appendInteger(std::string& out, long long value) {
 // `value` to `kDecimals` places without trailing zeros, since the numbers are most of the
 // document.
 void appendNumber(std::string& out, double value) {
-    constexpr long long kScale = 10000;
-    static_assert(kDecimals == 4);
-    if (!(std::fabs(value) < 1e13)) {
-        out += formatDecimal(value, kDecimals, '.');
-        return;
-    }
-    long long scaled = std::llround(value * static_cast<double>(kScale));
-    if (scaled < 0) {
-        out += '-';
-        scaled = -scaled;
-    }
-    appendInteger(out, scaled / kScale);
-    long long fraction = scaled % kScale;
-    if (fraction == 0) {
-        return;
-    }
-    out += '.';
-    for (long long digit = kScale / 10; fraction > 0; digit /= 10) {
-        out += static_cast<char>('0' + fraction / digit);
-        fraction %= digit;
-    }
+    appendDecimal(out, value, kDecimals, '.');
 }
 
 void appendPoint(std::string& out, Point p) {

@@ -19,31 +19,7 @@ namespace {
 // Appends `value` rounded to `decimals` places, without trailing zeros: the text of
 // formatDecimal, written straight into the page, since the numbers are most of a writer's work.
 void appendNumber(std::string& out, double value, int decimals = 3) {
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i) {
-        scale *= 10;
-    }
-    if (std::fabs(value) >= 1e17 / static_cast<double>(scale)) {
-        out += formatDecimal(value, decimals, '.');
-        return;
-    }
-    long long scaled = std::llround(value * static_cast<double>(scale));
-    if (scaled < 0) {
-        out += '-';
-        scaled = -scaled;
-    }
-    std::array<char, 24> whole{};
-    out.append(whole.data(),
-               std::to_chars(whole.data(), whole.data() + whole.size(), scaled / scale).ptr);
-    long long fraction = scaled % scale;
-    if (fraction == 0) {
-        return;
-    }
-    out += '.';
-    for (long long digit = scale / 10; fraction > 0; digit /= 10) {
-        out += static_cast<char>('0' + fraction / digit);
-        fraction %= digit;
-    }
+    appendDecimal(out, value, decimals, '.');
 }
 
 void appendPoint(std::string& out, Point p, int decimals = 3) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -143,34 +144,42 @@ std::u16string fromAscii(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-std::string formatDecimal(double value, int places, char point) {
+void appendDecimal(std::string& out, double value, int places, char point) {
     long long scale = 1;
     for (int i = 0; i < places; ++i) {
         scale *= 10;
     }
     // A scale such as 1:0.000000000001 makes lengths past what the last places in a long long
     // hold; a double that large has no such places to show anyway.
-    if (std::fabs(value) >= 1e17 / static_cast<double>(scale)) {
+    if (!(std::fabs(value) < 1e17 / static_cast<double>(scale))) {
         std::array<char, 320> text{};
         std::snprintf(text.data(), text.size(), "%.0f", value);
-        return text.data();
+        out += text.data();
+        return;
     }
     long long scaled = std::llround(value * static_cast<double>(scale));
-    std::string out;
     if (scaled < 0) {
         out += '-';
         scaled = -scaled;
     }
-    out += std::to_string(scaled / scale);
+    // Integers only: not every standard library this is built with writes doubles by to_chars.
+    std::array<char, 24> whole{};
+    out.append(whole.data(),
+               std::to_chars(whole.data(), whole.data() + whole.size(), scaled / scale).ptr);
     long long fraction = scaled % scale;
     if (fraction == 0) {
-        return out;
+        return;
     }
     out += point;
     for (long long digit = scale / 10; digit > 0 && fraction > 0; digit /= 10) {
         out += static_cast<char>('0' + fraction / digit);
         fraction %= digit;
     }
+}
+
+std::string formatDecimal(double value, int places, char point) {
+    std::string out;
+    appendDecimal(out, value, places, point);
     return out;
 }
 

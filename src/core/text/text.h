@@ -104,6 +104,10 @@ std::u16string fromAscii(std::string_view text);
 /// no digit of that place, the whole number ("1000000000000000").
 std::string formatDecimal(double value, int places, char point);
 
+/// formatDecimal written onto the end of `out`, for the file writers, whose numbers are most of
+/// their work.
+void appendDecimal(std::string& out, double value, int places, char point);
+
 /// UTF-8 of a text. Every character of the program is in the Basic Multilingual Plane; a lone
 /// surrogate is written as U+FFFD.
 std::string toUtf8(std::u16string_view text);
