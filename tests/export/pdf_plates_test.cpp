@@ -78,29 +78,7 @@ void cutAround(Sheet& sheet, double distance) {
 
 // The marks of print-and-cut as the layout puts them at 10 mm in, 20 mm arms, 0.3 mm thick.
 void markCorners(Page& page) {
-    const double in = 10;
-    const double arm = 20;
-    const double t = 0.3;
-    const double right = page.width - in;
-    const double bottom = page.height - in;
-    page.marks = {
-        {{in, in},
-         {in + kMarkSquare, in},
-         {in + kMarkSquare, in + kMarkSquare},
-         {in, in + kMarkSquare}},
-        {{right - arm, in},
-         {right, in},
-         {right, in + arm},
-         {right - t, in + arm},
-         {right - t, in + t},
-         {right - arm, in + t}},
-        {{in, bottom - arm},
-         {in + t, bottom - arm},
-         {in + t, bottom - t},
-         {in + arm, bottom - t},
-         {in + arm, bottom},
-         {in, bottom}},
-    };
+    page.marks = markPolygons(RegistrationMarks{}, page.width, page.height);
 }
 
 constexpr Ink kRed{200, 30, 30};

@@ -3,8 +3,8 @@
 #include "flipped.h"
 #include "picture/number_picture.h"
 #include "sheet/page_raster.h"
-#include "sheet/white_plate.h"
 #include "sheet/text_outline.h"
+#include "sheet/white_plate.h"
 
 #include <QImageReader>
 #include <QPainter>

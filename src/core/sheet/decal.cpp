@@ -200,7 +200,25 @@ double widestLabelWidth(double size) {
     return widest;
 }
 
-// The registration marks of a page `width` x `height` mm, each polygon clockwise with y down.
+// The margins at the top and the bottom that clear the marks' bands with the room kept round
+// them: the square and the top-right L lie in the top band, the bottom-left L in the bottom one.
+// Two bands across the page, not four, since every mark lies in one of them: the left and right
+// margins stay as they are, and the decals keep most of the page.
+double markedTop(const RegistrationMarks& marks, double margin) {
+    return std::max(margin, marks.inset + std::max(kMarkSquare, marks.length) + kMarkClearance);
+}
+
+double markedBottom(const RegistrationMarks& marks, double margin) {
+    return std::max(margin, marks.inset + marks.length + kMarkClearance);
+}
+
+// The least width of a page whose square and top-right L keep the room apart.
+double marksWidth(const RegistrationMarks& marks) {
+    return 2 * marks.inset + kMarkSquare + kMarkClearance + marks.length;
+}
+
+} // namespace
+
 std::vector<std::vector<Point>> markPolygons(const RegistrationMarks& marks, double width,
                                              double height) {
     const double in = marks.inset;
@@ -227,25 +245,6 @@ std::vector<std::vector<Point>> markPolygons(const RegistrationMarks& marks, dou
          {in, bottom}},
     };
 }
-
-// The margins at the top and the bottom that clear the marks' bands with the room kept round
-// them: the square and the top-right L lie in the top band, the bottom-left L in the bottom one.
-// Two bands across the page, not four, since every mark lies in one of them: the left and right
-// margins stay as they are, and the decals keep most of the page.
-double markedTop(const RegistrationMarks& marks, double margin) {
-    return std::max(margin, marks.inset + std::max(kMarkSquare, marks.length) + kMarkClearance);
-}
-
-double markedBottom(const RegistrationMarks& marks, double margin) {
-    return std::max(margin, marks.inset + marks.length + kMarkClearance);
-}
-
-// The least width of a page whose square and top-right L keep the room apart.
-double marksWidth(const RegistrationMarks& marks) {
-    return 2 * marks.inset + kMarkSquare + kMarkClearance + marks.length;
-}
-
-} // namespace
 
 std::span<const ModelScale> modelScalePresets() {
     static const std::array<ModelScale, 6> kPresets{{

@@ -161,6 +161,11 @@ inline constexpr double kMarkSquare = 5;
 /// registration marks, mm: a plotter's sensor reads nothing but the marks there.
 inline constexpr double kMarkClearance = 2;
 
+/// The registration marks of a page `width` x `height` mm, as `Page::marks` holds them: the
+/// square, the top-right L and the bottom-left L, each polygon clockwise with y down.
+std::vector<std::vector<Point>> markPolygons(const RegistrationMarks& marks, double width,
+                                             double height);
+
 /// How decals are put on pages.
 struct SheetOptions {
     /// Sheets of this paper; without one, a single decal gets a page exactly its own size and
