@@ -1,9 +1,11 @@
 #include "export/painting_p.h"
 #include "export/pdf_png.h"
+#include "sheet/svg.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPolygonF>
 #include <QString>
 #include <numbers>
 #include <optional>
@@ -97,6 +99,36 @@ QRectF textLineBounds(const TextLine& line) {
                   (metrics.ascent() + metrics.descent()) * scale + 2 * pad);
 }
 
+namespace {
+
+QColor colourOf(const Ink& ink, double opacity = 1) {
+    QColor colour(ink.red, ink.green, ink.blue);
+    colour.setAlphaF(static_cast<float>(opacity));
+    return colour;
+}
+
+void paintRulerTextsAndMarks(QPainter& painter, const Page& page) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::black));
+    for (const Bar& bar : page.ruler) {
+        painter.drawRect(QRectF(bar.left, bar.top, bar.width, bar.height));
+    }
+    for (const TextLine& line : page.texts) {
+        paintTextLine(painter, line);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::black));
+    for (const std::vector<Point>& mark : page.marks) {
+        QPolygonF polygon;
+        for (const Point& corner : mark) {
+            polygon << QPointF(corner.x, corner.y);
+        }
+        painter.drawPolygon(polygon, Qt::WindingFill);
+    }
+}
+
+} // namespace
+
 void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
     const Page& page = sheet.pages.at(index);
     painter.save();
@@ -105,12 +137,54 @@ void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
     for (const PlacedDecal& decal : page.decals) {
         painter.drawPath(decalPath(decal, sheet.style.knockOut));
     }
-    painter.setBrush(QBrush(Qt::black));
-    for (const Bar& bar : page.ruler) {
-        painter.drawRect(QRectF(bar.left, bar.top, bar.width, bar.height));
+    paintRulerTextsAndMarks(painter, page);
+    painter.restore();
+}
+
+void paintPreviewPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
+    const Page& page = sheet.pages.at(index);
+    const DecalStyle& style = sheet.style;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (const PlacedDecal& decal : page.decals) {
+        const QPainterPath path = decalPath(decal, style.knockOut);
+        if (style.white == WhitePlate::Only) {
+            // White on white paper would not show: the decal is seen on its clear film.
+            painter.setBrush(QBrush(colourOf(kPreviewFilmGround)));
+            painter.drawRect(QRectF(decal.left, decal.top, decal.width, decal.height));
+            painter.setBrush(QBrush(colourOf(kPreviewWhiteTint)));
+            painter.drawPath(path);
+            continue;
+        }
+        painter.setBrush(QBrush(inkColour(style.ink)));
+        painter.drawPath(path);
+        if (style.white != WhitePlate::Under) {
+            continue;
+        }
+        // The plate lies under the ink and would not be seen: it is shown over it, and the
+        // ink's own edge, which the plate keeps clear of by the choke, is drawn again over it.
+        painter.setBrush(QBrush(colourOf(kPreviewWhiteTint, kPreviewWhiteOpacity)));
+        painter.drawPath(path);
+        if (style.choke > 0) {
+            painter.save();
+            painter.setClipPath(path, Qt::IntersectClip);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QBrush(inkColour(style.ink)), 2 * style.choke, Qt::SolidLine,
+                                Qt::FlatCap, Qt::MiterJoin));
+            painter.drawPath(path);
+            painter.restore();
+        }
     }
-    for (const TextLine& line : page.texts) {
-        paintTextLine(painter, line);
+    paintRulerTextsAndMarks(painter, page);
+    // A hairline whatever the magnification, as a plotter's knife follows a line of no width.
+    QPen cut(colourOf(kPreviewCutColour));
+    cut.setCosmetic(true);
+    cut.setWidth(1);
+    painter.setPen(cut);
+    painter.setBrush(Qt::NoBrush);
+    for (const CutLine& line : page.cuts) {
+        painter.drawRoundedRect(QRectF(line.left, line.top, line.width, line.height), line.radius,
+                                line.radius);
     }
     painter.restore();
 }
