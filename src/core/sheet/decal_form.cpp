@@ -659,7 +659,8 @@ std::u16string DecalForm::errorSentence() const {
 }
 
 FormMessage DecalForm::status(std::optional<std::size_t> editedLine, const FormMessage& note,
-                              std::u16string_view saveName) const {
+                              std::u16string_view saveName,
+                              std::optional<std::size_t> onePage) const {
     if (editedLine) {
         if (std::optional<FormMessage> trouble = lineTrouble(*editedLine)) {
             return *trouble;
@@ -681,7 +682,7 @@ FormMessage DecalForm::status(std::optional<std::size_t> editedLine, const FormM
         }
         warnings += warning;
     }
-    const std::u16string files = filesNote(saveName);
+    const std::u16string files = filesNote(saveName, onePage);
     if (warnings.empty() && !files.empty()) {
         return {files, Tone::Plain};
     }
@@ -714,9 +715,10 @@ bool isWhiteInk(std::u16string_view ink) {
     return equalsIgnoreCase(word, u"white") || equalsIgnoreCase(word, u"белый");
 }
 
-std::vector<std::u16string> DecalForm::filesOfSave(std::u16string_view fileName) const {
+std::vector<std::u16string> DecalForm::filesOfSave(std::u16string_view fileName,
+                                                   std::optional<std::size_t> onePage) const {
     const std::optional<SaveFormat> format = saveFormatOf(fileName);
-    if (!m_plan.sheet || !format) {
+    if (!m_plan.sheet || !format || (onePage && *onePage >= m_plan.sheet->pages.size())) {
         return {};
     }
     if (*format == SaveFormat::Pdf) {
@@ -725,7 +727,7 @@ std::vector<std::u16string> DecalForm::filesOfSave(std::u16string_view fileName)
     const std::size_t dot = fileName.find_last_of(u'.');
     const std::u16string_view stem = fileName.substr(0, dot);
     const std::u16string_view suffix = fileName.substr(dot);
-    const std::size_t pages = m_plan.sheet->pages.size();
+    const std::size_t pages = onePage ? 1 : m_plan.sheet->pages.size();
     const bool sides = *format == SaveFormat::Svg || *format == SaveFormat::Png;
     // As the sheet was asked for: with a sheet, each of these settings was read as it is.
     const SheetRequest asked = request();
@@ -747,9 +749,10 @@ std::vector<std::u16string> DecalForm::filesOfSave(std::u16string_view fileName)
     return files;
 }
 
-std::u16string DecalForm::filesNote(std::u16string_view fileName) const {
-    const std::vector<std::u16string> files = filesOfSave(fileName);
-    const std::size_t pages = m_plan.sheet ? m_plan.sheet->pages.size() : 0;
+std::u16string DecalForm::filesNote(std::u16string_view fileName,
+                                    std::optional<std::size_t> onePage) const {
+    const std::vector<std::u16string> files = filesOfSave(fileName, onePage);
+    const std::size_t pages = !m_plan.sheet ? 0 : onePage ? 1 : m_plan.sheet->pages.size();
     // A save of pages alone writes what the user asked for; only files beside them are news.
     if (files.size() <= pages) {
         return {};

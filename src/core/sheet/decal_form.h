@@ -308,20 +308,27 @@ public:
     /// What to show under the preview: what is wrong with the list's line `editedLine` while the
     /// list is being edited, else `restoredNote`, else why there is no sheet, else `note` (the
     /// outcome of the last save or print) when it has a text, else the warnings, followed by
-    /// `filesNote` of `saveName` (the name a save would now be given).
+    /// `filesNote` of `saveName` and `onePage` (the name a save would now be given, and the page
+    /// it saves when it saves one alone).
     FormMessage status(std::optional<std::size_t> editedLine, const FormMessage& note,
-                       std::u16string_view saveName = {}) const;
+                       std::u16string_view saveName = {},
+                       std::optional<std::size_t> onePage = std::nullopt) const;
 
     /// The files a save of the sheet as `fileName` writes, named as `fileName` is, folder and
     /// all, in order: each page's file (see sheet/page_set.h; a PDF is one file of every page),
     /// and after it, for SVG and PNG, its white plate ("…-white.svg", "…-white.png") when the
-    /// sheet has one and its cut lines ("…-cut.svg", "…-cut.dxf") when it has them. Empty without
-    /// a sheet or for a name of no format.
-    std::vector<std::u16string> filesOfSave(std::u16string_view fileName) const;
+    /// sheet has one and its cut lines ("…-cut.svg", "…-cut.dxf") when it has them. With
+    /// `onePage`, the save of that page (from 0) alone, `fileName` its own file: that file and
+    /// its side files. Empty without a sheet, for a page past the last, or for a name of no
+    /// format.
+    std::vector<std::u16string>
+    filesOfSave(std::u16string_view fileName,
+                std::optional<std::size_t> onePage = std::nullopt) const;
     /// The sentence that names the files a save as `fileName` writes, by their names alone,
     /// when it writes some beside its pages ("Будут записаны файлы: лист.svg, лист-white.svg,
-    /// лист-cut.svg и лист-cut.dxf."); empty otherwise.
-    std::u16string filesNote(std::u16string_view fileName) const;
+    /// лист-cut.svg и лист-cut.dxf."); empty otherwise. `onePage` as for `filesOfSave`.
+    std::u16string filesNote(std::u16string_view fileName,
+                             std::optional<std::size_t> onePage = std::nullopt) const;
 
     /// The help of `field` as its tool tip shows it: the field's own help, and while the field is
     /// marked its reason after it, a blank line between; empty for a field with neither. A field's

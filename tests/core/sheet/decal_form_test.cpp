@@ -1085,6 +1085,19 @@ TEST(DecalForm, NamesTheFilesASaveWritesBesideItsPages) {
             EXPECT_EQ(status.tone, Tone::Plain);
         }
     }
+    // A page saved alone is its own file and its side files.
+    DecalSettings several = templateSettings();
+    several.byScale = false;
+    several.height = u"25";
+    several.cut = true;
+    const DecalForm paged = formOf(several);
+    ASSERT_EQ(paged.plan().sheet->pages.size(), 2u);
+    EXPECT_EQ(paged.filesOfSave(u"/д/лист-2.svg", 1),
+              (std::vector<std::u16string>{u"/д/лист-2.svg", u"/д/лист-2-cut.svg",
+                                           u"/д/лист-2-cut.dxf"}));
+    EXPECT_EQ(toUtf8(paged.status(std::nullopt, {}, u"лист-2.svg", 1).text),
+              "Будут записаны файлы: лист-2.svg, лист-2-cut.svg и лист-2-cut.dxf.");
+    EXPECT_EQ(paged.filesOfSave(u"/д/лист-3.svg", 2), std::vector<std::u16string>{});
     // Without a sheet a save writes nothing.
     DecalSettings wrong = templateSettings();
     wrong.white = true;
