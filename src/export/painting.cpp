@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QString>
+#include <cmath>
 #include <numbers>
 #include <optional>
 
@@ -165,7 +166,10 @@ void paintPreviewPage(QPainter& painter, const Sheet& sheet, std::size_t index) 
         // ink's own edge, which the plate keeps clear of by the choke, is drawn again over it.
         painter.setBrush(QBrush(colourOf(kPreviewWhiteTint, kPreviewWhiteOpacity)));
         painter.drawPath(path);
-        if (style.choke > 0) {
+        // A band under half a pixel wide would not change a pixel's colour by much, and costs as
+        // much as the rest of the decal.
+        const QTransform& toDevice = painter.worldTransform();
+        if (style.choke * std::hypot(toDevice.m11(), toDevice.m12()) >= 0.5) {
             painter.save();
             painter.setClipPath(path, Qt::IntersectClip);
             painter.setBrush(Qt::NoBrush);
