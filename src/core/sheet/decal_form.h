@@ -54,11 +54,15 @@ struct DecalSettings {
     bool caption = true;
     int dpi = 1200; ///< the PNG resolution, `kMinDpi` to `kMaxDpi`
 
-    bool white = false; ///< a white plate under the ink
+    /// The white plate under the ink, and how far it keeps inside the ink's edges, mm; white ink
+    /// ("белый") is the white plate alone.
+    bool white = false;
     std::u16string choke = u"0,1";
-    bool cut = false; ///< cut lines around the decals
+    /// Cut lines around the decals, this many mm outside them.
+    bool cut = false;
     std::u16string cutDistance = u"1";
-    bool marks = false; ///< registration marks for a cutting plotter
+    /// Registration marks for a cutting plotter, by their inset, arm length and thickness, mm.
+    bool marks = false;
     std::u16string markInset = u"10";
     std::u16string markLength = u"20";
     std::u16string markThickness = u"0,3";

@@ -228,9 +228,12 @@ std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t index) {
         }
         // The white plate under the ink is drawn over it from the same path, which is then
         // defined once and used as often as it is drawn.
-        const std::string id = "d" + std::to_string(i);
+        std::string id = std::to_string(i);
+        id.insert(id.begin(), 'd');
         if (under) {
-            out += "<defs><path id=\"" + id + "\"";
+            out += "<defs><path id=\"";
+            out += id;
+            out += '"';
         } else {
             out += "<path fill=\"";
             out += only ? tint : ink;
@@ -261,17 +264,36 @@ std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t index) {
             out += '\n';
             continue;
         }
-        out += "<clipPath id=\"c" + id + "\"><use href=\"#" + id + "\"/></clipPath></defs>\n";
-        out += "<use href=\"#" + id + "\" fill=\"" + ink + "\"/>\n";
-        out += "<use href=\"#" + id + "\" fill=\"" + tint + "\" fill-opacity=\"";
-        appendNumber(out, kPreviewWhiteOpacity, 2);
-        out += "\"/>\n";
+        const auto use = [&out, &id](std::string_view fill) {
+            out += "<use href=\"#";
+            out += id;
+            out += "\" fill=\"";
+            out += fill;
+            out += '"';
+        };
+        out += "<clipPath id=\"c";
+        out += id;
+        out += "\"><use href=\"#";
+        out += id;
+        out += "\"/></clipPath></defs>\n";
+        use(ink);
+        out += "/>\n";
+        use(tint);
+        // Written out rather than formatted: one compiler's overlap warning takes the formatting
+        // of this constant for a copy of an impossible length.
+        static_assert(kPreviewWhiteOpacity == 0.6);
+        out += " fill-opacity=\"0.6\"/>\n";
         if (style.choke > 0) {
             // The ink's edge, which the plate keeps clear of by the choke, over the plate: a
             // stroke twice the choke wide, cut to the ink, in the picture's pixels.
-            out += "<use href=\"#" + id + "\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"";
+            use("none");
+            out += " stroke=\"";
+            out += ink;
+            out += "\" stroke-width=\"";
             appendNumber(out, 2 * style.choke / at.scale, 4);
-            out += "\" clip-path=\"url(#c" + id + ")\"/>\n";
+            out += "\" clip-path=\"url(#c";
+            out += id;
+            out += ")\"/>\n";
         }
     }
     if (!page.marks.empty()) {
