@@ -385,9 +385,9 @@ void ExportDialog::buildControls() {
     m_ui.whiteCheck = make<QCheckBox>(this, "whiteCheck");
     m_ui.whiteCheck->setText(QStringLiteral("Белая подложка"));
     m_ui.whiteCheck->setToolTip(
-        QStringLiteral("Цифры ещё раз белым под краской, для принтеров с белым тонером. Чтобы "
-                       "печатать одним белым (белые цифры на прозрачной плёнке), впишите в поле "
-                       "«Цвет печати» слово «белый»"));
+        QStringLiteral("Цифры (у выворотки — фон) ещё раз белым под краской, для принтеров с "
+                       "белым тонером. Чтобы печатать одним белым (белые цифры на прозрачной "
+                       "плёнке), впишите в поле «Цвет печати» слово «белый»"));
     m_ui.chokeEdit = make<QLineEdit>(this, "chokeEdit");
     m_ui.chokeEdit->setAccessibleName(QStringLiteral("Сужение белой подложки, мм"));
     m_ui.cutCheck = make<QCheckBox>(this, "cutCheck");
