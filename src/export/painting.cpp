@@ -102,10 +102,18 @@ QRectF textLineBounds(const TextLine& line) {
 
 namespace {
 
-QColor colourOf(const Ink& ink, double opacity = 1) {
-    QColor colour(ink.red, ink.green, ink.blue);
-    colour.setAlphaF(static_cast<float>(opacity));
-    return colour;
+QColor colourOf(const Ink& ink) {
+    return QColor(ink.red, ink.green, ink.blue);
+}
+
+// The white plate's tint at its opacity over `ink`.
+QColor plateOver(const Ink& ink) {
+    const auto mixed = [](std::uint8_t under, std::uint8_t over) {
+        return static_cast<int>(
+            std::lround(under * (1 - kPreviewWhiteOpacity) + over * kPreviewWhiteOpacity));
+    };
+    return QColor(mixed(ink.red, kPreviewWhiteTint.red), mixed(ink.green, kPreviewWhiteTint.green),
+                  mixed(ink.blue, kPreviewWhiteTint.blue));
 }
 
 void paintRulerTextsAndMarks(QPainter& painter, const Page& page) {
@@ -157,14 +165,15 @@ void paintPreviewPage(QPainter& painter, const Sheet& sheet, std::size_t index) 
             painter.drawPath(path);
             continue;
         }
-        painter.setBrush(QBrush(inkColour(style.ink)));
-        painter.drawPath(path);
         if (style.white != WhitePlate::Under) {
+            painter.setBrush(QBrush(inkColour(style.ink)));
+            painter.drawPath(path);
             continue;
         }
-        // The plate lies under the ink and would not be seen: it is shown over it, and the
-        // ink's own edge, which the plate keeps clear of by the choke, is drawn again over it.
-        painter.setBrush(QBrush(colourOf(kPreviewWhiteTint, kPreviewWhiteOpacity)));
+        // The plate lies under the ink and would not be seen: it is shown over it, as the ink
+        // seen through the tint, in one opaque fill that costs a third of a translucent one; and
+        // the ink's own edge, which the plate keeps clear of by the choke, is drawn again.
+        painter.setBrush(QBrush(plateOver(style.ink)));
         painter.drawPath(path);
         // A band under half a pixel wide would not change a pixel's colour by much, and costs as
         // much as the rest of the decal.
