@@ -294,6 +294,27 @@ void BM_PreviewA4Sheet(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewA4Sheet)->Unit(benchmark::kMillisecond);
 
+// The same with a white plate under the ink and a cut line round every decal, as the preview
+// shows what no home printer prints; the cut lines put on by hand as a layout puts them.
+void BM_PreviewA4SheetWhiteAndCut(benchmark::State& state) {
+    static const Sheet sheet = [] {
+        Sheet withPlate = a4Sheet();
+        withPlate.style.white = WhitePlate::Under;
+        for (Page& page : withPlate.pages) {
+            for (const PlacedDecal& decal : page.decals) {
+                page.cuts.push_back(
+                    {decal.left - 0.5, decal.top - 0.5, decal.width + 1, decal.height + 1, 0.5});
+            }
+        }
+        return withPlate;
+    }();
+    for (auto _ : state) {
+        QImage image = exporting::sheetPagePreview(sheet, 0, 4);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_PreviewA4SheetWhiteAndCut)->Unit(benchmark::kMillisecond);
+
 // `count` numbers, "22" and five digits that vary in every place, on as many pages of `paper` as
 // they take, with or without a label under each decal.
 Sheet numberedSheet(int count, const DecalSize& size, const Paper& paper, bool labels) {

@@ -1,8 +1,12 @@
 #include "export/painting_p.h"
 #include "export/pdf_png.h"
+#include "sheet/svg.h"
 #include "sheet/text_outline.h"
 
 #include <QPainter>
+#include <QPolygonF>
+#include <QString>
+#include <cmath>
 #include <numbers>
 #include <optional>
 
@@ -87,6 +91,44 @@ QRectF textLineBounds(const TextLine& line) {
     return textPath(line).boundingRect();
 }
 
+namespace {
+
+QColor colourOf(const Ink& ink) {
+    return QColor(ink.red, ink.green, ink.blue);
+}
+
+// The white plate's tint at its opacity over `ink`.
+QColor plateOver(const Ink& ink) {
+    const auto mixed = [](std::uint8_t under, std::uint8_t over) {
+        return static_cast<int>(
+            std::lround(under * (1 - kPreviewWhiteOpacity) + over * kPreviewWhiteOpacity));
+    };
+    return QColor(mixed(ink.red, kPreviewWhiteTint.red), mixed(ink.green, kPreviewWhiteTint.green),
+                  mixed(ink.blue, kPreviewWhiteTint.blue));
+}
+
+void paintRulerTextsAndMarks(QPainter& painter, const Page& page) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::black));
+    for (const Bar& bar : page.ruler) {
+        painter.drawRect(QRectF(bar.left, bar.top, bar.width, bar.height));
+    }
+    for (const TextLine& line : page.texts) {
+        paintTextLine(painter, line);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(Qt::black));
+    for (const std::vector<Point>& mark : page.marks) {
+        QPolygonF polygon;
+        for (const Point& corner : mark) {
+            polygon << QPointF(corner.x, corner.y);
+        }
+        painter.drawPolygon(polygon, Qt::WindingFill);
+    }
+}
+
+} // namespace
+
 void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
     const Page& page = sheet.pages.at(index);
     painter.save();
@@ -95,12 +137,58 @@ void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
     for (const PlacedDecal& decal : page.decals) {
         painter.drawPath(decalPath(decal, sheet.style.knockOut));
     }
-    painter.setBrush(QBrush(Qt::black));
-    for (const Bar& bar : page.ruler) {
-        painter.drawRect(QRectF(bar.left, bar.top, bar.width, bar.height));
+    paintRulerTextsAndMarks(painter, page);
+    painter.restore();
+}
+
+void paintPreviewPage(QPainter& painter, const Sheet& sheet, std::size_t index) {
+    const Page& page = sheet.pages.at(index);
+    const DecalStyle& style = sheet.style;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (const PlacedDecal& decal : page.decals) {
+        const QPainterPath path = decalPath(decal, style.knockOut);
+        if (style.white == WhitePlate::Only) {
+            // White on white paper would not show: the decal is seen on its clear film.
+            painter.setBrush(QBrush(colourOf(kPreviewFilmGround)));
+            painter.drawRect(QRectF(decal.left, decal.top, decal.width, decal.height));
+            painter.setBrush(QBrush(colourOf(kPreviewWhiteTint)));
+            painter.drawPath(path);
+            continue;
+        }
+        if (style.white != WhitePlate::Under) {
+            painter.setBrush(QBrush(inkColour(style.ink)));
+            painter.drawPath(path);
+            continue;
+        }
+        // The plate lies under the ink and would not be seen: it is shown over it, as the ink
+        // seen through the tint, in one opaque fill that costs a third of a translucent one; and
+        // the ink's own edge, which the plate keeps clear of by the choke, is drawn again.
+        painter.setBrush(QBrush(plateOver(style.ink)));
+        painter.drawPath(path);
+        // A band under half a pixel wide would not change a pixel's colour by much, and costs as
+        // much as the rest of the decal.
+        const QTransform& toDevice = painter.worldTransform();
+        if (style.choke * std::hypot(toDevice.m11(), toDevice.m12()) >= 0.5) {
+            painter.save();
+            painter.setClipPath(path, Qt::IntersectClip);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QBrush(inkColour(style.ink)), 2 * style.choke, Qt::SolidLine,
+                                Qt::FlatCap, Qt::MiterJoin));
+            painter.drawPath(path);
+            painter.restore();
+        }
     }
-    for (const TextLine& line : page.texts) {
-        paintTextLine(painter, line);
+    paintRulerTextsAndMarks(painter, page);
+    // A hairline whatever the magnification, as a plotter's knife follows a line of no width.
+    QPen cut(colourOf(kPreviewCutColour));
+    cut.setCosmetic(true);
+    cut.setWidth(1);
+    painter.setPen(cut);
+    painter.setBrush(Qt::NoBrush);
+    for (const CutLine& line : page.cuts) {
+        painter.drawRoundedRect(QRectF(line.left, line.top, line.width, line.height), line.radius,
+                                line.radius);
     }
     painter.restore();
 }

@@ -27,6 +27,11 @@ void paintTextLine(QPainter& painter, const TextLine& line);
 // A box in page millimetres that holds every mark `paintTextLine` makes for the line.
 QRectF textLineBounds(const TextLine& line);
 
+// Paints the page as `paintSheetPage` does, and besides what no home printer prints, for the
+// preview, in the colours of sheet/svg.h: the white plate over the ink, choked as it prints, or
+// white digits alone on the clear film's ground, and the cut lines as hairlines.
+void paintPreviewPage(QPainter& painter, const Sheet& sheet, std::size_t index);
+
 // The paper a page is printed on, portrait or landscape, margins zero: A4, A5 and Letter as
 // those standard sizes, any other page its size rounded up to whole points, so nothing is cut.
 QPageLayout pageLayoutOf(const Page& page);

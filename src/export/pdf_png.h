@@ -20,9 +20,10 @@ inline constexpr double kMillimetresPerInch = 25.4;
 /// Paints page `page` of the sheet with `painter`, whose transform must map millimetres of the
 /// page (y down from its top-left corner) to the device: the decals as exact even-odd filled paths
 /// in the sheet's ink, `sheet.style.ink` (a knock-out decal as its box in the ink with the digits
-/// cut out, the digits left unpainted), the ruler's bars and the texts in DejaVu Sans solid black,
-/// with no outline strokes. The ground is left as it is. The painter's state is restored on
-/// return. `page` must be a page of the sheet, else std::out_of_range is thrown.
+/// cut out, the digits left unpainted), the ruler's bars, the texts in DejaVu Sans and the
+/// plotter's registration marks solid black, with no outline strokes. The ground is left as it is.
+/// The painter's state is restored on return. `page` must be a page of the sheet, else
+/// std::out_of_range is thrown.
 void paintSheetPage(QPainter& painter, const Sheet& sheet, std::size_t page);
 
 /// Page `page` of the sheet as an image at `dpi` dots per inch: round(mm * dpi / 25.4) pixels each

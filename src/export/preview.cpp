@@ -27,7 +27,7 @@ bool meets(double left, double top, double width, double height, const QRectF& a
 // full of decals costs little more than the decals it shows.
 Sheet cutTo(const Sheet& sheet, std::size_t index, const QRectF& area) {
     const Page& page = sheet.pages.at(index);
-    Page part{page.width, page.height, {}, {}, {}};
+    Page part{page.width, page.height};
     for (const PlacedDecal& decal : page.decals) {
         if (meets(decal.left, decal.top, decal.width, decal.height, area)) {
             part.decals.push_back(decal);
@@ -43,6 +43,14 @@ Sheet cutTo(const Sheet& sheet, std::size_t index, const QRectF& area) {
             part.texts.push_back(line);
         }
     }
+    for (const CutLine& line : page.cuts) {
+        // A hairline reaches half a pixel past its line, which the area's pixel of slack holds.
+        if (meets(line.left, line.top, line.width, line.height, area)) {
+            part.cuts.push_back(line);
+        }
+    }
+    // Three marks at most: they cost nothing to keep.
+    part.marks = page.marks;
     return Sheet{sheet.size, sheet.style, {std::move(part)}};
 }
 
@@ -99,7 +107,7 @@ QImage sheetPagePreview(const Sheet& sheet, std::size_t index, double pixelsPerM
     painter.translate(-part.left(), -part.top());
     painter.save();
     painter.scale(pixelsPerMm, pixelsPerMm);
-    paintSheetPage(painter, cut ? *cut : sheet, cut ? 0 : index);
+    paintPreviewPage(painter, cut ? *cut : sheet, cut ? 0 : index);
     painter.restore();
     // The frame as four strips of whole pixels: a drawn outline may lose its last corner pixel
     // in one part and not in another.

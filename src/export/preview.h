@@ -16,8 +16,10 @@ namespace vagonum::exporting {
 QSize sheetPagePreviewSize(const Sheet& sheet, std::size_t page, double pixelsPerMm);
 
 /// Page `page` of the sheet for showing on a screen, `pixelsPerMm` pixels to the millimetre:
-/// a Format_RGB32 image of `sheetPagePreviewSize` pixels, white paper with the decals, the ruler
-/// and the texts painted antialiased by `paintSheetPage`, and a one-pixel grey frame on the
+/// a Format_RGB32 image of `sheetPagePreviewSize` pixels, white paper with the decals, the ruler,
+/// the texts and the plotter's marks painted antialiased as `paintSheetPage` paints them, the
+/// white plate and the cut lines in the colours of sheet/svg.h (see `sheetPagePreviewSvg`), and
+/// a one-pixel grey frame on the
 /// image's border so that the page's edge shows against a white window. A null image when the
 /// size is empty, or the image would hold more than 64 million pixels, or cannot be allocated.
 /// `page` must be a page of the sheet, else std::out_of_range is thrown. Needs a

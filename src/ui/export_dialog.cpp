@@ -383,6 +383,40 @@ void ExportDialog::buildControls() {
     m_ui.dpiSpin->setSingleStep(100);
     m_ui.dpiSpin->setSuffix(QStringLiteral(" dpi"));
 
+    m_ui.whiteCheck = make<QCheckBox>(this, "whiteCheck");
+    m_ui.whiteCheck->setText(QStringLiteral("Белая подложка"));
+    m_ui.whiteCheck->setToolTip(
+        QStringLiteral("Цифры (у выворотки — фон) ещё раз белым под краской, для принтеров с "
+                       "белым тонером. Чтобы печатать одним белым (белые цифры на прозрачной "
+                       "плёнке), впишите в поле «Цвет печати» слово «белый»"));
+    m_ui.chokeEdit = make<QLineEdit>(this, "chokeEdit");
+    m_ui.chokeEdit->setAccessibleName(QStringLiteral("Сужение белой подложки, мм"));
+    m_ui.cutCheck = make<QCheckBox>(this, "cutCheck");
+    m_ui.cutCheck->setText(QStringLiteral("Линия реза"));
+    m_ui.cutCheck->setToolTip(
+        QStringLiteral("Контур вокруг каждой наклейки для режущего плоттера: в PDF — на том же "
+                       "листе, к SVG и PNG — файлами …-cut.svg и …-cut.dxf рядом"));
+    m_ui.cutDistanceEdit = make<QLineEdit>(this, "cutDistanceEdit");
+    m_ui.cutDistanceEdit->setAccessibleName(QStringLiteral("Отступ линии реза, мм"));
+    m_ui.marksCheck = make<QCheckBox>(this, "marksCheck");
+    m_ui.marksCheck->setText(QStringLiteral("Метки для плоттера"));
+    m_ui.marksCheck->setToolTip(
+        QStringLiteral("Метки, по которым плоттер находит отпечатанный лист: квадрат вверху слева "
+                       "и уголки в двух других углах"));
+    m_ui.markInsetEdit = make<QLineEdit>(this, "markInsetEdit");
+    m_ui.markInsetEdit->setAccessibleName(QStringLiteral("Отступ меток от краёв листа, мм"));
+    m_ui.markLengthEdit = make<QLineEdit>(this, "markLengthEdit");
+    m_ui.markLengthEdit->setAccessibleName(QStringLiteral("Длина уголков меток, мм"));
+    m_ui.markThicknessEdit = make<QLineEdit>(this, "markThicknessEdit");
+    m_ui.markThicknessEdit->setAccessibleName(QStringLiteral("Толщина линий меток, мм"));
+    // Millimetres of a few digits: the fields are as wide as those need, so that the group is no
+    // wider than the others.
+    for (QLineEdit* edit : {m_ui.chokeEdit, m_ui.cutDistanceEdit, m_ui.markInsetEdit,
+                            m_ui.markLengthEdit, m_ui.markThicknessEdit}) {
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000,000")) +
+                              edit->fontMetrics().averageCharWidth() * 4);
+    }
+
     m_ui.preview = make<SheetPreview>(this, "preview");
     m_ui.pagesLabel = make<QLabel>(this, "pagesLabel");
     m_ui.pagesLabel->setTextFormat(Qt::PlainText);
@@ -497,6 +531,34 @@ void ExportDialog::layOut() {
     pageRows->setColumnStretch(1, 1);
     pageRows->setColumnStretch(3, 1);
 
+    auto* whiteCutBox = make<QGroupBox>(this, "whiteCutBox");
+    whiteCutBox->setTitle(QStringLiteral("Белое и резка"));
+    auto* whiteCutRows = new QGridLayout(whiteCutBox);
+    whiteCutRows->addWidget(m_ui.whiteCheck, 0, 0, 1, 2);
+    whiteCutRows->addWidget(buddyLabel(whiteCutBox, QStringLiteral("Сужение, мм:"), m_ui.chokeEdit),
+                            0, 2);
+    whiteCutRows->addWidget(m_ui.chokeEdit, 0, 3);
+    whiteCutRows->addWidget(m_ui.cutCheck, 1, 0, 1, 2);
+    whiteCutRows->addWidget(
+        buddyLabel(whiteCutBox, QStringLiteral("Отступ, мм:"), m_ui.cutDistanceEdit), 1, 2);
+    whiteCutRows->addWidget(m_ui.cutDistanceEdit, 1, 3);
+    whiteCutRows->addWidget(m_ui.marksCheck, 2, 0, 1, 4);
+    auto* insetLabel = buddyLabel(whiteCutBox, QStringLiteral("Отступ, мм:"), m_ui.markInsetEdit);
+    auto* thicknessLabel =
+        buddyLabel(whiteCutBox, QStringLiteral("Толщина, мм:"), m_ui.markThicknessEdit);
+    // The marks' values belong to the switch above them.
+    insetLabel->setIndent(indent);
+    thicknessLabel->setIndent(indent);
+    whiteCutRows->addWidget(insetLabel, 3, 0);
+    whiteCutRows->addWidget(m_ui.markInsetEdit, 3, 1);
+    whiteCutRows->addWidget(
+        buddyLabel(whiteCutBox, QStringLiteral("Длина, мм:"), m_ui.markLengthEdit), 3, 2);
+    whiteCutRows->addWidget(m_ui.markLengthEdit, 3, 3);
+    whiteCutRows->addWidget(thicknessLabel, 4, 0);
+    whiteCutRows->addWidget(m_ui.markThicknessEdit, 4, 1);
+    whiteCutRows->setColumnStretch(1, 1);
+    whiteCutRows->setColumnStretch(3, 1);
+
     auto* settingsPage = make<QWidget>(this, "settingsPage");
     auto* settings = new QVBoxLayout(settingsPage);
     settings->setContentsMargins(0, 0, 0, 0);
@@ -504,6 +566,7 @@ void ExportDialog::layOut() {
     settings->addWidget(sizeBox);
     settings->addWidget(variantBox);
     settings->addWidget(pageBox);
+    settings->addWidget(whiteCutBox);
 
     auto* previewColumn = new QVBoxLayout;
     previewColumn->addWidget(m_ui.preview, 1);
@@ -548,7 +611,9 @@ void ExportDialog::layOut() {
         m_ui.mirrorCheck,      m_ui.inkEdit,      m_ui.inkButton,         m_ui.paperCombo,
         m_ui.paperEdit,        m_ui.marginEdit,   m_ui.gapEdit,           m_ui.labelsCheck,
         m_ui.copiesSpin,       m_ui.skipSpin,     m_ui.rulerCheck,        m_ui.captionCheck,
-        m_ui.dpiSpin};
+        m_ui.dpiSpin,          m_ui.whiteCheck,   m_ui.chokeEdit,         m_ui.cutCheck,
+        m_ui.cutDistanceEdit,  m_ui.marksCheck,   m_ui.markInsetEdit,     m_ui.markLengthEdit,
+        m_ui.markThicknessEdit};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -585,9 +650,10 @@ void ExportDialog::connectEvents() {
         showChoices();
         replan();
     });
-    for (QLineEdit* edit :
-         {m_ui.patternEdit, m_ui.countEdit, m_ui.seedEdit, m_ui.startEdit, m_ui.heightEdit,
-          m_ui.prototypeEdit, m_ui.paperEdit, m_ui.marginEdit, m_ui.gapEdit, m_ui.inkEdit}) {
+    for (QLineEdit* edit : {m_ui.patternEdit, m_ui.countEdit, m_ui.seedEdit, m_ui.startEdit,
+                            m_ui.heightEdit, m_ui.prototypeEdit, m_ui.paperEdit, m_ui.marginEdit,
+                            m_ui.gapEdit, m_ui.inkEdit, m_ui.chokeEdit, m_ui.cutDistanceEdit,
+                            m_ui.markInsetEdit, m_ui.markLengthEdit, m_ui.markThicknessEdit}) {
         connect(edit, &QLineEdit::textChanged, this, changed);
     }
     connect(m_ui.inkEdit, &QLineEdit::textChanged, this, &ExportDialog::showInk);
@@ -602,7 +668,10 @@ void ExportDialog::connectEvents() {
                                     static_cast<QAbstractButton*>(m_ui.mirrorCheck),
                                     static_cast<QAbstractButton*>(m_ui.labelsCheck),
                                     static_cast<QAbstractButton*>(m_ui.rulerCheck),
-                                    static_cast<QAbstractButton*>(m_ui.captionCheck)}) {
+                                    static_cast<QAbstractButton*>(m_ui.captionCheck),
+                                    static_cast<QAbstractButton*>(m_ui.whiteCheck),
+                                    static_cast<QAbstractButton*>(m_ui.cutCheck),
+                                    static_cast<QAbstractButton*>(m_ui.marksCheck)}) {
         connect(button, &QAbstractButton::toggled, this, changed);
     }
     // The resolution is the PNG's alone: the sheet and its preview stay as they are. The size
@@ -696,6 +765,14 @@ void ExportDialog::showSettings(const DecalSettings& shown) {
     m_ui.rulerCheck->setChecked(shown.ruler);
     m_ui.captionCheck->setChecked(shown.caption);
     m_ui.dpiSpin->setValue(shown.dpi);
+    m_ui.whiteCheck->setChecked(shown.white);
+    m_ui.chokeEdit->setText(toQString(shown.choke));
+    m_ui.cutCheck->setChecked(shown.cut);
+    m_ui.cutDistanceEdit->setText(toQString(shown.cutDistance));
+    m_ui.marksCheck->setChecked(shown.marks);
+    m_ui.markInsetEdit->setText(toQString(shown.markInset));
+    m_ui.markLengthEdit->setText(toQString(shown.markLength));
+    m_ui.markThicknessEdit->setText(toQString(shown.markThickness));
 }
 
 void ExportDialog::storeSettings() const {
@@ -924,6 +1001,14 @@ DecalSettings ExportDialog::settings() const {
     settings.ruler = m_ui.rulerCheck->isChecked();
     settings.caption = m_ui.captionCheck->isChecked();
     settings.dpi = m_ui.dpiSpin->value();
+    settings.white = m_ui.whiteCheck->isChecked();
+    settings.choke = m_ui.chokeEdit->text().toStdU16String();
+    settings.cut = m_ui.cutCheck->isChecked();
+    settings.cutDistance = m_ui.cutDistanceEdit->text().toStdU16String();
+    settings.marks = m_ui.marksCheck->isChecked();
+    settings.markInset = m_ui.markInsetEdit->text().toStdU16String();
+    settings.markLength = m_ui.markLengthEdit->text().toStdU16String();
+    settings.markThickness = m_ui.markThicknessEdit->text().toStdU16String();
     return settings;
 }
 
@@ -972,6 +1057,13 @@ void ExportDialog::enableFields() {
         {m_ui.skipSpin, FormControl::Skip},
         {m_ui.rulerCheck, FormControl::Ruler},
         {m_ui.captionCheck, FormControl::Caption},
+        {m_ui.whiteCheck, FormControl::White},
+        {m_ui.chokeEdit, FormControl::Choke},
+        {m_ui.cutDistanceEdit, FormControl::CutDistance},
+        {m_ui.marksCheck, FormControl::Marks},
+        {m_ui.markInsetEdit, FormControl::MarkInset},
+        {m_ui.markLengthEdit, FormControl::MarkLength},
+        {m_ui.markThicknessEdit, FormControl::MarkThickness},
     };
     for (const auto& [control, which] : controls) {
         control->setEnabled(m_form.isEnabled(which));
@@ -1043,14 +1135,26 @@ void ExportDialog::markList(bool again) {
 
 void ExportDialog::markFields() {
     const std::pair<QWidget*, FormField> fields[] = {
-        {m_ui.patternEdit, FormField::Pattern}, {m_ui.countEdit, FormField::Count},
-        {m_ui.seedEdit, FormField::Seed},       {m_ui.startEdit, FormField::Start},
-        {m_ui.listEdit, FormField::List},       {m_ui.heightEdit, FormField::Height},
-        {m_ui.scaleCombo, FormField::Scale},    {m_ui.prototypeEdit, FormField::PrototypeHeight},
-        {m_ui.inkEdit, FormField::Ink},         {m_ui.paperCombo, FormField::PaperChoice},
-        {m_ui.paperEdit, FormField::PaperSize}, {m_ui.marginEdit, FormField::Margin},
-        {m_ui.gapEdit, FormField::Gap},         {m_ui.copiesSpin, FormField::Copies},
+        {m_ui.patternEdit, FormField::Pattern},
+        {m_ui.countEdit, FormField::Count},
+        {m_ui.seedEdit, FormField::Seed},
+        {m_ui.startEdit, FormField::Start},
+        {m_ui.listEdit, FormField::List},
+        {m_ui.heightEdit, FormField::Height},
+        {m_ui.scaleCombo, FormField::Scale},
+        {m_ui.prototypeEdit, FormField::PrototypeHeight},
+        {m_ui.inkEdit, FormField::Ink},
+        {m_ui.paperCombo, FormField::PaperChoice},
+        {m_ui.paperEdit, FormField::PaperSize},
+        {m_ui.marginEdit, FormField::Margin},
+        {m_ui.gapEdit, FormField::Gap},
+        {m_ui.copiesSpin, FormField::Copies},
         {m_ui.skipSpin, FormField::Skip},
+        {m_ui.chokeEdit, FormField::Choke},
+        {m_ui.cutDistanceEdit, FormField::CutDistance},
+        {m_ui.markInsetEdit, FormField::MarkInset},
+        {m_ui.markLengthEdit, FormField::MarkLength},
+        {m_ui.markThicknessEdit, FormField::MarkThickness},
     };
     for (const auto& [field, which] : fields) {
         markField(*field, m_form.isMarked(which));
@@ -1108,7 +1212,8 @@ void ExportDialog::showStatus() {
     if (m_ui.listEdit->hasFocus()) {
         edited = m_form.lineOf(static_cast<std::size_t>(m_ui.listEdit->textCursor().position()));
     }
-    const FormMessage status = m_form.status(edited, m_note);
+    // The name a save is offered tells which files it writes beside its pages.
+    const FormMessage status = m_form.status(edited, m_note, m_form.suggestedName());
     showMessage(toQString(status.text), status.tone);
 }
 

@@ -159,6 +159,15 @@ private:
         QCheckBox* captionCheck = nullptr;
         QSpinBox* dpiSpin = nullptr;
 
+        QCheckBox* whiteCheck = nullptr;
+        QLineEdit* chokeEdit = nullptr;
+        QCheckBox* cutCheck = nullptr;
+        QLineEdit* cutDistanceEdit = nullptr;
+        QCheckBox* marksCheck = nullptr;
+        QLineEdit* markInsetEdit = nullptr;
+        QLineEdit* markLengthEdit = nullptr;
+        QLineEdit* markThicknessEdit = nullptr;
+
         SheetPreview* preview = nullptr;
         QLabel* pagesLabel = nullptr;
         QLabel* messageLabel = nullptr;

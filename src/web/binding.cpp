@@ -166,14 +166,26 @@ struct FieldName {
     FormField field;
 };
 constexpr FieldName kFields[] = {
-    {"patternEdit", FormField::Pattern}, {"countEdit", FormField::Count},
-    {"seedEdit", FormField::Seed},       {"startEdit", FormField::Start},
-    {"listEdit", FormField::List},       {"heightEdit", FormField::Height},
-    {"scaleCombo", FormField::Scale},    {"prototypeEdit", FormField::PrototypeHeight},
-    {"inkEdit", FormField::Ink},         {"paperCombo", FormField::PaperChoice},
-    {"paperEdit", FormField::PaperSize}, {"marginEdit", FormField::Margin},
-    {"gapEdit", FormField::Gap},         {"copiesSpin", FormField::Copies},
+    {"patternEdit", FormField::Pattern},
+    {"countEdit", FormField::Count},
+    {"seedEdit", FormField::Seed},
+    {"startEdit", FormField::Start},
+    {"listEdit", FormField::List},
+    {"heightEdit", FormField::Height},
+    {"scaleCombo", FormField::Scale},
+    {"prototypeEdit", FormField::PrototypeHeight},
+    {"inkEdit", FormField::Ink},
+    {"paperCombo", FormField::PaperChoice},
+    {"paperEdit", FormField::PaperSize},
+    {"marginEdit", FormField::Margin},
+    {"gapEdit", FormField::Gap},
+    {"copiesSpin", FormField::Copies},
     {"skipSpin", FormField::Skip},
+    {"chokeEdit", FormField::Choke},
+    {"cutDistanceEdit", FormField::CutDistance},
+    {"markInsetEdit", FormField::MarkInset},
+    {"markLengthEdit", FormField::MarkLength},
+    {"markThicknessEdit", FormField::MarkThickness},
 };
 
 struct ControlName {
@@ -195,6 +207,13 @@ constexpr ControlName kControls[] = {
     {"skipSpin", FormControl::Skip},
     {"rulerCheck", FormControl::Ruler},
     {"captionCheck", FormControl::Caption},
+    {"whiteCheck", FormControl::White},
+    {"chokeEdit", FormControl::Choke},
+    {"cutDistanceEdit", FormControl::CutDistance},
+    {"marksCheck", FormControl::Marks},
+    {"markInsetEdit", FormControl::MarkInset},
+    {"markLengthEdit", FormControl::MarkLength},
+    {"markThicknessEdit", FormControl::MarkThickness},
 };
 
 std::u16string textSetting(const val& settings, const char* name) {
@@ -570,6 +589,14 @@ public:
         settings.caption = flagSetting(fields, "caption");
         settings.dpi =
             std::clamp(wholeSetting(fields, "dpi").value_or(DecalSettings{}.dpi), kMinDpi, kMaxDpi);
+        settings.white = flagSetting(fields, "white");
+        settings.choke = textSetting(fields, "choke");
+        settings.cut = flagSetting(fields, "cut");
+        settings.cutDistance = textSetting(fields, "cutDistance");
+        settings.marks = flagSetting(fields, "marks");
+        settings.markInset = textSetting(fields, "markInset");
+        settings.markLength = textSetting(fields, "markLength");
+        settings.markThickness = textSetting(fields, "markThickness");
         m_form.update(settings);
     }
 
@@ -691,6 +718,14 @@ public:
         object.set("ruler", s.ruler);
         object.set("caption", s.caption);
         object.set("dpi", std::to_string(s.dpi));
+        object.set("white", s.white);
+        object.set("choke", toUtf8(s.choke));
+        object.set("cut", s.cut);
+        object.set("cutDistance", toUtf8(s.cutDistance));
+        object.set("marks", s.marks);
+        object.set("markInset", toUtf8(s.markInset));
+        object.set("markLength", toUtf8(s.markLength));
+        object.set("markThickness", toUtf8(s.markThickness));
         return object;
     }
 
@@ -755,12 +790,17 @@ public:
     /// The sentence under the preview (the form's `status`): what is wrong with the list's line
     /// `editedLine` (from 1; 0 while the list is not being edited), else the form's own, else
     /// `noteText` of tone `noteTone` ("plain", "warning" or "error"), the outcome of the last
-    /// save or print, when it has a text. As {text, tone}.
-    val status(int editedLine, const std::string& noteText, const std::string& noteTone) const {
+    /// save or print, when it has a text, and the files a save of page `shownPage` (from 0) as
+    /// SVG writes beside it. As {text, tone}.
+    val status(int editedLine, const std::string& noteText, const std::string& noteTone,
+               int shownPage) const {
         const std::optional<std::size_t> edited =
             editedLine > 0 ? std::optional<std::size_t>(static_cast<std::size_t>(editedLine))
                            : std::nullopt;
-        return message(m_form.status(edited, {fromPage(noteText), toneOf(noteTone)}));
+        const std::string page = fileName(shownPage);
+        return message(m_form.status(edited, {fromPage(noteText), toneOf(noteTone)},
+                                     page.empty() ? std::u16string() : fromPage(page + ".svg"),
+                                     static_cast<std::size_t>(std::max(0, shownPage))));
     }
 
     /// The note when a page is too large for a PNG at the form's resolution, as {text, tone}.

@@ -475,6 +475,11 @@ const textSettings = {
     copies: 'copiesSpin',
     skip: 'skipSpin',
     dpi: 'dpiSpin',
+    choke: 'chokeEdit',
+    cutDistance: 'cutDistanceEdit',
+    markInset: 'markInsetEdit',
+    markLength: 'markLengthEdit',
+    markThickness: 'markThicknessEdit',
 };
 const flagSettings = {
     knockOut: 'knockOutCheck',
@@ -482,6 +487,9 @@ const flagSettings = {
     labels: 'labelsCheck',
     ruler: 'rulerCheck',
     caption: 'captionCheck',
+    white: 'whiteCheck',
+    cut: 'cutCheck',
+    marks: 'marksCheck',
 };
 // Sets `field` to `text` where it holds another: the same text set again would move the caret
 // to the end under the user's fingers.
@@ -749,7 +757,8 @@ class DecalsView {
         const edit = byId('listEdit');
         const line = document.activeElement === edit ? this.decals.lineOf(edit.selectionStart) : 0;
         const note = this.note ?? { text: '', tone: 'plain' };
-        const status = this.decals.status(line, note.text, note.tone);
+        // Of the page "Сохранить SVG" saves, which tells the files it writes beside it.
+        const status = this.decals.status(line, note.text, note.tone, this.shownPage());
         const kind = status.tone === 'error' ? 'refusal' : '';
         if (decalMessage.textContent !== status.text || decalMessage.className !== kind) {
             say(decalMessage, status.text, kind);

@@ -1,5 +1,6 @@
 #include "export/preview.h"
 #include "export_test_support.h"
+#include "sheet/svg.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -255,6 +256,101 @@ TEST(PreviewRefuses, BadScalesAndSizesAndPages) {
     }
     EXPECT_FALSE(sheetPagePreview(sheet, 0, 1e-6).isNull()) << "a tiny page still gets a pixel";
     EXPECT_THROW(sheetPagePreview(sheet, 1, 4), std::out_of_range);
+}
+
+// A sheet of one 20 mm decal with what a layout of cut lines and marks puts on its page, made by
+// hand: a cut line 1 mm round the decal, and a 5 mm square and an L at the page's corners.
+Sheet cutAndMarked(DecalStyle style) {
+    Sheet sheet = laidOut({u"2201234"}, 20, style, parsePaper(u"A5"));
+    Page& page = sheet.pages.front();
+    const PlacedDecal& decal = page.decals.front();
+    page.cuts.push_back({decal.left - 1, decal.top - 1, decal.width + 2, decal.height + 2, 1});
+    page.marks.push_back({{5, 195}, {10, 195}, {10, 200}, {5, 200}});
+    page.marks.push_back({{142, 180}, {143, 180}, {143, 205}, {118, 205}, {118, 204}, {142, 204}});
+    return sheet;
+}
+
+// Magenta, or a hairline's antialiased share of it on white paper.
+bool isMagenta(QRgb pixel) {
+    return qRed(pixel) > 200 && qBlue(pixel) > 200 && qGreen(pixel) < 180;
+}
+
+// The pixel `(x, y)` mm of the page at `ppm` pixels to the mm.
+QRgb at(const QImage& image, double x, double y, double ppm) {
+    return image.pixel(static_cast<int>(x * ppm), static_cast<int>(y * ppm));
+}
+
+// What the printer prints is shown as it prints; what it does not (the white plate, the cut
+// lines) in the preview's own colours.
+TEST(PreviewShows, CutLinesAsMagentaHairlinesAndMarksInBlack) {
+    const double ppm = 8;
+    const Sheet sheet = cutAndMarked({});
+    const CutLine& cut = sheet.pages.front().cuts.front();
+    const QImage image = sheetPagePreview(sheet, 0, ppm);
+    ASSERT_FALSE(image.isNull());
+    const double middle = cut.top + cut.height / 2;
+    EXPECT_TRUE(isMagenta(at(image, cut.left, middle, ppm)));
+    EXPECT_TRUE(isMagenta(at(image, cut.left + cut.width, middle, ppm)));
+    EXPECT_TRUE(isMagenta(at(image, cut.left + cut.width / 2, cut.top, ppm)));
+    // A hairline: the paper a pixel and a half either side of it is untouched.
+    EXPECT_EQ(at(image, cut.left - 1.5 / ppm, middle, ppm), qRgb(255, 255, 255));
+    EXPECT_EQ(at(image, cut.left + 1.5 / ppm, middle, ppm), qRgb(255, 255, 255));
+    // The corners are rounded: the corner of the box is left as paper.
+    EXPECT_EQ(at(image, cut.left + 0.1, cut.top + 0.1, ppm), qRgb(255, 255, 255));
+    EXPECT_EQ(at(image, 7.5, 197.5, ppm), qRgb(0, 0, 0)) << "the square";
+    EXPECT_EQ(at(image, 142.5, 190, ppm), qRgb(0, 0, 0)) << "the L's arm";
+    EXPECT_EQ(at(image, 130, 190, ppm), qRgb(255, 255, 255)) << "inside the L";
+
+    // A part shows them as the whole page does.
+    const QRect part(static_cast<int>((cut.left - 2) * ppm), static_cast<int>(cut.top * ppm), 60,
+                     40);
+    const QImage piece = sheetPagePreview(sheet, 0, ppm, part);
+    EXPECT_EQ(mostApart(piece, image.copy(part)), 0);
+    EXPECT_EQ(sheetPagePreview(sheet, 0, ppm, QRect(0, 0, 120, 120)),
+              image.copy(QRect(0, 0, 120, 120)));
+}
+
+TEST(PreviewShows, TheWhitePlateAsATint) {
+    const double ppm = 20;
+    DecalStyle plain;
+    plain.knockOut = true;
+    DecalStyle under = plain;
+    under.white = WhitePlate::Under;
+    under.choke = 0.5;
+    DecalStyle only = plain;
+    only.white = WhitePlate::Only;
+    const Sheet printed = cutAndMarked(plain);
+    const PlacedDecal& decal = printed.pages.front().decals.front();
+    // The knock-out's ground above the digits: 1.7 mm of it at 20 mm digits.
+    const double x = decal.left + decal.width / 2;
+    const double edge = decal.top + 0.25;  // within the choke
+    const double inside = decal.top + 1.0; // past it
+    const QImage plainImage = sheetPagePreview(printed, 0, ppm);
+    ASSERT_EQ(at(plainImage, x, inside, ppm), qRgb(0, 0, 0));
+
+    const QImage underImage = sheetPagePreview(cutAndMarked(under), 0, ppm);
+    const QRgb tinted = at(underImage, x, inside, ppm);
+    EXPECT_NE(tinted, qRgb(0, 0, 0));
+    EXPECT_GT(qBlue(tinted), qRed(tinted));
+    // The plate keeps inside the ink's edge by the choke, where the ink shows as it is.
+    EXPECT_EQ(at(underImage, x, edge, ppm), qRgb(0, 0, 0));
+    // The paper round the decal is not touched.
+    EXPECT_EQ(at(underImage, x, decal.top - 0.5, ppm), qRgb(255, 255, 255));
+
+    // White alone: the tint itself, on the film's darker ground where the white is not.
+    const QImage onlyImage = sheetPagePreview(cutAndMarked(only), 0, ppm);
+    const QRgb white = at(onlyImage, x, inside, ppm);
+    EXPECT_EQ(white, qRgb(kPreviewWhiteTint.red, kPreviewWhiteTint.green, kPreviewWhiteTint.blue));
+    const QRgb film =
+        qRgb(kPreviewFilmGround.red, kPreviewFilmGround.green, kPreviewFilmGround.blue);
+    bool filmShows = false;
+    for (double y = decal.top + 2; y < decal.top + decal.height - 2; y += 0.5) {
+        for (double across = decal.left; across < decal.left + decal.width; across += 0.5) {
+            filmShows = filmShows || at(onlyImage, across, y, ppm) == film;
+        }
+    }
+    EXPECT_TRUE(filmShows) << "the digits cut out of the white ground show the film";
+    EXPECT_EQ(at(onlyImage, x, decal.top - 0.5, ppm), qRgb(255, 255, 255));
 }
 
 } // namespace

@@ -93,6 +93,14 @@ StoredSettings storedSettings(const DecalSettings& s, std::u16string_view lastFi
         {"ruler", flag(s.ruler)},
         {"caption", flag(s.caption)},
         {"dpi", count(static_cast<std::uint64_t>(std::max(0, s.dpi)))},
+        {"white", flag(s.white)},
+        {"choke", s.choke},
+        {"cut", flag(s.cut)},
+        {"cutDistance", s.cutDistance},
+        {"marks", flag(s.marks)},
+        {"markInset", s.markInset},
+        {"markLength", s.markLength},
+        {"markThickness", s.markThickness},
         {"lastFile", std::u16string(lastFile)},
     };
 }
@@ -191,6 +199,14 @@ void DecalForm::restore(const StoredSettings& stored, std::u16string_view newSee
     flagOf("ruler", s.ruler, u"линейка");
     flagOf("caption", s.caption, u"строка с высотой цифр");
     number("dpi", s.dpi, kMinDpi, kMaxDpi, u"разрешение PNG, dpi");
+    flagOf("white", s.white, u"белая подложка");
+    text("choke", s.choke);
+    flagOf("cut", s.cut, u"линия реза");
+    text("cutDistance", s.cutDistance);
+    flagOf("marks", s.marks, u"метки для плоттера");
+    text("markInset", s.markInset);
+    text("markLength", s.markLength);
+    text("markThickness", s.markThickness);
     m_lastFile.clear();
     text("lastFile", m_lastFile);
 
@@ -344,7 +360,19 @@ bool DecalForm::isEnabled(FormControl control) const {
     case FormControl::Skip:
     case FormControl::Ruler:
     case FormControl::Caption:
+    case FormControl::Marks:
         return m_settings.paper != PaperKind::OwnPage;
+    case FormControl::White:
+        // White ink is the white plate itself.
+        return !isWhiteInk(m_settings.ink);
+    case FormControl::Choke:
+        return m_settings.white && !isWhiteInk(m_settings.ink);
+    case FormControl::CutDistance:
+        return m_settings.cut;
+    case FormControl::MarkInset:
+    case FormControl::MarkLength:
+    case FormControl::MarkThickness:
+        return m_settings.marks && m_settings.paper != PaperKind::OwnPage;
     }
     return false;
 }
@@ -400,6 +428,22 @@ SheetRequest DecalForm::request() const {
         request.caption = s.caption;
     }
     request.dpi = s.dpi;
+    // A closed field keeps its text for when it is opened again, and is not read meanwhile: what
+    // it holds then is no fault of the sheet.
+    request.white = isEnabled(FormControl::White) && s.white;
+    if (isEnabled(FormControl::Choke)) {
+        request.choke = s.choke;
+    }
+    request.cut = s.cut;
+    if (s.cut) {
+        request.cutDistance = s.cutDistance;
+    }
+    request.marks = isEnabled(FormControl::Marks) && s.marks;
+    if (request.marks) {
+        request.markInset = s.markInset;
+        request.markLength = s.markLength;
+        request.markThickness = s.markThickness;
+    }
     return request;
 }
 
@@ -451,44 +495,65 @@ std::u16string countLineOf(const SheetPlan& plan, std::size_t shownPage) {
     return text;
 }
 
-bool DecalForm::isMarked(FormField field) const {
-    const RequestField fault = m_plan.errorField;
-    switch (field) {
-    case FormField::Pattern:
+std::optional<FormField> faultyField(RequestField fault, const DecalSettings& settings,
+                                     bool listMarked) {
+    switch (fault) {
+    case RequestField::Pattern:
         // The series' pattern is the working number's, not the field's.
-        return fault == RequestField::Pattern && (m_settings.source == NumberSource::Random ||
-                                                  m_settings.source == NumberSource::CountOn);
-    case FormField::Count:
-        return fault == RequestField::Count;
-    case FormField::Seed:
-        return fault == RequestField::Seed;
-    case FormField::Start:
-        return fault == RequestField::Start;
-    case FormField::List:
+        if (settings.source == NumberSource::Random || settings.source == NumberSource::CountOn) {
+            return FormField::Pattern;
+        }
+        return std::nullopt;
+    case RequestField::List:
         // Faulty lines are marked themselves, not the whole list.
-        return fault == RequestField::List && m_plan.marks.empty();
-    case FormField::Height:
-        return fault == RequestField::Height;
-    case FormField::Scale:
-        return fault == RequestField::Scale;
-    case FormField::PrototypeHeight:
-        return fault == RequestField::PrototypeHeight;
-    case FormField::Ink:
-        return fault == RequestField::Ink;
-    case FormField::PaperChoice:
-        return fault == RequestField::Paper && m_settings.paper != PaperKind::Custom;
-    case FormField::PaperSize:
-        return fault == RequestField::Paper && m_settings.paper == PaperKind::Custom;
-    case FormField::Margin:
-        return fault == RequestField::Margin;
-    case FormField::Gap:
-        return fault == RequestField::Gap;
-    case FormField::Copies:
-        return fault == RequestField::Copies;
-    case FormField::Skip:
-        return fault == RequestField::Skip;
+        if (!listMarked) {
+            return FormField::List;
+        }
+        return std::nullopt;
+    case RequestField::Paper:
+        return settings.paper == PaperKind::Custom ? FormField::PaperSize : FormField::PaperChoice;
+    case RequestField::Count:
+        return FormField::Count;
+    case RequestField::Seed:
+        return FormField::Seed;
+    case RequestField::Start:
+        return FormField::Start;
+    case RequestField::Height:
+        return FormField::Height;
+    case RequestField::Scale:
+        return FormField::Scale;
+    case RequestField::PrototypeHeight:
+        return FormField::PrototypeHeight;
+    case RequestField::Ink:
+        return FormField::Ink;
+    case RequestField::Margin:
+        return FormField::Margin;
+    case RequestField::Gap:
+        return FormField::Gap;
+    case RequestField::Copies:
+        return FormField::Copies;
+    case RequestField::Skip:
+        return FormField::Skip;
+    case RequestField::Choke:
+        return FormField::Choke;
+    case RequestField::CutDistance:
+        return FormField::CutDistance;
+    case RequestField::MarkInset:
+        return FormField::MarkInset;
+    case RequestField::MarkLength:
+        return FormField::MarkLength;
+    case RequestField::MarkThickness:
+        return FormField::MarkThickness;
+    case RequestField::None:
+    case RequestField::Current:
+    case RequestField::Layout:
+        break;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool DecalForm::isMarked(FormField field) const {
+    return faultyField(m_plan.errorField, m_settings, !m_plan.marks.empty()) == field;
 }
 
 std::u16string DecalForm::reason(FormField field) const {
@@ -593,8 +658,9 @@ std::u16string DecalForm::errorSentence() const {
     return text + u"; они отмечены в списке, и у каждой сказано, что в ней не так.";
 }
 
-FormMessage DecalForm::status(std::optional<std::size_t> editedLine,
-                              const FormMessage& note) const {
+FormMessage DecalForm::status(std::optional<std::size_t> editedLine, const FormMessage& note,
+                              std::u16string_view saveName,
+                              std::optional<std::size_t> onePage) const {
     if (editedLine) {
         if (std::optional<FormMessage> trouble = lineTrouble(*editedLine)) {
             return *trouble;
@@ -616,7 +682,98 @@ FormMessage DecalForm::status(std::optional<std::size_t> editedLine,
         }
         warnings += warning;
     }
-    return {warnings, Tone::Warning};
+    const std::u16string files = filesNote(saveName, onePage);
+    if (warnings.empty() && !files.empty()) {
+        return {files, Tone::Plain};
+    }
+    return {files.empty() ? warnings : warnings + u' ' + files, Tone::Warning};
+}
+
+std::optional<SaveFormat> saveFormatOf(std::u16string_view fileName) {
+    const std::size_t dot = fileName.find_last_of(u'.');
+    const std::size_t slash = fileName.find_last_of(u"/\\");
+    if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && slash > dot)) {
+        return std::nullopt;
+    }
+    const std::u16string_view suffix = fileName.substr(dot + 1);
+    constexpr std::pair<std::u16string_view, SaveFormat> kFormats[] = {
+        {u"pdf", SaveFormat::Pdf},
+        {u"svg", SaveFormat::Svg},
+        {u"png", SaveFormat::Png},
+        {u"dxf", SaveFormat::Dxf},
+    };
+    for (const auto& [name, format] : kFormats) {
+        if (equalsIgnoreCase(suffix, name)) {
+            return format;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isWhiteInk(std::u16string_view ink) {
+    const std::u16string_view word = trimmed(ink);
+    return equalsIgnoreCase(word, u"white") || equalsIgnoreCase(word, u"белый");
+}
+
+std::vector<std::u16string> DecalForm::filesOfSave(std::u16string_view fileName,
+                                                   std::optional<std::size_t> onePage) const {
+    const std::optional<SaveFormat> format = saveFormatOf(fileName);
+    if (!m_plan.sheet || !format || (onePage && *onePage >= m_plan.sheet->pages.size())) {
+        return {};
+    }
+    if (*format == SaveFormat::Pdf) {
+        return {std::u16string(fileName)};
+    }
+    const std::size_t dot = fileName.find_last_of(u'.');
+    const std::u16string_view stem = fileName.substr(0, dot);
+    const std::u16string_view suffix = fileName.substr(dot);
+    const std::size_t pages = onePage ? 1 : m_plan.sheet->pages.size();
+    const bool sides = *format == SaveFormat::Svg || *format == SaveFormat::Png;
+    // As the sheet was asked for: with a sheet, each of these settings was read as it is.
+    const SheetRequest asked = request();
+    const bool white = sides && (asked.white || isWhiteInk(asked.ink));
+    const bool cut = sides && asked.cut;
+    std::vector<std::u16string> files;
+    for (std::size_t page = 0; page < pages; ++page) {
+        const std::u16string base =
+            pages == 1 ? std::u16string(stem) : std::u16string(stem) + u"-" + count(page + 1);
+        files.push_back(base + std::u16string(suffix));
+        if (white) {
+            files.push_back(base + u"-white" + std::u16string(suffix));
+        }
+        if (cut) {
+            files.push_back(base + u"-cut.svg");
+            files.push_back(base + u"-cut.dxf");
+        }
+    }
+    return files;
+}
+
+std::u16string DecalForm::filesNote(std::u16string_view fileName,
+                                    std::optional<std::size_t> onePage) const {
+    const std::vector<std::u16string> files = filesOfSave(fileName, onePage);
+    const std::size_t pages = !m_plan.sheet ? 0 : onePage ? 1 : m_plan.sheet->pages.size();
+    // A save of pages alone writes what the user asked for; only files beside them are news.
+    if (files.size() <= pages) {
+        return {};
+    }
+    const auto nameOf = [](const std::u16string& file) {
+        const std::size_t slash = file.find_last_of(u"/\\");
+        return slash == std::u16string::npos ? file : file.substr(slash + 1);
+    };
+    constexpr std::size_t kNamed = 8;
+    if (files.size() > kNamed) {
+        return u"Будут записаны " + counted(files.size(), u"файл", u"файла", u"файлов") + u": " +
+               nameOf(files.front()) + u" … " + nameOf(files.back()) + u".";
+    }
+    std::u16string text = u"Будут записаны файлы: ";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == files.size() ? u" и " : u", ";
+        }
+        text += nameOf(files[i]);
+    }
+    return text + u".";
 }
 
 std::u16string newSeed(std::uint64_t random) {
@@ -698,6 +855,23 @@ std::u16string DecalForm::toolTip(FormField field) const {
     case FormField::Skip:
         help = u"Столько первых мест первого листа остаются пустыми: для листа, с которого часть "
                u"наклеек уже вырезана";
+        break;
+    case FormField::Choke:
+        help = u"На столько белая подложка уже цифр с каждой стороны, чтобы не выглядывать "
+               u"из-под краски: от 0 до 1 мм";
+        break;
+    case FormField::CutDistance:
+        help = u"На столько линия реза отстоит от каждой наклейки, и тем же радиусом скруглены "
+               u"её углы: от 0 до 5 мм";
+        break;
+    case FormField::MarkInset:
+        help = u"Расстояние меток от краёв листа; то же значение задайте в программе плоттера";
+        break;
+    case FormField::MarkLength:
+        help = u"Длина сторон уголков; то же значение задайте в программе плоттера";
+        break;
+    case FormField::MarkThickness:
+        help = u"Толщина линий уголков; то же значение задайте в программе плоттера";
         break;
     default:
         break;

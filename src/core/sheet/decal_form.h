@@ -54,6 +54,19 @@ struct DecalSettings {
     bool caption = true;
     int dpi = 1200; ///< the PNG resolution, `kMinDpi` to `kMaxDpi`
 
+    /// The white plate under the ink, and how far it keeps inside the ink's edges, mm; white ink
+    /// ("белый") is the white plate alone.
+    bool white = false;
+    std::u16string choke = u"0,1";
+    /// Cut lines around the decals, this many mm outside them.
+    bool cut = false;
+    std::u16string cutDistance = u"1";
+    /// Registration marks for a cutting plotter, by their inset, arm length and thickness, mm.
+    bool marks = false;
+    std::u16string markInset = u"10";
+    std::u16string markLength = u"20";
+    std::u16string markThickness = u"0,3";
+
     friend bool operator==(const DecalSettings&, const DecalSettings&) = default;
 };
 
@@ -95,6 +108,17 @@ std::vector<PaperChoice> paperChoices();
 /// The scale list's entries in order, as `scaleLabel` writes each of `modelScalePresets`.
 std::vector<std::u16string> scaleChoices();
 
+/// The formats a sheet is saved in, told by the file name's ending.
+enum class SaveFormat { Pdf, Svg, Png, Dxf };
+
+/// The format of a file named `fileName` by its ending (".pdf", ".svg", ".png", ".dxf", in any
+/// letter case); nothing for any other name.
+std::optional<SaveFormat> saveFormatOf(std::u16string_view fileName);
+
+/// Whether `ink` is the white of the white plate alone ("white" or "белый" in any letter case,
+/// blanks around it aside), as the sheet's settings read it.
+bool isWhiteInk(std::u16string_view ink);
+
 /// How a save of the sheet went wrong.
 enum class SaveFault {
     UnknownFormat,   ///< the file's name ends in none of the formats
@@ -130,7 +154,20 @@ enum class FormField {
     Gap,
     Copies,
     Skip,
+    Choke,
+    CutDistance,
+    MarkInset,
+    MarkLength,
+    MarkThickness,
 };
+
+/// The field that shows a fault of the setting `fault` with `settings` as the fields hold them:
+/// the pattern only while the template's numbers are chosen (a series' pattern is the working
+/// number's), the list only while `listMarked` is false (its faulty lines are marked themselves),
+/// the paper's list or its size as the paper is chosen; nothing for a fault no one field holds
+/// (the working number, the layout) or for none.
+std::optional<FormField> faultyField(RequestField fault, const DecalSettings& settings,
+                                     bool listMarked);
 
 /// A control of the form that may be closed.
 enum class FormControl {
@@ -145,6 +182,13 @@ enum class FormControl {
     Skip,
     Ruler,
     Caption,
+    White,       ///< the white plate under the ink
+    Choke,       ///< how far the white plate keeps inside the ink's edges
+    CutDistance, ///< how far outside the decals the cut lines run
+    Marks,       ///< the plotter's registration marks
+    MarkInset,   ///< and their three values
+    MarkLength,
+    MarkThickness,
 };
 
 /// How a sentence under the preview is shown.
@@ -231,7 +275,9 @@ public:
     /// Whether `control` is open: the working number alone while it is complete or chosen, its
     /// series while it has one or it is chosen, adding it to the list while it is complete, the
     /// paper's size for a custom paper, and the sheet's settings unless the page is the decal's
-    /// own.
+    /// own. The white plate under the ink is open unless the ink is white itself, and its choke
+    /// while it is on; the cut lines' distance while they are on; the registration marks with a
+    /// paper, and their values while they are on.
     bool isEnabled(FormControl control) const;
     /// The note shown once the 8-digit window the form followed has closed and the main window's
     /// number is the working number again.
@@ -265,8 +311,28 @@ public:
 
     /// What to show under the preview: what is wrong with the list's line `editedLine` while the
     /// list is being edited, else `restoredNote`, else why there is no sheet, else `note` (the
-    /// outcome of the last save or print) when it has a text, else the warnings.
-    FormMessage status(std::optional<std::size_t> editedLine, const FormMessage& note) const;
+    /// outcome of the last save or print) when it has a text, else the warnings, followed by
+    /// `filesNote` of `saveName` and `onePage` (the name a save would now be given, and the page
+    /// it saves when it saves one alone).
+    FormMessage status(std::optional<std::size_t> editedLine, const FormMessage& note,
+                       std::u16string_view saveName = {},
+                       std::optional<std::size_t> onePage = std::nullopt) const;
+
+    /// The files a save of the sheet as `fileName` writes, named as `fileName` is, folder and
+    /// all, in order: each page's file (see sheet/page_set.h; a PDF is one file of every page),
+    /// and after it, for SVG and PNG, its white plate ("…-white.svg", "…-white.png") when the
+    /// sheet has one and its cut lines ("…-cut.svg", "…-cut.dxf") when it has them. With
+    /// `onePage`, the save of that page (from 0) alone, `fileName` its own file: that file and
+    /// its side files. Empty without a sheet, for a page past the last, or for a name of no
+    /// format.
+    std::vector<std::u16string>
+    filesOfSave(std::u16string_view fileName,
+                std::optional<std::size_t> onePage = std::nullopt) const;
+    /// The sentence that names the files a save as `fileName` writes, by their names alone,
+    /// when it writes some beside its pages ("Будут записаны файлы: лист.svg, лист-white.svg,
+    /// лист-cut.svg и лист-cut.dxf."); empty otherwise. `onePage` as for `filesOfSave`.
+    std::u16string filesNote(std::u16string_view fileName,
+                             std::optional<std::size_t> onePage = std::nullopt) const;
 
     /// The help of `field` as its tool tip shows it: the field's own help, and while the field is
     /// marked its reason after it, a blank line between; empty for a field with neither. A field's

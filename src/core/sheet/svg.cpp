@@ -296,17 +296,41 @@ std::string sheetPageWhiteSvg(const Sheet& sheet, std::size_t index) {
 
 std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t index) {
     const Page& page = sheet.pages.at(index);
+    const DecalStyle& style = sheet.style;
     std::string out;
     out.reserve(4096 + page.decals.size() * 2048);
     appendHead(out, page);
-    const std::string ink = toUtf8(formatInk(sheet.style.ink));
-    for (const PlacedDecal& decal : page.decals) {
+    const std::string ink = toUtf8(formatInk(style.ink));
+    const std::string tint = toUtf8(formatInk(kPreviewWhiteTint));
+    const bool only = style.white == WhitePlate::Only;
+    const bool under = style.white == WhitePlate::Under;
+    for (std::size_t i = 0; i < page.decals.size(); ++i) {
+        const PlacedDecal& decal = page.decals[i];
+        if (only) {
+            // White on white paper would not show: the decal is seen on its clear film.
+            out += "<path fill=\"";
+            out += toUtf8(formatInk(kPreviewFilmGround));
+            out += "\" d=\"";
+            appendRectangle(out, decal.left, decal.top, decal.width, decal.height);
+            out += "\"/>\n";
+        }
+        // The white plate under the ink is drawn over it from the same path, which is then
+        // defined once and used as often as it is drawn.
+        std::string id = std::to_string(i);
+        id.insert(id.begin(), 'd');
+        if (under) {
+            out += "<defs><path id=\"";
+            out += id;
+            out += '"';
+        } else {
+            out += "<path fill=\"";
+            out += only ? tint : ink;
+            out += "\"";
+        }
         // In the picture's own pixels under the decal's transform, whose numbers are short; the
         // scale to more places, since each of its errors is multiplied by the picture's width.
         const Placement& at = decal.placement;
-        out += "<path fill=\"";
-        out += ink;
-        out += "\" fill-rule=\"evenodd\" transform=\"matrix(";
+        out += " fill-rule=\"evenodd\" transform=\"matrix(";
         appendNumber(out, at.scaleX, 9);
         out += " 0 0 ";
         appendNumber(out, at.scale, 9);
@@ -315,7 +339,7 @@ std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t index) {
         out += ' ';
         appendNumber(out, at.offsetY, 4);
         out += ")\" d=\"";
-        if (sheet.style.knockOut) {
+        if (style.knockOut) {
             appendRectangle(out, 0, 0, numberWidth(decal.number), Raster::kHeight);
         }
         if (const std::optional<Outline> outline = numberOutline(decal.number)) {
@@ -323,7 +347,69 @@ std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t index) {
                 appendSvgContour(out, contour, Placement{}, kPreviewDecimals);
             }
         }
+        out += "\"/>";
+        if (!under) {
+            out += '\n';
+            continue;
+        }
+        const auto use = [&out, &id](std::string_view fill) {
+            out += "<use href=\"#";
+            out += id;
+            out += "\" fill=\"";
+            out += fill;
+            out += '"';
+        };
+        out += "<clipPath id=\"c";
+        out += id;
+        out += "\"><use href=\"#";
+        out += id;
+        out += "\"/></clipPath></defs>\n";
+        use(ink);
+        out += "/>\n";
+        use(tint);
+        // Written out rather than formatted: one compiler's overlap warning takes the formatting
+        // of this constant for a copy of an impossible length.
+        static_assert(kPreviewWhiteOpacity == 0.6);
+        out += " fill-opacity=\"0.6\"/>\n";
+        if (style.choke > 0) {
+            // The ink's edge, which the plate keeps clear of by the choke, over the plate: a
+            // stroke twice the choke wide, cut to the ink, in the picture's pixels.
+            use("none");
+            out += " stroke=\"";
+            out += ink;
+            out += "\" stroke-width=\"";
+            appendNumber(out, 2 * style.choke / at.scale, 4);
+            out += "\" clip-path=\"url(#c";
+            out += id;
+            out += ")\"/>\n";
+        }
+    }
+    if (!page.marks.empty()) {
+        out += "<path fill=\"#000000\" d=\"";
+        for (const std::vector<Point>& mark : page.marks) {
+            for (std::size_t k = 0; k < mark.size(); ++k) {
+                out += k == 0 ? 'M' : 'L';
+                appendPoint(out, mark[k]);
+            }
+            out += 'Z';
+        }
         out += "\"/>\n";
+    }
+    for (const CutLine& line : page.cuts) {
+        // A hairline whatever the magnification, as a plotter's knife follows a line of no width.
+        out += "<rect x=\"";
+        appendNumber(out, line.left);
+        out += "\" y=\"";
+        appendNumber(out, line.top);
+        out += "\" width=\"";
+        appendNumber(out, line.width);
+        out += "\" height=\"";
+        appendNumber(out, line.height);
+        out += "\" rx=\"";
+        appendNumber(out, line.radius);
+        out += "\" fill=\"none\" stroke=\"";
+        out += toUtf8(formatInk(kPreviewCutColour));
+        out += "\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>\n";
     }
     appendRulerTextsAndEnd(out, page);
     return out;

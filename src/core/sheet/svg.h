@@ -20,6 +20,10 @@ std::string sheetPageSvg(const Sheet& sheet, std::size_t page);
 /// the pixels of its number's picture (mostly whole numbers), put on the page by the path's
 /// transform, the rest of the page as sheetPageSvg writes it. For the preview only, never a file:
 /// a file keeps its geometry in plain page coordinates. `page` must be a page of the sheet.
+/// A white plate under the ink is shown over it in `kPreviewWhiteTint` at `kPreviewWhiteOpacity`,
+/// choked as it prints; white digits alone are in that tint, opaque, on `kPreviewFilmGround` over
+/// each decal's box, the clear film they are printed on. Cut lines are hairlines in
+/// `kPreviewCutColour`, and the plotter's marks are filled in black, as they print.
 std::string sheetPagePreviewSvg(const Sheet& sheet, std::size_t page);
 
 /// The cut file of page `page`: an SVG document of the page's size and viewBox, as sheetPageSvg
@@ -39,6 +43,13 @@ std::string sheetPageCutSvg(const Sheet& sheet, std::size_t page);
 /// No ruler, texts or marks: those are never printed in white. `page` must be a page of the
 /// sheet.
 std::string sheetPageWhiteSvg(const Sheet& sheet, std::size_t page);
+
+/// The colours the previews show what no home printer prints in: the white plate as a light
+/// sky blue, the clear film under white digits as a dark slate grey, the cut lines in magenta.
+inline constexpr Ink kPreviewWhiteTint{0x9c, 0xd4, 0xff};
+inline constexpr double kPreviewWhiteOpacity = 0.6;
+inline constexpr Ink kPreviewFilmGround{0x4a, 0x55, 0x60};
+inline constexpr Ink kPreviewCutColour{0xff, 0x00, 0xff};
 
 /// Appends the SVG path data of `contour` placed by `placement` to `out`: "M", straight lines
 /// ("L") and exact circular arcs ("A", in pieces of at most a quarter turn, so that a renderer

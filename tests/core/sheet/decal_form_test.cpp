@@ -549,6 +549,14 @@ TEST(DecalForm, RestoresStoredSettings) {
     chosen.ruler = false;
     chosen.caption = false;
     chosen.dpi = 600;
+    chosen.white = true;
+    chosen.choke = u"0,25";
+    chosen.cut = true;
+    chosen.cutDistance = u"1,5";
+    chosen.marks = true;
+    chosen.markInset = u"12";
+    chosen.markLength = u"15";
+    chosen.markThickness = u"0,5";
     DecalForm again;
     again.restore(storedSettings(chosen, u"/tmp/наклейки/лист.svg"), u"1");
     EXPECT_EQ(again.settings(), chosen);
@@ -600,6 +608,11 @@ TEST(DecalForm, RestoresStoredSettings) {
          {{"source", u"5"}, {"knockOut", u"yes"}},
          [](DecalSettings&) {},
          u"какие номера печатать; выворотка."},
+        // Settings stored before the white plate and the cuts were known have none of them.
+        {"white, cut and marks switched by words of no switch",
+         {{"white", u"1"}, {"cut", u"on"}, {"marks", u"да"}, {"choke", u"0,2"}},
+         [](DecalSettings& s) { s.choke = u"0,2"; },
+         u"белая подложка; линия реза; метки для плоттера."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -863,6 +876,255 @@ TEST(DecalForm, ShowsTheInkTyped) {
     }
     settings.ink = u"#FFFFFF";
     EXPECT_EQ(formOf(settings).chooserInk(), (Ink{0xff, 0xff, 0xff}));
+}
+
+// Each setting's fault is shown in its own field, and one no field holds in none.
+TEST(DecalForm, ShowsEachSettingsFaultInItsField) {
+    struct Case {
+        RequestField fault;
+        void (*change)(DecalSettings&);
+        bool listMarked;
+        std::optional<FormField> shown;
+    };
+    const auto none = [](DecalSettings&) {};
+    const Case cases[] = {
+        {RequestField::None, none, false, std::nullopt},
+        {RequestField::Current, none, false, std::nullopt},
+        {RequestField::Layout, none, false, std::nullopt},
+        {RequestField::Pattern, none, false, FormField::Pattern},
+        {RequestField::Pattern, [](DecalSettings& s) { s.source = NumberSource::CountOn; }, false,
+         FormField::Pattern},
+        {RequestField::Pattern, [](DecalSettings& s) { s.source = NumberSource::Series; }, false,
+         std::nullopt},
+        {RequestField::Count, none, false, FormField::Count},
+        {RequestField::Seed, none, false, FormField::Seed},
+        {RequestField::Start, none, false, FormField::Start},
+        {RequestField::List, none, false, FormField::List},
+        {RequestField::List, none, true, std::nullopt},
+        {RequestField::Height, none, false, FormField::Height},
+        {RequestField::Scale, none, false, FormField::Scale},
+        {RequestField::PrototypeHeight, none, false, FormField::PrototypeHeight},
+        {RequestField::Ink, none, false, FormField::Ink},
+        {RequestField::Paper, none, false, FormField::PaperChoice},
+        {RequestField::Paper, [](DecalSettings& s) { s.paper = PaperKind::OwnPage; }, false,
+         FormField::PaperChoice},
+        {RequestField::Paper, [](DecalSettings& s) { s.paper = PaperKind::Custom; }, false,
+         FormField::PaperSize},
+        {RequestField::Margin, none, false, FormField::Margin},
+        {RequestField::Gap, none, false, FormField::Gap},
+        {RequestField::Copies, none, false, FormField::Copies},
+        {RequestField::Skip, none, false, FormField::Skip},
+        {RequestField::Choke, none, false, FormField::Choke},
+        {RequestField::CutDistance, none, false, FormField::CutDistance},
+        {RequestField::MarkInset, none, false, FormField::MarkInset},
+        {RequestField::MarkLength, none, false, FormField::MarkLength},
+        {RequestField::MarkThickness, none, false, FormField::MarkThickness},
+    };
+    for (const Case& c : cases) {
+        DecalSettings settings = templateSettings();
+        c.change(settings);
+        EXPECT_EQ(faultyField(c.fault, settings, c.listMarked), c.shown)
+            << static_cast<int>(c.fault) << " with source " << static_cast<int>(settings.source)
+            << ", paper " << static_cast<int>(settings.paper);
+    }
+}
+
+// The white plate's, the cut lines' and the marks' values are open, and read, only with what
+// they belong to; a closed one's text stays for when it is opened again.
+TEST(DecalForm, OpensTheWhiteCutAndMarkValuesWithTheirSwitches) {
+    struct Case {
+        const char* name;
+        void (*change)(DecalSettings&);
+        std::vector<FormControl> open;
+    };
+    const Case cases[] = {
+        {"all off", [](DecalSettings&) {}, {FormControl::White, FormControl::Marks}},
+        {"white plate",
+         [](DecalSettings& s) { s.white = true; },
+         {FormControl::White, FormControl::Choke, FormControl::Marks}},
+        // White ink is the white plate alone, which is not choked.
+        {"white ink",
+         [](DecalSettings& s) { s.white = true, s.ink = u" Белый "; },
+         {FormControl::Marks}},
+        {"white ink in Latin", [](DecalSettings& s) { s.ink = u"WHITE"; }, {FormControl::Marks}},
+        {"cut lines",
+         [](DecalSettings& s) { s.cut = true; },
+         {FormControl::White, FormControl::CutDistance, FormControl::Marks}},
+        {"marks",
+         [](DecalSettings& s) { s.marks = true; },
+         {FormControl::White, FormControl::Marks, FormControl::MarkInset, FormControl::MarkLength,
+          FormControl::MarkThickness}},
+        // A decal's own page is cut round by itself; a plotter finds no page to mark.
+        {"marks on a decal's own page",
+         [](DecalSettings& s) { s.marks = true, s.cut = true, s.paper = PaperKind::OwnPage; },
+         {FormControl::White, FormControl::CutDistance}},
+    };
+    const FormControl all[] = {
+        FormControl::White,         FormControl::Choke,     FormControl::CutDistance,
+        FormControl::Marks,         FormControl::MarkInset, FormControl::MarkLength,
+        FormControl::MarkThickness,
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecalSettings settings = templateSettings();
+        settings.choke = u"x";
+        settings.cutDistance = u"y";
+        settings.markInset = u"1";
+        settings.markLength = u"2";
+        settings.markThickness = u"3";
+        c.change(settings);
+        DecalForm form;
+        form.update(settings);
+        for (const FormControl control : all) {
+            const bool open = std::find(c.open.begin(), c.open.end(), control) != c.open.end();
+            EXPECT_EQ(form.isEnabled(control), open) << static_cast<int>(control);
+        }
+        const SheetRequest asked = form.request();
+        const SheetRequest plain;
+        const auto openIs = [&form](FormControl control) { return form.isEnabled(control); };
+        EXPECT_EQ(asked.white, openIs(FormControl::Choke));
+        EXPECT_EQ(asked.choke, openIs(FormControl::Choke) ? u"x" : plain.choke);
+        EXPECT_EQ(asked.cut, openIs(FormControl::CutDistance));
+        EXPECT_EQ(asked.cutDistance, openIs(FormControl::CutDistance) ? u"y" : plain.cutDistance);
+        EXPECT_EQ(asked.marks, openIs(FormControl::MarkInset));
+        EXPECT_EQ(asked.markInset, openIs(FormControl::MarkInset) ? u"1" : plain.markInset);
+        EXPECT_EQ(asked.markLength, openIs(FormControl::MarkLength) ? u"2" : plain.markLength);
+        EXPECT_EQ(asked.markThickness,
+                  openIs(FormControl::MarkThickness) ? u"3" : plain.markThickness);
+        EXPECT_EQ(asked.ink, settings.ink);
+        // The settings keep what was typed.
+        EXPECT_EQ(form.settings(), settings);
+    }
+}
+
+// A save names the files it writes beside its pages: the white plate's and the cut lines' for
+// SVG and PNG, nothing more for PDF, whose one file holds them, and for DXF.
+TEST(DecalForm, NamesTheFilesASaveWritesBesideItsPages) {
+    struct Case {
+        std::u16string_view name;
+        bool white;
+        bool cut;
+        std::u16string_view height; // empty: the template's H0 decals, one page
+        std::vector<std::u16string> files;
+        std::u16string_view note;
+    };
+    const Case cases[] = {
+        {u"/д/лист.svg", false, false, u"", {u"/д/лист.svg"}, u""},
+        {u"/д/лист.svg",
+         true,
+         true,
+         u"",
+         {u"/д/лист.svg", u"/д/лист-white.svg", u"/д/лист-cut.svg", u"/д/лист-cut.dxf"},
+         u"Будут записаны файлы: лист.svg, лист-white.svg, лист-cut.svg и лист-cut.dxf."},
+        {u"лист.PNG",
+         true,
+         false,
+         u"",
+         {u"лист.PNG", u"лист-white.PNG"},
+         u"Будут записаны файлы: лист.PNG и лист-white.PNG."},
+        {u"C:\\д\\лист.png",
+         false,
+         true,
+         u"",
+         {u"C:\\д\\лист.png", u"C:\\д\\лист-cut.svg", u"C:\\д\\лист-cut.dxf"},
+         u"Будут записаны файлы: лист.png, лист-cut.svg и лист-cut.dxf."},
+        {u"/д/лист.pdf", true, true, u"", {u"/д/лист.pdf"}, u""},
+        {u"/д/лист.dxf", true, true, u"", {u"/д/лист.dxf"}, u""},
+        {u"/д/лист.txt", true, true, u"", {}, u""},
+        {u"/д.svg/лист", true, true, u"", {}, u""},
+        // Each page's files follow it; many are counted and the first and last named.
+        {u"/д/лист.svg", false, false, u"25", {u"/д/лист-1.svg", u"/д/лист-2.svg"}, u""},
+        {u"/д/лист.svg",
+         true,
+         false,
+         u"25",
+         {u"/д/лист-1.svg", u"/д/лист-1-white.svg", u"/д/лист-2.svg", u"/д/лист-2-white.svg"},
+         u"Будут записаны файлы: лист-1.svg, лист-1-white.svg, лист-2.svg и лист-2-white.svg."},
+        {u"/д/лист.svg",
+         true,
+         true,
+         u"25",
+         {u"/д/лист-1.svg", u"/д/лист-1-white.svg", u"/д/лист-1-cut.svg", u"/д/лист-1-cut.dxf",
+          u"/д/лист-2.svg", u"/д/лист-2-white.svg", u"/д/лист-2-cut.svg", u"/д/лист-2-cut.dxf"},
+         u"Будут записаны файлы: лист-1.svg, лист-1-white.svg, лист-1-cut.svg, лист-1-cut.dxf, "
+         u"лист-2.svg, лист-2-white.svg, лист-2-cut.svg и лист-2-cut.dxf."},
+        {u"/д/лист.png",
+         true,
+         true,
+         u"40x",
+         {u"/д/лист-1.png", u"/д/лист-1-white.png", u"/д/лист-1-cut.svg", u"/д/лист-1-cut.dxf",
+          u"/д/лист-2.png", u"/д/лист-2-white.png", u"/д/лист-2-cut.svg", u"/д/лист-2-cut.dxf",
+          u"/д/лист-3.png", u"/д/лист-3-white.png", u"/д/лист-3-cut.svg", u"/д/лист-3-cut.dxf"},
+         u"Будут записаны 12 файлов: лист-1.png … лист-3-cut.dxf."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.name) + (c.white ? " white" : "") + (c.cut ? " cut" : "") + " " +
+                     toUtf8(c.height));
+        DecalSettings settings = templateSettings();
+        settings.white = c.white;
+        settings.cut = c.cut;
+        if (!c.height.empty()) {
+            settings.byScale = false;
+            settings.height = c.height;
+        }
+        // "40x": 40 mm digits on pages of their own width.
+        if (c.height == u"40x") {
+            settings.height = u"40";
+            settings.paper = PaperKind::Custom;
+            settings.customPaper = u"250x140";
+            settings.count = u"5";
+        }
+        const DecalForm form = formOf(settings);
+        ASSERT_TRUE(form.plan().sheet);
+        EXPECT_EQ(form.filesOfSave(c.name), c.files);
+        EXPECT_EQ(toUtf8(form.filesNote(c.name)), toUtf8(c.note));
+        // The status tells it when nothing else is to be told.
+        const FormMessage status = form.status(std::nullopt, {}, c.name);
+        EXPECT_EQ(toUtf8(status.text), toUtf8(c.note));
+        if (!c.note.empty()) {
+            EXPECT_EQ(status.tone, Tone::Plain);
+        }
+    }
+    // A page saved alone is its own file and its side files.
+    DecalSettings several = templateSettings();
+    several.byScale = false;
+    several.height = u"25";
+    several.cut = true;
+    const DecalForm paged = formOf(several);
+    ASSERT_EQ(paged.plan().sheet->pages.size(), 2u);
+    EXPECT_EQ(paged.filesOfSave(u"/д/лист-2.svg", 1),
+              (std::vector<std::u16string>{u"/д/лист-2.svg", u"/д/лист-2-cut.svg",
+                                           u"/д/лист-2-cut.dxf"}));
+    EXPECT_EQ(toUtf8(paged.status(std::nullopt, {}, u"лист-2.svg", 1).text),
+              "Будут записаны файлы: лист-2.svg, лист-2-cut.svg и лист-2-cut.dxf.");
+    EXPECT_EQ(paged.filesOfSave(u"/д/лист-3.svg", 2), std::vector<std::u16string>{});
+    // Without a sheet a save writes nothing.
+    DecalSettings wrong = templateSettings();
+    wrong.white = true;
+    wrong.count = u"0";
+    EXPECT_EQ(formOf(wrong).filesOfSave(u"лист.svg"), std::vector<std::u16string>{});
+    // Warnings come first, the files after them.
+    DecalSettings thin = templateSettings();
+    thin.cut = true;
+    thin.byScale = false;
+    thin.height = u"0,1";
+    const DecalForm warned = formOf(thin);
+    ASSERT_FALSE(warned.plan().warnings.empty());
+    const FormMessage status = warned.status(std::nullopt, {}, u"а.svg");
+    EXPECT_EQ(status.tone, Tone::Warning);
+    EXPECT_TRUE(status.text.starts_with(warned.plan().warnings.front())) << toUtf8(status.text);
+    EXPECT_TRUE(status.text.ends_with(u" " + warned.filesNote(u"а.svg"))) << toUtf8(status.text);
+}
+
+TEST(DecalForm, KnowsTheFormatsByTheNamesEnding) {
+    const std::pair<std::u16string_view, std::optional<SaveFormat>> cases[] = {
+        {u"а.pdf", SaveFormat::Pdf},   {u"а.SVG", SaveFormat::Svg}, {u"/д/а.Png", SaveFormat::Png},
+        {u"а.b.dxf", SaveFormat::Dxf}, {u"а.pdfx", std::nullopt},   {u"dxf", std::nullopt},
+        {u"/д.dxf/а", std::nullopt},   {u"а.", std::nullopt},
+    };
+    for (const auto& [name, format] : cases) {
+        EXPECT_EQ(saveFormatOf(name), format) << toUtf8(name);
+    }
 }
 
 // The question before a save names what it replaces and what it removes, each in its number.

@@ -772,6 +772,78 @@ TEST(SheetPagePreviewSvg, AnIndependentRendererDrawsItAsTheSavedPage) {
     }
 }
 
+// A page of one 20 mm knock-out decal on A5 with a cut line and marks put on it by hand, as a
+// layout of them puts them: the cut line's left edge on a pixel of its own at 10 pixels to the mm.
+Sheet cutAndMarked(WhitePlate white) {
+    DecalStyle style;
+    style.knockOut = true;
+    style.white = white;
+    style.choke = 0.5;
+    SheetOptions options;
+    options.paper = parsePaper(u"A5");
+    SheetLayout layout = layOutSheet({u"2201234"}, DecalSize::direct(20), style, options);
+    Page& page = layout.sheet->pages.front();
+    const PlacedDecal& decal = page.decals.front();
+    page.cuts.push_back(
+        {decal.left - 0.95, decal.top - 0.95, decal.width + 1.9, decal.height + 1.9, 1});
+    page.marks.push_back({{5, 195}, {10, 195}, {10, 200}, {5, 200}});
+    return *layout.sheet;
+}
+
+// What no home printer prints is shown in the preview's own colours, drawn by the renderer in
+// grey: a magenta cut line (a grey of 170), the white plate's tint over black ink, choked, and
+// white digits alone in the tint on the film's dark ground.
+TEST(SheetPagePreviewSvg, ShowsCutLinesMarksAndTheWhitePlate) {
+    SKIP_WITHOUT_RENDERER();
+    const auto level = [](const Grey& grey, double x, double y) {
+        return static_cast<int>(
+            grey.levels[static_cast<std::size_t>(y * 10) * static_cast<std::size_t>(grey.width) +
+                        static_cast<std::size_t>(x * 10)]);
+    };
+    const auto greyOf = [](Ink ink) { return (ink.red + ink.green + ink.blue) / 3; };
+    const Sheet plain = cutAndMarked(WhitePlate::None);
+    const PlacedDecal& decal = plain.pages.front().decals.front();
+    const CutLine& cut = plain.pages.front().cuts.front();
+    const double x = decal.left + decal.width / 2;
+    const double edge = decal.top + 0.25;  // on the knock-out's ground above the digits,
+    const double inside = decal.top + 1.0; // within the choke and past it
+
+    const std::string svg = sheetPagePreviewSvg(plain, 0);
+    EXPECT_EQ(svg.find("-white"), std::string::npos);
+    const std::optional<Grey> drawn = render(svg, 254);
+    ASSERT_TRUE(drawn);
+    // The line is a screen's hairline where the renderer keeps its stroke unscaled (the page's
+    // browser does, which its own tests see); this renderer draws it a millimetre wide.
+    EXPECT_NEAR(level(*drawn, cut.left + 0.05, cut.top + cut.height / 2), 170, 3);
+    EXPECT_NE(
+        svg.find("stroke=\"#FF00FF\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\""),
+        std::string::npos);
+    EXPECT_EQ(level(*drawn, 7.5, 197.5), 0) << "the mark";
+    EXPECT_EQ(level(*drawn, x, inside), 0);
+
+    const std::optional<Grey> under =
+        render(sheetPagePreviewSvg(cutAndMarked(WhitePlate::Under), 0), 254);
+    ASSERT_TRUE(under);
+    EXPECT_NEAR(level(*under, x, inside), greyOf(kPreviewWhiteTint) * kPreviewWhiteOpacity, 3);
+    EXPECT_EQ(level(*under, x, edge), 0) << "the choke";
+    const double below = decal.top + decal.height + 3; // past the cut line, and paper
+    EXPECT_EQ(level(*under, x, below), 255);
+
+    const std::optional<Grey> only =
+        render(sheetPagePreviewSvg(cutAndMarked(WhitePlate::Only), 0), 254);
+    ASSERT_TRUE(only);
+    EXPECT_NEAR(level(*only, x, inside), greyOf(kPreviewWhiteTint), 3);
+    bool filmShows = false;
+    for (double y = decal.top + 2; y < decal.top + decal.height - 2; y += 0.5) {
+        for (double across = decal.left; across < decal.left + decal.width; across += 0.5) {
+            filmShows =
+                filmShows || std::abs(level(*only, across, y) - greyOf(kPreviewFilmGround)) < 3;
+        }
+    }
+    EXPECT_TRUE(filmShows) << "the digits cut out of the white ground show the film";
+    EXPECT_EQ(level(*only, x, below), 255);
+}
+
 // A whole page as the renderer draws it, texts in the real font included: nothing crosses the
 // margins, and all ink lies on the decals, the bars and the texts' estimated boxes.
 TEST(SheetPageSvg, AnIndependentRendererKeepsThePageInsideItsMargins) {

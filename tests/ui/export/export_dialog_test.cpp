@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -928,6 +929,68 @@ private slots:
                  qPrintable(control<QLabel>("messageLabel")->text()));
     }
 
+    // The group of what no home printer prints: each value is open only with its switch, the
+    // white plate's not with white ink, which is the plate itself, and the marks only with a
+    // paper; each has a name of its own for a screen reader and its help as a tool tip.
+    void opensTheWhiteCutAndMarkValuesWithTheirSwitches() {
+        openWith(QStringLiteral("123"));
+        auto* box = control<QGroupBox>("whiteCutBox");
+        QCOMPARE(box->title(), QStringLiteral("Белое и резка"));
+        const char* values[] = {"chokeEdit", "cutDistanceEdit", "markInsetEdit", "markLengthEdit",
+                                "markThicknessEdit"};
+        QSet<QString> names;
+        for (const char* name : values) {
+            auto* edit = control<QLineEdit>(name);
+            QVERIFY2(box->isAncestorOf(edit), name);
+            QVERIFY2(!edit->isEnabled(), name);
+            QVERIFY2(!edit->toolTip().isEmpty(), name);
+            QVERIFY2(!edit->accessibleName().isEmpty() && !names.contains(edit->accessibleName()),
+                     name);
+            names.insert(edit->accessibleName());
+        }
+        const auto open = [this](const char* name) { return control<QWidget>(name)->isEnabled(); };
+        control<QCheckBox>("whiteCheck")->setChecked(true);
+        QVERIFY(open("chokeEdit"));
+        setText("inkEdit", QStringLiteral("Белый"));
+        QVERIFY(!open("whiteCheck"));
+        QVERIFY(!open("chokeEdit"));
+        setText("inkEdit", QStringLiteral("#000000"));
+        QVERIFY(open("whiteCheck") && open("chokeEdit"));
+        control<QCheckBox>("cutCheck")->setChecked(true);
+        QVERIFY(open("cutDistanceEdit"));
+        QVERIFY(!open("markInsetEdit"));
+        control<QCheckBox>("marksCheck")->setChecked(true);
+        QVERIFY(open("markInsetEdit") && open("markLengthEdit") && open("markThicknessEdit"));
+        auto* paper = control<QComboBox>("paperCombo");
+        paper->setCurrentIndex(paper->findData(QStringLiteral("own")));
+        QVERIFY(!open("marksCheck") && !open("markInsetEdit") && !open("markThicknessEdit"));
+        QVERIFY(open("cutDistanceEdit"));
+        // A closed field's text is kept, and no fault of the sheet.
+        paper->setCurrentIndex(paper->findData(QStringLiteral("A4")));
+        control<QCheckBox>("marksCheck")->setChecked(false);
+        setText("markLengthEdit", QStringLiteral("много"));
+        QVERIFY(dialog().plan().sheet);
+        QCOMPARE(control<QLineEdit>("markLengthEdit")->text(), QStringLiteral("много"));
+    }
+
+    // Saved as SVG with a white plate and cut lines, the sheet's next save writes files beside
+    // its page, and the status names them.
+    void namesTheFilesASaveWritesBesideItsPages() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        QCOMPARE(control<QLabel>("messageLabel")->text(), QString());
+        const QDir out(path(QStringLiteral("sides")));
+        QVERIFY(QDir().mkpath(out.path()));
+        QVERIFY(dialog().saveAs(out.filePath(QStringLiteral("лист.svg"))));
+        control<QCheckBox>("whiteCheck")->setChecked(true);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Будут записаны файлы: лист.svg и лист-white.svg."));
+        control<QCheckBox>("cutCheck")->setChecked(true);
+        QCOMPARE(control<QLabel>("messageLabel")->text(),
+                 QStringLiteral("Будут записаны файлы: лист.svg, лист-white.svg, лист-cut.svg и "
+                                "лист-cut.dxf."));
+    }
+
     // A save leaves the name's set holding its own pages alone: the pages of an earlier save
     // that it has not are named in the question and removed with it, and what this program did
     // not write stays.
@@ -1471,6 +1534,14 @@ private slots:
         control<QCheckBox>("captionCheck")->setChecked(false);
         control<QRadioButton>("seriesCountOnRadio")->setChecked(true);
         control<QComboBox>("scaleCombo")->setCurrentIndex(3);
+        control<QCheckBox>("whiteCheck")->setChecked(true);
+        setText("chokeEdit", QStringLiteral("0,2"));
+        control<QCheckBox>("cutCheck")->setChecked(true);
+        setText("cutDistanceEdit", QStringLiteral("1,5"));
+        control<QCheckBox>("marksCheck")->setChecked(true);
+        setText("markInsetEdit", QStringLiteral("12"));
+        setText("markLengthEdit", QStringLiteral("15"));
+        setText("markThicknessEdit", QStringLiteral("0,4"));
         dialog().reject();
 
         m_window = std::make_unique<MainWindow>();
@@ -1490,6 +1561,14 @@ private slots:
         QVERIFY(!control<QCheckBox>("captionCheck")->isChecked());
         QVERIFY(control<QRadioButton>("seriesCountOnRadio")->isChecked());
         QCOMPARE(control<QComboBox>("scaleCombo")->currentIndex(), 3);
+        QVERIFY(control<QCheckBox>("whiteCheck")->isChecked());
+        QCOMPARE(control<QLineEdit>("chokeEdit")->text(), QStringLiteral("0,2"));
+        QVERIFY(control<QCheckBox>("cutCheck")->isChecked());
+        QCOMPARE(control<QLineEdit>("cutDistanceEdit")->text(), QStringLiteral("1,5"));
+        QVERIFY(control<QCheckBox>("marksCheck")->isChecked());
+        QCOMPARE(control<QLineEdit>("markInsetEdit")->text(), QStringLiteral("12"));
+        QCOMPARE(control<QLineEdit>("markLengthEdit")->text(), QStringLiteral("15"));
+        QCOMPARE(control<QLineEdit>("markThicknessEdit")->text(), QStringLiteral("0,4"));
 
         // A scale kept by its name alone, as earlier versions kept it, is the list's entry.
         QSettings settings(QSettings::UserScope, QStringLiteral("VAGONUM"),
@@ -1630,17 +1709,19 @@ private slots:
         auto* paper = control<QComboBox>("paperCombo");
         paper->setCurrentIndex(paper->findData(QStringLiteral("custom")));
         const char* order[] = {
-            "currentRadio",     "seriesRadio",   "seriesRandomRadio", "seriesCountOnRadio",
-            "randomRadio",      "countOnRadio",  "startEdit",         "patternEdit",
-            "countEdit",        "seedEdit",      "newSeedButton",     "listRadio",
-            "addCurrentButton", "listEdit",      "heightRadio",       "heightEdit",
-            "scaleRadio",       "scaleCombo",    "prototypeEdit",     "knockOutCheck",
-            "mirrorCheck",      "inkEdit",       "inkButton",         "paperCombo",
-            "paperEdit",        "marginEdit",    "gapEdit",           "labelsCheck",
-            "copiesSpin",       "skipSpin",      "rulerCheck",        "captionCheck",
-            "dpiSpin",          "zoomFitButton", "zoomNaturalButton", "calibrateButton",
-            "zoomOutButton",    "zoomInButton",  "pageView",          "saveButton",
-            "printButton",      "previewButton", "closeButton"};
+            "currentRadio",      "seriesRadio",   "seriesRandomRadio", "seriesCountOnRadio",
+            "randomRadio",       "countOnRadio",  "startEdit",         "patternEdit",
+            "countEdit",         "seedEdit",      "newSeedButton",     "listRadio",
+            "addCurrentButton",  "listEdit",      "heightRadio",       "heightEdit",
+            "scaleRadio",        "scaleCombo",    "prototypeEdit",     "knockOutCheck",
+            "mirrorCheck",       "inkEdit",       "inkButton",         "paperCombo",
+            "paperEdit",         "marginEdit",    "gapEdit",           "labelsCheck",
+            "copiesSpin",        "skipSpin",      "rulerCheck",        "captionCheck",
+            "dpiSpin",           "whiteCheck",    "chokeEdit",         "cutCheck",
+            "cutDistanceEdit",   "marksCheck",    "markInsetEdit",     "markLengthEdit",
+            "markThicknessEdit", "zoomFitButton", "zoomNaturalButton", "calibrateButton",
+            "zoomOutButton",     "zoomInButton",  "pageView",          "saveButton",
+            "printButton",       "previewButton", "closeButton"};
         // A group of radio buttons is one stop (the arrows move within it), so the buttons
         // are checked by group; every other control is reached in its place.
         QStringList expected;
