@@ -2,6 +2,7 @@
 
 #include "export/pdf_png.h"
 #include "export/print.h"
+#include "sheet/dxf.h"
 #include "sheet/messages.h"
 #include "sheet/output_size.h"
 #include "sheet/page_set.h"
@@ -87,20 +88,10 @@ QString randomSeedText() {
     return toQString(newSeed(QRandomGenerator::global()->generate64()));
 }
 
-enum class Format { Svg, Pdf, Png };
+using Format = SaveFormat;
 
 std::optional<Format> formatOf(const QString& fileName) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("svg")) {
-        return Format::Svg;
-    }
-    if (suffix == QLatin1String("pdf")) {
-        return Format::Pdf;
-    }
-    if (suffix == QLatin1String("png")) {
-        return Format::Png;
-    }
-    return std::nullopt;
+    return saveFormatOf(fileName.toStdU16String());
 }
 
 // The file of page `page` (from 0) of `pages`: the name itself for one page, else the name with
@@ -161,6 +152,24 @@ QStringList earlierPages(const QString& fileName, const QStringList& names) {
     return pages;
 }
 
+// The earlier pages of `fileName`'s set and, for SVG and PNG, of its side sets, the white plate's
+// and the cut lines', whether this save writes them or not, as the command line takes them: side
+// files never outlive the pages they went with.
+QStringList earlierSavePages(const QString& fileName, SaveFormat format, const QStringList& names) {
+    QStringList pages = earlierPages(fileName, names);
+    if (format != SaveFormat::Svg && format != SaveFormat::Png) {
+        return pages;
+    }
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = fileName.left(dot);
+    for (const QString& side :
+         {stem + QStringLiteral("-white") + fileName.mid(dot), stem + QStringLiteral("-cut.svg"),
+          stem + QStringLiteral("-cut.dxf")}) {
+        pages += earlierPages(side, names);
+    }
+    return pages;
+}
+
 // The lock on a folder that the command line holds around its moves as well (see its
 // saveFiles), so that its saves and the dialog's to one name follow each other.
 class FolderLock {
@@ -196,11 +205,13 @@ public:
         QFileDialog dialog(owner, QStringLiteral("Сохранить наклейки"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        const QString dxf = QStringLiteral("DXF для плоттера (*.dxf)");
         dialog.setNameFilters({QStringLiteral("PDF (*.pdf)"), QStringLiteral("SVG (*.svg)"),
-                               QStringLiteral("PNG (*.png)")});
+                               QStringLiteral("PNG (*.png)"), dxf});
         const std::optional<Format> format = formatOf(suggested);
         dialog.selectNameFilter(format == Format::Svg   ? QStringLiteral("SVG (*.svg)")
                                 : format == Format::Png ? QStringLiteral("PNG (*.png)")
+                                : format == Format::Dxf ? dxf
                                                         : QStringLiteral("PDF (*.pdf)"));
         dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
         // Several pages go to several files; the dialog asks about them all at once.
@@ -1267,11 +1278,13 @@ bool ExportDialog::saveAs(const QString& fileName) {
     // A large export takes minutes and much of the disk: the user hears how much before any of
     // it is made.
     const Format format = *formatOf(fileName);
-    const OutputEstimate estimate = estimateOutput(*plan().sheet,
-                                                   format == Format::Svg   ? SheetFormat::Svg
-                                                   : format == Format::Pdf ? SheetFormat::Pdf
-                                                                           : SheetFormat::Png,
-                                                   m_ui.dpiSpin->value());
+    // A DXF page holds the paths an SVG page does, in as many bytes or so.
+    const OutputEstimate estimate =
+        estimateOutput(*plan().sheet,
+                       format == Format::Svg || format == Format::Dxf ? SheetFormat::Svg
+                       : format == Format::Pdf                        ? SheetFormat::Pdf
+                                                                      : SheetFormat::Png,
+                       m_ui.dpiSpin->value());
     if (estimate.bytes >= kLargeOutputBytes &&
         !m_prompts->askLargeOutput(this, toQString(largeOutputQuestion(estimate)))) {
         return false;
@@ -1300,18 +1313,47 @@ bool ExportDialog::writeFiles(const QString& fileName) {
             return false;
         }
     } else {
+        const int dpi = m_ui.dpiSpin->value();
+        const bool white = format != Format::Dxf && sheet.style.white != WhitePlate::None;
+        const bool cut = format != Format::Dxf &&
+                         std::any_of(sheet.pages.begin(), sheet.pages.end(),
+                                     [](const Page& page) { return !page.cuts.empty(); });
         for (std::size_t page = 0; page < pages; ++page) {
-            File file{pageFileName(fileName, page, pages), {}};
+            const QString name = pageFileName(fileName, page, pages);
+            // A page's side files are named after it: "лист-2.svg", "лист-2-white.svg", ….
+            const QString base = name.left(name.lastIndexOf(QLatin1Char('.')));
+            File file{name, {}};
             if (format == Format::Svg) {
                 file.bytes = bytesOf(sheetPageSvg(sheet, page));
+            } else if (format == Format::Dxf) {
+                file.bytes = bytesOf(sheetPageDxf(sheet, page, DxfContent::Mask));
             } else if (const std::optional<QByteArray> png =
-                           exporting::sheetPagePng(sheet, page, m_ui.dpiSpin->value())) {
+                           exporting::sheetPagePng(sheet, page, dpi)) {
                 file.bytes = *png;
             } else {
                 showNote(m_form.saveFailure(SaveFault::PngTooLarge));
                 return false;
             }
             files.push_back(std::move(file));
+            if (white) {
+                File plate{base + QStringLiteral("-white") + name.mid(base.size()), {}};
+                if (format == Format::Svg) {
+                    plate.bytes = bytesOf(sheetPageWhiteSvg(sheet, page));
+                } else if (const std::optional<QByteArray> png =
+                               exporting::sheetPageWhitePng(sheet, page, dpi)) {
+                    plate.bytes = *png;
+                } else {
+                    showNote(m_form.saveFailure(SaveFault::PngTooLarge));
+                    return false;
+                }
+                files.push_back(std::move(plate));
+            }
+            if (cut) {
+                files.push_back(
+                    {base + QStringLiteral("-cut.svg"), bytesOf(sheetPageCutSvg(sheet, page))});
+                files.push_back({base + QStringLiteral("-cut.dxf"),
+                                 bytesOf(sheetPageDxf(sheet, page, DxfContent::Cut))});
+            }
         }
     }
 
@@ -1329,7 +1371,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
     }
     // The pages of an earlier save to the name that this one has not go with it, as the
     // command line removes them; the user is told which before anything is written.
-    const QStringList earlier = earlierPages(fileName, names);
+    const QStringList earlier = earlierSavePages(fileName, format, names);
     if ((!existing.isEmpty() || !earlier.isEmpty()) &&
         !m_prompts->askReplace(this, existing, earlier)) {
         return false;
@@ -1360,7 +1402,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
             QFile::rename(temporary, page);
         }
     };
-    for (const QString& page : earlierPages(fileName, names)) {
+    for (const QString& page : earlierSavePages(fileName, format, names)) {
         // Only those the user was told of.
         if (!earlier.contains(page)) {
             continue;

@@ -923,7 +923,7 @@ FormMessage DecalForm::saveFailure(SaveFault fault, std::u16string_view file,
     const std::u16string reason(why);
     switch (fault) {
     case SaveFault::UnknownFormat:
-        return {u"Формат файла задаётся его окончанием: назовите файл .pdf, .svg или .png.",
+        return {u"Формат файла задаётся его окончанием: назовите файл .pdf, .svg, .png или .dxf.",
                 Tone::Error};
     case SaveFault::PdfNotMade:
         return {u"Не удалось составить PDF.", Tone::Error};

@@ -707,7 +707,7 @@ TEST(DecalForm, TellsWhyASaveOrPrintFailed) {
     const DecalForm form = formOf(settings);
     const std::pair<FormMessage, std::u16string_view> cases[] = {
         {form.saveFailure(SaveFault::UnknownFormat),
-         u"Формат файла задаётся его окончанием: назовите файл .pdf, .svg или .png."},
+         u"Формат файла задаётся его окончанием: назовите файл .pdf, .svg, .png или .dxf."},
         {form.saveFailure(SaveFault::PdfNotMade), u"Не удалось составить PDF."},
         // At the resolution the form holds, which is the one the PNG was made at.
         {form.saveFailure(SaveFault::PngTooLarge),

@@ -9,6 +9,8 @@
 #include "file_size_limit.h"
 #include "main_window.h"
 #include "sheet/decal.h"
+#include "sheet/dxf.h"
+#include "sheet/svg.h"
 #include "sheet_preview.h"
 #include "text/text.h"
 
@@ -989,6 +991,48 @@ private slots:
         QCOMPARE(control<QLabel>("messageLabel")->text(),
                  QStringLiteral("Будут записаны файлы: лист.svg, лист-white.svg, лист-cut.svg и "
                                 "лист-cut.dxf."));
+    }
+
+    // The files a save names are the files it writes, each as the core's writers make it: the
+    // page, its white plate and its cut lines for SVG and PNG, the mask alone for DXF; and a later
+    // save without cut lines takes the earlier ones away with its pages.
+    void writesTheSideFilesItNames() {
+        openWith(QStringLiteral("123"));
+        chooseTenOnA5();
+        control<QCheckBox>("whiteCheck")->setChecked(true);
+        control<QCheckBox>("cutCheck")->setChecked(true);
+        QVERIFY(dialog().plan().sheet);
+        const Sheet sheet = *dialog().plan().sheet;
+        QCOMPARE(sheet.pages.size(), std::size_t{1});
+        const QDir out(path(QStringLiteral("written")));
+        QVERIFY(QDir().mkpath(out.path()));
+        const auto bytes = [](const std::string& text) {
+            return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+        };
+        const auto files = [&out] { return out.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+
+        QVERIFY(dialog().saveAs(out.filePath(QStringLiteral("лист.svg"))));
+        QCOMPARE(files(),
+                 (QStringList{QStringLiteral("лист-cut.dxf"), QStringLiteral("лист-cut.svg"),
+                              QStringLiteral("лист-white.svg"), QStringLiteral("лист.svg")}));
+        QCOMPARE(uitest::readAll(out.filePath(QStringLiteral("лист.svg"))),
+                 bytes(sheetPageSvg(sheet, 0)));
+        QCOMPARE(uitest::readAll(out.filePath(QStringLiteral("лист-white.svg"))),
+                 bytes(sheetPageWhiteSvg(sheet, 0)));
+        QCOMPARE(uitest::readAll(out.filePath(QStringLiteral("лист-cut.svg"))),
+                 bytes(sheetPageCutSvg(sheet, 0)));
+        QCOMPARE(uitest::readAll(out.filePath(QStringLiteral("лист-cut.dxf"))),
+                 bytes(sheetPageDxf(sheet, 0, DxfContent::Cut)));
+
+        QVERIFY(dialog().saveAs(out.filePath(QStringLiteral("маска.dxf"))));
+        QCOMPARE(uitest::readAll(out.filePath(QStringLiteral("маска.dxf"))),
+                 bytes(sheetPageDxf(sheet, 0, DxfContent::Mask)));
+        QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("маска-cut.dxf"))));
+
+        control<QCheckBox>("cutCheck")->setChecked(false);
+        QVERIFY(dialog().saveAs(out.filePath(QStringLiteral("лист.svg"))));
+        QCOMPARE(files(), (QStringList{QStringLiteral("лист-white.svg"), QStringLiteral("лист.svg"),
+                                       QStringLiteral("маска.dxf")}));
     }
 
     // A save leaves the name's set holding its own pages alone: the pages of an earlier save
