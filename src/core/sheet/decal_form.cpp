@@ -170,6 +170,12 @@ void DecalForm::restore(const StoredSettings& stored, std::u16string_view newSee
     }
     text("prototypeHeight", s.prototypeHeight);
     flagOf("knockOut", s.knockOut, u"выворотка");
+    // A knock-out chosen in an earlier run is the user's: the picture's colours choose it only
+    // when nothing is stored.
+    if (const std::u16string* v = value("knockOut");
+        v != nullptr && (*v == u"true" || *v == u"false")) {
+        m_opened = true;
+    }
     flagOf("mirror", s.mirror, u"зеркально");
     text("ink", s.ink);
     text("customPaper", s.customPaper);

@@ -222,7 +222,8 @@ public:
     /// whatever the pattern and the start hold counting as filled in by the form. The numbers
     /// are then chosen from the number's series when it has one, else the number alone when it
     /// is complete, else at random from the template when the number or its series was chosen.
-    /// On the form's first opening the knock-out follows `inverted`, the picture's colours.
+    /// On the form's first opening, when no stored settings hold the knock-out, it follows
+    /// `inverted`, the picture's colours.
     void openWith(std::u16string_view current, std::u16string_view templ, bool inverted);
     /// Typing into `field` chooses what the field belongs to: the start counts on, the seed
     /// picks at random (within the series when it is chosen), the pattern and the count choose

@@ -390,6 +390,17 @@ TEST(DecalForm, OpeningChoosesTheNumbersTheWorkingNumberAllows) {
     EXPECT_TRUE(form.settings().knockOut);
     form.openWith(u"2001230", u"200***0", false);
     EXPECT_TRUE(form.settings().knockOut);
+    // A knock-out stored by an earlier run stays as it was stored; one not stored follows.
+    for (const bool stored : {false, true}) {
+        DecalForm again;
+        again.restore({{"knockOut", stored ? u"true" : u"false"}}, u"1");
+        again.openWith(u"2001230", u"200***0", !stored);
+        EXPECT_EQ(again.settings().knockOut, stored);
+    }
+    DecalForm fresh;
+    fresh.restore({{"mirror", u"true"}}, u"1");
+    fresh.openWith(u"2001230", u"200***0", true);
+    EXPECT_TRUE(fresh.settings().knockOut);
 }
 
 TEST(DecalForm, TypingIntoAFieldChoosesWhatItBelongsTo) {
