@@ -90,8 +90,6 @@ void fitWidest(QComboBox& combo, const std::vector<std::u16string>& entries) {
     const QSize size = combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option,
                                                        QSize(widest, metrics.height()), &combo);
     combo.setMinimumWidth(size.width());
-    // The hint then follows the entries listed, which is what the layout checks read.
-    combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void showList(QComboBox& combo, const ListField& list) {
