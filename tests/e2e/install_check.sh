@@ -14,6 +14,9 @@ rm -rf -- "$prefix"
 for program in vagonum vagonum-cli; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
 done
+# The program loads its print commands from beside its libraries when a sheet is first printed.
+[ -n "$(find "$prefix/lib" -path '*/vagonum/vagonum-print.so' 2>/dev/null)" ] ||
+    fail "the print module vagonum/vagonum-print.so is not installed under lib"
 desktop=$prefix/share/applications/org.vagonum.Vagonum.desktop
 metainfo=$prefix/share/metainfo/org.vagonum.Vagonum.metainfo.xml
 [ -f "$desktop" ] || fail "share/applications/org.vagonum.Vagonum.desktop is not installed"
