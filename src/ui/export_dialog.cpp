@@ -1,7 +1,7 @@
 #include "export_dialog.h"
 
 #include "export/pdf_png.h"
-#include "export/print.h"
+#include "print_commands.h"
 #include "sheet/dxf.h"
 #include "sheet/messages.h"
 #include "sheet/output_size.h"
@@ -33,9 +33,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -1441,8 +1438,9 @@ bool ExportDialog::printTo(QPrinter& printer) {
     if (!plan().sheet) {
         return false;
     }
-    if (!exporting::printSheet(printer, *plan().sheet)) {
-        showNote(m_form.printFailure(printer.printerName().toStdU16String()));
+    const PrintOutcome outcome = printCommands().printOn(printer, *plan().sheet);
+    if (outcome.kind == PrintOutcome::Kind::failed) {
+        showNote(m_form.printFailure(outcome.printerName.toStdU16String()));
         return false;
     }
     return true;
@@ -1452,11 +1450,11 @@ void ExportDialog::print() {
     if (!plan().sheet) {
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Печать наклеек"));
-    if (dialog.exec() == QDialog::Accepted && printTo(printer)) {
+    const PrintOutcome outcome =
+        printCommands().askAndPrint(this, QStringLiteral("Печать наклеек"), *plan().sheet);
+    if (outcome.kind == PrintOutcome::Kind::failed) {
+        showNote(m_form.printFailure(outcome.printerName.toStdU16String()));
+    } else if (outcome.kind == PrintOutcome::Kind::printed) {
         showNote(m_form.printedNote());
     }
 }
@@ -1465,13 +1463,8 @@ void ExportDialog::printPreview() {
     if (!plan().sheet) {
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Просмотр печати наклеек"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { exporting::printSheet(*target, *plan().sheet); });
-    dialog.exec();
+    printCommands().preview(this, QStringLiteral("Просмотр печати наклеек"),
+                            [this]() -> const Sheet& { return *plan().sheet; });
 }
 
 } // namespace vagonum::ui

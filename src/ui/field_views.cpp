@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
+#include <utility>
 
 namespace vagonum::ui {
 
@@ -52,17 +54,42 @@ void keepPlaceWhenHidden(QWidget& widget) {
 
 void fitWidest(QComboBox& combo, const std::vector<std::u16string>& entries) {
     const QFontMetrics metrics = combo.fontMetrics();
-    int widest = 0;
+    // Shaping every entry of the catalogue would cost the window a good part of its start-up. A
+    // character's advance is looked up once, the advances of an entry are summed, and only the
+    // entries whose sum comes near the widest are measured whole: kerning takes a text far less
+    // than a character's width beyond the sum of its advances.
+    const QFontMetricsF exact(combo.font(), &combo);
+    QHash<char16_t, qreal> advances;
+    std::vector<std::pair<qreal, const std::u16string*>> sums;
+    sums.reserve(entries.size());
     for (const auto& entry : entries) {
-        widest = std::max(widest, metrics.horizontalAdvance(toQString(entry)));
+        qreal sum = 0;
+        for (const char16_t c : entry) {
+            auto known = advances.find(c);
+            if (known == advances.end()) {
+                known = advances.insert(c, exact.horizontalAdvance(QChar(c)));
+            }
+            sum += *known;
+        }
+        sums.emplace_back(sum, &entry);
+    }
+    std::sort(sums.begin(), sums.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    const qreal allowance = exact.averageCharWidth();
+    int widest = 0;
+    for (const auto& [sum, entry] : sums) {
+        // The sums only fall from here on: this entry and all after it are narrower than one
+        // measured already.
+        if (sum + allowance < widest) {
+            break;
+        }
+        widest = std::max(widest, metrics.horizontalAdvance(toQString(*entry)));
     }
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     const QSize size = combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option,
                                                        QSize(widest, metrics.height()), &combo);
     combo.setMinimumWidth(size.width());
-    // The hint then follows the entries listed, which is what the layout checks read.
-    combo.setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void showList(QComboBox& combo, const ListField& list) {

@@ -1,6 +1,6 @@
 // Start-up of the desktop program to its first shown window, against a plain Qt Widgets window
-// of the same size and controls. Each iteration starts a probe as a new process; run it on an X
-// display, e.g. `xvfb-run -a startup_bench`.
+// of the same size and controls and against a bare Qt window of the same size. Each iteration
+// starts a probe as a new process; run it on an X display, e.g. `xvfb-run -a startup_bench`.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +16,9 @@ namespace {
 
 struct ProbeRun {
     double seconds = 0;
+    // User and system time together: unlike the wall clock, it hardly moves with the load of
+    // the machine or with how soon the display answers.
+    double cpuSeconds = 0;
     double maxRssKiB = 0;
     std::string error;
 };
@@ -45,6 +48,10 @@ ProbeRun runProbe(const char* path) {
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // ru_maxrss of the one child just reaped: Linux counts it in KiB.
     run.maxRssKiB = static_cast<double>(usage.ru_maxrss);
+    for (const timeval& spent : {usage.ru_utime, usage.ru_stime}) {
+        run.cpuSeconds +=
+            static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_usec) / 1e6;
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         run.error = std::string(path) + " ended with status " + std::to_string(status);
     }
@@ -63,7 +70,7 @@ void BM_StartupToFirstShow(benchmark::State& state, const char* probe) {
     if (!haveDisplay(state)) {
         return;
     }
-    double rss = 0;
+    double cpu = 0, rss = 0;
     for (auto _ : state) {
         const ProbeRun run = runProbe(probe);
         if (!run.error.empty()) {
@@ -71,35 +78,46 @@ void BM_StartupToFirstShow(benchmark::State& state, const char* probe) {
             return;
         }
         state.SetIterationTime(run.seconds);
+        cpu += run.cpuSeconds;
         rss += run.maxRssKiB;
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["maxrss_KiB"] = benchmark::Counter(rss, benchmark::Counter::kAvgIterations);
 }
 
-// Both probes in turn within each iteration, so that drift of the machine falls on both alike;
-// reports the program's time and peak memory as ratios of the plain window's.
+// The three probes in turn within each iteration, so that drift of the machine falls on all
+// alike; reports the program's wall time, processor time and peak memory as ratios of the plain
+// window's and of the bare window's.
 void BM_StartupSideBySide(benchmark::State& state) {
     if (!haveDisplay(state)) {
         return;
     }
-    double realTime = 0, plainTime = 0, realRss = 0, plainRss = 0;
+    struct Sum {
+        double time = 0, cpu = 0, rss = 0;
+    } real, plain, bare;
     for (auto _ : state) {
-        const ProbeRun real = runProbe(VAGONUM_PROBE);
-        const ProbeRun plain = runProbe(PLAIN_PROBE);
-        for (const ProbeRun* run : {&real, &plain}) {
-            if (!run->error.empty()) {
-                state.SkipWithError(run->error.c_str());
+        const ProbeRun runs[] = {runProbe(VAGONUM_PROBE), runProbe(PLAIN_PROBE),
+                                 runProbe(BARE_PROBE)};
+        for (const ProbeRun& run : runs) {
+            if (!run.error.empty()) {
+                state.SkipWithError(run.error.c_str());
                 return;
             }
         }
-        state.SetIterationTime(real.seconds + plain.seconds);
-        realTime += real.seconds;
-        plainTime += plain.seconds;
-        realRss += real.maxRssKiB;
-        plainRss += plain.maxRssKiB;
+        state.SetIterationTime(runs[0].seconds + runs[1].seconds + runs[2].seconds);
+        Sum* sums[] = {&real, &plain, &bare};
+        for (int i = 0; i < 3; ++i) {
+            sums[i]->time += runs[i].seconds;
+            sums[i]->cpu += runs[i].cpuSeconds;
+            sums[i]->rss += runs[i].maxRssKiB;
+        }
     }
-    state.counters["time_ratio"] = realTime / plainTime;
-    state.counters["maxrss_ratio"] = realRss / plainRss;
+    state.counters["time_ratio"] = real.time / plain.time;
+    state.counters["cpu_ratio"] = real.cpu / plain.cpu;
+    state.counters["maxrss_ratio"] = real.rss / plain.rss;
+    state.counters["time_ratio_bare"] = real.time / bare.time;
+    state.counters["cpu_ratio_bare"] = real.cpu / bare.cpu;
+    state.counters["maxrss_ratio_bare"] = real.rss / bare.rss;
 }
 
 } // namespace
@@ -109,6 +127,10 @@ BENCHMARK_CAPTURE(BM_StartupToFirstShow, vagonum, VAGONUM_PROBE)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK_CAPTURE(BM_StartupToFirstShow, plain_qt, PLAIN_PROBE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_StartupToFirstShow, bare_qt, BARE_PROBE)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
