@@ -53,8 +53,8 @@ check_tree() {
     done < <(expected_files)
     [ -f "$prefix/share/doc/vagonum/LICENSE" ] || fail "share/doc/vagonum/LICENSE is not installed"
     # The program loads its print commands from beside its libraries when a sheet is first printed.
-    [ -n "$(find "$prefix/lib" -path '*/vagonum/vagonum-print.so' 2>/dev/null)" ] ||
-        fail "the print module vagonum/vagonum-print.so is not installed under lib"
+    [ -f "$prefix/libexec/vagonum/vagonum-print.so" ] ||
+        fail "the print module libexec/vagonum/vagonum-print.so is not installed"
     for program in vagonum vagonum-cli; do
         [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
     done
@@ -157,8 +157,8 @@ check_package() {
     done < <(expected_files)
     grep -qx /usr/share/doc/vagonum/LICENSE <<<"$listed" &&
         fail "the package holds the licence twice: LICENSE beside the copyright file"
-    grep -q '^/usr/lib/.*vagonum/vagonum-print\.so$' <<<"$listed" ||
-        fail "the package holds no print module vagonum/vagonum-print.so"
+    grep -qx /usr/libexec/vagonum/vagonum-print.so <<<"$listed" ||
+        fail "the package holds no print module /usr/libexec/vagonum/vagonum-print.so"
     dpkg-query -W -f='${Depends}' vagonum | grep -q libqt6widgets6 ||
         fail "the package does not depend on Qt's widgets library"
 
