@@ -17,11 +17,13 @@
 #include "sheet/calibration.h"
 #include "sheet/decal.h"
 #include "sheet/decal_form.h"
+#include "sheet/dxf.h"
 #include "sheet/messages.h"
 #include "sheet/page_raster.h"
 #include "sheet/pdf.h"
 #include "sheet/sheet_request.h"
 #include "sheet/svg.h"
+#include "sheet/white_plate.h"
 #include "text/about.h"
 #include "text/text.h"
 
@@ -950,6 +952,113 @@ public:
         return result;
     }
 
+    /// The files a save of the last sheet planned as `kind` ("svg", "png" or "dxf") writes, those
+    /// `DecalForm::filesOfSave` names, in its order: of page `onePage` (from 0) alone, or of every
+    /// page for -1. As an array of {name (the file's name alone), page (from 0), part ("page",
+    /// "white", "cutSvg" or "cutDxf")}; empty without a sheet, for a page past the last, or for
+    /// another kind.
+    val saveFiles(const std::string& kind, int onePage) const {
+        val files = val::array();
+        const std::optional<Sheet>& sheet = m_form.plan().sheet;
+        if (!sheet || onePage < -1 || (onePage >= 0 && fileName(onePage).empty())) {
+            return files;
+        }
+        const int first = std::max(onePage, 0);
+        const int last = onePage < 0 ? static_cast<int>(sheet->pages.size()) : onePage + 1;
+        for (int page = first; page < last; ++page) {
+            const std::vector<std::u16string> names = m_form.filesOfSave(
+                fromPage(fileName(page) + "." + kind), static_cast<std::size_t>(page));
+            // After the page its white plate, when it has one, then its cut lines as two files.
+            const bool white = names.size() == 2 || names.size() == 4;
+            std::vector<const char*> parts{"page"};
+            if (white) {
+                parts.push_back("white");
+            }
+            if (names.size() >= 3) {
+                parts.push_back("cutSvg");
+                parts.push_back("cutDxf");
+            }
+            for (std::size_t i = 0; i < names.size() && i < parts.size(); ++i) {
+                val file = val::object();
+                file.set("name", toUtf8(names[i]));
+                file.set("page", page);
+                file.set("part", std::string(parts[i]));
+                files.call<void>("push", file);
+            }
+        }
+        return files;
+    }
+
+    /// The bytes of the file of page `page` (from 0) of the last sheet planned that `saveFiles`
+    /// names as `part` for `kind`, the same as the command line writes for the same settings, as a
+    /// copy the page owns: the page's SVG ("page" of "svg"), its white plate ("white" of "svg"),
+    /// its cut lines ("cutSvg", "cutDxf") or its DXF mask ("page" of "dxf"). Null for a PNG file,
+    /// which `pagePlanes` and `whitePlane` give the pixels of, and when there is no such page.
+    val fileBytes(int page, const std::string& part, const std::string& kind) const {
+        const std::optional<Sheet>& sheet = m_form.plan().sheet;
+        if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
+            return val::null();
+        }
+        const auto index = static_cast<std::size_t>(page);
+        std::string text;
+        if (part == "cutSvg") {
+            text = sheetPageCutSvg(*sheet, index);
+        } else if (part == "cutDxf") {
+            text = sheetPageDxf(*sheet, index, DxfContent::Cut);
+        } else if (kind == "svg") {
+            text = part == "white" ? sheetPageWhiteSvg(*sheet, index) : sheetPageSvg(*sheet, index);
+        } else if (kind == "dxf" && part == "page") {
+            text = sheetPageDxf(*sheet, index, DxfContent::Mask);
+        } else {
+            return val::null();
+        }
+        return bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    }
+
+    /// The white plate of page `page` (from 0) of the last sheet planned as its PNG file holds it
+    /// at `dpi` dots per inch, in the shape of `pagePlanes`: black ink, `inkBits` the plate
+    /// (fillWhitePlate) on the page's grid, `blackBits` null. Null when there is no such page, or
+    /// the image would hold more than 2^31 pixels.
+    val whitePlane(int page, int dpi) const {
+        const std::optional<Sheet>& sheet = m_form.plan().sheet;
+        if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
+            return val::null();
+        }
+        const auto index = static_cast<std::size_t>(page);
+        const std::optional<PageGrid> grid = pageGrid(*sheet, index, dpi);
+        if (!grid) {
+            return val::null();
+        }
+        const std::size_t stride = (static_cast<std::size_t>(grid->width) + 7) / 8;
+        std::vector<std::uint8_t> bits(stride * static_cast<std::size_t>(grid->height), 0);
+        fillWhitePlate(*sheet, index, grid->pixelsPerMm,
+                       BitImage{bits.data(), grid->width, grid->height, stride});
+        val result = val::object();
+        result.set("width", grid->width);
+        result.set("height", grid->height);
+        result.set("dotsPerMetre", grid->dotsPerMetre);
+        result.set("ink", std::string("#000000"));
+        result.set("inkBits", bytes(bits.data(), bits.size()));
+        result.set("blackBits", val::null());
+        return result;
+    }
+
+    /// The note after a save wrote the one file `name` (as {text, tone}).
+    val savedNote(const std::string& name) const {
+        return message(m_form.savedNote(1, fromPage(name), {}, {}));
+    }
+
+    /// The note after the files `saveFiles` names for `kind` and `onePage` went into the archive
+    /// `archive` (as {text, tone}).
+    val archivedNote(const std::string& archive, const std::string& kind, int onePage) const {
+        if (onePage >= 0) {
+            return message(m_form.archivedNote(fromPage(archive),
+                                               fromPage(fileName(onePage) + "." + kind),
+                                               static_cast<std::size_t>(onePage)));
+        }
+        return message(m_form.archivedNote(fromPage(archive), fromPage(m_fileStem + "." + kind)));
+    }
+
 private:
     static std::string fileStem(const SheetPlan& plan) {
         std::string stem = "наклейки";
@@ -1185,7 +1294,12 @@ EMSCRIPTEN_BINDINGS(vagonum) {
         .function("pagePreviewSvgBytes", &Decals::pagePreviewSvgBytes)
         .function("pagePlanes", &Decals::pagePlanes)
         .function("sheetPdfBytes", &Decals::sheetPdfBytes)
-        .function("pdfName", &Decals::pdfName);
+        .function("pdfName", &Decals::pdfName)
+        .function("saveFiles", &Decals::saveFiles)
+        .function("fileBytes", &Decals::fileBytes)
+        .function("whitePlane", &Decals::whitePlane)
+        .function("savedNote", &Decals::savedNote)
+        .function("archivedNote", &Decals::archivedNote);
     emscripten::function("scalePresets", &scalePresets);
     emscripten::function("papers", &papers);
     emscripten::function("dpiLimits", &dpiLimits);

@@ -203,6 +203,12 @@ function nameCanvas(canvas, name) {
     setAttr(canvas, 'aria-label', name || canvas.dataset.emptyName);
 }
 
+// The type of each kind of file a save of a page writes.
+const fileTypes = { svg: 'image/svg+xml', png: 'image/png', dxf: 'image/vnd.dxf' };
+
+// The buttons that save every page in one archive, which wait while one is made.
+const archiveButtons = ['saveZipButton', 'savePngZipButton', 'saveDxfZipButton'];
+
 function download(bytes, name, type) {
     const url = URL.createObjectURL(new Blob([bytes], { type }));
     const link = document.createElement('a');
@@ -662,11 +668,13 @@ class DecalsView {
                 }
             }),
         );
-        byId('saveButton').addEventListener('click', decalGuard(() => this.save()));
-        byId('savePngButton').addEventListener('click', decalGuard(() => this.savePng()));
+        byId('saveButton').addEventListener('click', decalGuard(() => this.save('svg')));
+        byId('savePngButton').addEventListener('click', decalGuard(() => this.save('png')));
+        byId('saveDxfButton').addEventListener('click', decalGuard(() => this.save('dxf')));
         byId('savePdfButton').addEventListener('click', decalGuard(() => this.savePdf()));
         byId('saveZipButton').addEventListener('click', decalGuard(() => this.saveAll('svg')));
         byId('savePngZipButton').addEventListener('click', decalGuard(() => this.saveAll('png')));
+        byId('saveDxfZipButton').addEventListener('click', decalGuard(() => this.saveAll('dxf')));
         byId('printButton').addEventListener('click', decalGuard(() => this.print()));
         // The browser's own print command prints the sheet as it is: the menu's at once, the
         // keys' through the same preparation as the button, which keeps the page answering.
@@ -920,8 +928,10 @@ class DecalsView {
         this.preparePrintIdle();
         byId('savePngButton').disabled = !plan.sheet;
         byId('savePdfButton').disabled = !plan.sheet;
-        byId('saveZipButton').disabled = !plan.sheet || this.archiving;
-        byId('savePngZipButton').disabled = !plan.sheet || this.archiving;
+        byId('saveDxfButton').disabled = !plan.sheet;
+        for (const id of archiveButtons) {
+            byId(id).disabled = !plan.sheet || this.archiving;
+        }
         const page = byId('pageSpin');
         page.max = String(Math.max(1, plan.pages));
         page.disabled = plan.pages <= 1;
@@ -1365,33 +1375,69 @@ class DecalsView {
         return { page, name: this.decals.fileName(page - 1) };
     }
 
-    async savePng() {
-        this.follow();
-        if (!this.plan?.sheet) {
-            return;
+    // The bytes of `file`, one that `saveFiles` names for `kind`, or null when a PNG of it is
+    // too large, which the status then tells.
+    async fileOf(file, kind, dpi) {
+        if (kind !== 'png' || file.part === 'cutSvg' || file.part === 'cutDxf') {
+            return this.decals.fileBytes(file.page, file.part, kind);
         }
-        const { page, name } = this.chosenPage();
-        const dpi = this.dpi();
-        const planes = this.decals.pagePlanes(page - 1, dpi);
+        const planes =
+            file.part === 'white' ? this.decals.whitePlane(file.page, dpi) : this.decals.pagePlanes(file.page, dpi);
         if (planes === null) {
             this.showNote(this.decals.pngTooLarge());
-            return;
+            return null;
         }
-        const png = await pagePng(planes);
-        download(png, `${name}.png`, 'image/png');
+        return new Uint8Array(await (await pagePng(planes)).arrayBuffer());
     }
 
-    // Every page of the sheet as `kind` ('svg' or 'png') in one ZIP archive, each page under the
-    // name its own save gives it, the archive under their common one. The pages are made one by
-    // one, the page answering in between; a change of the settings meanwhile begins afresh, so
-    // that the archive holds the sheet as the settings are when it is saved.
+    // The page shown as `kind` ('svg', 'png' or 'dxf'); with its white plate or cut lines beside
+    // it, all of them in one ZIP archive, as a browser gives each file a download of its own
+    // and a set that arrives in part is no set.
+    async save(kind) {
+        this.follow();
+        const dpi = this.dpi();
+        for (;;) {
+            const plan = this.plan;
+            if (!plan?.sheet) {
+                return;
+            }
+            const { page, name } = this.chosenPage();
+            const files = [];
+            for (const file of this.decals.saveFiles(kind, page - 1)) {
+                const bytes = await this.fileOf(file, kind, dpi);
+                if (bytes === null) {
+                    return;
+                }
+                files.push({ name: file.name, bytes });
+            }
+            // The settings changed while a PNG was made: the files are made again, of one sheet.
+            if (this.plan !== plan) {
+                continue;
+            }
+            if (files.length === 1) {
+                download(files[0].bytes, files[0].name, fileTypes[kind]);
+                this.showNote(this.decals.savedNote(files[0].name));
+                return;
+            }
+            const archive = `${name}-${kind}.zip`;
+            download(zipArchive(files), archive, 'application/zip');
+            this.showNote(this.decals.archivedNote(archive, kind, page - 1));
+            return;
+        }
+    }
+
+    // Every page of the sheet as `kind` ('svg', 'png' or 'dxf') in one ZIP archive, each page
+    // under the name its own save gives it and with its side files after it, the archive under
+    // their common one. The files are made one by one, the page answering in between; a change of
+    // the settings meanwhile begins afresh, so that the archive holds the sheet as the settings
+    // are when it is saved.
     async saveAll(kind) {
         this.follow();
         if (this.archiving || !this.plan?.sheet) {
             return;
         }
         this.archiving = true;
-        const buttons = [byId('saveZipButton'), byId('savePngZipButton')];
+        const buttons = archiveButtons.map(byId);
         for (const button of buttons) {
             button.disabled = true;
         }
@@ -1408,40 +1454,34 @@ class DecalsView {
                 const tell = (done) => say(state, this.decals.archiveProgress(done));
                 tell(0);
                 // As the print pages are made: slices of work between which the page answers,
-                // the count told a few times a second.
+                // the count of pages told a few times a second.
                 let slice = performance.now();
                 let told = slice;
-                for (let i = 0; i < plan.pages && this.plan === plan; ++i) {
+                for (const file of this.decals.saveFiles(kind, -1)) {
                     const now = performance.now();
                     if (now - slice > 40) {
                         if (now - told > 250) {
-                            tell(i);
+                            tell(file.page);
                             told = now;
                         }
                         await yieldToPage();
                         slice = performance.now();
-                        if (this.plan !== plan) {
-                            break;
-                        }
                     }
-                    const name = `${this.decals.fileName(i)}.${kind}`;
-                    if (kind === 'svg') {
-                        files.push({ name, bytes: new TextEncoder().encode(this.decals.pageSvg(i)) });
-                        continue;
+                    if (this.plan !== plan) {
+                        break;
                     }
-                    const planes = this.decals.pagePlanes(i, dpi);
-                    if (planes === null) {
-                        this.showNote(this.decals.pngTooLarge());
+                    const bytes = await this.fileOf(file, kind, dpi);
+                    if (bytes === null) {
                         return;
                     }
-                    const png = await pagePng(planes);
-                    files.push({ name, bytes: new Uint8Array(await png.arrayBuffer()) });
+                    files.push({ name: file.name, bytes });
                 }
                 if (this.plan !== plan) {
                     continue;
                 }
                 const first = this.decals.fileName(0);
                 const stem = plan.pages > 1 ? first.replace(/-1$/, '') : first;
+                const name = `${stem}-${kind}.zip`;
                 let archive;
                 try {
                     archive = zipArchive(files);
@@ -1452,7 +1492,8 @@ class DecalsView {
                     this.showNote(this.decals.archiveTooLarge());
                     return;
                 }
-                download(archive, `${stem}-${kind}.zip`, 'application/zip');
+                download(archive, name, 'application/zip');
+                this.showNote(this.decals.archivedNote(name, kind, -1));
                 return;
             }
         } finally {
@@ -1470,18 +1511,11 @@ class DecalsView {
         if (!this.plan?.sheet) {
             return;
         }
-        download(this.decals.sheetPdfBytes().slice(), `${this.decals.pdfName()}.pdf`,
-            'application/pdf');
+        const name = `${this.decals.pdfName()}.pdf`;
+        download(this.decals.sheetPdfBytes().slice(), name, 'application/pdf');
+        this.showNote(this.decals.savedNote(name));
     }
 
-    save() {
-        this.follow();
-        if (!this.plan?.sheet) {
-            return;
-        }
-        const { page, name } = this.chosenPage();
-        download(this.decals.pageSvg(page - 1), `${name}.svg`, 'image/svg+xml');
-    }
 }
 
 const noPicture = 'Картинки ещё нет: сначала составьте номер.';

@@ -755,6 +755,33 @@ std::vector<std::u16string> DecalForm::filesOfSave(std::u16string_view fileName,
     return files;
 }
 
+namespace {
+
+constexpr std::size_t kNamedFiles = 8;
+
+// The files by their names alone, "a, b и c"; past a few their count and the first and the last,
+// "12 файлов: a … b".
+std::u16string namedFiles(const std::vector<std::u16string>& files) {
+    const auto nameOf = [](const std::u16string& file) {
+        const std::size_t slash = file.find_last_of(u"/\\");
+        return slash == std::u16string::npos ? file : file.substr(slash + 1);
+    };
+    if (files.size() > kNamedFiles) {
+        return counted(files.size(), u"файл", u"файла", u"файлов") + u": " + nameOf(files.front()) +
+               u" … " + nameOf(files.back());
+    }
+    std::u16string text;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == files.size() ? u" и " : u", ";
+        }
+        text += nameOf(files[i]);
+    }
+    return text;
+}
+
+} // namespace
+
 std::u16string DecalForm::filesNote(std::u16string_view fileName,
                                     std::optional<std::size_t> onePage) const {
     const std::vector<std::u16string> files = filesOfSave(fileName, onePage);
@@ -763,23 +790,18 @@ std::u16string DecalForm::filesNote(std::u16string_view fileName,
     if (files.size() <= pages) {
         return {};
     }
-    const auto nameOf = [](const std::u16string& file) {
-        const std::size_t slash = file.find_last_of(u"/\\");
-        return slash == std::u16string::npos ? file : file.substr(slash + 1);
-    };
-    constexpr std::size_t kNamed = 8;
-    if (files.size() > kNamed) {
-        return u"Будут записаны " + counted(files.size(), u"файл", u"файла", u"файлов") + u": " +
-               nameOf(files.front()) + u" … " + nameOf(files.back()) + u".";
+    return (files.size() > kNamedFiles ? u"Будут записаны " : u"Будут записаны файлы: ") +
+           namedFiles(files) + u".";
+}
+
+FormMessage DecalForm::archivedNote(std::u16string_view archive, std::u16string_view fileName,
+                                    std::optional<std::size_t> onePage) const {
+    const std::vector<std::u16string> files = filesOfSave(fileName, onePage);
+    if (files.empty()) {
+        return {};
     }
-    std::u16string text = u"Будут записаны файлы: ";
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == files.size() ? u" и " : u", ";
-        }
-        text += nameOf(files[i]);
-    }
-    return text + u".";
+    return {u"Сохранено: " + std::u16string(archive) + u", в нём " + namedFiles(files) + u".",
+            Tone::Plain};
 }
 
 std::u16string newSeed(std::uint64_t random) {

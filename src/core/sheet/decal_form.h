@@ -352,6 +352,12 @@ public:
     FormMessage savedNote(std::size_t files, std::u16string_view first,
                           std::u16string_view lastName,
                           const std::vector<std::u16string>& removed) const;
+    /// The note after a save as `fileName` (`onePage` as for `filesOfSave`) went into the archive
+    /// `archive`, named as shown: the archive and every file in it by their names alone, in order
+    /// ("Сохранено: лист-svg.zip, в нём лист.svg, лист-white.svg, лист-cut.svg и лист-cut.dxf.");
+    /// an empty text when `filesOfSave` names none.
+    FormMessage archivedNote(std::u16string_view archive, std::u16string_view fileName,
+                             std::optional<std::size_t> onePage = std::nullopt) const;
     /// The note when a save fails with `fault`: `file` names the file at fault as shown, `why` is
     /// the system's reason; a page too large for a PNG is told at the form's resolution.
     FormMessage saveFailure(SaveFault fault, std::u16string_view file = {},

@@ -1127,6 +1127,44 @@ TEST(DecalForm, NamesTheFilesASaveWritesBesideItsPages) {
     EXPECT_TRUE(status.text.ends_with(u" " + warned.filesNote(u"а.svg"))) << toUtf8(status.text);
 }
 
+TEST(DecalForm, TellsWhatAnArchiveHolds) {
+    DecalSettings settings = templateSettings();
+    settings.white = true;
+    settings.cut = true;
+    settings.byScale = false;
+    settings.height = u"25";
+    const DecalForm form = formOf(settings);
+    ASSERT_EQ(form.plan().sheet->pages.size(), 2u);
+    struct Case {
+        std::u16string_view name;
+        std::optional<std::size_t> onePage;
+        std::u16string_view note;
+    };
+    const Case cases[] = {
+        {u"/д/лист-2.svg", 1,
+         u"Сохранено: а.zip, в нём лист-2.svg, лист-2-white.svg, лист-2-cut.svg и лист-2-cut.dxf."},
+        {u"лист-1.dxf", 0, u"Сохранено: а.zip, в нём лист-1.dxf."},
+        {u"лист.png", std::nullopt,
+         u"Сохранено: а.zip, в нём лист-1.png, лист-1-white.png, лист-1-cut.svg, лист-1-cut.dxf, "
+         u"лист-2.png, лист-2-white.png, лист-2-cut.svg и лист-2-cut.dxf."},
+        {u"лист-3.svg", 2, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.name));
+        const FormMessage note = form.archivedNote(u"а.zip", c.name, c.onePage);
+        EXPECT_EQ(toUtf8(note.text), toUtf8(c.note));
+        EXPECT_EQ(note.tone, Tone::Plain);
+    }
+    // Many are counted, the first and the last named.
+    DecalSettings many = settings;
+    many.height = u"40";
+    many.paper = PaperKind::Custom;
+    many.customPaper = u"250x140";
+    many.count = u"5";
+    EXPECT_EQ(toUtf8(formOf(many).archivedNote(u"а.zip", u"лист.png").text),
+              "Сохранено: а.zip, в нём 12 файлов: лист-1.png … лист-3-cut.dxf.");
+}
+
 TEST(DecalForm, KnowsTheFormatsByTheNamesEnding) {
     const std::pair<std::u16string_view, std::optional<SaveFormat>> cases[] = {
         {u"а.pdf", SaveFormat::Pdf},   {u"а.SVG", SaveFormat::Svg}, {u"/д/а.Png", SaveFormat::Png},
