@@ -1317,8 +1317,11 @@ bool ExportDialog::writeFiles(const QString& fileName) {
                                      [](const Page& page) { return !page.cuts.empty(); });
         for (std::size_t page = 0; page < pages; ++page) {
             const QString name = pageFileName(fileName, page, pages);
-            // A page's side files are named after it: "лист-2.svg", "лист-2-white.svg", ….
-            const QString base = name.left(name.lastIndexOf(QLatin1Char('.')));
+            // Each side set is a page set of its own, numbered as the pages are: "лист-2.svg",
+            // "лист-white-2.svg", "лист-cut-2.svg", ….
+            const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+            const QString stem = fileName.left(dot);
+            const QString number = name.mid(dot, name.lastIndexOf(QLatin1Char('.')) - dot);
             File file{name, {}};
             if (format == Format::Svg) {
                 file.bytes = bytesOf(sheetPageSvg(sheet, page));
@@ -1333,7 +1336,7 @@ bool ExportDialog::writeFiles(const QString& fileName) {
             }
             files.push_back(std::move(file));
             if (white) {
-                File plate{base + QStringLiteral("-white") + name.mid(base.size()), {}};
+                File plate{stem + QStringLiteral("-white") + number + fileName.mid(dot), {}};
                 if (format == Format::Svg) {
                     plate.bytes = bytesOf(sheetPageWhiteSvg(sheet, page));
                 } else if (const std::optional<QByteArray> png =
@@ -1346,9 +1349,9 @@ bool ExportDialog::writeFiles(const QString& fileName) {
                 files.push_back(std::move(plate));
             }
             if (cut) {
-                files.push_back(
-                    {base + QStringLiteral("-cut.svg"), bytesOf(sheetPageCutSvg(sheet, page))});
-                files.push_back({base + QStringLiteral("-cut.dxf"),
+                files.push_back({stem + QStringLiteral("-cut") + number + QStringLiteral(".svg"),
+                                 bytesOf(sheetPageCutSvg(sheet, page))});
+                files.push_back({stem + QStringLiteral("-cut") + number + QStringLiteral(".dxf"),
                                  bytesOf(sheetPageDxf(sheet, page, DxfContent::Cut))});
             }
         }

@@ -963,28 +963,29 @@ public:
         if (!sheet || onePage < -1 || (onePage >= 0 && fileName(onePage).empty())) {
             return files;
         }
-        const int first = std::max(onePage, 0);
-        const int last = onePage < 0 ? static_cast<int>(sheet->pages.size()) : onePage + 1;
-        for (int page = first; page < last; ++page) {
-            const std::vector<std::u16string> names = m_form.filesOfSave(
-                fromPage(fileName(page) + "." + kind), static_cast<std::size_t>(page));
-            // After the page its white plate, when it has one, then its cut lines as two files.
-            const bool white = names.size() == 2 || names.size() == 4;
-            std::vector<const char*> parts{"page"};
-            if (white) {
-                parts.push_back("white");
-            }
-            if (names.size() >= 3) {
-                parts.push_back("cutSvg");
-                parts.push_back("cutDxf");
-            }
-            for (std::size_t i = 0; i < names.size() && i < parts.size(); ++i) {
-                val file = val::object();
-                file.set("name", toUtf8(names[i]));
-                file.set("page", page);
-                file.set("part", std::string(parts[i]));
-                files.call<void>("push", file);
-            }
+        // A page alone is saved under its own name, every page under the sheet's, as the
+        // command line names the pages and side sets of one export.
+        const std::vector<std::u16string> names =
+            onePage < 0 ? m_form.filesOfSave(fromPage(m_fileStem + "." + kind))
+                        : m_form.filesOfSave(fromPage(fileName(onePage) + "." + kind),
+                                             static_cast<std::size_t>(onePage));
+        const std::size_t pages = onePage < 0 ? sheet->pages.size() : 1;
+        const std::size_t perPage = pages == 0 ? 0 : names.size() / pages;
+        // After each page its white plate, when it has one, then its cut lines as two files.
+        std::vector<const char*> parts{"page"};
+        if (perPage == 2 || perPage == 4) {
+            parts.push_back("white");
+        }
+        if (perPage >= 3) {
+            parts.push_back("cutSvg");
+            parts.push_back("cutDxf");
+        }
+        for (std::size_t i = 0; i < names.size() && parts.size() == perPage; ++i) {
+            val file = val::object();
+            file.set("name", toUtf8(names[i]));
+            file.set("page", static_cast<int>(i / perPage) + std::max(onePage, 0));
+            file.set("part", std::string(parts[i % perPage]));
+            files.call<void>("push", file);
         }
         return files;
     }

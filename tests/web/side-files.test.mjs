@@ -65,16 +65,12 @@ async function open() {
     await setText(page, 'dpiSpin', '150');
 }
 
-// The name the command line gives the file the page names `name`: it numbers the pages of a side
-// set after the set's name ("лист-white-2.svg" for the page's "лист-2-white.svg").
-const cliName = (name) => name.replace(/^(.*)-(\d+)-(white|cut)\.(\w+)$/, '$1-$3-$2.$4');
-
 // The archive's entries are exactly `names`, in order, each the command line's file of its page.
 function assertFiles(entries, names, expected) {
     assert.deepEqual(entries.map(({ name }) => name), names);
     for (const { name, bytes } of entries) {
-        assert.ok(expected.has(cliName(name)), `the command line wrote no ${cliName(name)}`);
-        assert.ok(bytes.equals(expected.get(cliName(name))), `${name} differs from the command line's`);
+        assert.ok(expected.has(name), `the command line wrote no ${name}`);
+        assert.ok(bytes.equals(expected.get(name)), `${name} differs from the command line's`);
     }
 }
 
@@ -125,8 +121,8 @@ describe('a save with files beside its pages', () => {
             assert.ok(pages > 1, kind);
             const names = [];
             for (let i = 1; i <= pages; ++i) {
-                const base = `${many}-${i}`;
-                names.push(`${base}.${kind}`, ...(dxf ? [] : [`${base}-white.${kind}`, `${base}-cut.svg`, `${base}-cut.dxf`]));
+                names.push(`${many}-${i}.${kind}`,
+                    ...(dxf ? [] : [`${many}-white-${i}.${kind}`, `${many}-cut-${i}.svg`, `${many}-cut-${i}.dxf`]));
             }
             const file = await web.downloadBy(button);
             assert.equal(file.name, `${many}-${kind}.zip`);

@@ -740,16 +740,17 @@ std::vector<std::u16string> DecalForm::filesOfSave(std::u16string_view fileName,
     const bool white = sides && (asked.white || isWhiteInk(asked.ink));
     const bool cut = sides && asked.cut;
     std::vector<std::u16string> files;
+    // Each side set is a page set of its own, numbered as the pages are: "лист-white-2.svg".
     for (std::size_t page = 0; page < pages; ++page) {
-        const std::u16string base =
-            pages == 1 ? std::u16string(stem) : std::u16string(stem) + u"-" + count(page + 1);
-        files.push_back(base + std::u16string(suffix));
+        const std::u16string number = pages == 1 ? u"" : u"-" + count(page + 1);
+        const std::u16string base(stem);
+        files.push_back(base + number + std::u16string(suffix));
         if (white) {
-            files.push_back(base + u"-white" + std::u16string(suffix));
+            files.push_back(base + u"-white" + number + std::u16string(suffix));
         }
         if (cut) {
-            files.push_back(base + u"-cut.svg");
-            files.push_back(base + u"-cut.dxf");
+            files.push_back(base + u"-cut" + number + u".svg");
+            files.push_back(base + u"-cut" + number + u".dxf");
         }
     }
     return files;

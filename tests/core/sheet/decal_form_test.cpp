@@ -1049,24 +1049,24 @@ TEST(DecalForm, NamesTheFilesASaveWritesBesideItsPages) {
          true,
          false,
          u"25",
-         {u"/д/лист-1.svg", u"/д/лист-1-white.svg", u"/д/лист-2.svg", u"/д/лист-2-white.svg"},
-         u"Будут записаны файлы: лист-1.svg, лист-1-white.svg, лист-2.svg и лист-2-white.svg."},
+         {u"/д/лист-1.svg", u"/д/лист-white-1.svg", u"/д/лист-2.svg", u"/д/лист-white-2.svg"},
+         u"Будут записаны файлы: лист-1.svg, лист-white-1.svg, лист-2.svg и лист-white-2.svg."},
         {u"/д/лист.svg",
          true,
          true,
          u"25",
-         {u"/д/лист-1.svg", u"/д/лист-1-white.svg", u"/д/лист-1-cut.svg", u"/д/лист-1-cut.dxf",
-          u"/д/лист-2.svg", u"/д/лист-2-white.svg", u"/д/лист-2-cut.svg", u"/д/лист-2-cut.dxf"},
-         u"Будут записаны файлы: лист-1.svg, лист-1-white.svg, лист-1-cut.svg, лист-1-cut.dxf, "
-         u"лист-2.svg, лист-2-white.svg, лист-2-cut.svg и лист-2-cut.dxf."},
+         {u"/д/лист-1.svg", u"/д/лист-white-1.svg", u"/д/лист-cut-1.svg", u"/д/лист-cut-1.dxf",
+          u"/д/лист-2.svg", u"/д/лист-white-2.svg", u"/д/лист-cut-2.svg", u"/д/лист-cut-2.dxf"},
+         u"Будут записаны файлы: лист-1.svg, лист-white-1.svg, лист-cut-1.svg, лист-cut-1.dxf, "
+         u"лист-2.svg, лист-white-2.svg, лист-cut-2.svg и лист-cut-2.dxf."},
         {u"/д/лист.png",
          true,
          true,
          u"40x",
-         {u"/д/лист-1.png", u"/д/лист-1-white.png", u"/д/лист-1-cut.svg", u"/д/лист-1-cut.dxf",
-          u"/д/лист-2.png", u"/д/лист-2-white.png", u"/д/лист-2-cut.svg", u"/д/лист-2-cut.dxf",
-          u"/д/лист-3.png", u"/д/лист-3-white.png", u"/д/лист-3-cut.svg", u"/д/лист-3-cut.dxf"},
-         u"Будут записаны 12 файлов: лист-1.png … лист-3-cut.dxf."},
+         {u"/д/лист-1.png", u"/д/лист-white-1.png", u"/д/лист-cut-1.svg", u"/д/лист-cut-1.dxf",
+          u"/д/лист-2.png", u"/д/лист-white-2.png", u"/д/лист-cut-2.svg", u"/д/лист-cut-2.dxf",
+          u"/д/лист-3.png", u"/д/лист-white-3.png", u"/д/лист-cut-3.svg", u"/д/лист-cut-3.dxf"},
+         u"Будут записаны 12 файлов: лист-1.png … лист-cut-3.dxf."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toUtf8(c.name) + (c.white ? " white" : "") + (c.cut ? " cut" : "") + " " +
@@ -1145,8 +1145,8 @@ TEST(DecalForm, TellsWhatAnArchiveHolds) {
          u"Сохранено: а.zip, в нём лист-2.svg, лист-2-white.svg, лист-2-cut.svg и лист-2-cut.dxf."},
         {u"лист-1.dxf", 0, u"Сохранено: а.zip, в нём лист-1.dxf."},
         {u"лист.png", std::nullopt,
-         u"Сохранено: а.zip, в нём лист-1.png, лист-1-white.png, лист-1-cut.svg, лист-1-cut.dxf, "
-         u"лист-2.png, лист-2-white.png, лист-2-cut.svg и лист-2-cut.dxf."},
+         u"Сохранено: а.zip, в нём лист-1.png, лист-white-1.png, лист-cut-1.svg, лист-cut-1.dxf, "
+         u"лист-2.png, лист-white-2.png, лист-cut-2.svg и лист-cut-2.dxf."},
         {u"лист-3.svg", 2, u""},
     };
     for (const Case& c : cases) {
@@ -1162,7 +1162,7 @@ TEST(DecalForm, TellsWhatAnArchiveHolds) {
     many.customPaper = u"250x140";
     many.count = u"5";
     EXPECT_EQ(toUtf8(formOf(many).archivedNote(u"а.zip", u"лист.png").text),
-              "Сохранено: а.zip, в нём 12 файлов: лист-1.png … лист-3-cut.dxf.");
+              "Сохранено: а.zip, в нём 12 файлов: лист-1.png … лист-cut-3.dxf.");
 }
 
 TEST(DecalForm, KnowsTheFormatsByTheNamesEnding) {
