@@ -238,8 +238,8 @@ bool appendImageData(QByteArray& png, const PageRows& rows) {
     }
     png.resize(chunkAt + 8 + static_cast<qsizetype>(bound));
     char* const chunk = png.data() + chunkAt;
-    const std::size_t size = libdeflate_zlib_compress(compressor.get(), rows.bytes.get(),
-                                                      rows.size, chunk + 8, bound);
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor.get(), rows.bytes.get(), rows.size, chunk + 8, bound);
     if (size == 0 || size > std::numeric_limits<std::int32_t>::max()) {
         return false;
     }
