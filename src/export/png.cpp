@@ -107,13 +107,6 @@ void appendBigEndian32(QByteArray& bytes, std::uint32_t value) {
     bytes.append(be, 4);
 }
 
-void putBigEndian32(char* at, std::uint32_t value) {
-    at[0] = static_cast<char>(value >> 24);
-    at[1] = static_cast<char>(value >> 16);
-    at[2] = static_cast<char>(value >> 8);
-    at[3] = static_cast<char>(value);
-}
-
 std::uint32_t crcOf(const char* data, std::size_t size) {
 #if VAGONUM_PNG_LIBDEFLATE
     return libdeflate_crc32(0, data, size);
@@ -216,6 +209,13 @@ std::optional<PageRows> pageRows(const Sheet& sheet, std::size_t index, const Pa
 }
 
 #if VAGONUM_PNG_LIBDEFLATE
+
+void putBigEndian32(char* at, std::uint32_t value) {
+    at[0] = static_cast<char>(value >> 24);
+    at[1] = static_cast<char>(value >> 16);
+    at[2] = static_cast<char>(value >> 8);
+    at[3] = static_cast<char>(value);
+}
 
 // The rows deflated whole, at libdeflate's default level, into one IDAT chunk written straight
 // into the file: libdeflate takes a whole buffer only, and the space set by for the worst case
