@@ -588,9 +588,9 @@ void PrintTo(const WidthCase& c, std::ostream* out) {
 // A 1-bit row of every length in bytes, and a 2-bit one as long as two 1-bit rows, or one byte
 // shorter, or one pixel past them.
 const WidthCase kWidths[] = {
-    {"black0", {}, 0},   {"black1", {}, 1},   {"black5", {}, 5},   {"black7", {}, 7},
-    {"red0", kRed, 0},   {"red1", kRed, 1},   {"red3", kRed, 3},   {"red4", kRed, 4},
-    {"red5", kRed, 5},   {"red6", kRed, 6},   {"red7", kRed, 7},
+    {"black0", {}, 0}, {"black1", {}, 1}, {"black5", {}, 5}, {"black7", {}, 7},
+    {"red0", kRed, 0}, {"red1", kRed, 1}, {"red3", kRed, 3}, {"red4", kRed, 4},
+    {"red5", kRed, 5}, {"red6", kRed, 6}, {"red7", kRed, 7},
 };
 
 class PngWidths : public testing::TestWithParam<WidthCase> {};
