@@ -226,43 +226,25 @@ void BM_QtPdfA4Sheet(benchmark::State& state) {
 }
 BENCHMARK(BM_QtPdfA4Sheet)->Unit(benchmark::kMillisecond);
 
-// The field `name` of /proc/self/status, a number of kilobytes, in bytes; 0 where it is missing.
-std::int64_t residentBytes(const std::string& name) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(name, 0) == 0) {
-            return std::stoll(line.substr(name.size())) * 1024;
-        }
-    }
-    return 0;
-}
-
 // The A4 sheet at 1200 dpi, and the most heap the call holds beyond what was in use before it,
-// beside the bytes of the page's 1-bit raster. The heap counted is what the encoder asks for; the
-// resident peak is what the OS committed of it, above what was resident before: blocks set by for
-// the worst case and never written count in the one and not in the other.
+// beside the bytes of the page's 1-bit raster. The heap counted is what the encoder asks for,
+// blocks set by for the worst case that the OS never commits included.
 void BM_PngA4Sheet(benchmark::State& state) {
     const Sheet& sheet = a4Sheet();
     std::int64_t peak = 0;
-    std::int64_t residentPeak = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::int64_t resident = residentBytes("VmRSS:");
-        // Lets VmHWM start again from what is resident now.
-        std::ofstream("/proc/self/clear_refs") << "5";
         g_heapInUse.store(0);
         g_heapPeak.store(0);
         g_counting.store(true);
         std::optional<QByteArray> png = exporting::sheetPagePng(sheet, 0, kPrintDpi);
         g_counting.store(false);
         peak = std::max(peak, g_heapPeak.load());
-        residentPeak = std::max(residentPeak, residentBytes("VmHWM:") - resident);
         bytes = png ? static_cast<std::size_t>(png->size()) : 0;
         benchmark::DoNotOptimize(png);
     }
     state.counters["png_bytes"] = static_cast<double>(bytes);
     state.counters["heap_peak_bytes"] = static_cast<double>(peak);
-    state.counters["resident_peak_bytes"] = static_cast<double>(residentPeak);
     state.counters["page_1bit_bytes"] = static_cast<double>(pageBytes(sheet));
     state.counters["peak_per_page"] =
         static_cast<double>(peak) / static_cast<double>(pageBytes(sheet));
