@@ -24,9 +24,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <malloc.h>
+#include <optional>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -224,7 +227,8 @@ void BM_QtPdfA4Sheet(benchmark::State& state) {
 BENCHMARK(BM_QtPdfA4Sheet)->Unit(benchmark::kMillisecond);
 
 // The A4 sheet at 1200 dpi, and the most heap the call holds beyond what was in use before it,
-// beside the bytes of the page's 1-bit raster.
+// beside the bytes of the page's 1-bit raster. The heap counted is what the encoder asks for,
+// blocks set by for the worst case that the OS never commits included.
 void BM_PngA4Sheet(benchmark::State& state) {
     const Sheet& sheet = a4Sheet();
     std::int64_t peak = 0;
@@ -426,6 +430,109 @@ void BM_RsvgConvertA4Sheet(benchmark::State& state) {
     rmdir(directory);
 }
 BENCHMARK(BM_RsvgConvertA4Sheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The image data of a PNG file inflated: its rows with their filter bytes, or nothing when the
+// file is not one with a palette of 1 or 2 bits that zlib can inflate.
+std::optional<std::vector<Bytef>> pngRowsOf(const std::string& bytes) {
+    const auto bigEndian = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    std::string deflated;
+    std::size_t rowsSize = 0;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::size_t length = bigEndian(at);
+        const std::string_view type(bytes.data() + at + 4, 4);
+        if (type == "IHDR") {
+            const std::size_t width = bigEndian(at + 8);
+            const std::size_t height = bigEndian(at + 12);
+            const auto depth = static_cast<std::size_t>(bytes[at + 16]);
+            rowsSize = ((width * depth + 7) / 8 + 1) * height;
+        } else if (type == "IDAT") {
+            deflated.append(bytes, at + 8, length);
+        }
+        at += 12 + length;
+    }
+    std::vector<Bytef> rows(rowsSize);
+    uLongf size = static_cast<uLongf>(rows.size());
+    if (rowsSize == 0 ||
+        uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(deflated.data()),
+                   static_cast<uLong>(deflated.size())) != Z_OK ||
+        size != rows.size()) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+// The whole process a user runs for the A4 sheet: `vagonum-cli export` of its 100 numbers to a PNG
+// at the print resolution, the wall clock from spawning it to its exit. It is held to zlib at its
+// default level deflating the rows of the file it wrote once, timed here as well (the best of
+// three): vs_zlib_floor is the one's time over the other's.
+void BM_CliPngA4Sheet(benchmark::State& state) {
+    char directory[] = "/tmp/vagonum-bench-XXXXXX";
+    if (mkdtemp(directory) == nullptr) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    const std::string pngPath = std::string(directory) + "/sheet.png";
+    std::vector<std::string> args = {VAGONUM_CLI, "export"};
+    for (const PlacedDecal& decal : a4Sheet().pages.front().decals) {
+        args.emplace_back(decal.number.begin(), decal.number.end());
+    }
+    for (const char* arg : {"--scale", "H0", "--prototype-height", "200", "--paper", "A4", "-o"}) {
+        args.emplace_back(arg);
+    }
+    args.push_back(pngPath);
+    args.emplace_back("--dpi");
+    args.push_back(std::to_string(kPrintDpi));
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the command line failed");
+            break;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        seconds += std::chrono::duration<double>(end - start).count();
+    }
+    std::ifstream file(pngPath, std::ios::binary);
+    const std::string png{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::remove(pngPath.c_str());
+    rmdir(directory);
+    const std::optional<std::vector<Bytef>> rows = pngRowsOf(png);
+    if (!rows || state.iterations() == 0) {
+        state.SkipWithError("the file written is no PNG that inflates");
+        return;
+    }
+    std::vector<Bytef> deflated(compressBound(static_cast<uLong>(rows->size())));
+    uLongf zlibBytes = 0;
+    double floor = 0;
+    for (int run = 0; run < 3; ++run) {
+        zlibBytes = static_cast<uLongf>(deflated.size());
+        const auto start = std::chrono::steady_clock::now();
+        compress2(deflated.data(), &zlibBytes, rows->data(), static_cast<uLong>(rows->size()),
+                  Z_DEFAULT_COMPRESSION);
+        const double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        floor = run == 0 ? took : std::min(floor, took);
+    }
+    state.counters["png_bytes"] = static_cast<double>(png.size());
+    state.counters["zlib_floor_bytes"] = static_cast<double>(zlibBytes);
+    state.counters["zlib_floor_ms"] = floor * 1000;
+    state.counters["vs_zlib_floor"] = seconds / static_cast<double>(state.iterations()) / floor;
+}
+BENCHMARK(BM_CliPngA4Sheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 

@@ -575,6 +575,62 @@ TEST_P(PngMarksOverDecals, AreBlackAndEveryIndexIsInThePalette) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, PngMarksOverDecals, testing::ValuesIn(kStyles), ByName());
 
+struct WidthCase {
+    const char* name;
+    Ink ink;
+    int extraPixels; // past a whole number of bytes of a 1-bit row
+};
+
+void PrintTo(const WidthCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A 1-bit row of every length in bytes, and a 2-bit one as long as two 1-bit rows, or one byte
+// shorter, or one pixel past them.
+const WidthCase kWidths[] = {
+    {"black0", {}, 0}, {"black1", {}, 1}, {"black5", {}, 5}, {"black7", {}, 7},
+    {"red0", kRed, 0}, {"red1", kRed, 1}, {"red3", kRed, 3}, {"red4", kRed, 4},
+    {"red5", kRed, 5}, {"red6", kRed, 6}, {"red7", kRed, 7},
+};
+
+class PngWidths : public testing::TestWithParam<WidthCase> {};
+
+// Whatever a row's length in bytes, every pixel of the file is the page image's: no row takes
+// a byte of the next, and none is shifted by the filter byte before it.
+TEST_P(PngWidths, HoldThePageImagesPixelsInEveryRow) {
+    const WidthCase& c = GetParam();
+    SheetOptions options;
+    // At 254 dpi a tenth of a millimetre is a pixel.
+    constexpr int kDpi = 254;
+    options.paper = Paper{u"", 64 + c.extraPixels / 10.0, 40};
+    options.labels = true;
+    DecalStyle style;
+    style.ink = c.ink;
+    const SheetLayout layout =
+        layOutSheet({u"2201234", u"5557001"}, DecalSize::direct(5), style, options);
+    ASSERT_TRUE(layout.sheet);
+    const std::optional<QByteArray> png = sheetPagePng(*layout.sheet, 0, kDpi);
+    ASSERT_TRUE(png);
+    const std::optional<PngIndices> got = pngIndices(*png);
+    ASSERT_TRUE(got) << "the rows do not decode";
+    EXPECT_EQ(got->width % 8, c.extraPixels);
+    EXPECT_EQ(got->depth, c.ink == Ink{} ? 1 : 2);
+    const QImage image = sheetPageImage(*layout.sheet, 0, kDpi);
+    ASSERT_EQ(image.size(), QSize(got->width, got->height));
+    int marked = 0;
+    int unlikeImage = 0;
+    for (std::size_t i = 0; i < got->indices.size(); ++i) {
+        const int x = static_cast<int>(i % static_cast<std::size_t>(got->width));
+        const int y = static_cast<int>(i / static_cast<std::size_t>(got->width));
+        marked += got->indices[i] != 0;
+        unlikeImage += image.pixelIndex(x, y) != got->indices[i];
+    }
+    EXPECT_GT(marked, 1000);
+    EXPECT_EQ(unlikeImage, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PngWidths, testing::ValuesIn(kWidths), ByName());
+
 // The white plate's PNG is the plate fillWhitePlate makes, pixel for pixel, black and opaque on
 // a clear ground, on the grid of the page's PNG and with its resolution.
 TEST(SheetWhitePng, IsThePlateOnThePagesGrid) {

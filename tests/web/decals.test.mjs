@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, setText, textOf, typeInto, within } from './harness.mjs';
+import { browserSuite, cliExport, cliPath, composeSerial, palettePng, pick, pngInflated, setText, textOf, typeInto, within } from './harness.mjs';
 
 // Each test begins from the default settings.
 const web = browserSuite({ downloads: true, fresh: true, viewport: { width: 1000, height: 1400 } });
@@ -289,8 +289,10 @@ describe('the PNG of the decals', () => {
     }
 
     // The texts are the core's glyphs, filled by the core, so that nothing of the browser's fonts
-    // shows: the file is the command line's, byte for byte, with the labels, the ruler and the
-    // caption in the one plane of black ink or in black beside a coloured one.
+    // shows: the file is the command line's, chunk for chunk and its rows byte for byte, with the
+    // labels, the ruler and the caption in the one plane of black ink or in black beside a
+    // coloured one. Only the deflate of the rows differs: the browser's zlib in the page,
+    // libdeflate in the command line where it is built with it.
     for (const { name, set, cli } of [
         {
             name: 'labelled black decals on A5 at 1200 dpi',
@@ -314,14 +316,19 @@ describe('the PNG of the decals', () => {
                 '--invert', '--ink', '1A4B8B', '--labels', '--dpi', '600'],
         },
     ]) {
-        it(`is the command line's file byte for byte for ${name}`, async () => {
+        it(`is the command line's file chunk for chunk, its rows byte for byte, for ${name}`, async () => {
             await open();
             await composeSerial(page, '123', '200-1230');
             await set();
             const [cliFile] = cliExport(cli, 'png');
             const file = await web.downloadBy('#savePngButton');
             assert.equal(file.name, 'наклейки-200-1230-H0.png');
-            assert.ok(Buffer.from(file.bytes).equals(cliFile), `${file.bytes.length} bytes, the command line's ${cliFile.length}`);
+            const got = pngInflated(Buffer.from(file.bytes));
+            const expected = pngInflated(cliFile);
+            assert.deepEqual(got.map(({ type }) => type), expected.map(({ type }) => type));
+            got.forEach(({ type, body }, i) =>
+                assert.ok(body.equals(expected[i].body), `${type}: ${body.length} bytes, the command line's ${expected[i].body.length}`),
+            );
         });
     }
 

@@ -438,6 +438,19 @@ function pngChunks(bytes) {
     return chunks;
 }
 
+/// The chunks of a PNG file in their order as {type, body}, its image data as one IDAT chunk
+/// inflated: what two files deflated by different coders have alike when they hold the same.
+export function pngInflated(bytes) {
+    const chunks = pngChunks(bytes);
+    const at = chunks.findIndex(({ type }) => type === 'IDAT');
+    const data = chunks.filter(({ type }) => type === 'IDAT').map(({ body }) => body);
+    const rest = chunks.filter(({ type }) => type !== 'IDAT');
+    if (at >= 0) {
+        rest.splice(at, 0, { type: 'IDAT', body: inflateSync(Buffer.concat(data)) });
+    }
+    return rest;
+}
+
 // The rows of a PNG's image data with their filters undone: `height` rows of `stride` bytes, a
 // filter taking the byte `step` before as the pixel's left neighbour (a pixel's bytes, or 1 where a
 // pixel has fewer than 8 bits).
