@@ -8,7 +8,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { browserSuite, cliPath, composeSerial, setText, textOf } from './harness.mjs';
+import { browserSuite, cliPath, composeSerial, pngInflated, setText, textOf } from './harness.mjs';
 
 const web = browserSuite({ downloads: true, fresh: true, viewport: { width: 1280, height: 1400 } });
 let page;
@@ -65,12 +65,22 @@ async function open() {
     await setText(page, 'dpiSpin', '150');
 }
 
+// Whether two files hold the same: byte for byte, and for PNG chunk for chunk with the rows
+// inflated, since the page deflates with the browser's zlib and the command line may not.
+function sameFile(name, got, wanted) {
+    if (!name.endsWith('.png')) {
+        return got.equals(wanted);
+    }
+    const [a, b] = [pngInflated(got), pngInflated(wanted)];
+    return a.length === b.length && a.every(({ type, body }, i) => type === b[i].type && body.equals(b[i].body));
+}
+
 // The archive's entries are exactly `names`, in order, each the command line's file of its page.
 function assertFiles(entries, names, expected) {
     assert.deepEqual(entries.map(({ name }) => name), names);
     for (const { name, bytes } of entries) {
         assert.ok(expected.has(name), `the command line wrote no ${name}`);
-        assert.ok(bytes.equals(expected.get(name)), `${name} differs from the command line's`);
+        assert.ok(sameFile(name, bytes, expected.get(name)), `${name} differs from the command line's`);
     }
 }
 
