@@ -118,10 +118,10 @@ bool knownToTheTable(const Digits& digits) {
     return eight::eightNumbers().contains(valueOf(digits));
 }
 
-// The numbers a wrong one was likely meant to be, as `eight::likelyIntended` names them: those
-// the table knows among the swaps of neighbours, then among the one-digit corrections from the
-// check digit's place on. None can come twice: each differs from the wrong number in places of
-// its own, a swap in two neighbours, a correction in one.
+// The numbers a wrong one was likely meant to be, as `eight::likelyIntended` names them: the
+// check digit's correction, then those the table knows among the swaps of neighbours and among
+// the other one-digit corrections from the seventh place back. None can come twice: each differs
+// from the wrong number in places of its own, a swap in two neighbours, a correction in one.
 void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
     constexpr std::string_view kFirst = "; может быть, ";
     constexpr std::string_view kNext = ", ";
@@ -140,6 +140,9 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
         return (sumOfSeven + static_cast<unsigned>(check - '0')) % 10 == 0;
     };
     Digits number = wrong;
+    number[7] = checkDigitFor(sum);
+    offer(number);
+    number = wrong;
     for (std::size_t place = 0; place + 1 < 8 && found < kMaxLikely; ++place) {
         const char a = wrong[place];
         const char b = wrong[place + 1];
@@ -160,7 +163,7 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
         }
     }
     // One digit and only one rights the sum at each place; the table is asked of all of them at
-    // once, and of the wrong number's own first seven, which the check digit's correction keeps.
+    // once.
     const auto check = static_cast<unsigned>(wrong[7] - '0');
     Digits fixes{};
     std::array<std::uint16_t, 7> tried{};
@@ -169,17 +172,11 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
         fixes[place] = kRighting[place][others];
         tried[place] = static_cast<std::uint16_t>(1u << (fixes[place] - '0'));
     }
-    tried[0] = static_cast<std::uint16_t>(tried[0] | 1u << (wrong[0] - '0'));
     const std::array<std::uint16_t, 7> kept =
         eight::eightNumbers().keptInTable(valueOf(wrong), tried);
     const auto keeps = [&](std::size_t place, char digit) {
         return ((kept[place] >> (digit - '0')) & 1) != 0;
     };
-    if (found < kMaxLikely && keeps(0, wrong[0])) {
-        number[7] = checkDigitFor(sum);
-        offer(number);
-        number = wrong;
-    }
     for (std::size_t place = 7; place-- > 0 && found < kMaxLikely;) {
         if (keeps(place, fixes[place])) {
             number[place] = fixes[place];

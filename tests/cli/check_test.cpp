@@ -59,15 +59,16 @@ TEST_F(Check, AnswersEachNumberOnALineInItsOrder) {
 }
 
 TEST_F(Check, NamesTheNumbersAWrongOneWasLikelyMeantToBe) {
-    // The swaps of neighbours come first, then the one-digit corrections from the check digit
-    // on; every one has its check digit right and is a number the 2005 table knows.
+    // The corrected check digit comes first, then the swaps of neighbours and the other one-digit
+    // corrections from the seventh place back that the 2005 table knows; every one has its check
+    // digit right.
     const auto r = runCli({"check", "6001293-0"});
     EXPECT_EQ(r.status, 1);
     ASSERT_TRUE(isOneLine(r.out)) << r.out;
     const std::string head = "6001293-0: неверен, контрольная цифра должна быть 7; может быть, ";
     ASSERT_TRUE(r.out.starts_with(head)) << r.out;
     const std::string likely = r.out.substr(head.size(), r.out.size() - head.size() - 1);
-    EXPECT_TRUE(likely.starts_with("6001239-0, 6001290-3, 6001293-7, 6001296-0")) << likely;
+    EXPECT_TRUE(likely.starts_with("6001293-7, 6001239-0, 6001290-3, 6001296-0")) << likely;
     std::vector<std::string> numbers;
     for (std::size_t start = 0; start <= likely.size();) {
         const std::size_t end = std::min(likely.find(", ", start), likely.size());
@@ -79,9 +80,11 @@ TEST_F(Check, NamesTheNumbersAWrongOneWasLikelyMeantToBe) {
         const auto checked = runCli({"check", number});
         EXPECT_EQ(checked.out, number + ": верен\n");
     }
-    // 2942676-4 is right but a 29 number of no row: only what the table knows is offered.
+    // 2942676-4 is a 29 number of no row, yet a wagon renumbered since may bear it; of the rest
+    // only what the table knows is offered.
     EXPECT_EQ(runCli({"check", "29426762"}).out,
-              "2942676-2: неверен, контрольная цифра должна быть 4; может быть, 2142676-2\n");
+              "2942676-2: неверен, контрольная цифра должна быть 4; может быть, 2942676-4, "
+              "2142676-2\n");
 }
 
 TEST_F(Check, ReadsStandardInputOneNumberALine) {
@@ -213,7 +216,7 @@ TEST_F(Check, StandardInputIsAnsweredUpToALineItCannotTake) {
     for (int i = 0; i < 50000; ++i) {
         many += i % 2 == 0 ? "29426762\n" : "5565013-9\n";
         answered += i % 2 == 0 ? "2942676-2: неверен, контрольная цифра должна быть 4; может "
-                                 "быть, 2142676-2\n"
+                                 "быть, 2942676-4, 2142676-2\n"
                                : "5565013-9: верен\n";
     }
     const std::string padded = std::string(kMaxInputLine - 8, ' ') + "55650139";

@@ -74,14 +74,20 @@ std::vector<std::u16string> likelyIntended(std::u16string_view wrong, std::size_
             likely.push_back(number);
         }
     };
-    if (hasRightCheckDigit(wrong)) {
+    if (hasRightCheckDigit(wrong) || limit == 0) {
         return likely;
     }
+    // The check digit is the one written apart, and the one a number renumbered since the book
+    // keeps right: its correction comes first whether the book knows the number or not.
+    const std::array<std::u16string, 8> corrections = singleDigitCorrections(wrong);
+    if (corrections[7].empty()) {
+        return likely;
+    }
+    likely.push_back(corrections[7]);
     for (const std::u16string& swapped : adjacentSwaps(wrong)) {
         offer(swapped);
     }
-    const std::array<std::u16string, 8> corrections = singleDigitCorrections(wrong);
-    for (std::size_t place = corrections.size(); place-- > 0;) {
+    for (std::size_t place = 7; place-- > 0;) {
         offer(corrections[place]);
     }
     return likely;

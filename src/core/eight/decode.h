@@ -28,9 +28,10 @@ std::u16string describeEightDigit(std::u16string_view eightDigits);
 std::u16string describeRow(const TableRow& row, std::u16string_view beforeType);
 
 /// The numbers a wrong 8-digit number was likely meant to be, at most `limit`, the likeliest
-/// first: those the 2005 reference book knows among the swaps of neighbours, which keep every
-/// digit typed, and then among the one-digit corrections, the check digit's own first, as it is
-/// the one written apart. Each has the right check digit and none comes twice. Empty for a number
+/// first: the number with its check digit corrected, always, as that digit is the one written
+/// apart; then those the 2005 reference book knows among the swaps of neighbours, which keep every
+/// digit typed, and among the other one-digit corrections, from the seventh place back. Each has
+/// the right check digit and none comes twice. Empty for a number
 /// that is right, and for a text that is not eight digits.
 std::vector<std::u16string> likelyIntended(std::u16string_view wrong, std::size_t limit = 10);
 

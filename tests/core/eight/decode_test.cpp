@@ -1,5 +1,6 @@
 #include "eight/check_digit.h"
 #include "eight/decode.h"
+#include "eight/table.h"
 #include "text/text.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +52,19 @@ TEST(DescribeEightDigit, TakesEightDigitsOnly) {
     }
 }
 
-TEST(LikelyIntended, OffersRightNumbersTheBookKnowsSwapsFirst) {
+TEST(LikelyIntended, OffersTheCorrectedCheckDigitFirstThenWhatTheBookKnowsSwapsFirst) {
     // 60012973 is 6001293-7 with its last two digits swapped.
     const std::vector<std::u16string> likely = likelyIntended(u"60012973");
-    ASSERT_FALSE(likely.empty());
+    ASSERT_GE(likely.size(), 2U);
     for (const std::u16string& number : likely) {
         EXPECT_TRUE(hasRightCheckDigit(number)) << toUtf8(number);
     }
-    EXPECT_EQ(likely.front(), u"60012937");
+    EXPECT_EQ(likely[0], u"60012978");
+    EXPECT_EQ(likely[1], u"60012937");
+    // The book has no row for 2942676, yet its right check digit is the likeliest mistake.
+    EXPECT_FALSE(isInTable(u"29426764"));
+    EXPECT_EQ(likelyIntended(u"29426762").front(), u"29426764");
+    EXPECT_EQ(likelyIntended(u"29426762", 1), std::vector<std::u16string>{u"29426764"});
     EXPECT_LE(likelyIntended(u"60012973", 3).size(), 3U);
     EXPECT_EQ(likelyIntended(u"60012973", 3), std::vector(likely.begin(), likely.begin() + 3));
     // Nothing to offer for a right number, or for what is not eight digits.
