@@ -12,7 +12,8 @@ const char* const kUsage =
     "usage: vagonum-cli draw NUMBER -o FILE [--invert] [--allow-wrong-check] | export NUMBER... "
     "-o FILE "
     "(--height MM | --scale S --prototype-height MM) [OPTION...] | numbers PATTERN "
-    "[--count N [--seed S | --from NUMBER]] | types | chars TYPE | templates CHARACTERISTIC | "
+    "[--any] [--count N [--seed S | --from NUMBER]] | types | chars TYPE | templates "
+    "CHARACTERISTIC | "
     "decode NUMBER... | check NUMBER... | --help | --version";
 
 void complain(std::string_view message) {
@@ -209,8 +210,8 @@ constexpr Command kCommands[] = {
                             --scale H0 --prototype-height 200 --labels
                             -o mixed.pdf
 )"},
-    {"numbers", runNumbers, "numbers PATTERN [--count N [--seed S | --from NUMBER]]",
-     R"(  numbers PATTERN [--count N [--seed S | --from NUMBER]]
+    {"numbers", runNumbers, "numbers PATTERN [--any] [--count N [--seed S | --from NUMBER]]",
+     R"(  numbers PATTERN [--any] [--count N [--seed S | --from NUMBER]]
                         list every valid number that fits PATTERN, in increasing
                         order, one a line. PATTERN is seven digits and "?"
                         (220?4?1), or a template of the catalogue as written
@@ -220,7 +221,11 @@ constexpr Command kCommands[] = {
                         6001??3-?), PATTERN lists the 8-digit numbers with
                         the right check digit that the 2005 table knows. A
                         PATTERN that no valid number fits is refused as a bad
-                        argument, with a line saying so
+                        argument, with a line saying so, and how many
+                        8-digit numbers with a right check digit fit it
+    --any               of an 8-digit PATTERN, every number with the right
+                        check digit, whether the 2005 table knows it or not
+                        (a wagon renumbered since)
     --count N           N distinct numbers among them, chosen at random; at
                         most as many as fit PATTERN
     --seed S            the seed of the random choice, 0 to 18446744073709551615:

@@ -510,24 +510,62 @@ std::optional<TypedAnswer> answerPattern(std::u16string_view text, std::size_t l
     if (!places) {
         return std::nullopt;
     }
-    const EightNumbers& numbers = eightNumbers();
-    const std::uint32_t count = numbers.count(*places);
+    const EightNumbers& book = eightNumbers();
+    const CheckedNumbers checked(*places);
+    const std::uint32_t count = checked.count();
     TypedAnswer answer;
     if (count == 0) {
-        answer.verdict = u"Ни один верный номер справочника 2005 г. сюда не подходит.";
+        answer.verdict = u"Ни один номер с верной контрольной цифрой сюда не подходит.";
         return answer;
     }
-    answer.verdict =
-        std::u16string(pluralForm(count, u"Подходит ", u"Подходят ", u"Подходят ")) +
-        fromAscii(std::to_string(count)) +
-        std::u16string(pluralForm(count, u" верный номер", u" верных номера", u" верных номеров")) +
-        u" справочника 2005 г.";
-    for (const std::uint32_t number : numbers.list(*places, limit)) {
+    const std::uint32_t inBook = book.count(*places);
+    answer.verdict = std::u16string(pluralForm(count, u"Подходит ", u"Подходят ", u"Подходят ")) +
+                     groupedCount(count) +
+                     std::u16string(pluralForm(count, u" номер", u" номера", u" номеров")) +
+                     u" с верной контрольной цифрой";
+    if (inBook == count) {
+        answer.verdict += count == 1 ? u"; он есть в справочнике 2005 г."
+                                     : u"; все они есть в справочнике 2005 г.";
+    } else if (inBook == 0) {
+        answer.verdict +=
+            count == 1 ? u"; в справочнике 2005 г. его нет" : u"; в справочнике 2005 г. их нет";
+    } else {
+        answer.verdict += u"; из них в справочнике 2005 г. — " + groupedCount(inBook);
+    }
+    if (!answer.verdict.ends_with(u'.')) {
+        answer.verdict += u'.';
+    }
+    // The book's numbers first, since a wagon that kept its number since 2005 is likelier; then
+    // the others in increasing order. Among the first `limit` + `inBook` numbers with a right
+    // check digit there are enough that the book does not know.
+    for (const std::uint32_t number : book.list(*places, limit)) {
         answer.numbers.push_back(formatEightDigit(number));
     }
-    answer.title = count > answer.numbers.size()
-                       ? u"Первые " + fromAscii(std::to_string(answer.numbers.size())) + u":"
-                       : std::u16string(u"Подходящие номера:");
+    answer.inBook = answer.numbers.size();
+    if (answer.numbers.size() < limit) {
+        for (const std::uint32_t number : checked.list(limit + inBook)) {
+            if (answer.numbers.size() == limit) {
+                break;
+            }
+            if (!book.contains(number)) {
+                answer.numbers.push_back(formatEightDigit(number));
+            }
+        }
+    }
+    const std::size_t shown = answer.numbers.size();
+    std::u16string title =
+        count > shown ? u"Первые " + groupedCount(shown) : std::u16string(u"Подходящие номера");
+    // The book's numbers are told apart where the list holds others, or leaves some out.
+    if (answer.inBook == shown) {
+        title += inBook < count ? u", из справочника 2005 г.:" : u":";
+    } else if (answer.inBook == 0) {
+        title += u":";
+    } else {
+        title += answer.inBook == 1
+                     ? std::u16string(u"; первый — из справочника 2005 г.:")
+                     : u"; первые " + groupedCount(answer.inBook) + u" — из справочника 2005 г.:";
+    }
+    answer.title = std::move(title);
     if (count == 1) {
         answer.typed = answer.numbers.front();
     }
@@ -561,10 +599,7 @@ TypedAnswer answerTyped(std::u16string_view typed, std::size_t limit) {
             answer.typed = *digits;
         } else {
             answer.numbers = likelyIntended(*digits, limit);
-            answer.title =
-                answer.numbers.empty()
-                    ? std::u16string(u"Похожих верных номеров в справочнике 2005 г. нет.")
-                    : std::u16string(u"Возможно, имелся в виду:");
+            answer.title = u"Возможно, имелся в виду:";
         }
     } else if (const auto typedSoFar = std::count_if(
                    text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });

@@ -128,6 +128,9 @@ struct TypedAnswer {
     std::u16string title;
     /// The numbers offered, eight digits each, each to be shown at a click.
     std::vector<std::u16string> numbers;
+    /// For a pattern, how many of `numbers`, from the first, the 2005 table knows; those after
+    /// them have a right check digit only. 0 for any other text.
+    std::size_t inBook = 0;
     /// The right number the text stands for (eight digits, a missing check digit filled in), to be
     /// shown at Enter; empty for any other text.
     std::u16string typed;
@@ -138,8 +141,9 @@ struct TypedAnswer {
 /// offered itself; a wrong one its likely intended numbers (`likelyIntended`, at most `limit`); a
 /// text of seven digits its number with the check digit. A pattern with "?" (or "*") at unknown
 /// places, as `parseEightPattern` reads it (the check place may be left off: "6001??3"), is
-/// answered with how many valid numbers of the 2005 table fit it and the first `limit` of them,
-/// the only one as `typed`. Digits and blanks short of eight are a number still being typed and
+/// answered with how many numbers with a right check digit fit it and how many of them the 2005
+/// table knows, and the first `limit` of them, the table's first (`inBook`), the only one as
+/// `typed`. Digits and blanks short of eight are a number still being typed and
 /// get no verdict; any other text is answered with how a number is written. The text is
 /// read as `plainTyped` reads it: a no-break space, an en dash or a line break at the end pasted
 /// with the number count as their plain forms.

@@ -1,6 +1,7 @@
 #include "eight/check_digit.h"
 #include "eight/composer.h"
 #include "eight/decode.h"
+#include "eight/numbers.h"
 #include "eight/table.h"
 #include "text/text.h"
 
@@ -354,6 +355,15 @@ TEST(DigitsText, WritesRunsAsRanges) {
 namespace vagonum::eight {
 namespace {
 
+// The first ten numbers of the 2005 table that fit a pattern.
+std::vector<std::u16string> eightNumbersListed(std::u16string_view pattern) {
+    std::vector<std::u16string> listed;
+    for (const std::uint32_t number : eightNumbers().list(*parseEightPattern(pattern), 10)) {
+        listed.push_back(formatEightDigit(number));
+    }
+    return listed;
+}
+
 TEST(AnswerTyped, ReadsNumbersAndPatternsAsTyped) {
     const std::u16string howToWrite =
         u"Номер — 8 цифр или 7 без контрольной, «?» на месте неизвестной цифры; пробелы и дефис "
@@ -391,36 +401,57 @@ TEST(AnswerTyped, ReadsNumbersAndPatternsAsTyped) {
          u"55650139"},
         {"wrong", u"60012973", u"6001297-3: контрольная цифра неверна, должна быть 8",
          u"Возможно, имелся в виду:", likelyIntended(u"60012973"), u""},
-        {"wrong, nothing like it",
+        // The book knows nothing like it, but the corrected check digit is still offered.
+        {"wrong, nothing like it in the book",
          u"11111111",
          u"1111111-1: контрольная цифра неверна",
-         u"Похожих верных номеров в справочнике 2005 г. нет.",
-         {},
+         u"Возможно, имелся в виду:",
+         {u"11111119"},
          u""},
-        {"gondolas", u"6001??3?", u"Подходят 100 верных номеров справочника 2005 г.", u"Первые 10:",
-         gondolas, u""},
-        {"gondolas, check place left off", u"6001 ??3", u"Подходят 100 верных номеров",
+        {"gondolas", u"6001??3?",
+         u"Подходят 100 номеров с верной контрольной цифрой; все они есть в справочнике 2005 г.",
          u"Первые 10:", gondolas, u""},
+        {"gondolas, check place left off", u"6001 ??3", u"Подходят 100 номеров", u"Первые 10:",
+         gondolas, u""},
         {"one completion",
          u"5565013-?",
-         u"Подходит 1 верный номер справочника 2005 г.",
+         u"Подходит 1 номер с верной контрольной цифрой; он есть в справочнике 2005 г.",
          u"Подходящие номера:",
          {u"55650139"},
          u"55650139"},
-        {"none fits",
-         u"2942??6?",
-         u"Ни один верный номер справочника 2005 г. сюда не подходит.",
-         u"",
-         {},
+        // Renumbered since 2005: the book has no row for it, but its check digit is right.
+        {"one completion the book does not know",
+         u"2942676?",
+         u"Подходит 1 номер с верной контрольной цифрой; в справочнике 2005 г. его нет.",
+         u"Подходящие номера:",
+         {u"29426764"},
+         u"29426764"},
+        {"the book's first",
+         u"2?42676?",
+         u"Подходят 10 номеров с верной контрольной цифрой; из них в справочнике 2005 г. — 9.",
+         u"Подходящие номера; первые 9 — из справочника 2005 г.:",
+         {u"20426763", u"21426762", u"22426761", u"23426760", u"24426769", u"25426768", u"26426767",
+          u"27426766", u"28426765", u"29426764"},
          u""},
+        {"none in the book",
+         u"2942??6?",
+         u"Подходят 100 номеров с верной контрольной цифрой; в справочнике 2005 г. их нет.",
+         u"Первые 10:",
+         {u"29420064", u"29420163", u"29420262", u"29420361", u"29420460", u"29420569", u"29420668",
+          u"29420767", u"29420866", u"29420965"},
+         u""},
+        // Far more than the book knows, and large counts grouped.
+        {"the book's only, more left out", u"2???????",
+         u"Подходят 1 000 000 номеров с верной контрольной цифрой; из них в справочнике 2005 г. — ",
+         u"Первые 10, из справочника 2005 г.:", eightNumbersListed(u"2???????"), u""},
         {"pasted, with an en dash and the line's end",
          u"5565\u00A0013–9\r\n",
          u"5565013-9: контрольная цифра верна",
          u"Номер верен:",
          {u"55650139"},
          u"55650139"},
-        {"pattern, with a minus sign", u"6001??3\u2212?", u"Подходят 100 верных номеров",
-         u"Первые 10:", gondolas, u""},
+        {"pattern, with a minus sign", u"6001??3\u2212?", u"Подходят 100 номеров", u"Первые 10:",
+         gondolas, u""},
         {"nine digits", u"556501399", howToWrite, u"", {}, u""},
         {"letters", u"5565O139", howToWrite, u"", {}, u""},
         {"dash elsewhere", u"5565-0139", howToWrite, u"", {}, u""},
@@ -433,6 +464,11 @@ TEST(AnswerTyped, ReadsNumbersAndPatternsAsTyped) {
         SCOPED_TRACE(c.name);
         const TypedAnswer answer = answerTyped(c.typed);
         EXPECT_TRUE(answer.verdict.starts_with(c.verdict)) << toUtf8(answer.verdict);
+        EXPECT_TRUE(answer.inBook <= answer.numbers.size());
+        const bool pattern = c.typed.find(u'?') != std::u16string_view::npos;
+        for (std::size_t i = 0; pattern && i < answer.numbers.size(); ++i) {
+            EXPECT_EQ(isInTable(answer.numbers[i]), i < answer.inBook) << toUtf8(answer.numbers[i]);
+        }
         EXPECT_EQ(answer.verdict.empty(), c.verdict.empty());
         EXPECT_EQ(answer.title, c.title);
         EXPECT_EQ(answer.numbers, c.numbers);

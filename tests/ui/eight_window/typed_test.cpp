@@ -62,14 +62,21 @@ private slots:
         QTest::newRow("wrong, likely intended")
             << "60012973" << QStringLiteral("6001297-3: контрольная цифра неверна, должна быть 8")
             << "Возможно, имелся в виду:" << likely("60012973");
-        QTest::newRow("wrong, none like it")
+        QTest::newRow("wrong, none like it in the book")
             << "11111111"
             << QStringLiteral("1111111-1: контрольная цифра неверна, должна быть 9; в "
                               "справочнике 2005 г. такого номера нет.")
-            << "Похожих верных номеров в справочнике 2005 г. нет." << QStringList{};
+            << "Возможно, имелся в виду:" << QStringList{"1111111-9"};
         QTest::newRow("completions")
-            << "6001??3?" << QStringLiteral("Подходят 100 верных номеров справочника 2005 г.")
+            << "6001??3?"
+            << QStringLiteral("Подходят 100 номеров с верной контрольной цифрой; все они есть в "
+                              "справочнике 2005 г.")
             << "Первые 10:" << firstGondolas();
+        QTest::newRow("a completion the book does not know")
+            << "2942676?"
+            << QStringLiteral("Подходит 1 номер с верной контрольной цифрой; в справочнике 2005 "
+                              "г. его нет.")
+            << "Подходящие номера:" << QStringList{"2942676-4"};
         QTest::newRow("too many unknown places")
             << "6001??3??" << kHowToWrite << "" << QStringList{};
         QTest::newRow("nine digits") << "556501399" << kHowToWrite << "" << QStringList{};
