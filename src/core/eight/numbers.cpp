@@ -488,6 +488,9 @@ std::optional<EightPattern> seriesOf(std::u16string_view number) {
     if (!rows.empty()) {
         std::copy(rows.front()->places.begin() + 3, rows.front()->places.end(),
                   series.places.begin() + 3);
+    } else {
+        // No row tells what the 7th digit may be; the number's own is kept, as its wagon has it.
+        series.places[6] = static_cast<std::uint16_t>(1u << (number[6] - u'0'));
     }
     return series;
 }

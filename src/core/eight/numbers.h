@@ -143,9 +143,11 @@ private:
 const EightNumbers& eightNumbers();
 
 /// The series of an 8-digit number: its first three digits kept, places 4 to 7 as the first row
-/// of `rowsFor(number)` admits them (any digit when no row admits the number), the check place
-/// any. `number` is eight digits, or seven (the check digit being absent, which changes
-/// nothing); nothing for any other text.
+/// of `rowsFor(number)` admits them, the check place any. Of a number no row admits (a wagon
+/// renumbered since 2005), places 4 to 6 any digit and the 7th kept: its numbers are then those
+/// with a right check digit (`CheckedNumbers`), as the table knows none of them. `number` is eight
+/// digits, or seven (the check digit being absent, which changes nothing); nothing for any other
+/// text.
 std::optional<EightPattern> seriesOf(std::u16string_view number);
 
 } // namespace vagonum::eight

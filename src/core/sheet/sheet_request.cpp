@@ -197,11 +197,16 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
     std::u16string patternText(trimmed(request.pattern));
     std::optional<NumberPattern> seven;
     std::optional<eight::EightPattern> eightPattern;
+    // The series of a number the 2005 table does not know: its numbers with a right check digit.
+    std::optional<eight::CheckedNumbers> checked;
     if (request.source == NumberSource::Series && eightCurrent) {
         if (!eight::hasRightCheckDigit(request.current)) {
             return fail(plan, RequestField::Current, wrongCurrent(request.current));
         }
         eightPattern = eight::seriesOf(request.current);
+        if (!eight::isInTable(request.current)) {
+            checked.emplace(*eightPattern);
+        }
         patternText = eightSeriesPattern(request.current);
     } else if (request.source == NumberSource::Series) {
         if (!isSevenDigits(request.current)) {
@@ -234,16 +239,18 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                         fromAscii(std::to_string(kMaxSheetNumbers)) + u".");
     }
     const auto choose = [&](std::uint64_t seed) {
-        return seven ? builtInValidNumbers().choose(*seven, *count, seed)
-                     : eight::eightNumbers().choose(*eightPattern, *count, seed);
+        return seven     ? builtInValidNumbers().choose(*seven, *count, seed)
+               : checked ? checked->choose(*count, seed)
+                         : eight::eightNumbers().choose(*eightPattern, *count, seed);
     };
     const auto countOn = [&](std::u16string_view start) {
         if (seven) {
             return builtInValidNumbers().from(*seven, *count,
                                               start.empty() ? 0 : numberValue(start));
         }
-        return eight::eightNumbers().from(*eightPattern, *count,
-                                          start.empty() ? 0 : eight::eightDigitValue(start));
+        const std::uint32_t first = start.empty() ? 0 : eight::eightDigitValue(start);
+        return checked ? checked->from(*count, first)
+                       : eight::eightNumbers().from(*eightPattern, *count, first);
     };
     NumberSelection selection;
     std::u16string from;

@@ -398,7 +398,7 @@ TEST(SeriesOf, KeepsTheFirstThreeDigitsAndTheRowsPlaces) {
         EXPECT_EQ(series->places[i], rows.front()->places[i]) << i;
     }
     EXPECT_EQ(series->places[7], kAny);
-    // The check digit is not looked at; a number of no row leaves places 4 to 7 open.
+    // The check digit is not looked at; a number of no row leaves places 4 to 6 open.
     EXPECT_EQ(seriesOf(u"6001293"), series);
     EXPECT_EQ(seriesOf(u"60012930"), series);
     EXPECT_TRUE(numbers().contains(60012937));
@@ -408,7 +408,10 @@ TEST(SeriesOf, KeepsTheFirstThreeDigitsAndTheRowsPlaces) {
     const std::optional<EightPattern> unknown = seriesOf(u"1000000");
     ASSERT_TRUE(unknown.has_value());
     EXPECT_EQ(unknown->places, (std::array<std::uint16_t, 8>{1u << 1, 1u << 0, 1u << 0, kAny, kAny,
-                                                             kAny, kAny, kAny}));
+                                                             kAny, 1u << 0, kAny}));
+    // Its serial places varied freely, each number with its check digit.
+    EXPECT_EQ(numbers().count(*unknown), 0u);
+    EXPECT_EQ(CheckedNumbers(*unknown).count(), 1000u);
     for (const std::u16string_view bad :
          {u"", u"600129", u"600129370", u"6001293-7", u"600I2937"}) {
         EXPECT_EQ(seriesOf(bad), std::nullopt) << toUtf8(bad);

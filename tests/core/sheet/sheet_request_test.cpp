@@ -171,6 +171,25 @@ TEST(PlanSheet, ChoosesEightDigitNumbersOfAPatternOrOfTheSeries) {
     EXPECT_EQ(eightSeriesPattern(u"20000097"), u"200?\?\?9-?"); // the row has 9 at place 7
     EXPECT_EQ(eightSeriesPattern(u"6001293"), u"");
 
+    // A wagon renumbered since 2005: the table has no row for 2942676, and its series is every
+    // number of 294???6 with its check digit.
+    {
+        request.source = NumberSource::Series;
+        request.current = u"29426764";
+        EXPECT_EQ(eightSeriesPattern(request.current), u"294???6-?");
+        const eight::CheckedNumbers series(*eight::seriesOf(request.current));
+        ASSERT_EQ(series.count(), 1000u);
+        request.seriesCountOn = false;
+        SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*series.choose(10, 7).numbers));
+        request.seriesCountOn = true;
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*series.from(10, 29426764).numbers));
+        EXPECT_EQ(plan.numbers.front(), u"29426764");
+    }
+
     struct Fault {
         NumberSource source;
         std::u16string_view current, pattern, count, start;
