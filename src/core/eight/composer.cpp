@@ -440,27 +440,50 @@ std::u16string EightComposer::platformNote() const {
                                : u"Справочник здесь о площадке не говорит.";
 }
 
-std::u16string EightComposer::stateLine(std::u16string_view shown) const {
-    const std::u16string digits = completeNumber();
-    if (digits.empty()) {
-        std::u16string line = u"Номер " + withCheckApart(number()) + u" ещё не полный";
-        if (!shown.empty()) {
-            line += u"; на картинке прежний номер " + withCheckApart(shown);
+namespace {
+
+// What a number stands for, as the line under the picture says it: every row of the book that
+// admits it, as `describeEightDigit` names them, or what the check digit and the book say of a
+// number the book does not know.
+std::u16string numberLine(std::u16string_view digits) {
+    std::vector<const TableRow*> rows = rowsFor(digits);
+    std::erase_if(rows, [](const TableRow* row) { return !isOffered(*row); });
+    std::u16string line = u"Номер ";
+    if (rows.empty() || !hasRightCheckDigit(digits)) {
+        line += describeEightDigit(digits);
+    } else {
+        line += withCheckApart(digits) + u": ";
+        if (rows.front()->section == Section::Private) {
+            line += u"собственный вагон; по справочнику 2005 г.: ";
         }
-        return line + u".";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i > 0) {
+                line += u" или ";
+            }
+            line += describeRow(*rows[i], u"; ");
+        }
     }
-    const TableRow& row = *m_row;
-    std::u16string line = u"Номер " + withCheckApart(digits) + u": ";
-    if (row.section == Section::Private) {
-        line += u"собственный вагон; по справочнику 2005 г.: ";
-    }
-    line += describeRow(row, u"; ");
     if (!line.ends_with(u'.')) {
         line += u'.';
     }
-    if (shown != digits) {
-        line += shown.empty() ? u" Картинки ещё нет."
-                              : u" На картинке другой номер: " + withCheckApart(shown) + u".";
+    return line;
+}
+
+} // namespace
+
+std::u16string EightComposer::stateLine(std::u16string_view shown) const {
+    const std::u16string digits = completeNumber();
+    if (shown.empty()) {
+        return digits.empty() ? u"Номер " + withCheckApart(number()) + u" ещё не полный."
+                              : numberLine(digits) + u" Картинки ещё нет.";
+    }
+    // The line tells of the number drawn, typed or composed; the lists are named after it where
+    // they hold another.
+    std::u16string line = numberLine(shown);
+    if (digits.empty()) {
+        line += u" Набираемый номер " + withCheckApart(number()) + u" ещё не полный.";
+    } else if (digits != shown) {
+        line += u" В списках набран номер " + withCheckApart(digits) + u".";
     }
     return line;
 }

@@ -82,11 +82,12 @@ public:
     /// when the text is not seven or eight digits or no row admits it.
     bool follow(std::u16string_view eightDigits);
 
-    /// The line under the picture: the number with its check digit set apart, and once complete
-    /// what it stands for (kind, texts of the 2nd and 3rd digits, the brake platform where
-    /// certain, type number, tare and length over couplers; a private wagon's row only as "по
-    /// справочнику 2005 г."). `shown` is the number the picture shows, empty for none; a
-    /// different one is named after it.
+    /// The line under the picture: of `shown`, the number the picture shows (composed here or
+    /// typed), what it stands for (kind, texts of the 2nd and 3rd digits, the brake platform where
+    /// certain, type number, tare and length over couplers, every row of the book that admits it
+    /// joined by "или"; a private wagon's rows only as "по справочнику 2005 г."; of a number the
+    /// book does not know, what its check digit says), then the number of the lists where they
+    /// hold another, complete or not. Without a picture (`shown` empty), what the lists hold.
     std::u16string stateLine(std::u16string_view shown) const;
     /// The note beside the brake platform where the user has no choice of it: why there is none
     /// (a private wagon's 7th digit tells nothing; the book gives only this one here; the book

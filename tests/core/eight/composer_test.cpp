@@ -163,8 +163,10 @@ TEST(EightComposer, StartsAtTheFirstRowWithTheSerialToType) {
     EXPECT_EQ(f.platform, Platform::Without);
     EXPECT_EQ(composer.row().typeNo, u"0200");
     EXPECT_EQ(composer.stateLine(u""), u"Номер 200***0-* ещё не полный.");
-    EXPECT_EQ(composer.stateLine(u"55650139"),
-              u"Номер 200***0-* ещё не полный; на картинке прежний номер 5565013-9.");
+    const std::u16string drawn = composer.stateLine(u"55650139");
+    EXPECT_TRUE(drawn.starts_with(u"Номер 5565013-9: собственный вагон; по справочнику 2005 г.: "))
+        << toUtf8(drawn);
+    EXPECT_TRUE(drawn.ends_with(u"мм. Набираемый номер 200***0-* ещё не полный.")) << toUtf8(drawn);
 }
 
 TEST(EightComposer, TheBrakePlatformPicksTheRowAndItsDigits) {
@@ -338,7 +340,31 @@ TEST(EightComposer, TheStateLineSaysWhatTheNumberStandsFor) {
         u"тормозной площадки; номер типа 0200, тара 22,7 т, длина по осям сцепления 14730 мм.";
     EXPECT_EQ(composer.stateLine(number), meaning);
     EXPECT_EQ(composer.stateLine(u""), meaning + u" Картинки ещё нет.");
-    EXPECT_EQ(composer.stateLine(u"55650139"), meaning + u" На картинке другой номер: 5565013-9.");
+    // The line tells of the number drawn, here one typed, and then of the lists.
+    const std::u16string typed = composer.stateLine(u"55650139");
+    EXPECT_TRUE(typed.starts_with(u"Номер 5565013-9: собственный вагон; по справочнику 2005 г.: "))
+        << toUtf8(typed);
+    EXPECT_TRUE(typed.ends_with(u"мм. В списках набран номер 2001230-" + number.substr(7) + u"."))
+        << toUtf8(typed);
+    // A renumbered wagon's number, which no row admits, is told so.
+    EXPECT_EQ(composer.stateLine(u"29426764"),
+              u"Номер 2942676-4: контрольная цифра верна; в справочнике 2005 г. такого номера нет. "
+              u"В списках набран номер 2001230-" +
+                  number.substr(7) + u".");
+}
+
+TEST(EightComposer, TheStateLineNamesEveryRowThatAdmitsTheNumber) {
+    // Two rows of the book admit 5372123: the composer follows the first, the line names both.
+    EightComposer composer;
+    ASSERT_TRUE(composer.follow(u"53721239"));
+    ASSERT_EQ(rowsFor(u"53721239").size(), 2u);
+    const std::u16string line = composer.stateLine(u"53721239");
+    EXPECT_TRUE(line.starts_with(u"Номер 5372123-9: собственный вагон; по справочнику 2005 г.: "))
+        << toUtf8(line);
+    EXPECT_NE(line.find(u"номер типа 5380"), std::u16string::npos) << toUtf8(line);
+    EXPECT_NE(line.find(u" или "), std::u16string::npos) << toUtf8(line);
+    EXPECT_NE(line.find(u"номер типа 5608"), std::u16string::npos) << toUtf8(line);
+    EXPECT_EQ(composer.stateLine(u""), line + u" Картинки ещё нет.");
 }
 
 TEST(DigitsText, WritesRunsAsRanges) {

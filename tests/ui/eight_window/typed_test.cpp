@@ -144,7 +144,7 @@ private slots:
     }
 
     // A right number the table does not know is drawn; the lists stay where they were, and the
-    // line under the picture says the picture is another number.
+    // line under the picture tells of the number drawn, then of the lists.
     void aNumberOutsideTheTableIsDrawnAlone() {
         const QString before = composed();
         typeNumber("2942 6764");
@@ -155,7 +155,8 @@ private slots:
         QCOMPARE(composed(), before);
         QVERIFY(find<QLabel>("lblState")
                     ->text()
-                    .endsWith(QStringLiteral("на картинке прежний номер 2942676-4.")));
+                    .startsWith(QStringLiteral("Номер 2942676-4: контрольная цифра верна; в "
+                                               "справочнике 2005 г. такого номера нет. ")));
         compareWithFields();
     }
 };
