@@ -117,7 +117,7 @@ describe('composing an 8-digit number through the controls', () => {
         await pick(page, 'eight-cmbKind', '3 — Прочие');
         assert.equal(await page.$eval('#eight-cmbDivision', (list) => list.disabled), false);
         assert.equal(await page.$eval('#eight-withPlatform', (radio) => radio.disabled), true);
-        assert.equal(await textOf(page, 'eight-platformNote'), 'Другого справочник здесь не даёт.');
+        assert.equal(await textOf(page, 'eight-platformNote'), 'Справочник здесь другой площадки не допускает.');
         // A private wagon says nothing of it.
         await pick(page, 'eight-cmbKind', '5 — Крытый (собственный)');
         assert.equal(await page.$eval('#eight-withPlatform', (radio) => radio.checked), false);

@@ -436,7 +436,7 @@ std::u16string EightComposer::platformNote() const {
     }
     return m_row->section == Section::Private
                ? u"У собственного вагона 7-я цифра о площадке не говорит."
-           : m_fields.platform ? u"Другого справочник здесь не даёт."
+           : m_fields.platform ? u"Справочник здесь другой площадки не допускает."
                                : u"Справочник здесь о площадке не говорит.";
 }
 
@@ -610,7 +610,12 @@ TypedAnswer answerTyped(std::u16string_view typed, std::size_t limit) {
     const std::optional<std::u16string> digits = typedDigits(text);
     if (digits && digits->size() == 7) {
         const std::u16string number = *withCheckDigit(*digits);
-        answer.verdict = u"Без контрольной цифры; с ней " + describeEightDigit(number);
+        // The check digit filled in is right by itself: what is said of it is what it is and
+        // what the book says of the number.
+        const std::u16string said = describeEightDigit(number);
+        answer.verdict =
+            u"Контрольная цифра — " + number.substr(7) + u" (" + withCheckApart(number) + u")" +
+            said.substr(said.find(u';') == std::u16string::npos ? said.size() : said.find(u';'));
         answer.title = u"С контрольной цифрой:";
         answer.numbers = {number};
         answer.typed = number;

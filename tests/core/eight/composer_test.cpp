@@ -219,7 +219,8 @@ TEST(EightComposer, ThePlatformNoteSaysWhyThereIsNoChoice) {
         {"a choice", u"", true, u""},
         {"a choice, followed", u"20012390", true, u""},
         // A hopper's rows are all without a platform.
-        {"the book gives one", u"3000000", false, u"Другого справочник здесь не даёт."},
+        {"the book gives one", u"3000000", false,
+         u"Справочник здесь другой площадки не допускает."},
         // Containers on a covered wagon's base take any 7th digit.
         {"the book says nothing", u"3210000", false, u"Справочник здесь о площадке не говорит."},
         {"a private wagon", u"55650139", false,
@@ -421,10 +422,16 @@ TEST(AnswerTyped, ReadsNumbersAndPatternsAsTyped) {
          u"55650139"},
         {"seven digits",
          u"5565013",
-         u"Без контрольной цифры; с ней 5565013-9: контрольная",
+         u"Контрольная цифра — 9 (5565013-9); собственный вагон; по справочнику 2005 г.: ",
          u"С контрольной цифрой:",
          {u"55650139"},
          u"55650139"},
+        {"seven digits the book does not know",
+         u"2942676",
+         u"Контрольная цифра — 4 (2942676-4); в справочнике 2005 г. такого номера нет.",
+         u"С контрольной цифрой:",
+         {u"29426764"},
+         u"29426764"},
         {"wrong", u"60012973", u"6001297-3: контрольная цифра неверна, должна быть 8",
          u"Возможно, имелся в виду:", likelyIntended(u"60012973"), u""},
         // The book knows nothing like it, but the corrected check digit is still offered.

@@ -57,7 +57,9 @@ private slots:
         QTest::newRow("with spaces")
             << "5565 0139" << right << "Номер верен:" << QStringList{"5565013-9"};
         QTest::newRow("no check digit")
-            << "5565013" << QStringLiteral("Без контрольной цифры; с ней 5565013-9: контрольная")
+            << "5565013"
+            << QStringLiteral("Контрольная цифра — 9 (5565013-9); собственный вагон; по "
+                              "справочнику 2005 г.: ")
             << "С контрольной цифрой:" << QStringList{"5565013-9"};
         QTest::newRow("wrong, likely intended")
             << "60012973" << QStringLiteral("6001297-3: контрольная цифра неверна, должна быть 8")
