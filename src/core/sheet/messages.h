@@ -20,8 +20,8 @@ std::u16string describeSheetError(const SheetError& error);
 std::u16string writtenNumber(std::u16string_view number);
 
 /// More numbers asked for than a pattern has: "Шаблону 220***Т подходят только 9000 номеров, а
-/// нужно 10000.", "подходит только 1 номер". With `from`, the count is of those from that number
-/// on.
+/// нужно 10 000.", "подходит только 1 номер", "Шаблону 11?????? не подходит ни один номер.", the
+/// counts grouped. With `from`, the count is of those from that number on.
 std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t available,
                                  std::uint64_t asked, std::u16string_view from = {});
 
