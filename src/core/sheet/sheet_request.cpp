@@ -468,7 +468,7 @@ void addWarnings(const SheetRequest& request, SheetPlan& plan) {
                               u" на дюйм";
     if (stroke * request.dpi / 25.4 < 2) {
         plan.warnings.push_back(u"В PNG " + at +
-                                u" штрихи цифр уже двух точек: они выйдут неровными; возьмите "
+                                u" штрихи цифр тоньше двух точек: они выйдут неровными; возьмите "
                                 u"разрешение больше или цифры крупнее.");
     }
     if (!plan.sheet) {
