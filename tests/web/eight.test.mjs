@@ -150,7 +150,7 @@ describe('the state line', () => {
         await typeInto(page, 'eight-eSerial', '123');
         assert.equal(
             await textOf(page, 'eight-lblState'),
-            'Номер 2001230-8: Крытый, 4-осный, объем кузова менее 120 куб.м., характеристики не содержит, без тормозной площадки; номер типа 0200, тара 22,7 т, длина по осям сцепления 14730 мм.',
+            'Номер 2001230-8: Крытый, 4-осный, объем кузова менее 120 куб.м, характеристики не содержит, без тормозной площадки; номер типа 0200, тара 22,7 т, длина по осям сцепления 14730 мм.',
         );
         // A serial cut short leaves the number open; the picture stays and the line still tells
         // of it, then of the lists.

@@ -66,7 +66,7 @@ std::u16string kindItem(const TableRow& row) {
     if (row.section == Section::Private) {
         item += u" (собственный)";
     }
-    return item;
+    return tidied(item);
 }
 
 std::u16string divisionItem(const TableRow& row) {
@@ -83,7 +83,7 @@ std::u16string divisionItem(const TableRow& row) {
                 fromAscii(std::to_string(place + 1)) + u"-я цифра " + digitsText(row.places[place]);
         }
     }
-    return item + places;
+    return tidied(item + places);
 }
 
 // Keeps `wanted` when the digits admit it, otherwise takes the first; selects it in `list`.
@@ -210,7 +210,7 @@ void EightComposer::kindChanged() {
             item += u" — ";
             item += m_characterTexts[i];
         }
-        character.items.push_back(std::move(item));
+        character.items.push_back(tidied(item));
     }
     character.itemIndex = 0;
     characterChanged();
@@ -463,6 +463,7 @@ std::u16string numberLine(std::u16string_view digits) {
             line += describeRow(*rows[i], u"; ");
         }
     }
+    line = tidied(line);
     if (!line.ends_with(u'.')) {
         line += u'.';
     }

@@ -11,6 +11,24 @@
 
 namespace vagonum::eight {
 
+std::u16string tidied(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c == u',' && out.ends_with(u' ')) {
+            out.pop_back();
+        }
+        if (c == u' ' && out.ends_with(u".,")) {
+            out.erase(out.size() - 2, 1);
+        }
+        if (c == u';' && out.ends_with(u',')) {
+            out.pop_back();
+        }
+        out += c;
+    }
+    return out;
+}
+
 std::u16string describeRow(const TableRow& row, std::u16string_view beforeType) {
     std::u16string text(row.kind);
     for (const std::u16string_view part : {row.d2Text, row.d3Text}) {
@@ -34,7 +52,7 @@ std::u16string describeRow(const TableRow& row, std::u16string_view beforeType) 
     if (row.lengthMm > 0) {
         text += u", длина по осям сцепления " + fromAscii(std::to_string(row.lengthMm)) + u" мм";
     }
-    return text;
+    return tidied(text);
 }
 
 std::u16string describeEightDigit(std::u16string_view number) {
@@ -63,7 +81,7 @@ std::u16string describeEightDigit(std::u16string_view number) {
         }
         text += describeRow(*rows[i], u", ");
     }
-    return text;
+    return tidied(text);
 }
 
 std::vector<std::u16string> likelyIntended(std::u16string_view wrong, std::size_t limit) {

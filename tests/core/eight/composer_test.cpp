@@ -337,7 +337,7 @@ TEST(EightComposer, TheStateLineSaysWhatTheNumberStandsFor) {
     const std::u16string number = *withCheckDigit(u"2001230");
     const std::u16string meaning =
         u"Номер 2001230-" + number.substr(7) +
-        u": Крытый, 4-осный, объем кузова менее 120 куб.м., характеристики не содержит, без "
+        u": Крытый, 4-осный, объем кузова менее 120 куб.м, характеристики не содержит, без "
         u"тормозной площадки; номер типа 0200, тара 22,7 т, длина по осям сцепления 14730 мм.";
     EXPECT_EQ(composer.stateLine(number), meaning);
     EXPECT_EQ(composer.stateLine(u""), meaning + u" Картинки ещё нет.");

@@ -16,7 +16,7 @@ TEST(DescribeEightDigit, SaysTheCheckDigitAndWhatTheBookKnows) {
         // One number of every kind of the railways' own fleet.
         {u"20012340",
          u"2001234-0: контрольная цифра верна; в справочнике 2005 г.: Крытый, 4-осный, "
-         u"объем кузова менее 120 куб.м., характеристики не содержит, без тормозной "
+         u"объем кузова менее 120 куб.м, характеристики не содержит, без тормозной "
          u"площадки, номер типа 0200, тара 22,7 т, длина по осям сцепления 14730 мм"},
         {u"60012937", u"6001293-7: контрольная цифра верна; в справочнике 2005 г.: Полувагон"},
         {u"40012346", u"4001234-6: контрольная цифра верна; в справочнике 2005 г.: Платформа"},
@@ -43,6 +43,32 @@ TEST(DescribeEightDigit, NamesEveryRowOfANumberTwoRowsShare) {
     EXPECT_NE(text.find(u"номер типа 5380"), std::u16string::npos) << toUtf8(text);
     EXPECT_NE(text.find(u" или "), std::u16string::npos);
     EXPECT_NE(text.find(u"номер типа 5608"), std::u16string::npos);
+}
+
+// The transcription's stray punctuation, tidied where the book's texts are shown.
+TEST(Tidied, DropsTheTranscriptionsStrayPunctuation) {
+    const struct {
+        std::u16string_view text;
+        std::u16string_view shown;
+    } kCases[] = {
+        {u"объем котла 50-63 куб.м , для нефти", u"объем котла 50-63 куб.м, для нефти"},
+        {u"для КТК , колесной техники , контейнер-цистерн",
+         u"для КТК, колесной техники, контейнер-цистерн"},
+        {u"менее 120 куб.м., характеристики", u"менее 120 куб.м, характеристики"},
+        {u"для грузов,; номер типа 0600", u"для грузов; номер типа 0600"},
+        {u"постр. Словацкого ВЗ, куб. м", u"постр. Словацкого ВЗ, куб. м"},
+        {u"", u""},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(tidied(c.text), c.shown) << toUtf8(c.text);
+    }
+    // Every row of the book as shown has none left.
+    for (const TableRow& row : referenceTable()) {
+        const std::u16string shown = describeRow(row, u"; ");
+        for (const std::u16string_view stray : {u" ,", u"., ", u",;"}) {
+            EXPECT_EQ(shown.find(stray), std::u16string::npos) << toUtf8(shown);
+        }
+    }
 }
 
 TEST(DescribeEightDigit, TakesEightDigitsOnly) {
