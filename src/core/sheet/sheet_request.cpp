@@ -280,6 +280,15 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                                     u"цифр, например 6001293-7.");
             }
             from = *number;
+            // Counting on from it is fine, but a user who copied the number from a wagon is told
+            // that it is no right number, rather than finding it missing from the sheet.
+            if (isEightDigits(from) && !eight::hasRightCheckDigit(from)) {
+                plan.warnings.push_back(
+                    u"У начального номера " + writtenNumber(from) +
+                    u" неверная контрольная цифра, должна быть " +
+                    fromAscii(std::to_string(*eight::checkDigit(from.substr(0, 7)))) +
+                    u"; номера взяты с первого верного после него.");
+            }
         }
         selection = countOn(from);
     }

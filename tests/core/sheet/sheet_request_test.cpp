@@ -139,7 +139,17 @@ TEST(PlanSheet, ChoosesEightDigitNumbersOfAPatternOrOfTheSeries) {
             plan = planSheet(request);
             ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
             EXPECT_EQ(plan.numbers, formattedEight(*valid.from(pattern, 10, 60015030).numbers));
+            // A start with a wrong check digit is counted on from, and said to be wrong.
+            EXPECT_EQ(plan.warnings, std::vector<std::u16string>{
+                                         u"У начального номера 6001503-0 неверная контрольная "
+                                         u"цифра, должна быть 9; номера взяты с первого верного "
+                                         u"после него."});
         }
+        request.start = u"6001503-9";
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers.front(), u"60015039");
+        EXPECT_TRUE(plan.warnings.empty());
         request.start = u"";
         plan = planSheet(request);
         ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
