@@ -262,11 +262,11 @@ constexpr Command kCommands[] = {
                         read as a list of export reads it: in groups ("5565
                         0139"), with a dash before the check digit
                         ("5565013-9"), several parted by commas; "-" reads the
-                        numbers from standard input, a line of at most 65536
-                        bytes at a time, and answers each as it
-                        is read: at a line that is no number or too long the
-                        answers before it are written and check stops with exit
-                        status 2. Exit status 1 when a number is wrong
+                        numbers from standard input, lines of at most 65536
+                        bytes, and answers each line as it is read: at a line
+                        that is no number or too long the answers before it
+                        are written and check stops with exit status 2. Exit
+                        status 1 when a number is wrong
                         Examples:
                           vagonum-cli check 55650139 2942676-2 5934973
                           vagonum-cli check - < numbers.txt
