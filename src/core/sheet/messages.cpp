@@ -95,7 +95,7 @@ std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t avai
     text += pluralForm(available, u" подходит ", u" подходят ", u" подходят ");
     text += u"только " + groupedCount(available) + u" " +
             std::u16string(pluralForm(available, u"номер", u"номера", u"номеров")) + u", а нужно " +
-            groupedCount(asked) + u".";
+            groupedCount(asked) + (available == 1 ? u": взят он один." : u": взяты все.");
     return text;
 }
 

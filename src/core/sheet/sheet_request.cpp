@@ -238,32 +238,35 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                     u"Сколько номеров: нужно целое число от 1 до " +
                         fromAscii(std::to_string(kMaxSheetNumbers)) + u".");
     }
+    std::uint64_t wanted = *count;
     const auto choose = [&](std::uint64_t seed) {
-        return seven     ? builtInValidNumbers().choose(*seven, *count, seed)
-               : checked ? checked->choose(*count, seed)
-                         : eight::eightNumbers().choose(*eightPattern, *count, seed);
+        return seven     ? builtInValidNumbers().choose(*seven, wanted, seed)
+               : checked ? checked->choose(wanted, seed)
+                         : eight::eightNumbers().choose(*eightPattern, wanted, seed);
     };
     const auto countOn = [&](std::u16string_view start) {
         if (seven) {
-            return builtInValidNumbers().from(*seven, *count,
+            return builtInValidNumbers().from(*seven, wanted,
                                               start.empty() ? 0 : numberValue(start));
         }
         const std::uint32_t first = start.empty() ? 0 : eight::eightDigitValue(start);
-        return checked ? checked->from(*count, first)
-                       : eight::eightNumbers().from(*eightPattern, *count, first);
+        return checked ? checked->from(wanted, first)
+                       : eight::eightNumbers().from(*eightPattern, wanted, first);
     };
     NumberSelection selection;
     std::u16string from;
+    std::uint64_t seed = 0;
     const bool random = request.source == NumberSource::Random ||
                         (request.source == NumberSource::Series && !request.seriesCountOn);
     if (random) {
-        const std::optional<std::uint64_t> seed = wholeNumber(trimmed(request.seed));
-        if (!seed) {
+        const std::optional<std::uint64_t> given = wholeNumber(trimmed(request.seed));
+        if (!given) {
             return fail(plan, RequestField::Seed,
                         u"Зерно случайного выбора: нужно целое число от 0 до "
                         u"18446744073709551615.");
         }
-        selection = choose(*seed);
+        seed = *given;
+        selection = choose(seed);
     } else if (request.source == NumberSource::Series) {
         from = request.current;
         selection = countOn(from);
@@ -291,6 +294,13 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
             }
         }
         selection = countOn(from);
+    }
+    if (!selection.numbers && selection.available > 0) {
+        // Fewer than asked for: the sheet takes all there are, and the user is told, rather than
+        // left with no sheet for a count that was only a guess.
+        plan.warnings.push_back(describeShortfall(patternText, selection.available, *count, from));
+        wanted = selection.available;
+        selection = random ? choose(seed) : countOn(from);
     }
     if (!selection.numbers) {
         return fail(plan, RequestField::Count,
