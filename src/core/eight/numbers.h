@@ -105,7 +105,7 @@ private:
 /// The 8-digit numbers whose check digit is right, the 2005 table not asked: a wagon renumbered
 /// since has a right number the table does not know. Counted over the check sum of the places
 /// (seven places of ten sums), so counting takes well under a microsecond and `list` and `from`
-/// about a hundred nanoseconds a number they return, whatever the pattern.
+/// a few nanoseconds a number they return, after one walk down, whatever the pattern.
 class CheckedNumbers {
 public:
     explicit CheckedNumbers(const EightPattern& pattern);
