@@ -15,15 +15,16 @@ constexpr int kLines = 1'000'000;
 
 // A million 8-digit numbers a line each, `wrongPercent` of them with a wrong check digit, as
 // `check -` would read them from a file: spread over the whole range, or (`known`) numbers the
-// table knows, whose wrong ones have many more likely numbers to name.
-std::string numbersText(int wrongPercent, bool known) {
+// table knows, whose wrong ones have many more likely numbers to name; `pasted` writes them as
+// copied from a page, which the command reads as a list reads them.
+std::string numbersText(int wrongPercent, bool known, bool pasted) {
     std::vector<std::uint32_t> valid;
     if (known) {
         const vagonum::eight::EightPattern any = *vagonum::eight::parseEightPattern(u"????????");
         valid = *vagonum::eight::eightNumbers().choose(any, kLines, 1).numbers;
     }
     std::string text;
-    text.reserve(kLines * 9);
+    text.reserve(kLines * 14);
     std::uint64_t state = 0x9E3779B97F4A7C15u;
     for (int i = 0; i < kLines; ++i) {
         state ^= state << 13;
@@ -44,7 +45,17 @@ std::string numbersText(int wrongPercent, bool known) {
         }
         line[7] = static_cast<char>('0' + check);
         line[8] = '\n';
-        text.append(line, sizeof line);
+        if (pasted) {
+            // "5565\u00A0013\u20139": a no-break space between the groups, an en dash before
+            // the check digit, as copied from a page.
+            text.append(line, 4);
+            text += "\xC2\xA0";
+            text.append(line + 4, 3);
+            text += "\xE2\x80\x93";
+            text.append(line + 7, 2);
+        } else {
+            text.append(line, sizeof line);
+        }
     }
     return text;
 }
@@ -59,7 +70,8 @@ bool takeAll(std::string_view text) {
 // arrives in pieces of what one read gives, each line answered, and the answers given on in
 // pieces of what the command writes at once.
 void BM_CheckMillionNumbers(benchmark::State& state) {
-    const std::string input = numbersText(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const std::string input =
+        numbersText(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
     constexpr std::size_t kPiece = std::size_t{1} << 16;
     for (auto _ : state) {
         CheckAnswers answers;
@@ -89,8 +101,8 @@ void BM_CheckMillionNumbers(benchmark::State& state) {
 }
 // All right, 10 % and 90 % wrong; over the whole range and known to the table.
 BENCHMARK(BM_CheckMillionNumbers)
-    ->ArgsProduct({{0, 10, 90}, {0, 1}})
-    ->ArgNames({"wrong", "known"})
+    ->ArgsProduct({{0, 10, 90}, {0, 1}, {0, 1}})
+    ->ArgNames({"wrong", "known", "pasted"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

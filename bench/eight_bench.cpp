@@ -1,4 +1,5 @@
 #include "eight/check_digit.h"
+#include "eight/composer.h"
 #include "eight/decode.h"
 #include "eight/numbers.h"
 #include "eight/table.h"
@@ -130,6 +131,32 @@ void BM_CompleteOneUnknownDigit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompleteOneUnknownDigit);
+
+// The typed field's completions of two unknown places, the table's numbers first and then those
+// with a right check digit it does not know: the cost of a keystroke, given a number at a time.
+void BM_CompleteTypedPatternAnyCheck(benchmark::State& state) {
+    static_cast<void>(eight::eightNumbers());
+    std::size_t offered = 0;
+    for (auto _ : state) {
+        const eight::TypedAnswer answer = eight::answerTyped(u"5565?13?");
+        offered += answer.numbers.size();
+        benchmark::DoNotOptimize(answer.numbers.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(offered));
+}
+BENCHMARK(BM_CompleteTypedPatternAnyCheck);
+
+// Every number with a right check digit of a wide pattern the table knows nothing of, as
+// `numbers --any 11??????` lists them: a hundred thousand, given a number at a time.
+void BM_ListAnyCheckWide(benchmark::State& state) {
+    const eight::CheckedNumbers checked(eightPattern(u"11??????"));
+    for (auto _ : state) {
+        std::vector<std::uint32_t> numbers = checked.list();
+        benchmark::DoNotOptimize(numbers.data());
+    }
+    state.SetItemsProcessed(state.iterations() * checked.count());
+}
+BENCHMARK(BM_ListAnyCheckWide)->Unit(benchmark::kMicrosecond);
 
 // What the first use of the 8-digit numbers pays once.
 void BM_BuildEightNumbers(benchmark::State& state) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes src/core/eight/table_rows.inc, the compiled 8-digit reference table, from
-tests/data/eight-digit-table.tsv. Every row is kept as transcribed; a digit column that is
-neither empty, a digit, a range nor a list of those stops the script instead of being guessed."""
+tests/data/eight-digit-table.tsv. Every row is kept as transcribed, but for the quoting a
+spreadsheet put around a text holding quotes, which is undone (`unquoted`); a digit column that
+is neither empty, a digit, a range nor a list of those stops the script instead of being
+guessed."""
 import pathlib
 import re
 import sys
@@ -29,6 +31,18 @@ def mask(text, line):
     return bits
 
 
+def unquoted(text):
+    # A spreadsheet writes a text holding quotes inside quotes, each of its own doubled:
+    # "постройки ""Азовмаш""" is постройки "Азовмаш". The transcription cut one such text short
+    # of its closing quote, which is put back.
+    if len(text) < 2 or not text.startswith('"') or not text.endswith('"'):
+        return text
+    inner = text[1:-1].replace('""', '"')
+    if inner.count('"') % 2 == 1:
+        inner += '"'
+    return inner
+
+
 def literal(text):
     return 'u"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
@@ -48,7 +62,8 @@ def main():
         out.append("{" + ", ".join([
             SECTIONS[f[0]],
             "{" + ", ".join(f"0x{p:03x}" for p in places) + "}",
-            literal(f[2]), literal(f[4]), literal(f[6]), literal(f[11]),
+            literal(unquoted(f[2])), literal(unquoted(f[4])), literal(unquoted(f[6])),
+            literal(f[11]),
             str(int(length)), literal(f[13]), f[14]]) + "},")
     TARGET.write_text("\n".join(out) + "\n", encoding="utf-8")
 

@@ -1,10 +1,15 @@
+#include "catalogue/number_list.h"
 #include "commands.h"
 #include "eight/check_digit.h"
 #include "eight/numbers.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 // A million numbers are answered in a fraction of a second: each is read off its bytes into a few
 // digits on the stack and its line written straight into the one output text, with no text made
@@ -69,20 +74,42 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The digits of a number as people write it, as `answerNumber` takes it; 0 for any other text.
-std::size_t readDigits(std::string_view text, Digits& digits) {
+// The digits of a number written plainly, seven or eight ASCII digits or eight with the check
+// digit after a dash, with blanks around: how nearly every line of a long input is written, read
+// here without a text made for it. 0 for any other text, which `listedNumbers` reads instead.
+std::size_t plainDigits(std::string_view text, Digits& digits) {
+    text = trimmed(text);
     std::size_t count = 0;
-    for (const char c : trimmed(text)) {
-        if (c >= '0' && c <= '9') {
-            if (count == digits.size()) {
-                return 0;
-            }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9' && count < digits.size()) {
             digits[count++] = c;
-        } else if ((c != ' ' && c != '-') || count == 0) {
+        } else if (!(c == '-' && i == 7 && text.size() == 9)) {
             return 0;
         }
     }
     return count == 7 || count == 8 ? count : 0;
+}
+
+// The numbers of a text as a list of numbers holds them (`readNumberList`): pasted with a
+// no-break space, an en dash or a line break, in groups ("5565 0139"), or several parted by
+// commas. Nothing when the text holds no number, or anything that is none.
+std::optional<std::vector<std::u16string>> listedNumbers(std::string_view text) {
+    const std::optional<std::u16string> wide = fromUtf8(text);
+    if (!wide) {
+        return std::nullopt;
+    }
+    std::vector<std::u16string> numbers;
+    for (ListedNumber& listed : readNumberList(*wide)) {
+        if (!listed.number) {
+            return std::nullopt;
+        }
+        numbers.push_back(std::move(*listed.number));
+    }
+    if (numbers.empty()) {
+        return std::nullopt;
+    }
+    return numbers;
 }
 
 void append(std::string& text, std::string_view piece) {
@@ -118,10 +145,10 @@ bool knownToTheTable(const Digits& digits) {
     return eight::eightNumbers().contains(valueOf(digits));
 }
 
-// The numbers a wrong one was likely meant to be, as `eight::likelyIntended` names them: those
-// the table knows among the swaps of neighbours, then among the one-digit corrections from the
-// check digit's place on. None can come twice: each differs from the wrong number in places of
-// its own, a swap in two neighbours, a correction in one.
+// The numbers a wrong one was likely meant to be, as `eight::likelyIntended` names them: the
+// check digit's correction, then those the table knows among the swaps of neighbours and among
+// the other one-digit corrections from the seventh place back. None can come twice: each differs
+// from the wrong number in places of its own, a swap in two neighbours, a correction in one.
 void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
     constexpr std::string_view kFirst = "; может быть, ";
     constexpr std::string_view kNext = ", ";
@@ -140,6 +167,9 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
         return (sumOfSeven + static_cast<unsigned>(check - '0')) % 10 == 0;
     };
     Digits number = wrong;
+    number[7] = checkDigitFor(sum);
+    offer(number);
+    number = wrong;
     for (std::size_t place = 0; place + 1 < 8 && found < kMaxLikely; ++place) {
         const char a = wrong[place];
         const char b = wrong[place + 1];
@@ -160,7 +190,7 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
         }
     }
     // One digit and only one rights the sum at each place; the table is asked of all of them at
-    // once, and of the wrong number's own first seven, which the check digit's correction keeps.
+    // once.
     const auto check = static_cast<unsigned>(wrong[7] - '0');
     Digits fixes{};
     std::array<std::uint16_t, 7> tried{};
@@ -169,17 +199,11 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
         fixes[place] = kRighting[place][others];
         tried[place] = static_cast<std::uint16_t>(1u << (fixes[place] - '0'));
     }
-    tried[0] = static_cast<std::uint16_t>(tried[0] | 1u << (wrong[0] - '0'));
     const std::array<std::uint16_t, 7> kept =
         eight::eightNumbers().keptInTable(valueOf(wrong), tried);
     const auto keeps = [&](std::size_t place, char digit) {
         return ((kept[place] >> (digit - '0')) & 1) != 0;
     };
-    if (found < kMaxLikely && keeps(0, wrong[0])) {
-        number[7] = checkDigitFor(sum);
-        offer(number);
-        number = wrong;
-    }
     for (std::size_t place = 7; place-- > 0 && found < kMaxLikely;) {
         if (keeps(place, fixes[place])) {
             number[place] = fixes[place];
@@ -190,14 +214,7 @@ void appendLikely(std::string& text, const Digits& wrong, unsigned sum) {
     text.append(line, static_cast<std::size_t>(out - line));
 }
 
-} // namespace
-
-bool answerNumber(std::string_view written, CheckAnswers& answers) {
-    Digits digits{};
-    const std::size_t count = readDigits(written, digits);
-    if (count == 0) {
-        return false;
-    }
+void answerDigits(Digits& digits, std::size_t count, CheckAnswers& answers) {
     std::string& text = answers.text;
     const unsigned sum = sumOf(digits);
     if (count == 7) {
@@ -216,12 +233,31 @@ bool answerNumber(std::string_view written, CheckAnswers& answers) {
         appendLikely(text, digits, sum);
     }
     text += '\n';
+}
+
+} // namespace
+
+bool answerNumber(std::string_view written, CheckAnswers& answers) {
+    Digits digits{};
+    if (const std::size_t count = plainDigits(written, digits)) {
+        answerDigits(digits, count, answers);
+        return true;
+    }
+    const std::optional<std::vector<std::u16string>> numbers = listedNumbers(written);
+    if (!numbers) {
+        return false;
+    }
+    for (const std::u16string& number : *numbers) {
+        std::transform(number.begin(), number.end(), digits.begin(),
+                       [](char16_t c) { return static_cast<char>(c); });
+        answerDigits(digits, number.size(), answers);
+    }
     return true;
 }
 
 bool isCheckNumber(std::string_view written) {
     Digits digits{};
-    return readDigits(written, digits) != 0;
+    return plainDigits(written, digits) != 0 || listedNumbers(written).has_value();
 }
 
 std::string_view inputLineText(std::string_view line, std::size_t number) {

@@ -46,8 +46,9 @@ inline std::string quotedPath(std::string_view path) {
     return quoted(path, path.size());
 }
 
-/// The seven digits of a NUMBER argument, written as seven digits or with the dash after the
-/// third ("220-1234"); nothing for any other argument, one that is not UTF-8 included.
+/// The seven digits of a NUMBER argument, one 7-digit number as a list holds one
+/// (`readOneNumber`: "2201234", "220-1234", "220 1234", "220–1234" pasted with a line break);
+/// nothing for any other argument, one that is not UTF-8 included.
 std::optional<std::u16string> numberArgument(std::string_view arg);
 
 /// The digits of a NUMBER argument of `draw` and `export`, a number of either numbering as a typed
@@ -171,8 +172,9 @@ bool readInputLines(Take take, AfterPiece afterPiece) {
 /// --allow-wrong-check takes the number as it is".
 std::string rightCheckHint(std::u16string_view eightDigits);
 
-/// The eight digits of an 8-digit NUMBER argument, written as eight digits or with the check
-/// digit after a dash ("5565013-9"); nothing for any other argument.
+/// The eight digits of an 8-digit NUMBER argument, one 8-digit number as a list holds one
+/// (`readOneNumber`: "55650139", "5565013-9", "5565 0139", "5565013–9" pasted with a line
+/// break); nothing for any other argument.
 std::optional<std::u16string> eightDigitArgument(std::string_view arg);
 
 /// True for "--help" or "-h", which among a command's arguments asks for that command's help.
@@ -221,9 +223,11 @@ struct CheckAnswers {
     bool wrong = false;
 };
 
-/// Appends to `answers` the line that answers for one number as people write it: seven or eight
-/// digits, with spaces or a dash between them ("5565 0139", "5565013-9") and spaces or tabs
-/// around them. False, with nothing appended, for any other text.
+/// Appends to `answers` the lines that answer for the numbers of `written`, read as a list of
+/// numbers reads them (`readNumberList`): seven or eight digits, in groups or with the check digit
+/// after a dash ("5565 0139", "5565013-9"), pasted with no-break spaces, en dashes or line
+/// breaks, several parted by commas. False, with nothing appended, for a text that holds no
+/// number or anything that is none ("5-5-6-5-0-1-3-9", "55650139-").
 bool answerNumber(std::string_view written, CheckAnswers& answers);
 
 /// Whether `written` is a number as `answerNumber` takes them, without answering it.

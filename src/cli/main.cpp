@@ -1,3 +1,4 @@
+#include "catalogue/number_list.h"
 #include "commands.h"
 #include "platform.h"
 #include "text/text.h"
@@ -12,7 +13,8 @@ const char* const kUsage =
     "usage: vagonum-cli draw NUMBER -o FILE [--invert] [--allow-wrong-check] | export NUMBER... "
     "-o FILE "
     "(--height MM | --scale S --prototype-height MM) [OPTION...] | numbers PATTERN "
-    "[--count N [--seed S | --from NUMBER]] | types | chars TYPE | templates CHARACTERISTIC | "
+    "[--any] [--count N [--seed S | --from NUMBER]] | types | chars TYPE | templates "
+    "CHARACTERISTIC | "
     "decode NUMBER... | check NUMBER... | --help | --version";
 
 void complain(std::string_view message) {
@@ -82,7 +84,8 @@ std::string quoted(std::string_view arg, std::size_t limit) {
 
 std::optional<std::u16string> numberArgument(std::string_view arg) {
     const std::optional<std::u16string> text = fromUtf8(arg);
-    return text ? wagonNumber(*text) : std::nullopt;
+    std::optional<std::u16string> number = text ? readOneNumber(*text) : std::nullopt;
+    return number && number->size() == 7 ? number : std::nullopt;
 }
 
 void complainLineTooLong(std::size_t line) {
@@ -95,14 +98,9 @@ void complainUnreadable(const std::error_code& error) {
 }
 
 std::optional<std::u16string> eightDigitArgument(std::string_view arg) {
-    std::optional<std::u16string> text = fromUtf8(arg);
-    if (text && text->size() == 9 && (*text)[7] == u'-') {
-        text->erase(7, 1);
-    }
-    if (!text || text->size() != 8 || !IsAllDigits(*text)) {
-        return std::nullopt;
-    }
-    return text;
+    const std::optional<std::u16string> text = fromUtf8(arg);
+    std::optional<std::u16string> number = text ? readOneNumber(*text) : std::nullopt;
+    return number && number->size() == 8 ? number : std::nullopt;
 }
 
 bool takeValue(std::span<const std::string_view> args, std::size_t& i,
@@ -230,8 +228,8 @@ constexpr Command kCommands[] = {
                             --scale H0 --prototype-height 200 --labels
                             -o mixed.pdf
 )"},
-    {"numbers", runNumbers, "numbers PATTERN [--count N [--seed S | --from NUMBER]]",
-     R"(  numbers PATTERN [--count N [--seed S | --from NUMBER]]
+    {"numbers", runNumbers, "numbers PATTERN [--any] [--count N [--seed S | --from NUMBER]]",
+     R"(  numbers PATTERN [--any] [--count N [--seed S | --from NUMBER]]
                         list every valid number that fits PATTERN, in increasing
                         order, one a line. PATTERN is seven digits and "?"
                         (220?4?1), or a template of the catalogue as written
@@ -241,7 +239,11 @@ constexpr Command kCommands[] = {
                         6001??3-?), PATTERN lists the 8-digit numbers with
                         the right check digit that the 2005 table knows. A
                         PATTERN that no valid number fits is refused as a bad
-                        argument, with a line saying so
+                        argument, with a line saying so, and how many
+                        8-digit numbers with a right check digit fit it
+    --any               of an 8-digit PATTERN, every number with the right
+                        check digit, whether the 2005 table knows it or not
+                        (a wagon renumbered since)
     --count N           N distinct numbers among them, chosen at random; at
                         most as many as fit PATTERN
     --seed S            the seed of the random choice, 0 to 18446744073709551615:
@@ -273,16 +275,19 @@ constexpr Command kCommands[] = {
     {"check", runCheck, "check NUMBER...",
      R"(  check NUMBER...       check the check digit of each 8-digit NUMBER, one line a
                         NUMBER in their order: "5565013-9: верен", or "неверен"
-                        with the right check digit and the numbers of the 2005
-                        reference table it was likely meant to be (at most ten,
-                        the likeliest first); a 7-digit NUMBER is answered with
-                        its check digit ("5565013 → 5565013-9"). Spaces and a
-                        dash may stand between the digits ("5565 0139",
-                        "5565013-9"); "-" reads the numbers from standard input,
-                        one a line of at most 65536 bytes, and answers each as it
-                        is read: at a line that is no number or too long the
-                        answers before it are written and check stops with exit
-                        status 2. Exit status 1 when a number is wrong
+                        with the right check digit and the numbers it was likely
+                        meant to be (at most ten, the likeliest first: the one
+                        with its check digit corrected, then those the 2005
+                        reference table knows); a 7-digit NUMBER is answered
+                        with its check digit ("5565013 → 5565013-9"). NUMBER is
+                        read as a list of export reads it: in groups ("5565
+                        0139"), with a dash before the check digit
+                        ("5565013-9"), several parted by commas; "-" reads the
+                        numbers from standard input, lines of at most 65536
+                        bytes, and answers each line as it is read: at a line
+                        that is no number or too long the answers before it
+                        are written and check stops with exit status 2. Exit
+                        status 1 when a number is wrong
                         Examples:
                           vagonum-cli check 55650139 2942676-2 5934973
                           vagonum-cli check - < numbers.txt

@@ -20,6 +20,7 @@ struct NumbersArgs {
     std::optional<std::string_view> count;
     std::optional<std::string_view> seed;
     std::optional<std::string_view> from;
+    bool any = false;
     bool help = false;
 };
 
@@ -37,7 +38,13 @@ std::optional<NumbersArgs> parseArgs(std::span<const std::string_view> args) {
                                                  : arg == "--seed" ? &parsed.seed
                                                  : arg == "--from" ? &parsed.from
                                                                    : nullptr;
-        if (value != nullptr) {
+        if (arg == "--any") {
+            if (parsed.any) {
+                complain("option --any given twice");
+                return std::nullopt;
+            }
+            parsed.any = true;
+        } else if (value != nullptr) {
             // Taken whatever it looks like, so that "--count -1" is named as a bad count.
             if (!takeValue(args, i, *value, "a value")) {
                 return std::nullopt;
@@ -107,22 +114,32 @@ bool writeNumbers(const std::vector<std::uint32_t>& numbers, std::size_t digits)
     return write(text);
 }
 
-// The complaint about a pattern that no valid number fits: a script is told that there is
+// What the numbers listed are called, one and many.
+struct Noun {
+    const char* one;
+    const char* many;
+};
+
+constexpr Noun kValid{"valid number", "valid numbers"};
+
+// The complaint about a pattern that none of the numbers fits: a script is told that there is
 // nothing to go on with, rather than given an empty list as if all were well.
-std::string noneFits(std::string_view pattern) {
-    return "no valid number fits " + quoted(pattern);
+std::string noneFits(std::string_view pattern, Noun noun) {
+    return std::string("no ") + noun.one + " fits " + quoted(pattern);
 }
 
 // The complaint about a count larger than the numbers there are to choose from, with the most
 // that may be asked for; when there are none, that none fits.
-std::string tooMany(std::string_view count, std::uint32_t available, std::string_view pattern) {
+std::string tooMany(std::string_view count, std::uint32_t available, std::string_view pattern,
+                    Noun noun) {
     if (available == 0) {
-        return noneFits(pattern);
+        return noneFits(pattern, noun);
     }
     // A count of digits only is safe to show bare; one of a screen's length is cut short.
     const std::string shown = count.size() <= 20 ? std::string(count) : quoted(count);
-    return "--count " + shown + " is too large: only " + std::to_string(available) +
-           (available == 1 ? " valid number fits " : " valid numbers fit ") + quoted(pattern);
+    return "--count " + shown + " is too large: only " + std::to_string(available) + " " +
+           (available == 1 ? std::string(noun.one) + " fits " : std::string(noun.many) + " fit ") +
+           quoted(pattern);
 }
 
 // The two numberings a pattern may be of, each with its list, its number argument and its way
@@ -131,6 +148,7 @@ struct SevenDigits {
     NumberPattern pattern;
     static constexpr std::size_t kDigits = 7;
     static constexpr const char* kStartNeeded = "--from needs a 7-digit number, not ";
+    static constexpr Noun kNoun = kValid;
 
     static std::optional<std::u16string> start(std::string_view arg) { return numberArgument(arg); }
     std::vector<std::uint32_t> list() const { return builtInValidNumbers().list(pattern); }
@@ -140,12 +158,15 @@ struct SevenDigits {
     NumberSelection choose(std::uint64_t count, std::uint64_t seed) const {
         return builtInValidNumbers().choose(pattern, count, seed);
     }
+    std::string otherwise(std::uint32_t /*start*/, std::uint32_t /*available*/) const { return {}; }
 };
 
+// The 8-digit numbers the 2005 table knows.
 struct EightDigits {
     eight::EightPattern pattern;
     static constexpr std::size_t kDigits = 8;
     static constexpr const char* kStartNeeded = "--from needs an 8-digit number, not ";
+    static constexpr Noun kNoun{"number of the 2005 table", "numbers of the 2005 table"};
 
     static std::optional<std::u16string> start(std::string_view arg) {
         return eightDigitArgument(arg);
@@ -157,6 +178,39 @@ struct EightDigits {
     NumberSelection choose(std::uint64_t count, std::uint64_t seed) const {
         return eight::eightNumbers().choose(pattern, count, seed);
     }
+    // A wagon renumbered since 2005 has a right number the table does not know: where the table
+    // has too few, the numbers with a right check digit are pointed to.
+    std::string otherwise(std::uint32_t start, std::uint32_t available) const {
+        const eight::CheckedNumbers checked(pattern);
+        const std::uint32_t more = checked.from(0, start).available;
+        if (more <= available) {
+            return {};
+        }
+        return "; " + std::to_string(more) +
+               (more == 1 ? " number with a right check digit does (--any lists it)"
+                          : " numbers with a right check digit do (--any lists them)");
+    }
+};
+
+// The 8-digit numbers whose check digit is right, whether the 2005 table knows them or not.
+struct CheckedDigits {
+    eight::CheckedNumbers numbers;
+    static constexpr std::size_t kDigits = 8;
+    static constexpr const char* kStartNeeded = EightDigits::kStartNeeded;
+    static constexpr Noun kNoun{"number with a right check digit",
+                                "numbers with a right check digit"};
+
+    static std::optional<std::u16string> start(std::string_view arg) {
+        return eightDigitArgument(arg);
+    }
+    std::vector<std::uint32_t> list() const { return numbers.list(); }
+    NumberSelection from(std::uint64_t count, std::u16string_view start) const {
+        return numbers.from(count, eight::eightDigitValue(start));
+    }
+    NumberSelection choose(std::uint64_t count, std::uint64_t seed) const {
+        return numbers.choose(count, seed);
+    }
+    std::string otherwise(std::uint32_t /*start*/, std::uint32_t /*available*/) const { return {}; }
 };
 
 template <typename Numbering>
@@ -164,7 +218,7 @@ int listNumbers(const NumbersArgs& parsed, const Numbering& numbering) {
     if (!parsed.count) {
         const std::vector<std::uint32_t> numbers = numbering.list();
         if (numbers.empty()) {
-            complain(noneFits(*parsed.pattern));
+            complain(noneFits(*parsed.pattern, Numbering::kNoun) + numbering.otherwise(0, 0));
             return kBadArgument;
         }
         return writeNumbers(numbers, Numbering::kDigits) ? kOk : kWriteFailed;
@@ -191,8 +245,10 @@ int listNumbers(const NumbersArgs& parsed, const Numbering& numbering) {
         }
         selection = numbering.from(*count, *start);
         if (!selection.numbers) {
-            complain(tooMany(*parsed.count, selection.available, *parsed.pattern) + " from " +
-                     toUtf8(*start) + " on");
+            complain(
+                tooMany(*parsed.count, selection.available, *parsed.pattern, Numbering::kNoun) +
+                " from " + toUtf8(*start) + " on" +
+                numbering.otherwise(digitsValue(*start), selection.available));
             return kBadArgument;
         }
     } else {
@@ -210,7 +266,9 @@ int listNumbers(const NumbersArgs& parsed, const Numbering& numbering) {
         }
         selection = numbering.choose(*count, seed);
         if (!selection.numbers) {
-            complain(tooMany(*parsed.count, selection.available, *parsed.pattern));
+            complain(
+                tooMany(*parsed.count, selection.available, *parsed.pattern, Numbering::kNoun) +
+                numbering.otherwise(0, selection.available));
             return kBadArgument;
         }
     }
@@ -230,10 +288,17 @@ int runNumbers(std::span<const std::string_view> args) {
     const std::optional<std::u16string> patternText = fromUtf8(*parsed->pattern);
     if (const std::optional<NumberPattern> pattern =
             patternText ? parseNumberPattern(*patternText) : std::nullopt) {
+        if (parsed->any) {
+            complain("--any is for a pattern of eight digits, not " + quoted(*parsed->pattern));
+            return kBadArgument;
+        }
         return listNumbers(*parsed, SevenDigits{*pattern});
     }
     if (const std::optional<eight::EightPattern> pattern =
             patternText ? eight::parseEightPattern(*patternText) : std::nullopt) {
+        if (parsed->any) {
+            return listNumbers(*parsed, CheckedDigits{eight::CheckedNumbers(*pattern)});
+        }
         return listNumbers(*parsed, EightDigits{*pattern});
     }
     complain("not a pattern of seven or eight digits and \"?\" or a template of the catalogue: " +

@@ -72,6 +72,18 @@ TEST(CliCatalogue, DecodesNumbersPastedWithTheirLookAlikeCharacters) {
     }
 }
 
+TEST(CliCatalogue, DecodesEightDigitNumbersAsAListWritesThem) {
+    const std::string described =
+        vagonum::toUtf8(vagonum::eight::describeEightDigit(u"55650139")) + "\n";
+    for (const char* typed : {"5565 0139", "5565 013-9", "5565\u00A00139", "5565013–9",
+                              "5565013—9\n", "55650139\r\n"}) {
+        SCOPED_TRACE(typed);
+        const CliResult r = runCli({"decode", typed});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, described);
+    }
+}
+
 TEST(CliCatalogue, DecodesEightDigitNumbersAmongTheOthers) {
     const CliResult r = runCli({"decode", "5565013-9", "2012345", "29426762"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -110,6 +122,8 @@ TEST(CliCatalogue, UnknownNamesAndBadNumbersGetOneLineAndStatusTwo) {
         {{"decode", "\n2012345"}, ""},      // a line break is passed over at the end only
         {{"decode", "2012-345"}, ""},
         {{"decode", "201-23456"}, ""},
+        {{"decode", "55650139-"}, ""},
+        {{"decode", "5-5-6-5-0-1-3-9"}, ""},
         // Decoding stops at the first bad number; those before it are printed.
         {{"decode", "4012345", "x", "2012345"},
          "Данному номеру соответствует : платформа двухосная, вагон без ручного тормоза\n"},

@@ -44,6 +44,14 @@ TEST_F(Check, AnswersEachNumberOnALineInItsOrder) {
          0,
          "5565013-9: верен\n5565013-9: верен\n2389927-1: верен\n"},
         {{"5565013", "000-0000"}, 0, "5565013 → 5565013-9\n0000000 → 0000000-0\n"},
+        // Pasted with a no-break space, an en or em dash, a line break or CR; several parted by
+        // commas, as an export list has them.
+        {{"5565\u00A00139", "5565013\u20139", "5565013\u20149\n", "55650139\r"},
+         0,
+         "5565013-9: верен\n5565013-9: верен\n5565013-9: верен\n5565013-9: верен\n"},
+        {{"55650139, 2389927-1; 5565 013-9"},
+         0,
+         "5565013-9: верен\n2389927-1: верен\n5565013-9: верен\n"},
         {{"60012937", "6001293-0"},
          1,
          "6001293-7: верен\n6001293-0: неверен, контрольная цифра должна быть 7"},
@@ -59,15 +67,16 @@ TEST_F(Check, AnswersEachNumberOnALineInItsOrder) {
 }
 
 TEST_F(Check, NamesTheNumbersAWrongOneWasLikelyMeantToBe) {
-    // The swaps of neighbours come first, then the one-digit corrections from the check digit
-    // on; every one has its check digit right and is a number the 2005 table knows.
+    // The corrected check digit comes first, then the swaps of neighbours and the other one-digit
+    // corrections from the seventh place back that the 2005 table knows; every one has its check
+    // digit right.
     const auto r = runCli({"check", "6001293-0"});
     EXPECT_EQ(r.status, 1);
     ASSERT_TRUE(isOneLine(r.out)) << r.out;
     const std::string head = "6001293-0: неверен, контрольная цифра должна быть 7; может быть, ";
     ASSERT_TRUE(r.out.starts_with(head)) << r.out;
     const std::string likely = r.out.substr(head.size(), r.out.size() - head.size() - 1);
-    EXPECT_TRUE(likely.starts_with("6001239-0, 6001290-3, 6001293-7, 6001296-0")) << likely;
+    EXPECT_TRUE(likely.starts_with("6001293-7, 6001239-0, 6001290-3, 6001296-0")) << likely;
     std::vector<std::string> numbers;
     for (std::size_t start = 0; start <= likely.size();) {
         const std::size_t end = std::min(likely.find(", ", start), likely.size());
@@ -79,9 +88,11 @@ TEST_F(Check, NamesTheNumbersAWrongOneWasLikelyMeantToBe) {
         const auto checked = runCli({"check", number});
         EXPECT_EQ(checked.out, number + ": верен\n");
     }
-    // 2942676-4 is right but a 29 number of no row: only what the table knows is offered.
+    // 2942676-4 is a 29 number of no row, yet a wagon renumbered since may bear it; of the rest
+    // only what the table knows is offered.
     EXPECT_EQ(runCli({"check", "29426762"}).out,
-              "2942676-2: неверен, контрольная цифра должна быть 4; может быть, 2142676-2\n");
+              "2942676-2: неверен, контрольная цифра должна быть 4; может быть, 2942676-4, "
+              "2142676-2\n");
 }
 
 TEST_F(Check, ReadsStandardInputOneNumberALine) {
@@ -108,6 +119,11 @@ TEST_F(Check, RefusesWhatIsNoNumberBeforeAnsweringAny) {
         {{"check", "5565O139"}, "", "not a 7- or 8-digit number: \"5565O139\""},
         {{"check", "-5565013"}, "", "not a 7- or 8-digit number: \"-5565013\""},
         {{"check", "556501"}, "", "not a 7- or 8-digit number: \"556501\""},
+        // A dash stands only before the check digit, or after the third of seven digits.
+        {{"check", "5-5-6-5-0-1-3-9"}, "", "not a 7- or 8-digit number: \"5-5-6-5-0-1-3-9\""},
+        {{"check", "55650139-"}, "", "not a 7- or 8-digit number: \"55650139-\""},
+        {{"check", "5565-0139"}, "", "not a 7- or 8-digit number: \"5565-0139\""},
+        {{"check", "55650139, x"}, "", "not a 7- or 8-digit number: \"55650139, x\""},
         // An argument after standard input is made sure of before standard input is read.
         {{"check", "-", "5565O139"}, "55650139\n", "not a 7- or 8-digit number: \"5565O139\""},
     };
@@ -150,8 +166,9 @@ std::string answerByTheRules(const std::u16string& number) {
 
 TEST_F(Check, ABigMixedInputIsAnsweredAsTheRulesAnswerEachNumber) {
     // Right and wrong numbers over the whole range, 7 digits among them, written in every way
-    // the command takes: spaces and dashes inside, blanks around, CRLF, blank lines, and equal
-    // neighbours and 0 and 9 side by side, which the swaps treat apart.
+    // the command takes: spaces and dashes inside, pasted no-break spaces and en dashes, two
+    // numbers on a line, blanks around, CRLF, blank lines, and equal neighbours and 0 and 9 side
+    // by side, which the swaps treat apart.
     std::string input = "\xEF\xBB\xBF";
     std::string expected;
     std::uint64_t state = 0x853C49E6748FEA9Bu;
@@ -171,12 +188,23 @@ TEST_F(Check, ABigMixedInputIsAnsweredAsTheRulesAnswerEachNumber) {
         }
         wrong = wrong || (number.size() == 8 && !eight::hasRightCheckDigit(number));
         std::string written = toUtf8(number);
-        switch (next() % 6) {
+        const bool eightDigits = number.size() == 8;
+        switch (next() % 8) {
         case 0:
             written.insert(4, 1, ' ');
             break;
         case 1:
-            written.insert(7, 1, '-');
+            written.insert(eightDigits ? 7 : 3, 1, '-');
+            break;
+        case 6:
+            // Pasted: a no-break space between the groups, an en dash before the check digit.
+            written.insert(eightDigits ? 7 : 4, eightDigits ? "\xE2\x80\x93" : "\xC2\xA0");
+            break;
+        case 7:
+            // Two numbers on a line, as a list has them.
+            written += ", " + toUtf8(*eight::withCheckDigit(u"5565013"));
+            expected += answerByTheRules(number);
+            number = u"55650139";
             break;
         case 2:
             written = " \t" + written + "\t ";
@@ -213,7 +241,7 @@ TEST_F(Check, StandardInputIsAnsweredUpToALineItCannotTake) {
     for (int i = 0; i < 50000; ++i) {
         many += i % 2 == 0 ? "29426762\n" : "5565013-9\n";
         answered += i % 2 == 0 ? "2942676-2: неверен, контрольная цифра должна быть 4; может "
-                                 "быть, 2142676-2\n"
+                                 "быть, 2942676-4, 2142676-2\n"
                                : "5565013-9: верен\n";
     }
     const std::string padded = std::string(kMaxInputLine - 8, ' ') + "55650139";

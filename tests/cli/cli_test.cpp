@@ -238,7 +238,7 @@ TEST(Cli, EveryCommandShowsItsOwnHelp) {
          "--copies N"},
         {{"export", "2201234", "--height", "2", "-h"}, "export NUMBER...", "--no-caption"},
         {{"numbers", "--help"},
-         "numbers PATTERN [--count N [--seed S | --from NUMBER]]",
+         "numbers PATTERN [--any] [--count N [--seed S | --from NUMBER]]",
          "--from NUMBER"},
         {{"numbers", "220????", "--count", "3", "--help"}, "numbers PATTERN", "--seed S"},
         {{"types", "--help"}, "types", "list the wagon types"},

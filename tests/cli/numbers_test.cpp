@@ -145,6 +145,39 @@ TEST(Numbers, CountSeedAndFromTakeEightDigitPatternsToo) {
     }
 }
 
+// A wagon renumbered since 2005 bears a right number the table does not know.
+TEST(Numbers, AnyListsEveryEightDigitNumberWithARightCheckDigit) {
+    const eight::CheckedNumbers open(*eight::parseEightPattern(u"2?42676?"));
+    const std::vector<std::uint32_t> ten = open.list();
+    ASSERT_EQ(ten.size(), 10u);
+    EXPECT_EQ(ten.back(), 29426764u);
+    const eight::CheckedNumbers wide(*eight::parseEightPattern(u"11??????"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"numbers", "--any", "2942676?"}, "29426764\n"},
+        {{"numbers", "2942676-?", "--any"}, "29426764\n"},
+        {{"numbers", "2?42676?", "--any"}, eightLines(ten)},
+        {{"numbers", "11??????", "--any"}, eightLines(wide.list())},
+        {{"numbers", "2?42676?", "--any", "--count", "10", "--seed", "3"}, eightLines(ten)},
+        {{"numbers", "11??????", "--any", "--count", "4", "--seed", "3"},
+         eightLines(*wide.choose(4, 3).numbers)},
+        {{"numbers", "2?42676?", "--any", "--count", "2", "--from", "28426765"},
+         eightLines({ten[8], ten[9]})},
+        {{"numbers", "2?42676?", "--any", "--count", "1", "--from", "2842676-6"},
+         eightLines({ten[9]})},
+    };
+    for (const Case& c : cases) {
+        const auto r = runCli(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[1] << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.out) << c.args[1];
+    }
+    EXPECT_EQ(linesOf(runCli({"numbers", "11??????", "--any"}).out).size(), 100'000u);
+}
+
 TEST(Numbers, ListsTheWholeCatalogue) {
     const auto r = runCli({"numbers", "???????"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -280,14 +313,32 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
          "--count 18446744073709551615 is too large: only 9000 valid numbers fit \"220***Т\""},
         // A pattern that no valid number fits, of either numbering, is said to be one.
         {{"numbers", "220???9", "--count", "1"}, "no valid number fits \"220???9\""},
-        {{"numbers", "220???9"}, "no valid number fits \"220???9\""},   // no brake digit 9
-        {{"numbers", "55650138"}, "no valid number fits \"55650138\""}, // a wrong check digit
+        {{"numbers", "220???9"}, "no valid number fits \"220???9\""}, // no brake digit 9
+        {{"numbers", "55650138"}, "no number of the 2005 table fits \"55650138\""}, // wrong check
+        {{"numbers", "55650138", "--any"}, "no number with a right check digit fits \"55650138\""},
         {{"numbers", "000????"}, "no valid number fits \"000????\""},
-        {{"numbers", "11??????"}, "no valid number fits \"11??????\""},
+        // Numbers the table does not know, whose check digit is right, are pointed to.
+        {{"numbers", "11??????"},
+         "no number of the 2005 table fits \"11??????\"; 100000 numbers with a right check digit "
+         "do (--any lists them)"},
+        {{"numbers", "2942676?"},
+         "no number of the 2005 table fits \"2942676?\"; 1 number with a right check digit does "
+         "(--any lists it)"},
         {{"numbers", "11??????", "--count", "1", "--seed", "1"},
-         "no valid number fits \"11??????\""},
+         "no number of the 2005 table fits \"11??????\"; 100000 numbers with a right check digit "
+         "do (--any lists them)"},
         {{"numbers", "5565013-?", "--count", "1", "--from", "55650140"},
-         "no valid number fits \"5565013-?\" from 55650140 on"},
+         "no number of the 2005 table fits \"5565013-?\" from 55650140 on"},
+        {{"numbers", "2?42676?", "--count", "10"},
+         "--count 10 is too large: only 9 numbers of the 2005 table fit \"2?42676?\"; 10 numbers "
+         "with a right check digit do (--any lists them)"},
+        {{"numbers", "2?42676?", "--count", "11", "--any", "--seed", "1"},
+         "--count 11 is too large: only 10 numbers with a right check digit fit \"2?42676?\""},
+        {{"numbers", "2?42676?", "--any", "--count", "2", "--from", "29426764"},
+         "--count 2 is too large: only 1 number with a right check digit fits \"2?42676?\" from "
+         "29426764 on"},
+        {{"numbers", "220????", "--any"},
+         "--any is for a pattern of eight digits, not \"220????\""},
         {{"numbers", "220***Т", "--count", "5", "--from", "2209995"},
          "--count 5 is too large: only 4 valid numbers fit \"220***Т\" from 2209995 on"},
         {{"numbers", "220***Т", "--count", "2", "--from", "220-9998"},
@@ -308,13 +359,14 @@ TEST(Numbers, BadValuesAreNamedOnOneLine) {
         {{"numbers", "220????", "--count", "1", "--from", "60010030"},
          "--from needs a 7-digit number, not \"60010030\""},
         {{"numbers", "5565013?", "--count", "2"},
-         "--count 2 is too large: only 1 valid number fits \"5565013?\""},
+         "--count 2 is too large: only 1 number of the 2005 table fits \"5565013?\""},
         {{"numbers", "6001??3?", "--count", "101", "--seed", "1"},
-         "--count 101 is too large: only 100 valid numbers fit \"6001??3?\""},
+         "--count 101 is too large: only 100 numbers of the 2005 table fit \"6001??3?\""},
         {{"numbers", "6001??3?", "--count", "2", "--from", "6001993-0"},
-         "--count 2 is too large: only 1 valid number fits \"6001??3?\" from 60019930 on"},
+         "--count 2 is too large: only 1 number of the 2005 table fits \"6001??3?\" from 60019930 "
+         "on"},
         {{"numbers", "6001??3?", "--count", "1", "--from", "99999999"},
-         "no valid number fits \"6001??3?\" from 99999999 on"},
+         "no number of the 2005 table fits \"6001??3?\" from 99999999 on"},
     };
     for (const Case& c : cases) {
         const auto r = runCli(c.args);
@@ -344,6 +396,7 @@ TEST(Numbers, MisusedArgumentsSayWhatIsWrongAndGiveTheUsageLine) {
         {{"numbers", "220????", "--count"}, "option --count needs a value"},
         {{"numbers", "220????", "--count", "1", "--from"}, "option --from needs a value"},
         {{"numbers", "220????", "--bogus"}, "unknown option: \"--bogus\""},
+        {{"numbers", "2942676?", "--any", "--any"}, "option --any given twice"},
         {{"numbers", "220????", "2201234"}, "numbers takes one PATTERN, not also \"2201234\""},
     };
     for (const Case& c : cases) {

@@ -537,7 +537,8 @@ describe('settings that give no sheet', () => {
         { name: 'a list with a line that is no number', set: async () => { await page.click('#listRadio'); await setText(page, 'listEdit', '2201234\n22-12\n'); }, field: null },
         { name: 'a pattern that is none', set: () => randomOf('22', '5', '1'), field: 'patternEdit' },
         { name: 'a count of none', set: () => randomOf('220***Т', '0', '1'), field: 'countEdit' },
-        { name: 'more numbers than the pattern has', set: () => randomOf('22012**', '91', '1'), field: 'countEdit' },
+        // More numbers than a pattern has are all taken (the sentences' table says so); none at all gives no sheet.
+        { name: 'a pattern no number fits', set: () => randomOf('11??????', '5', '1'), field: 'countEdit' },
         { name: 'a seed that is no number', set: () => randomOf('220***Т', '5', 'abc'), field: 'seedEdit' },
         { name: 'a seed too large', set: () => randomOf('220***Т', '5', '18446744073709551616'), field: 'seedEdit' },
         { name: 'a first number that is none', set: async () => { await page.click('#countOnRadio'); await setText(page, 'patternEdit', '220***Т'); await setText(page, 'startEdit', '22-1234'); }, field: 'startEdit' },

@@ -117,7 +117,7 @@ describe('composing an 8-digit number through the controls', () => {
         await pick(page, 'eight-cmbKind', '3 — Прочие');
         assert.equal(await page.$eval('#eight-cmbDivision', (list) => list.disabled), false);
         assert.equal(await page.$eval('#eight-withPlatform', (radio) => radio.disabled), true);
-        assert.equal(await textOf(page, 'eight-platformNote'), 'Другого справочник здесь не даёт.');
+        assert.equal(await textOf(page, 'eight-platformNote'), 'Справочник здесь другой площадки не допускает.');
         // A private wagon says nothing of it.
         await pick(page, 'eight-cmbKind', '5 — Крытый (собственный)');
         assert.equal(await page.$eval('#eight-withPlatform', (radio) => radio.checked), false);
@@ -150,11 +150,13 @@ describe('the state line', () => {
         await typeInto(page, 'eight-eSerial', '123');
         assert.equal(
             await textOf(page, 'eight-lblState'),
-            'Номер 2001230-8: Крытый, 4-осный, объем кузова менее 120 куб.м., характеристики не содержит, без тормозной площадки; номер типа 0200, тара 22,7 т, длина по осям сцепления 14730 мм.',
+            'Номер 2001230-8: Крытый, 4-осный, объем кузова менее 120 куб.м, характеристики не содержит, без тормозной площадки; номер типа 0200, тара 22,7 т, длина по осям сцепления 14730 мм.',
         );
-        // A serial cut short leaves the number open; the picture stays and the line names it.
+        // A serial cut short leaves the number open; the picture stays and the line still tells
+        // of it, then of the lists.
+        const drawn = await textOf(page, 'eight-lblState');
         await page.keyboard.press('Backspace');
-        assert.equal(await textOf(page, 'eight-lblState'), 'Номер 20012*0-* ещё не полный; на картинке прежний номер 2001230-8.');
+        assert.equal(await textOf(page, 'eight-lblState'), `${drawn} Набираемый номер 20012*0-* ещё не полный.`);
         assertSamePicture(await shownPicture(page, 'eight-picture'), bmpPixels(cliBmp('20012308')));
     });
 });
@@ -188,8 +190,25 @@ describe('the typed field', () => {
         await open();
         await typeInto(page, 'eight-typedNumber', '6001??3');
         const all = cli('numbers', '6001??3?').split('\n');
-        assert.equal(await verdict(), `Подходят ${all.length} верных номеров справочника 2005 г.`);
+        assert.equal(
+            await verdict(),
+            `Подходят ${all.length} номеров с верной контрольной цифрой; все они есть в справочнике 2005 г.`,
+        );
         assert.deepEqual(await choices(), all.slice(0, 10).map(written));
+    });
+
+    it('completes a pattern beyond the table with the numbers whose check digit is right', async () => {
+        await open();
+        await typeInto(page, 'eight-typedNumber', '2?42676?');
+        const known = cli('numbers', '2?42676?').split('\n');
+        const any = cli('numbers', '--any', '2?42676?').split('\n');
+        assert.equal(
+            await verdict(),
+            `Подходят ${any.length} номеров с верной контрольной цифрой; из них в справочнике 2005 г. — ${known.length}.`,
+        );
+        assert.equal(await textOf(page, 'eight-typedChoicesTitle'), `Подходящие номера; первые ${known.length} — из справочника 2005 г.:`);
+        const rest = any.filter((number) => !known.includes(number));
+        assert.deepEqual(await choices(), [...known, ...rest].map(written));
     });
 
     it('shows seven digits with their check digit at Enter, the lists following', async () => {

@@ -66,7 +66,7 @@ std::u16string kindItem(const TableRow& row) {
     if (row.section == Section::Private) {
         item += u" (собственный)";
     }
-    return item;
+    return tidied(item);
 }
 
 std::u16string divisionItem(const TableRow& row) {
@@ -83,7 +83,7 @@ std::u16string divisionItem(const TableRow& row) {
                 fromAscii(std::to_string(place + 1)) + u"-я цифра " + digitsText(row.places[place]);
         }
     }
-    return item + places;
+    return tidied(item + places);
 }
 
 // Keeps `wanted` when the digits admit it, otherwise takes the first; selects it in `list`.
@@ -210,7 +210,7 @@ void EightComposer::kindChanged() {
             item += u" — ";
             item += m_characterTexts[i];
         }
-        character.items.push_back(std::move(item));
+        character.items.push_back(tidied(item));
     }
     character.itemIndex = 0;
     characterChanged();
@@ -436,31 +436,55 @@ std::u16string EightComposer::platformNote() const {
     }
     return m_row->section == Section::Private
                ? u"У собственного вагона 7-я цифра о площадке не говорит."
-           : m_fields.platform ? u"Другого справочник здесь не даёт."
+           : m_fields.platform ? u"Справочник здесь другой площадки не допускает."
                                : u"Справочник здесь о площадке не говорит.";
 }
 
-std::u16string EightComposer::stateLine(std::u16string_view shown) const {
-    const std::u16string digits = completeNumber();
-    if (digits.empty()) {
-        std::u16string line = u"Номер " + withCheckApart(number()) + u" ещё не полный";
-        if (!shown.empty()) {
-            line += u"; на картинке прежний номер " + withCheckApart(shown);
+namespace {
+
+// What a number stands for, as the line under the picture says it: every row of the book that
+// admits it, as `describeEightDigit` names them, or what the check digit and the book say of a
+// number the book does not know.
+std::u16string numberLine(std::u16string_view digits) {
+    std::vector<const TableRow*> rows = rowsFor(digits);
+    std::erase_if(rows, [](const TableRow* row) { return !isOffered(*row); });
+    std::u16string line = u"Номер ";
+    if (rows.empty() || !hasRightCheckDigit(digits)) {
+        line += describeEightDigit(digits);
+    } else {
+        line += withCheckApart(digits) + u": ";
+        if (rows.front()->section == Section::Private) {
+            line += u"собственный вагон; по справочнику 2005 г.: ";
         }
-        return line + u".";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i > 0) {
+                line += u" или ";
+            }
+            line += describeRow(*rows[i], u"; ");
+        }
     }
-    const TableRow& row = *m_row;
-    std::u16string line = u"Номер " + withCheckApart(digits) + u": ";
-    if (row.section == Section::Private) {
-        line += u"собственный вагон; по справочнику 2005 г.: ";
-    }
-    line += describeRow(row, u"; ");
+    line = tidied(line);
     if (!line.ends_with(u'.')) {
         line += u'.';
     }
-    if (shown != digits) {
-        line += shown.empty() ? u" Картинки ещё нет."
-                              : u" На картинке другой номер: " + withCheckApart(shown) + u".";
+    return line;
+}
+
+} // namespace
+
+std::u16string EightComposer::stateLine(std::u16string_view shown) const {
+    const std::u16string digits = completeNumber();
+    if (shown.empty()) {
+        return digits.empty() ? u"Номер " + withCheckApart(number()) + u" ещё не полный."
+                              : numberLine(digits) + u" Картинки ещё нет.";
+    }
+    // The line tells of the number drawn, typed or composed; the lists are named after it where
+    // they hold another.
+    std::u16string line = numberLine(shown);
+    if (digits.empty()) {
+        line += u" Набираемый номер " + withCheckApart(number()) + u" ещё не полный.";
+    } else if (digits != shown) {
+        line += u" В списках набран номер " + withCheckApart(digits) + u".";
     }
     return line;
 }
@@ -510,24 +534,62 @@ std::optional<TypedAnswer> answerPattern(std::u16string_view text, std::size_t l
     if (!places) {
         return std::nullopt;
     }
-    const EightNumbers& numbers = eightNumbers();
-    const std::uint32_t count = numbers.count(*places);
+    const EightNumbers& book = eightNumbers();
+    const CheckedNumbers checked(*places);
+    const std::uint32_t count = checked.count();
     TypedAnswer answer;
     if (count == 0) {
-        answer.verdict = u"Ни один верный номер справочника 2005 г. сюда не подходит.";
+        answer.verdict = u"Ни один номер с верной контрольной цифрой сюда не подходит.";
         return answer;
     }
-    answer.verdict =
-        std::u16string(pluralForm(count, u"Подходит ", u"Подходят ", u"Подходят ")) +
-        fromAscii(std::to_string(count)) +
-        std::u16string(pluralForm(count, u" верный номер", u" верных номера", u" верных номеров")) +
-        u" справочника 2005 г.";
-    for (const std::uint32_t number : numbers.list(*places, limit)) {
+    const std::uint32_t inBook = book.count(*places);
+    answer.verdict = std::u16string(pluralForm(count, u"Подходит ", u"Подходят ", u"Подходят ")) +
+                     groupedCount(count) +
+                     std::u16string(pluralForm(count, u" номер", u" номера", u" номеров")) +
+                     u" с верной контрольной цифрой";
+    if (inBook == count) {
+        answer.verdict += count == 1 ? u"; он есть в справочнике 2005 г."
+                                     : u"; все они есть в справочнике 2005 г.";
+    } else if (inBook == 0) {
+        answer.verdict +=
+            count == 1 ? u"; в справочнике 2005 г. его нет" : u"; в справочнике 2005 г. их нет";
+    } else {
+        answer.verdict += u"; из них в справочнике 2005 г. — " + groupedCount(inBook);
+    }
+    if (!answer.verdict.ends_with(u'.')) {
+        answer.verdict += u'.';
+    }
+    // The book's numbers first, since a wagon that kept its number since 2005 is likelier; then
+    // the others in increasing order. Among the first `limit` + `inBook` numbers with a right
+    // check digit there are enough that the book does not know.
+    for (const std::uint32_t number : book.list(*places, limit)) {
         answer.numbers.push_back(formatEightDigit(number));
     }
-    answer.title = count > answer.numbers.size()
-                       ? u"Первые " + fromAscii(std::to_string(answer.numbers.size())) + u":"
-                       : std::u16string(u"Подходящие номера:");
+    answer.inBook = answer.numbers.size();
+    if (answer.numbers.size() < limit) {
+        for (const std::uint32_t number : checked.list(limit + inBook)) {
+            if (answer.numbers.size() == limit) {
+                break;
+            }
+            if (!book.contains(number)) {
+                answer.numbers.push_back(formatEightDigit(number));
+            }
+        }
+    }
+    const std::size_t shown = answer.numbers.size();
+    std::u16string title =
+        count > shown ? u"Первые " + groupedCount(shown) : std::u16string(u"Подходящие номера");
+    // The book's numbers are told apart where the list holds others, or leaves some out.
+    if (answer.inBook == shown) {
+        title += inBook < count ? u", из справочника 2005 г.:" : u":";
+    } else if (answer.inBook == 0) {
+        title += u":";
+    } else {
+        title += answer.inBook == 1
+                     ? std::u16string(u"; первый — из справочника 2005 г.:")
+                     : u"; первые " + groupedCount(answer.inBook) + u" — из справочника 2005 г.:";
+    }
+    answer.title = std::move(title);
     if (count == 1) {
         answer.typed = answer.numbers.front();
     }
@@ -549,7 +611,12 @@ TypedAnswer answerTyped(std::u16string_view typed, std::size_t limit) {
     const std::optional<std::u16string> digits = typedDigits(text);
     if (digits && digits->size() == 7) {
         const std::u16string number = *withCheckDigit(*digits);
-        answer.verdict = u"Без контрольной цифры; с ней " + describeEightDigit(number);
+        // The check digit filled in is right by itself: what is said of it is what it is and
+        // what the book says of the number.
+        const std::u16string said = describeEightDigit(number);
+        answer.verdict =
+            u"Контрольная цифра — " + number.substr(7) + u" (" + withCheckApart(number) + u")" +
+            said.substr(said.find(u';') == std::u16string::npos ? said.size() : said.find(u';'));
         answer.title = u"С контрольной цифрой:";
         answer.numbers = {number};
         answer.typed = number;
@@ -561,10 +628,7 @@ TypedAnswer answerTyped(std::u16string_view typed, std::size_t limit) {
             answer.typed = *digits;
         } else {
             answer.numbers = likelyIntended(*digits, limit);
-            answer.title =
-                answer.numbers.empty()
-                    ? std::u16string(u"Похожих верных номеров в справочнике 2005 г. нет.")
-                    : std::u16string(u"Возможно, имелся в виду:");
+            answer.title = u"Возможно, имелся в виду:";
         }
     } else if (const auto typedSoFar = std::count_if(
                    text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });

@@ -82,11 +82,12 @@ public:
     /// when the text is not seven or eight digits or no row admits it.
     bool follow(std::u16string_view eightDigits);
 
-    /// The line under the picture: the number with its check digit set apart, and once complete
-    /// what it stands for (kind, texts of the 2nd and 3rd digits, the brake platform where
-    /// certain, type number, tare and length over couplers; a private wagon's row only as "по
-    /// справочнику 2005 г."). `shown` is the number the picture shows, empty for none; a
-    /// different one is named after it.
+    /// The line under the picture: of `shown`, the number the picture shows (composed here or
+    /// typed), what it stands for (kind, texts of the 2nd and 3rd digits, the brake platform where
+    /// certain, type number, tare and length over couplers, every row of the book that admits it
+    /// joined by "или"; a private wagon's rows only as "по справочнику 2005 г."; of a number the
+    /// book does not know, what its check digit says), then the number of the lists where they
+    /// hold another, complete or not. Without a picture (`shown` empty), what the lists hold.
     std::u16string stateLine(std::u16string_view shown) const;
     /// The note beside the brake platform where the user has no choice of it: why there is none
     /// (a private wagon's 7th digit tells nothing; the book gives only this one here; the book
@@ -128,6 +129,9 @@ struct TypedAnswer {
     std::u16string title;
     /// The numbers offered, eight digits each, each to be shown at a click.
     std::vector<std::u16string> numbers;
+    /// For a pattern, how many of `numbers`, from the first, the 2005 table knows; those after
+    /// them have a right check digit only. 0 for any other text.
+    std::size_t inBook = 0;
     /// The right number the text stands for (eight digits, a missing check digit filled in), to be
     /// shown at Enter; empty for any other text.
     std::u16string typed;
@@ -138,8 +142,9 @@ struct TypedAnswer {
 /// offered itself; a wrong one its likely intended numbers (`likelyIntended`, at most `limit`); a
 /// text of seven digits its number with the check digit. A pattern with "?" (or "*") at unknown
 /// places, as `parseEightPattern` reads it (the check place may be left off: "6001??3"), is
-/// answered with how many valid numbers of the 2005 table fit it and the first `limit` of them,
-/// the only one as `typed`. Digits and blanks short of eight are a number still being typed and
+/// answered with how many numbers with a right check digit fit it and how many of them the 2005
+/// table knows, and the first `limit` of them, the table's first (`inBook`), the only one as
+/// `typed`. Digits and blanks short of eight are a number still being typed and
 /// get no verdict; any other text is answered with how a number is written. The text is
 /// read as `plainTyped` reads it: a no-break space, an en dash or a line break at the end pasted
 /// with the number count as their plain forms.

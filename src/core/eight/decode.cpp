@@ -11,6 +11,24 @@
 
 namespace vagonum::eight {
 
+std::u16string tidied(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c == u',' && out.ends_with(u' ')) {
+            out.pop_back();
+        }
+        if (c == u' ' && out.ends_with(u".,")) {
+            out.erase(out.size() - 2, 1);
+        }
+        if (c == u';' && out.ends_with(u',')) {
+            out.pop_back();
+        }
+        out += c;
+    }
+    return out;
+}
+
 std::u16string describeRow(const TableRow& row, std::u16string_view beforeType) {
     std::u16string text(row.kind);
     for (const std::u16string_view part : {row.d2Text, row.d3Text}) {
@@ -34,7 +52,7 @@ std::u16string describeRow(const TableRow& row, std::u16string_view beforeType) 
     if (row.lengthMm > 0) {
         text += u", длина по осям сцепления " + fromAscii(std::to_string(row.lengthMm)) + u" мм";
     }
-    return text;
+    return tidied(text);
 }
 
 std::u16string describeEightDigit(std::u16string_view number) {
@@ -63,7 +81,7 @@ std::u16string describeEightDigit(std::u16string_view number) {
         }
         text += describeRow(*rows[i], u", ");
     }
-    return text;
+    return tidied(text);
 }
 
 std::vector<std::u16string> likelyIntended(std::u16string_view wrong, std::size_t limit) {
@@ -74,14 +92,20 @@ std::vector<std::u16string> likelyIntended(std::u16string_view wrong, std::size_
             likely.push_back(number);
         }
     };
-    if (hasRightCheckDigit(wrong)) {
+    if (hasRightCheckDigit(wrong) || limit == 0) {
         return likely;
     }
+    // The check digit is the one written apart, and the one a number renumbered since the book
+    // keeps right: its correction comes first whether the book knows the number or not.
+    const std::array<std::u16string, 8> corrections = singleDigitCorrections(wrong);
+    if (corrections[7].empty()) {
+        return likely;
+    }
+    likely.push_back(corrections[7]);
     for (const std::u16string& swapped : adjacentSwaps(wrong)) {
         offer(swapped);
     }
-    const std::array<std::u16string, 8> corrections = singleDigitCorrections(wrong);
-    for (std::size_t place = corrections.size(); place-- > 0;) {
+    for (std::size_t place = 7; place-- > 0;) {
         offer(corrections[place]);
     }
     return likely;

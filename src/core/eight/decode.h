@@ -20,17 +20,23 @@ namespace vagonum::eight {
 /// digit does.
 std::u16string describeEightDigit(std::u16string_view eightDigits);
 
-/// What a row of the 2005 book says of its wagons, as the answers write it: the kind, the texts
-/// of the second and third digits and the brake platform where the row tells it (`platformOf`),
-/// joined by commas; then `beforeType` and the type number, the tare and the length over
-/// couplers where the book gives them ("…; номер типа 0600, тара 22,0 т, длина по осям сцепления
-/// 13920 мм").
+/// `text` with the stray punctuation of the book's transcription tidied, as it is shown: a space
+/// before a comma dropped ("куб.м , для" → "куб.м, для"), and a comma after an abbreviation's
+/// point or before a semicolon made the one mark ("куб.м., " → "куб.м, ", ",;" → ";").
+std::u16string tidied(std::u16string_view text);
+
+/// What a row of the 2005 book says of its wagons, as the answers write it (`tidied`): the kind,
+/// the texts of the second and third digits and the brake platform where the row tells it
+/// (`platformOf`), joined by commas; then `beforeType` and the type number, the tare and the length
+/// over couplers where the book gives them ("…; номер типа 0600, тара 22,0 т, длина по осям
+/// сцепления 13920 мм").
 std::u16string describeRow(const TableRow& row, std::u16string_view beforeType);
 
 /// The numbers a wrong 8-digit number was likely meant to be, at most `limit`, the likeliest
-/// first: those the 2005 reference book knows among the swaps of neighbours, which keep every
-/// digit typed, and then among the one-digit corrections, the check digit's own first, as it is
-/// the one written apart. Each has the right check digit and none comes twice. Empty for a number
+/// first: the number with its check digit corrected, always, as that digit is the one written
+/// apart; then those the 2005 reference book knows among the swaps of neighbours, which keep every
+/// digit typed, and among the other one-digit corrections, from the seventh place back. Each has
+/// the right check digit and none comes twice. Empty for a number
 /// that is right, and for a text that is not eight digits.
 std::vector<std::u16string> likelyIntended(std::u16string_view wrong, std::size_t limit = 10);
 

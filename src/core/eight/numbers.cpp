@@ -299,6 +299,175 @@ NumberSelection EightNumbers::from(const EightPattern& pattern, std::uint64_t co
     return {std::move(numbers), available};
 }
 
+CheckedNumbers::CheckedNumbers(const EightPattern& pattern) : m_pattern(pattern) {
+    std::array<std::uint32_t, 10> after{};
+    for (unsigned sum = 0; sum < 10; ++sum) {
+        after[sum] = allowsDigit(pattern.places[7], checkOf(sum)) ? 1 : 0;
+    }
+    for (std::size_t p = 7; p-- > 0;) {
+        std::array<std::uint32_t, 10>& here = m_completions[p];
+        for (unsigned sum = 0; sum < 10; ++sum) {
+            std::uint32_t ways = 0;
+            for (unsigned d = 0; d < 10; ++d) {
+                if (allowsDigit(pattern.places[p], d)) {
+                    ways += after[(sum + kWeighted[p][d]) % 10];
+                }
+            }
+            here[sum] = ways;
+        }
+        after = here;
+    }
+}
+
+std::uint32_t CheckedNumbers::unrank(std::uint32_t rank) const {
+    std::uint32_t number = 0;
+    unsigned sum = 0;
+    for (std::size_t p = 0; p < 7; ++p) {
+        for (unsigned d = 0; d < 10; ++d) {
+            if (!allowsDigit(m_pattern.places[p], d)) {
+                continue;
+            }
+            const unsigned next = (sum + kWeighted[p][d]) % 10;
+            const std::uint32_t ways = p + 1 < 7 ? m_completions[p + 1][next] : 1;
+            if (p + 1 == 7 && !allowsDigit(m_pattern.places[7], checkOf(next))) {
+                continue;
+            }
+            if (rank < ways) {
+                number = number * 10 + d;
+                sum = next;
+                break;
+            }
+            rank -= ways;
+        }
+    }
+    return number * 10 + checkOf(sum);
+}
+
+std::uint32_t CheckedNumbers::rank(std::uint32_t number) const {
+    if (number >= kNumbers) {
+        return count();
+    }
+    std::array<unsigned, 8> digits{};
+    for (std::size_t p = 8; p-- > 0; number /= 10) {
+        digits[p] = number % 10;
+    }
+    const auto waysAfter = [this](std::size_t p, unsigned sum) -> std::uint32_t {
+        if (p + 1 < 7) {
+            return m_completions[p + 1][sum];
+        }
+        return allowsDigit(m_pattern.places[7], checkOf(sum)) ? 1 : 0;
+    };
+    std::uint32_t below = 0;
+    unsigned sum = 0;
+    for (std::size_t p = 0; p < 7; ++p) {
+        for (unsigned d = 0; d < digits[p]; ++d) {
+            if (allowsDigit(m_pattern.places[p], d)) {
+                below += waysAfter(p, (sum + kWeighted[p][d]) % 10);
+            }
+        }
+        if (!allowsDigit(m_pattern.places[p], digits[p])) {
+            return below;
+        }
+        sum = (sum + kWeighted[p][digits[p]]) % 10;
+    }
+    // The first seven are the number's own: the one number they make is below it when its check
+    // digit is.
+    if (allowsDigit(m_pattern.places[7], checkOf(sum)) && checkOf(sum) < digits[7]) {
+        ++below;
+    }
+    return below;
+}
+
+void CheckedNumbers::collect(std::uint32_t first, std::uint32_t count,
+                             std::vector<std::uint32_t>& numbers) const {
+    if (count == 0) {
+        return;
+    }
+    numbers.reserve(numbers.size() + count);
+    // One walk down to the first, then on in increasing order: each step after the first moves
+    // up only as far as the last place that has a digit left.
+    std::array<unsigned, 7> digits{};
+    std::array<unsigned, 8> sums{};
+    const std::uint32_t start = unrank(first);
+    std::uint32_t rest = start / 10;
+    for (std::size_t p = 7; p-- > 0; rest /= 10) {
+        digits[p] = rest % 10;
+    }
+    for (std::size_t p = 0; p < 7; ++p) {
+        sums[p + 1] = (sums[p] + kWeighted[p][digits[p]]) % 10;
+    }
+    numbers.push_back(start);
+    const auto waysAfter = [this](std::size_t p, unsigned sum) -> bool {
+        if (p + 1 < 7) {
+            return m_completions[p + 1][sum] != 0;
+        }
+        return allowsDigit(m_pattern.places[7], checkOf(sum));
+    };
+    for (std::uint32_t i = 1; i < count; ++i) {
+        // The deepest place that can take a larger digit with some completion after it.
+        std::size_t p = 7;
+        unsigned d = 10;
+        while (p-- > 0) {
+            for (d = digits[p] + 1; d < 10; ++d) {
+                if (allowsDigit(m_pattern.places[p], d) &&
+                    waysAfter(p, (sums[p] + kWeighted[p][d]) % 10)) {
+                    break;
+                }
+            }
+            if (d < 10) {
+                break;
+            }
+        }
+        digits[p] = d;
+        sums[p + 1] = (sums[p] + kWeighted[p][d]) % 10;
+        // The places after it take their smallest digits that still lead to a number.
+        for (std::size_t q = p + 1; q < 7; ++q) {
+            for (d = 0; d < 10; ++d) {
+                if (allowsDigit(m_pattern.places[q], d) &&
+                    waysAfter(q, (sums[q] + kWeighted[q][d]) % 10)) {
+                    break;
+                }
+            }
+            digits[q] = d;
+            sums[q + 1] = (sums[q] + kWeighted[q][d]) % 10;
+        }
+        std::uint32_t number = 0;
+        for (const unsigned digit : digits) {
+            number = number * 10 + digit;
+        }
+        numbers.push_back(number * 10 + checkOf(sums[7]));
+    }
+}
+
+std::vector<std::uint32_t> CheckedNumbers::list(std::size_t limit) const {
+    std::vector<std::uint32_t> numbers;
+    collect(0, static_cast<std::uint32_t>(std::min<std::size_t>(limit, count())), numbers);
+    return numbers;
+}
+
+NumberSelection CheckedNumbers::choose(std::uint64_t count, std::uint64_t seed) const {
+    const std::uint32_t available = this->count();
+    if (count > available) {
+        return {std::nullopt, available};
+    }
+    std::vector<std::uint32_t> numbers = chooseRanks(available, count, seed);
+    for (std::uint32_t& number : numbers) {
+        number = unrank(number);
+    }
+    return {std::move(numbers), available};
+}
+
+NumberSelection CheckedNumbers::from(std::uint64_t count, std::uint32_t start) const {
+    const std::uint32_t first = rank(start);
+    const std::uint32_t available = this->count() - first;
+    if (count > available) {
+        return {std::nullopt, available};
+    }
+    std::vector<std::uint32_t> numbers;
+    collect(first, static_cast<std::uint32_t>(count), numbers);
+    return {std::move(numbers), available};
+}
+
 const EightNumbers& eightNumbers() {
     static const EightNumbers numbers;
     return numbers;
@@ -319,6 +488,9 @@ std::optional<EightPattern> seriesOf(std::u16string_view number) {
     if (!rows.empty()) {
         std::copy(rows.front()->places.begin() + 3, rows.front()->places.end(),
                   series.places.begin() + 3);
+    } else {
+        // No row tells what the 7th digit may be; the number's own is kept, as its wagon has it.
+        series.places[6] = static_cast<std::uint16_t>(1u << (number[6] - u'0'));
     }
     return series;
 }

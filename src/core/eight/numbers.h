@@ -102,13 +102,52 @@ private:
     bool blockAdmits(const RowBlock& block, const std::array<unsigned, 7>& digits) const;
 };
 
+/// The 8-digit numbers whose check digit is right, the 2005 table not asked: a wagon renumbered
+/// since has a right number the table does not know. Counted over the check sum of the places
+/// (seven places of ten sums), so counting takes well under a microsecond and `list` and `from`
+/// a few nanoseconds a number they return, after one walk down, whatever the pattern.
+class CheckedNumbers {
+public:
+    explicit CheckedNumbers(const EightPattern& pattern);
+
+    /// How many numbers with a right check digit fit the pattern.
+    std::uint32_t count() const { return m_completions[0][0]; }
+
+    /// Those numbers in increasing order, the first `limit` of them.
+    std::vector<std::uint32_t> list(std::size_t limit = SIZE_MAX) const;
+
+    /// `count` of them chosen at random, each set equally likely, by the same generator and
+    /// choice as `EightNumbers::choose`; nothing (with the numbers there are) when fewer exist.
+    vagonum::NumberSelection choose(std::uint64_t count, std::uint64_t seed) const;
+
+    /// The first `count` of them not below `start`, in increasing order; nothing (with how many
+    /// there are from `start` on) when fewer exist.
+    vagonum::NumberSelection from(std::uint64_t count, std::uint32_t start) const;
+
+private:
+    /// The number of the given rank (below `count()`) in increasing order.
+    std::uint32_t unrank(std::uint32_t rank) const;
+    /// How many of the numbers are below `number`.
+    std::uint32_t rank(std::uint32_t number) const;
+    /// Appends the numbers from rank `first` on, `count` of them.
+    void collect(std::uint32_t first, std::uint32_t count,
+                 std::vector<std::uint32_t>& numbers) const;
+
+    EightPattern m_pattern;
+    // m_completions[p][s]: how many ways places p + 1 to 8 may be filled when the check sum of
+    // the places before is s mod 10.
+    std::array<std::array<std::uint32_t, 10>, 8> m_completions{};
+};
+
 /// The valid 8-digit numbers of the 2005 table, built when first asked for (never at start-up).
 const EightNumbers& eightNumbers();
 
 /// The series of an 8-digit number: its first three digits kept, places 4 to 7 as the first row
-/// of `rowsFor(number)` admits them (any digit when no row admits the number), the check place
-/// any. `number` is eight digits, or seven (the check digit being absent, which changes
-/// nothing); nothing for any other text.
+/// of `rowsFor(number)` admits them, the check place any. Of a number no row admits (a wagon
+/// renumbered since 2005), places 4 to 6 any digit and the 7th kept: its numbers are then those
+/// with a right check digit (`CheckedNumbers`), as the table knows none of them. `number` is eight
+/// digits, or seven (the check digit being absent, which changes nothing); nothing for any other
+/// text.
 std::optional<EightPattern> seriesOf(std::u16string_view number);
 
 } // namespace vagonum::eight

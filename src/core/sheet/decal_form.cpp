@@ -1,6 +1,8 @@
 #include "sheet/decal_form.h"
 
 #include "catalogue/number_list.h"
+#include "eight/check_digit.h"
+#include "eight/table.h"
 #include "sheet/messages.h"
 #include "text/text.h"
 
@@ -600,11 +602,15 @@ std::optional<FormMessage> DecalForm::lineTrouble(std::size_t line) const {
     // The line is read on its own again, so that the text at fault is named as it was typed,
     // rather than the whole line, which may hold right numbers beside it.
     std::u16string fault;
+    std::u16string eightMeant; // the 8-digit number seven digits no template has may be short of
     for (const ListedNumber& listed : readNumberList(lineText(line))) {
         if (mark->error ? !listed.number
                         : listed.number && !isEightDigits(*listed.number) &&
                               !isValidNumber(*listed.number)) {
             fault = listed.text;
+            if (listed.number && eight::isInTable(*listed.number)) {
+                eightMeant = writtenNumber(*eight::withCheckDigit(*listed.number));
+            }
             break;
         }
     }
@@ -620,8 +626,11 @@ std::optional<FormMessage> DecalForm::lineTrouble(std::size_t line) const {
     fault = escaped(fault) + (cut ? u"…" : u"");
     return FormMessage{head + u"«" + fault + u"» — " +
                            (mark->error ? u"не 7- и не 8-значный номер."
-                                        : u"номер, которого нет ни в одном шаблоне; он будет "
-                                          u"напечатан."),
+                            : eightMeant.empty()
+                                ? u"номер, которого нет ни в одном шаблоне; он будет напечатан."
+                                : u"номер, которого нет ни в одном шаблоне; он будет напечатан; "
+                                  u"если это 8-значный номер без контрольной цифры — " +
+                                      eightMeant + u"."),
                        tone};
 }
 

@@ -94,10 +94,14 @@ std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t avai
     if (!from.empty()) {
         text += u", начиная с " + writtenNumber(from) + u",";
     }
+    if (available == 0) {
+        return text + u" не подходит ни один номер.";
+    }
+    // Counts of numbers run into millions: they are grouped to be read at a glance.
     text += pluralForm(available, u" подходит ", u" подходят ", u" подходят ");
-    text += u"только " + count(available) + u" " +
+    text += u"только " + groupedCount(available) + u" " +
             std::u16string(pluralForm(available, u"номер", u"номера", u"номеров")) + u", а нужно " +
-            count(asked) + u".";
+            groupedCount(asked) + (available == 1 ? u": взят он один." : u": взяты все.");
     return text;
 }
 

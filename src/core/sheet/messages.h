@@ -21,9 +21,10 @@ std::u16string describeSheetError(const SheetError& error);
 /// ("5565013-9"), as papers and the command line's `check` write them. Any other text as it is.
 std::u16string writtenNumber(std::u16string_view number);
 
-/// More numbers asked for than a pattern has: "Шаблону 220***Т подходят только 9000 номеров, а
-/// нужно 10000.", "подходит только 1 номер". With `from`, the count is of those from that number
-/// on.
+/// More numbers asked for than a pattern has, which are all taken: "Шаблону 220***Т подходят
+/// только 9000 номеров, а нужно 10 000: взяты все.", "подходит только 1 номер, а нужно 3: взят он
+/// один."; or "Шаблону 11?????? не подходит ни один номер.", the counts grouped. With `from`, the
+/// count is of those from that number on.
 std::u16string describeShortfall(std::u16string_view pattern, std::uint32_t available,
                                  std::uint64_t asked, std::u16string_view from = {});
 

@@ -197,11 +197,16 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
     std::u16string patternText(trimmed(request.pattern));
     std::optional<NumberPattern> seven;
     std::optional<eight::EightPattern> eightPattern;
+    // The series of a number the 2005 table does not know: its numbers with a right check digit.
+    std::optional<eight::CheckedNumbers> checked;
     if (request.source == NumberSource::Series && eightCurrent) {
         if (!eight::hasRightCheckDigit(request.current)) {
             return fail(plan, RequestField::Current, wrongCurrent(request.current));
         }
         eightPattern = eight::seriesOf(request.current);
+        if (!eight::isInTable(request.current)) {
+            checked.emplace(*eightPattern);
+        }
         patternText = eightSeriesPattern(request.current);
     } else if (request.source == NumberSource::Series) {
         if (!isSevenDigits(request.current)) {
@@ -233,30 +238,35 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                     u"Сколько номеров: нужно целое число от 1 до " +
                         fromAscii(std::to_string(kMaxSheetNumbers)) + u".");
     }
+    std::uint64_t wanted = *count;
     const auto choose = [&](std::uint64_t seed) {
-        return seven ? builtInValidNumbers().choose(*seven, *count, seed)
-                     : eight::eightNumbers().choose(*eightPattern, *count, seed);
+        return seven     ? builtInValidNumbers().choose(*seven, wanted, seed)
+               : checked ? checked->choose(wanted, seed)
+                         : eight::eightNumbers().choose(*eightPattern, wanted, seed);
     };
     const auto countOn = [&](std::u16string_view start) {
         if (seven) {
-            return builtInValidNumbers().from(*seven, *count,
+            return builtInValidNumbers().from(*seven, wanted,
                                               start.empty() ? 0 : numberValue(start));
         }
-        return eight::eightNumbers().from(*eightPattern, *count,
-                                          start.empty() ? 0 : eight::eightDigitValue(start));
+        const std::uint32_t first = start.empty() ? 0 : eight::eightDigitValue(start);
+        return checked ? checked->from(wanted, first)
+                       : eight::eightNumbers().from(*eightPattern, wanted, first);
     };
     NumberSelection selection;
     std::u16string from;
+    std::uint64_t seed = 0;
     const bool random = request.source == NumberSource::Random ||
                         (request.source == NumberSource::Series && !request.seriesCountOn);
     if (random) {
-        const std::optional<std::uint64_t> seed = wholeNumber(trimmed(request.seed));
-        if (!seed) {
+        const std::optional<std::uint64_t> given = wholeNumber(trimmed(request.seed));
+        if (!given) {
             return fail(plan, RequestField::Seed,
                         u"Зерно случайного выбора: нужно целое число от 0 до "
                         u"18446744073709551615.");
         }
-        selection = choose(*seed);
+        seed = *given;
+        selection = choose(seed);
     } else if (request.source == NumberSource::Series) {
         from = request.current;
         selection = countOn(from);
@@ -273,8 +283,24 @@ bool chooseNumbers(const SheetRequest& request, SheetPlan& plan) {
                                     u"цифр, например 6001293-7.");
             }
             from = *number;
+            // Counting on from it is fine, but a user who copied the number from a wagon is told
+            // that it is no right number, rather than finding it missing from the sheet.
+            if (isEightDigits(from) && !eight::hasRightCheckDigit(from)) {
+                plan.warnings.push_back(
+                    u"У начального номера " + writtenNumber(from) +
+                    u" неверная контрольная цифра, должна быть " +
+                    fromAscii(std::to_string(*eight::checkDigit(from.substr(0, 7)))) +
+                    u"; номера взяты с первого верного после него.");
+            }
         }
         selection = countOn(from);
+    }
+    if (!selection.numbers && selection.available > 0) {
+        // Fewer than asked for: the sheet takes all there are, and the user is told, rather than
+        // left with no sheet for a count that was only a guess.
+        plan.warnings.push_back(describeShortfall(patternText, selection.available, *count, from));
+        wanted = selection.available;
+        selection = random ? choose(seed) : countOn(from);
     }
     if (!selection.numbers) {
         return fail(plan, RequestField::Count,
@@ -542,7 +568,7 @@ void addWarnings(const SheetRequest& request, SheetPlan& plan) {
                               u" на дюйм";
     if (stroke * request.dpi / 25.4 < 2) {
         plan.warnings.push_back(u"В PNG " + at +
-                                u" штрихи цифр уже двух точек: они выйдут неровными; возьмите "
+                                u" штрихи цифр тоньше двух точек: они выйдут неровными; возьмите "
                                 u"разрешение больше или цифры крупнее.");
     }
     // A choke of half the stroke meets itself from both edges, and the white under the thinnest

@@ -26,7 +26,9 @@ enum class NumberSource {
     /// or without `templ` of the first template of the catalogue `current` fits): every digit of
     /// `current` kept but its serial places, chosen by `seed` or, with `seriesCountOn`, counting
     /// on from `current`, which comes first. Of an 8-digit `current`, whose `templ` is not looked
-    /// at, the valid numbers of `eight::seriesOf` (`eightSeriesPattern`), check digits set
+    /// at, the valid numbers of `eight::seriesOf` (`eightSeriesPattern`), check digits set; of
+    /// one the 2005 table does not know, its serial places varied freely, each number with its
+    /// check digit
     Series,
 };
 
@@ -173,7 +175,8 @@ std::u16string seriesPattern(std::u16string_view number, std::u16string_view tem
 /// The pattern of the numbers of an 8-digit `number`'s series, as the dialog writes it: `number`'s
 /// first three digits, places 4 to 7 as its row of the 2005 table has them (a digit where the row
 /// allows one only, else "?") and the check place "?" after a dash ("556????-?" for 55650139,
-/// whose row leaves places 4 to 7 free). Empty when `number` is not eight digits.
+/// whose row leaves places 4 to 7 free; "294???6-?" for 29426764, which no row admits). Empty
+/// when `number` is not eight digits.
 std::u16string eightSeriesPattern(std::u16string_view number);
 
 /// Reads every setting and lays the sheet out. Each setting is read on its own, so that `size`,

@@ -144,6 +144,21 @@ std::u16string fromAscii(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
+std::u16string groupedCount(std::uint64_t n) {
+    const std::string digits = std::to_string(n);
+    if (digits.size() < 5) {
+        return fromAscii(digits);
+    }
+    std::u16string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += u' ';
+        }
+        text += static_cast<char16_t>(digits[i]);
+    }
+    return text;
+}
+
 void appendDecimal(std::string& out, double value, int places, char point) {
     long long scale = 1;
     for (int i = 0; i < places; ++i) {

@@ -96,6 +96,10 @@ std::u16string_view trimmed(std::u16string_view text);
 std::u16string_view pluralForm(std::uint64_t n, std::u16string_view one, std::u16string_view few,
                                std::u16string_view many);
 
+/// A count as a reader takes it in: from five digits on in groups of three parted by spaces
+/// ("5 511 479", "10 000"), shorter ones as they are ("9000").
+std::u16string groupedCount(std::uint64_t n);
+
 /// The text of ASCII characters, such as the digits `std::to_string` writes.
 std::u16string fromAscii(std::string_view text);
 

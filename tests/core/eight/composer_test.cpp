@@ -1,6 +1,7 @@
 #include "eight/check_digit.h"
 #include "eight/composer.h"
 #include "eight/decode.h"
+#include "eight/numbers.h"
 #include "eight/table.h"
 #include "text/text.h"
 
@@ -162,8 +163,10 @@ TEST(EightComposer, StartsAtTheFirstRowWithTheSerialToType) {
     EXPECT_EQ(f.platform, Platform::Without);
     EXPECT_EQ(composer.row().typeNo, u"0200");
     EXPECT_EQ(composer.stateLine(u""), u"Номер 200***0-* ещё не полный.");
-    EXPECT_EQ(composer.stateLine(u"55650139"),
-              u"Номер 200***0-* ещё не полный; на картинке прежний номер 5565013-9.");
+    const std::u16string drawn = composer.stateLine(u"55650139");
+    EXPECT_TRUE(drawn.starts_with(u"Номер 5565013-9: собственный вагон; по справочнику 2005 г.: "))
+        << toUtf8(drawn);
+    EXPECT_TRUE(drawn.ends_with(u"мм. Набираемый номер 200***0-* ещё не полный.")) << toUtf8(drawn);
 }
 
 TEST(EightComposer, TheBrakePlatformPicksTheRowAndItsDigits) {
@@ -216,7 +219,8 @@ TEST(EightComposer, ThePlatformNoteSaysWhyThereIsNoChoice) {
         {"a choice", u"", true, u""},
         {"a choice, followed", u"20012390", true, u""},
         // A hopper's rows are all without a platform.
-        {"the book gives one", u"3000000", false, u"Другого справочник здесь не даёт."},
+        {"the book gives one", u"3000000", false,
+         u"Справочник здесь другой площадки не допускает."},
         // Containers on a covered wagon's base take any 7th digit.
         {"the book says nothing", u"3210000", false, u"Справочник здесь о площадке не говорит."},
         {"a private wagon", u"55650139", false,
@@ -333,11 +337,35 @@ TEST(EightComposer, TheStateLineSaysWhatTheNumberStandsFor) {
     const std::u16string number = *withCheckDigit(u"2001230");
     const std::u16string meaning =
         u"Номер 2001230-" + number.substr(7) +
-        u": Крытый, 4-осный, объем кузова менее 120 куб.м., характеристики не содержит, без "
+        u": Крытый, 4-осный, объем кузова менее 120 куб.м, характеристики не содержит, без "
         u"тормозной площадки; номер типа 0200, тара 22,7 т, длина по осям сцепления 14730 мм.";
     EXPECT_EQ(composer.stateLine(number), meaning);
     EXPECT_EQ(composer.stateLine(u""), meaning + u" Картинки ещё нет.");
-    EXPECT_EQ(composer.stateLine(u"55650139"), meaning + u" На картинке другой номер: 5565013-9.");
+    // The line tells of the number drawn, here one typed, and then of the lists.
+    const std::u16string typed = composer.stateLine(u"55650139");
+    EXPECT_TRUE(typed.starts_with(u"Номер 5565013-9: собственный вагон; по справочнику 2005 г.: "))
+        << toUtf8(typed);
+    EXPECT_TRUE(typed.ends_with(u"мм. В списках набран номер 2001230-" + number.substr(7) + u"."))
+        << toUtf8(typed);
+    // A renumbered wagon's number, which no row admits, is told so.
+    EXPECT_EQ(composer.stateLine(u"29426764"),
+              u"Номер 2942676-4: контрольная цифра верна; в справочнике 2005 г. такого номера нет. "
+              u"В списках набран номер 2001230-" +
+                  number.substr(7) + u".");
+}
+
+TEST(EightComposer, TheStateLineNamesEveryRowThatAdmitsTheNumber) {
+    // Two rows of the book admit 5372123: the composer follows the first, the line names both.
+    EightComposer composer;
+    ASSERT_TRUE(composer.follow(u"53721239"));
+    ASSERT_EQ(rowsFor(u"53721239").size(), 2u);
+    const std::u16string line = composer.stateLine(u"53721239");
+    EXPECT_TRUE(line.starts_with(u"Номер 5372123-9: собственный вагон; по справочнику 2005 г.: "))
+        << toUtf8(line);
+    EXPECT_NE(line.find(u"номер типа 5380"), std::u16string::npos) << toUtf8(line);
+    EXPECT_NE(line.find(u" или "), std::u16string::npos) << toUtf8(line);
+    EXPECT_NE(line.find(u"номер типа 5608"), std::u16string::npos) << toUtf8(line);
+    EXPECT_EQ(composer.stateLine(u""), line + u" Картинки ещё нет.");
 }
 
 TEST(DigitsText, WritesRunsAsRanges) {
@@ -353,6 +381,15 @@ TEST(DigitsText, WritesRunsAsRanges) {
 
 namespace vagonum::eight {
 namespace {
+
+// The first ten numbers of the 2005 table that fit a pattern.
+std::vector<std::u16string> eightNumbersListed(std::u16string_view pattern) {
+    std::vector<std::u16string> listed;
+    for (const std::uint32_t number : eightNumbers().list(*parseEightPattern(pattern), 10)) {
+        listed.push_back(formatEightDigit(number));
+    }
+    return listed;
+}
 
 TEST(AnswerTyped, ReadsNumbersAndPatternsAsTyped) {
     const std::u16string howToWrite =
@@ -385,42 +422,69 @@ TEST(AnswerTyped, ReadsNumbersAndPatternsAsTyped) {
          u"55650139"},
         {"seven digits",
          u"5565013",
-         u"Без контрольной цифры; с ней 5565013-9: контрольная",
+         u"Контрольная цифра — 9 (5565013-9); собственный вагон; по справочнику 2005 г.: ",
          u"С контрольной цифрой:",
          {u"55650139"},
          u"55650139"},
+        {"seven digits the book does not know",
+         u"2942676",
+         u"Контрольная цифра — 4 (2942676-4); в справочнике 2005 г. такого номера нет.",
+         u"С контрольной цифрой:",
+         {u"29426764"},
+         u"29426764"},
         {"wrong", u"60012973", u"6001297-3: контрольная цифра неверна, должна быть 8",
          u"Возможно, имелся в виду:", likelyIntended(u"60012973"), u""},
-        {"wrong, nothing like it",
+        // The book knows nothing like it, but the corrected check digit is still offered.
+        {"wrong, nothing like it in the book",
          u"11111111",
          u"1111111-1: контрольная цифра неверна",
-         u"Похожих верных номеров в справочнике 2005 г. нет.",
-         {},
+         u"Возможно, имелся в виду:",
+         {u"11111119"},
          u""},
-        {"gondolas", u"6001??3?", u"Подходят 100 верных номеров справочника 2005 г.", u"Первые 10:",
-         gondolas, u""},
-        {"gondolas, check place left off", u"6001 ??3", u"Подходят 100 верных номеров",
+        {"gondolas", u"6001??3?",
+         u"Подходят 100 номеров с верной контрольной цифрой; все они есть в справочнике 2005 г.",
          u"Первые 10:", gondolas, u""},
+        {"gondolas, check place left off", u"6001 ??3", u"Подходят 100 номеров", u"Первые 10:",
+         gondolas, u""},
         {"one completion",
          u"5565013-?",
-         u"Подходит 1 верный номер справочника 2005 г.",
+         u"Подходит 1 номер с верной контрольной цифрой; он есть в справочнике 2005 г.",
          u"Подходящие номера:",
          {u"55650139"},
          u"55650139"},
-        {"none fits",
-         u"2942??6?",
-         u"Ни один верный номер справочника 2005 г. сюда не подходит.",
-         u"",
-         {},
+        // Renumbered since 2005: the book has no row for it, but its check digit is right.
+        {"one completion the book does not know",
+         u"2942676?",
+         u"Подходит 1 номер с верной контрольной цифрой; в справочнике 2005 г. его нет.",
+         u"Подходящие номера:",
+         {u"29426764"},
+         u"29426764"},
+        {"the book's first",
+         u"2?42676?",
+         u"Подходят 10 номеров с верной контрольной цифрой; из них в справочнике 2005 г. — 9.",
+         u"Подходящие номера; первые 9 — из справочника 2005 г.:",
+         {u"20426763", u"21426762", u"22426761", u"23426760", u"24426769", u"25426768", u"26426767",
+          u"27426766", u"28426765", u"29426764"},
          u""},
+        {"none in the book",
+         u"2942??6?",
+         u"Подходят 100 номеров с верной контрольной цифрой; в справочнике 2005 г. их нет.",
+         u"Первые 10:",
+         {u"29420064", u"29420163", u"29420262", u"29420361", u"29420460", u"29420569", u"29420668",
+          u"29420767", u"29420866", u"29420965"},
+         u""},
+        // Far more than the book knows, and large counts grouped.
+        {"the book's only, more left out", u"2???????",
+         u"Подходят 1 000 000 номеров с верной контрольной цифрой; из них в справочнике 2005 г. — ",
+         u"Первые 10, из справочника 2005 г.:", eightNumbersListed(u"2???????"), u""},
         {"pasted, with an en dash and the line's end",
          u"5565\u00A0013–9\r\n",
          u"5565013-9: контрольная цифра верна",
          u"Номер верен:",
          {u"55650139"},
          u"55650139"},
-        {"pattern, with a minus sign", u"6001??3\u2212?", u"Подходят 100 верных номеров",
-         u"Первые 10:", gondolas, u""},
+        {"pattern, with a minus sign", u"6001??3\u2212?", u"Подходят 100 номеров", u"Первые 10:",
+         gondolas, u""},
         {"nine digits", u"556501399", howToWrite, u"", {}, u""},
         {"letters", u"5565O139", howToWrite, u"", {}, u""},
         {"dash elsewhere", u"5565-0139", howToWrite, u"", {}, u""},
@@ -433,6 +497,11 @@ TEST(AnswerTyped, ReadsNumbersAndPatternsAsTyped) {
         SCOPED_TRACE(c.name);
         const TypedAnswer answer = answerTyped(c.typed);
         EXPECT_TRUE(answer.verdict.starts_with(c.verdict)) << toUtf8(answer.verdict);
+        EXPECT_TRUE(answer.inBook <= answer.numbers.size());
+        const bool pattern = c.typed.find(u'?') != std::u16string_view::npos;
+        for (std::size_t i = 0; pattern && i < answer.numbers.size(); ++i) {
+            EXPECT_EQ(isInTable(answer.numbers[i]), i < answer.inBook) << toUtf8(answer.numbers[i]);
+        }
         EXPECT_EQ(answer.verdict.empty(), c.verdict.empty());
         EXPECT_EQ(answer.title, c.title);
         EXPECT_EQ(answer.numbers, c.numbers);

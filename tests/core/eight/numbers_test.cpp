@@ -33,14 +33,14 @@ bool validByRule(std::u16string_view eightDigits) {
 
 // Every number that fits `pattern` and the rule, found by trying each first seven the pattern
 // allows with the check digit they give.
-Numbers bruteForce(const EightPattern& pattern) {
+Numbers bruteForce(const EightPattern& pattern, bool askTheTable = true) {
     Numbers found;
     std::u16string digits(8, u'0');
     const auto walk = [&](const auto& self, std::size_t place) -> void {
         if (place == 7) {
             const int check = *checkDigit(std::u16string_view(digits).substr(0, 7));
             digits[7] = static_cast<char16_t>(u'0' + check);
-            if ((pattern.places[7] >> check & 1) != 0 && isInTable(digits)) {
+            if ((pattern.places[7] >> check & 1) != 0 && (!askTheTable || isInTable(digits))) {
                 found.push_back(eightDigitValue(digits));
             }
             return;
@@ -340,6 +340,51 @@ TEST(EightNumbersFrom, StartsAtTheFirstFittingNumberNotBelowTheStart) {
     }
 }
 
+// Patterns whose numbers the table knows all, some or none of, narrow and wide, with the check
+// place open or set; the numbers with a right check digit are the rule's without the table.
+TEST(CheckedNumbers, CountListFromAndChooseAgreeWithTheCheckDigitAlone) {
+    const std::u16string_view patterns[] = {
+        u"6001??3?", u"2942676?", u"2942??6?", u"5565?13?", u"?0000000", u"1??4???0",
+        u"?3????01", u"0000000?", u"55650138", u"55650139", u"9?9?9?9?", u"???1??2?",
+    };
+    for (const std::u16string_view text : patterns) {
+        SCOPED_TRACE(toUtf8(text));
+        const EightPattern pattern = patternOf(text);
+        const CheckedNumbers checked(pattern);
+        const Numbers expected = bruteForce(pattern, false);
+        EXPECT_EQ(checked.count(), expected.size());
+        EXPECT_EQ(checked.list(), expected);
+        const Numbers firstThree(
+            expected.begin(), expected.begin() + std::min<std::ptrdiff_t>(3, std::ssize(expected)));
+        EXPECT_EQ(checked.list(3), firstThree);
+        // From every number listed, from just past it and from just before it.
+        for (std::size_t i = 0; i < expected.size(); i += 1 + expected.size() / 40) {
+            for (const std::uint32_t start :
+                 {expected[i] - (expected[i] > 0 ? 1 : 0), expected[i], expected[i] + 1}) {
+                const auto first = std::lower_bound(expected.begin(), expected.end(), start);
+                const auto left = static_cast<std::uint32_t>(expected.end() - first);
+                const std::uint64_t count = std::min<std::uint32_t>(left, 5);
+                const NumberSelection from = checked.from(count, start);
+                EXPECT_EQ(from.available, left) << start;
+                if (count > 0) {
+                    ASSERT_TRUE(from.numbers.has_value()) << start;
+                    EXPECT_EQ(*from.numbers,
+                              Numbers(first, first + static_cast<std::ptrdiff_t>(count)));
+                }
+                EXPECT_FALSE(checked.from(left + 1, start).numbers.has_value()) << start;
+            }
+        }
+        if (!expected.empty()) {
+            const NumberSelection chosen = checked.choose(expected.size(), 7);
+            ASSERT_TRUE(chosen.numbers.has_value());
+            EXPECT_EQ(*chosen.numbers, expected);
+        }
+        EXPECT_FALSE(checked.choose(expected.size() + 1, 7).numbers.has_value());
+    }
+    EXPECT_EQ(CheckedNumbers(patternOf(u"????????")).count(), 10'000'000u);
+    EXPECT_EQ(CheckedNumbers(patternOf(u"????????")).from(2, 99999999).available, 0u);
+}
+
 TEST(SeriesOf, KeepsTheFirstThreeDigitsAndTheRowsPlaces) {
     constexpr std::uint16_t kAny = 0x3FF;
     const std::vector<const TableRow*> rows = rowsFor(u"60012937");
@@ -353,7 +398,7 @@ TEST(SeriesOf, KeepsTheFirstThreeDigitsAndTheRowsPlaces) {
         EXPECT_EQ(series->places[i], rows.front()->places[i]) << i;
     }
     EXPECT_EQ(series->places[7], kAny);
-    // The check digit is not looked at; a number of no row leaves places 4 to 7 open.
+    // The check digit is not looked at; a number of no row leaves places 4 to 6 open.
     EXPECT_EQ(seriesOf(u"6001293"), series);
     EXPECT_EQ(seriesOf(u"60012930"), series);
     EXPECT_TRUE(numbers().contains(60012937));
@@ -363,7 +408,10 @@ TEST(SeriesOf, KeepsTheFirstThreeDigitsAndTheRowsPlaces) {
     const std::optional<EightPattern> unknown = seriesOf(u"1000000");
     ASSERT_TRUE(unknown.has_value());
     EXPECT_EQ(unknown->places, (std::array<std::uint16_t, 8>{1u << 1, 1u << 0, 1u << 0, kAny, kAny,
-                                                             kAny, kAny, kAny}));
+                                                             kAny, 1u << 0, kAny}));
+    // Its serial places varied freely, each number with its check digit.
+    EXPECT_EQ(numbers().count(*unknown), 0u);
+    EXPECT_EQ(CheckedNumbers(*unknown).count(), 1000u);
     for (const std::u16string_view bad :
          {u"", u"600129", u"600129370", u"6001293-7", u"600I2937"}) {
         EXPECT_EQ(seriesOf(bad), std::nullopt) << toUtf8(bad);

@@ -1,6 +1,7 @@
 #include "eight/table.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -73,6 +74,26 @@ std::optional<std::uint16_t> maskOf(std::u16string_view column) {
     return mask;
 }
 
+// A text column as the table is compiled from it: the one change made is that the quoting a
+// spreadsheet puts around a text holding quotes is undone, each doubled quote made one, and the
+// closing quote the transcription cut off one such text put back.
+std::u16string asCompiled(std::u16string_view column) {
+    if (column.size() < 2 || column.front() != u'"' || column.back() != u'"') {
+        return std::u16string(column);
+    }
+    std::u16string text;
+    for (std::size_t i = 1; i + 1 < column.size(); ++i) {
+        text += column[i];
+        if (column[i] == u'"' && column[i + 1] == u'"') {
+            ++i;
+        }
+    }
+    if (std::count(text.begin(), text.end(), u'"') % 2 == 1) {
+        text += u'"';
+    }
+    return text;
+}
+
 TEST(ReferenceTable, MatchesTheTranscriptionRowForRow) {
     const auto lines = transcription();
     ASSERT_FALSE(lines.empty());
@@ -91,14 +112,39 @@ TEST(ReferenceTable, MatchesTheTranscriptionRowForRow) {
             ASSERT_TRUE(mask.has_value()) << toUtf8(f[columns[place]]);
             EXPECT_EQ(row.places[place], *mask) << "place " << place + 1;
         }
-        EXPECT_EQ(toUtf8(row.kind), toUtf8(f[2]));
-        EXPECT_EQ(toUtf8(row.d2Text), toUtf8(f[4]));
-        EXPECT_EQ(toUtf8(row.d3Text), toUtf8(f[6]));
+        EXPECT_EQ(toUtf8(row.kind), toUtf8(asCompiled(f[2])));
+        EXPECT_EQ(toUtf8(row.d2Text), toUtf8(asCompiled(f[4])));
+        EXPECT_EQ(toUtf8(row.d3Text), toUtf8(asCompiled(f[6])));
         EXPECT_EQ(toUtf8(row.tare), toUtf8(f[11]));
         EXPECT_EQ(row.lengthMm, f[12].empty() ? 0 : std::stoi(toUtf8(f[12])));
         EXPECT_EQ(toUtf8(row.typeNo), toUtf8(f[13]));
         EXPECT_EQ(row.pdfPage, std::stoi(toUtf8(f[14])));
     }
+}
+
+// Six rows of the transcription hold a spreadsheet's quoting; the table shows their texts as the
+// book prints them.
+TEST(ReferenceTable, UndoesTheSpreadsheetsQuoting) {
+    const auto lines = transcription();
+    const std::span<const TableRow> table = referenceTable();
+    ASSERT_EQ(table.size() + 1, lines.size());
+    std::size_t quoted = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::vector<std::u16string>& f = lines[i + 1];
+        const TableRow& row = table[i];
+        quoted += row.kind != f[2] || row.d2Text != f[4] || row.d3Text != f[6];
+        for (const std::u16string_view text : {row.kind, row.d2Text, row.d3Text}) {
+            EXPECT_EQ(text.find(u"\"\""), std::u16string_view::npos) << toUtf8(text);
+            EXPECT_FALSE(text.starts_with(u'"')) << toUtf8(text);
+        }
+    }
+    EXPECT_EQ(quoted, 6U);
+    const auto soda = std::find_if(table.begin(), table.end(), [](const TableRow& row) {
+        return row.d2Text.find(u"кальценированной соды") != std::u16string_view::npos;
+    });
+    ASSERT_NE(soda, table.end());
+    EXPECT_EQ(toUtf8(soda->d2Text),
+              "4-осная цистерна, для кальценированной соды, модель 15-1449 постройки \"Азовмаш\"");
 }
 
 TEST(ReferenceTable, ReadsTheBooksDigitColumns) {

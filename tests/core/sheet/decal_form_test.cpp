@@ -208,6 +208,24 @@ TEST(DecalForm, QuotesALineAsItWasTyped) {
                                                 Tone::Error}));
 }
 
+// Seven digits no template has that are an 8-digit number of the 2005 table short of its check
+// digit are told what that number would be.
+TEST(DecalForm, SevenDigitsShortOfAnEightDigitNumberNameIt) {
+    DecalSettings settings = templateSettings();
+    settings.source = NumberSource::List;
+    settings.list = u"2201234, 5934 973\n9999999";
+    const DecalForm form = formOf(settings);
+    EXPECT_EQ(form.lineTrouble(1),
+              (FormMessage{u"Строка 1 списка: «5934 973» — номер, которого нет ни в одном "
+                           u"шаблоне; он будет напечатан; если это 8-значный номер без контрольной "
+                           u"цифры — 5934973-8.",
+                           Tone::Warning}));
+    EXPECT_EQ(form.lineTrouble(2),
+              (FormMessage{u"Строка 2 списка: «9999999» — номер, которого нет ни в одном "
+                           u"шаблоне; он будет напечатан.",
+                           Tone::Warning}));
+}
+
 // Each faulty line names the number or text at fault, not the whole line; several faulty lines
 // are summed up in one sentence that names them all.
 TEST(DecalForm, TellsEachFaultyLineAndSumsThemUp) {

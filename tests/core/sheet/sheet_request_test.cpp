@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,17 @@ TEST(PlanSheet, ChoosesEightDigitNumbersOfAPatternOrOfTheSeries) {
             plan = planSheet(request);
             ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
             EXPECT_EQ(plan.numbers, formattedEight(*valid.from(pattern, 10, 60015030).numbers));
+            // A start with a wrong check digit is counted on from, and said to be wrong.
+            EXPECT_EQ(plan.warnings, std::vector<std::u16string>{
+                                         u"У начального номера 6001503-0 неверная контрольная "
+                                         u"цифра, должна быть 9; номера взяты с первого верного "
+                                         u"после него."});
         }
+        request.start = u"6001503-9";
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers.front(), u"60015039");
+        EXPECT_TRUE(plan.warnings.empty());
         request.start = u"";
         plan = planSheet(request);
         ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
@@ -171,6 +182,25 @@ TEST(PlanSheet, ChoosesEightDigitNumbersOfAPatternOrOfTheSeries) {
     EXPECT_EQ(eightSeriesPattern(u"20000097"), u"200?\?\?9-?"); // the row has 9 at place 7
     EXPECT_EQ(eightSeriesPattern(u"6001293"), u"");
 
+    // A wagon renumbered since 2005: the table has no row for 2942676, and its series is every
+    // number of 294???6 with its check digit.
+    {
+        request.source = NumberSource::Series;
+        request.current = u"29426764";
+        EXPECT_EQ(eightSeriesPattern(request.current), u"294???6-?");
+        const eight::CheckedNumbers series(*eight::seriesOf(request.current));
+        ASSERT_EQ(series.count(), 1000u);
+        request.seriesCountOn = false;
+        SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*series.choose(10, 7).numbers));
+        request.seriesCountOn = true;
+        plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers, formattedEight(*series.from(10, 29426764).numbers));
+        EXPECT_EQ(plan.numbers.front(), u"29426764");
+    }
+
     struct Fault {
         NumberSource source;
         std::u16string_view current, pattern, count, start;
@@ -180,10 +210,6 @@ TEST(PlanSheet, ChoosesEightDigitNumbersOfAPatternOrOfTheSeries) {
     constexpr Fault kFaults[] = {
         {NumberSource::Series, u"55650138", u"", u"5", u"", RequestField::Current,
          u"Номер 5565013-8: неверная контрольная цифра, должна быть 9."},
-        {NumberSource::Random, u"55650139", u"6001??3?", u"101", u"", RequestField::Count,
-         u"Шаблону 6001??3? подходят только 100 номеров, а нужно 101."},
-        {NumberSource::CountOn, u"55650139", u"6001??3?", u"3", u"6001993-0", RequestField::Count,
-         u"Шаблону 6001??3?, начиная с 6001993-0, подходит только 1 номер, а нужно 3."},
         {NumberSource::CountOn, u"55650139", u"6001??3?", u"3", u"600-1993", RequestField::Start,
          u"Начальный номер: для 8-значного шаблона нужны восемь цифр, например 6001293-7."},
         {NumberSource::CountOn, u"55650139", u"220???4", u"3", u"6001993-0", RequestField::Start,
@@ -206,6 +232,60 @@ TEST(PlanSheet, ChoosesEightDigitNumbersOfAPatternOrOfTheSeries) {
         EXPECT_EQ(plan.errorField, f.field) << toUtf8(plan.error);
         EXPECT_EQ(plan.error, f.error) << toUtf8(plan.error);
     }
+}
+
+// A pattern with fewer numbers than asked for gives a sheet of all it has, and says so.
+TEST(PlanSheet, TakesAllThePatternHasWhenAskedForMore) {
+    const struct {
+        NumberSource source;
+        std::u16string_view current, templ, pattern, count, start;
+        bool seriesCountOn;
+        std::size_t taken;
+        std::u16string_view warning;
+    } kCases[] = {
+        {NumberSource::Random, u"55650139", u"", u"6001??3?", u"101", u"", false, 100,
+         u"Шаблону 6001??3? подходят только 100 номеров, а нужно 101: взяты все."},
+        {NumberSource::CountOn, u"55650139", u"", u"6001??3?", u"3", u"6001993-0", false, 1,
+         u"Шаблону 6001??3?, начиная с 6001993-0, подходит только 1 номер, а нужно 3: взят он "
+         u"один."},
+        {NumberSource::Random, u"2201234", u"220***Т", u"220***Т", u"9001", u"", false, 9000,
+         u"Шаблону 220***Т подходят только 9000 номеров, а нужно 9001: взяты все."},
+        {NumberSource::CountOn, u"2201234", u"220***Т", u"220***Т", u"10", u"2209998", false, 1,
+         u"Шаблону 220***Т, начиная с 220-9998, подходит только 1 номер, а нужно 10: взят он "
+         u"один."},
+        {NumberSource::Series, u"9912345", u"", u"", u"101", u"", false, 100,
+         u"Шаблону 9912??5 подходят только 100 номеров, а нужно 101: взяты все."},
+        {NumberSource::Series, u"9912995", u"", u"", u"2", u"", true, 1,
+         u"Шаблону 9912??5, начиная с 991-2995, подходит только 1 номер, а нужно 2: взят он "
+         u"один."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(toUtf8(c.warning));
+        SheetRequest request = goodRequest();
+        request.source = c.source;
+        request.current = c.current;
+        request.templ = c.templ;
+        request.pattern = c.pattern;
+        request.count = c.count;
+        request.start = c.start;
+        request.seriesCountOn = c.seriesCountOn;
+        const SheetPlan plan = planSheet(request);
+        ASSERT_TRUE(plan.sheet) << toUtf8(plan.error);
+        EXPECT_EQ(plan.numbers.size(), c.taken);
+        EXPECT_EQ(std::set<std::u16string>(plan.numbers.begin(), plan.numbers.end()).size(),
+                  c.taken);
+        EXPECT_NE(std::find(plan.warnings.begin(), plan.warnings.end(), c.warning),
+                  plan.warnings.end());
+    }
+    // A pattern no number fits still has no sheet.
+    SheetRequest none = goodRequest();
+    none.source = NumberSource::CountOn;
+    none.pattern = u"220***Т";
+    none.start = u"9000000";
+    const SheetPlan plan = planSheet(none);
+    EXPECT_FALSE(plan.sheet);
+    EXPECT_EQ(plan.errorField, RequestField::Count);
+    EXPECT_EQ(plan.error, u"Шаблону 220***Т, начиная с 900-0000, не подходит ни один номер.");
 }
 
 TEST(PlanSheet, ReadsSizeAndPage) {
@@ -253,15 +333,10 @@ TEST(PlanSheet, NamesTheFirstWrongSetting) {
          RequestField::Count, u"Сколько номеров: нужно целое число от 1 до 100000."},
         {[](SheetRequest& r) { r.source = NumberSource::Random, r.count = u"100001"; },
          RequestField::Count, u""},
-        {[](SheetRequest& r) { r.source = NumberSource::Random, r.count = u"9001"; },
-         RequestField::Count, u"Шаблону 220***Т подходят только 9000 номеров, а нужно 9001."},
         {[](SheetRequest& r) { r.source = NumberSource::Random, r.seed = u"18446744073709551616"; },
          RequestField::Seed, u""},
         {[](SheetRequest& r) { r.source = NumberSource::CountOn, r.start = u"22-1234"; },
          RequestField::Start, u""},
-        {[](SheetRequest& r) { r.source = NumberSource::CountOn, r.start = u"2209998"; },
-         RequestField::Count,
-         u"Шаблону 220***Т, начиная с 220-9998, подходит только 1 номер, а нужно 10."},
         {[](SheetRequest& r) { r.source = NumberSource::List, r.list = u"2201234\nабв\n12\n"; },
          RequestField::List,
          u"Строка 2 списка — не 7- и не 8-значный номер: «абв». Строк с ошибками в списке: 2."},
@@ -471,10 +546,6 @@ TEST(PlanSheet, ChoosesNumbersOfTheCurrentWagonsSeries) {
          u"другие номера."},
         {u"2201239", u"5", false, RequestField::Current,
          u"Номер 220-1239 не подходит ни к одному шаблону: серии у него нет."},
-        {u"9912345", u"101", false, RequestField::Count,
-         u"Шаблону 9912??5 подходят только 100 номеров, а нужно 101."},
-        {u"9912995", u"2", true, RequestField::Count,
-         u"Шаблону 9912??5, начиная с 991-2995, подходит только 1 номер, а нужно 2."},
     };
     for (const Fault& f : kFaults) {
         SheetRequest request = goodRequest();
@@ -602,21 +673,21 @@ TEST(PlanSheet, WarnsOfThinStrokesAndPngPagesTooLarge) {
          u"A5",
          1200,
          {u"Штрихи цифр тоньше 0,05 мм (0,01 мм): такие не всякий принтер пропечатает.",
-          u"В PNG при 1200 точках на дюйм штрихи цифр уже двух точек: они выйдут неровными; "
+          u"В PNG при 1200 точках на дюйм штрихи цифр тоньше двух точек: они выйдут неровными; "
           u"возьмите разрешение больше или цифры крупнее."}},
         // 8 / 70 of 1.2 mm is 0.137 mm: 1.62 dots at 300 dpi, 2.02 at 371.
         {"1.2 mm at 300 dpi",
          u"1,2",
          u"A5",
          300,
-         {u"В PNG при 300 точках на дюйм штрихи цифр уже двух точек: они выйдут неровными; "
+         {u"В PNG при 300 точках на дюйм штрихи цифр тоньше двух точек: они выйдут неровными; "
           u"возьмите разрешение больше или цифры крупнее."}},
         {"1.2 mm at 371 dpi", u"1,2", u"A5", 371, {}},
         {"1.2 mm at 1 dpi",
          u"1,2",
          u"A5",
          1,
-         {u"В PNG при 1 точке на дюйм штрихи цифр уже двух точек: они выйдут неровными; "
+         {u"В PNG при 1 точке на дюйм штрихи цифр тоньше двух точек: они выйдут неровными; "
           u"возьмите разрешение больше или цифры крупнее."}},
         // 5000 mm at 1200 dpi is 236220 dots a side; at 235 dpi 46260, 2.14 * 10^9 in all.
         {"a 5 m page at 1200 dpi",
@@ -637,7 +708,7 @@ TEST(PlanSheet, WarnsOfThinStrokesAndPngPagesTooLarge) {
          u"A3",
          1200,
          {u"Штрихи цифр тоньше 0,05 мм (0,02 мм): такие не всякий принтер пропечатает.",
-          u"В PNG при 1200 точках на дюйм штрихи цифр уже двух точек: они выйдут неровными; "
+          u"В PNG при 1200 точках на дюйм штрихи цифр тоньше двух точек: они выйдут неровными; "
           u"возьмите разрешение больше или цифры крупнее."}},
     };
     for (const Case& c : kCases) {

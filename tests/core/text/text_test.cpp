@@ -135,6 +135,24 @@ TEST(Escaped, WritesOutWhatAQuoteWouldHide) {
     }
 }
 
+TEST(GroupedCount, GroupsThreesFromFiveDigitsOn) {
+    const struct {
+        std::uint64_t n;
+        std::u16string_view text;
+    } kCases[] = {
+        {0, u"0"},
+        {9000, u"9000"},
+        {10000, u"10 000"},
+        {100000, u"100 000"},
+        {5511479, u"5 511 479"},
+        {10000000, u"10 000 000"},
+        {UINT64_MAX, u"18 446 744 073 709 551 615"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(groupedCount(c.n), c.text) << c.n;
+    }
+}
+
 TEST(PluralForm, FollowsTheLastTwoDigits) {
     const struct {
         std::uint64_t n;

@@ -85,13 +85,13 @@ private slots:
                     ->text()
                     .startsWith(QStringLiteral("Номер 2001230-") + number.back() +
                                 QStringLiteral(": Крытый, ")));
-        // Taking a digit back leaves the picture, and the line says it is the earlier number.
+        // Taking a digit back leaves the picture, which the line still describes, and says the
+        // number of the lists is not complete.
+        const QString drawn = find<QLabel>("lblState")->text();
         QTest::keyClick(serial, Qt::Key_Backspace);
         QCOMPARE(shown(), number);
-        QCOMPARE(
-            find<QLabel>("lblState")->text(),
-            QStringLiteral("Номер 20012*0-* ещё не полный; на картинке прежний номер 2001230-") +
-                number.back() + '.');
+        QCOMPARE(find<QLabel>("lblState")->text(),
+                 drawn + QStringLiteral(" Набираемый номер 20012*0-* ещё не полный."));
         compareWithFields();
     }
 

@@ -57,19 +57,28 @@ private slots:
         QTest::newRow("with spaces")
             << "5565 0139" << right << "Номер верен:" << QStringList{"5565013-9"};
         QTest::newRow("no check digit")
-            << "5565013" << QStringLiteral("Без контрольной цифры; с ней 5565013-9: контрольная")
+            << "5565013"
+            << QStringLiteral("Контрольная цифра — 9 (5565013-9); собственный вагон; по "
+                              "справочнику 2005 г.: ")
             << "С контрольной цифрой:" << QStringList{"5565013-9"};
         QTest::newRow("wrong, likely intended")
             << "60012973" << QStringLiteral("6001297-3: контрольная цифра неверна, должна быть 8")
             << "Возможно, имелся в виду:" << likely("60012973");
-        QTest::newRow("wrong, none like it")
+        QTest::newRow("wrong, none like it in the book")
             << "11111111"
             << QStringLiteral("1111111-1: контрольная цифра неверна, должна быть 9; в "
                               "справочнике 2005 г. такого номера нет.")
-            << "Похожих верных номеров в справочнике 2005 г. нет." << QStringList{};
+            << "Возможно, имелся в виду:" << QStringList{"1111111-9"};
         QTest::newRow("completions")
-            << "6001??3?" << QStringLiteral("Подходят 100 верных номеров справочника 2005 г.")
+            << "6001??3?"
+            << QStringLiteral("Подходят 100 номеров с верной контрольной цифрой; все они есть в "
+                              "справочнике 2005 г.")
             << "Первые 10:" << firstGondolas();
+        QTest::newRow("a completion the book does not know")
+            << "2942676?"
+            << QStringLiteral("Подходит 1 номер с верной контрольной цифрой; в справочнике 2005 "
+                              "г. его нет.")
+            << "Подходящие номера:" << QStringList{"2942676-4"};
         QTest::newRow("too many unknown places")
             << "6001??3??" << kHowToWrite << "" << QStringList{};
         QTest::newRow("nine digits") << "556501399" << kHowToWrite << "" << QStringList{};
@@ -137,7 +146,7 @@ private slots:
     }
 
     // A right number the table does not know is drawn; the lists stay where they were, and the
-    // line under the picture says the picture is another number.
+    // line under the picture tells of the number drawn, then of the lists.
     void aNumberOutsideTheTableIsDrawnAlone() {
         const QString before = composed();
         typeNumber("2942 6764");
@@ -148,7 +157,8 @@ private slots:
         QCOMPARE(composed(), before);
         QVERIFY(find<QLabel>("lblState")
                     ->text()
-                    .endsWith(QStringLiteral("на картинке прежний номер 2942676-4.")));
+                    .startsWith(QStringLiteral("Номер 2942676-4: контрольная цифра верна; в "
+                                               "справочнике 2005 г. такого номера нет. ")));
         compareWithFields();
     }
 };

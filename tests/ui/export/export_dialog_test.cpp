@@ -521,11 +521,15 @@ private slots:
         start->selectAll();
         QTest::keyClicks(start, QStringLiteral("6001993-0"));
         QVERIFY(control<QRadioButton>("countOnRadio")->isChecked());
-        QVERIFY(!dialog().plan().sheet);
-        QVERIFY(isMarked(control<QLineEdit>("countEdit")));
-        QCOMPARE(control<QLabel>("messageLabel")->text(),
-                 QStringLiteral("Шаблону 6001??3?, начиная с 6001993-0, подходит только 1 номер, "
-                                "а нужно 5."));
+        // Fewer than asked for from there: the one there is is taken, and the dialog says so.
+        QVERIFY(dialog().plan().sheet);
+        QCOMPARE(dialog().plan().numbers.size(), 1U);
+        QVERIFY(!isMarked(control<QLineEdit>("countEdit")));
+        QVERIFY2(control<QLabel>("messageLabel")
+                     ->text()
+                     .contains(QStringLiteral("Шаблону 6001??3?, начиная с 6001993-0, подходит "
+                                              "только 1 номер, а нужно 5: взят он один.")),
+                 qPrintable(control<QLabel>("messageLabel")->text()));
         setText("startEdit", QStringLiteral("200-5000"));
         QVERIFY(isMarked(control<QLineEdit>("startEdit")));
     }
@@ -688,8 +692,8 @@ private slots:
         QCOMPARE(control<QLabel>("messageLabel")->text(), preview->reason());
         QVERIFY(!control<QPushButton>("saveButton")->isEnabled());
         QVERIFY(!control<QPushButton>("printButton")->isEnabled());
-        setText("countEdit", QStringLiteral("100000"));
-        QVERIFY(preview->reason().startsWith(QStringLiteral("Шаблону 20****Т подходят только")));
+        setText("countEdit", QStringLiteral("0"));
+        QVERIFY(preview->reason().startsWith(QStringLiteral("Сколько номеров")));
         setText("countEdit", QStringLiteral("10"));
         setText("heightEdit", QStringLiteral("4"));
         checkPreviewShowsThePlan("settings right again");
