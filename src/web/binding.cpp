@@ -913,6 +913,29 @@ public:
             m_svgBytes.size(), reinterpret_cast<const unsigned char*>(m_svgBytes.data())));
     }
 
+    /// The pixels page `page` (from 0) of the last sheet planned takes at `dpi`; nothing when
+    /// there is no such page or it would hold more than 2^31 pixels.
+    std::optional<PageGrid> gridOf(int page, int dpi) const {
+        const std::optional<Sheet>& sheet = m_form.plan().sheet;
+        if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
+            return std::nullopt;
+        }
+        return pageGrid(*sheet, static_cast<std::size_t>(page), dpi);
+    }
+
+    /// The planes of a page's PNG as `pagePlanes` gives them.
+    static val planes(const PageGrid& grid, const std::string& ink,
+                      const std::vector<std::uint8_t>& inkBits, const val& blackBits) {
+        val result = val::object();
+        result.set("width", grid.width);
+        result.set("height", grid.height);
+        result.set("dotsPerMetre", grid.dotsPerMetre);
+        result.set("ink", ink);
+        result.set("inkBits", bytes(inkBits.data(), inkBits.size()));
+        result.set("blackBits", blackBits);
+        return result;
+    }
+
     /// Page `page` (from 0) of the last sheet planned as the PNG export draws it at `dpi` dots
     /// per inch, round(mm * dpi / 25.4) pixels each way: {width, height, dotsPerMetre, ink
     /// ("#RRGGBB"), inkBits, blackBits}. The bits are 1-bit rows of (width + 7) / 8 bytes, the
@@ -921,35 +944,26 @@ public:
     /// when black is the ink or the page has neither ruler nor texts, and they are in `inkBits`
     /// then. Null when there is no such page, or the image would hold more than 2^31 pixels.
     val pagePlanes(int page, int dpi) const {
-        const std::optional<Sheet>& sheet = m_form.plan().sheet;
-        if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
-            return val::null();
-        }
-        const auto index = static_cast<std::size_t>(page);
-        const std::optional<PageGrid> grid = pageGrid(*sheet, index, dpi);
+        const std::optional<PageGrid> grid = gridOf(page, dpi);
         if (!grid) {
             return val::null();
         }
+        const Sheet& sheet = *m_form.plan().sheet;
+        const auto index = static_cast<std::size_t>(page);
         const int columns = grid->width;
         const int rows = grid->height;
         const std::size_t stride = (static_cast<std::size_t>(columns) + 7) / 8;
         const std::size_t size = stride * static_cast<std::size_t>(rows);
-        const bool ownBlack = blackApart(*sheet, index);
+        const bool ownBlack = blackApart(sheet, index);
         std::vector<std::uint8_t> inkBits(size, 0);
         std::vector<std::uint8_t> blackBits(ownBlack ? size : 0, 0);
         const BitImage ink{inkBits.data(), columns, rows, stride};
         const BitImage black = ownBlack ? BitImage{blackBits.data(), columns, rows, stride} : ink;
-        fillPageShapes(*sheet, index, grid->pixelsPerMm, ink, black);
-        fillPageTexts(*sheet, index, grid->pixelsPerMm, black);
+        fillPageShapes(sheet, index, grid->pixelsPerMm, ink, black);
+        fillPageTexts(sheet, index, grid->pixelsPerMm, black);
 
-        val result = val::object();
-        result.set("width", columns);
-        result.set("height", rows);
-        result.set("dotsPerMetre", grid->dotsPerMetre);
-        result.set("ink", toUtf8(formatInk(sheet->style.ink)));
-        result.set("inkBits", bytes(inkBits.data(), inkBits.size()));
-        result.set("blackBits", ownBlack ? bytes(blackBits.data(), blackBits.size()) : val::null());
-        return result;
+        return planes(*grid, toUtf8(formatInk(sheet.style.ink)), inkBits,
+                      ownBlack ? bytes(blackBits.data(), blackBits.size()) : val::null());
     }
 
     /// The files a save of the last sheet planned as `kind` ("svg", "png" or "dxf") writes, those
@@ -1021,27 +1035,15 @@ public:
     /// (fillWhitePlate) on the page's grid, `blackBits` null. Null when there is no such page, or
     /// the image would hold more than 2^31 pixels.
     val whitePlane(int page, int dpi) const {
-        const std::optional<Sheet>& sheet = m_form.plan().sheet;
-        if (!sheet || page < 0 || static_cast<std::size_t>(page) >= sheet->pages.size()) {
-            return val::null();
-        }
-        const auto index = static_cast<std::size_t>(page);
-        const std::optional<PageGrid> grid = pageGrid(*sheet, index, dpi);
+        const std::optional<PageGrid> grid = gridOf(page, dpi);
         if (!grid) {
             return val::null();
         }
         const std::size_t stride = (static_cast<std::size_t>(grid->width) + 7) / 8;
         std::vector<std::uint8_t> bits(stride * static_cast<std::size_t>(grid->height), 0);
-        fillWhitePlate(*sheet, index, grid->pixelsPerMm,
+        fillWhitePlate(*m_form.plan().sheet, static_cast<std::size_t>(page), grid->pixelsPerMm,
                        BitImage{bits.data(), grid->width, grid->height, stride});
-        val result = val::object();
-        result.set("width", grid->width);
-        result.set("height", grid->height);
-        result.set("dotsPerMetre", grid->dotsPerMetre);
-        result.set("ink", std::string("#000000"));
-        result.set("inkBits", bytes(bits.data(), bits.size()));
-        result.set("blackBits", val::null());
-        return result;
+        return planes(*grid, "#000000", bits, val::null());
     }
 
     /// The note after a save wrote the one file `name` (as {text, tone}).
