@@ -176,7 +176,7 @@ describe('the state line', () => {
         await pick(page, 'cmbNumbers', '21****Т');
         assert.equal(
             await textOf(page, 'lblState'),
-            'Номер 210-***0 ещё не полный; на картинке прежний номер 200-1230.',
+            'Номер 210-***0 ещё не полный; на картинке номер 200-1230.',
         );
         assertSamePicture(await shownPicture(page), bmpPixels(cliBmp('2001230')));
     });

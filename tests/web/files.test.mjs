@@ -41,7 +41,7 @@ describe('saving the picture as BMP', () => {
         await page.click('#N7');
         // With places left in the working number the picture keeps its number and colours.
         await page.click('#N3');
-        assert.match(await textOf(page, 'lblState'), /ещё не полный; на картинке прежний номер 200-1230\.$/);
+        assert.match(await textOf(page, 'lblState'), /ещё не полный; на картинке номер 200-1230\.$/);
         const file = await web.downloadBy('#bmp2');
         assert.equal(file.name, '200-1230.bmp');
         assert.ok(file.bytes.equals(cliBmp('2001230')));

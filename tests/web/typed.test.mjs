@@ -57,7 +57,7 @@ describe('drawing a typed number', () => {
         assertSamePicture(await shownPicture(page), bmpPixels(cliBmp('9999999')));
         assert.equal(
             await textOf(page, 'lblState'),
-            'Номер 200-***0 ещё не полный; на картинке прежний номер 999-9999.',
+            'Номер 200-***0 ещё не полный; на картинке номер 999-9999.',
         );
         await typeInto(page, 'eOwn', '123');
         await typeInto(page, 'eInn', '5551234');

@@ -9,7 +9,7 @@ std::u16string numberStateLine(std::u16string_view curNumber, std::u16string_vie
     if (!isSevenDigits(curNumber)) {
         std::u16string line = u"Номер " + dashed(curNumber) + u" ещё не полный";
         if (!shown.empty()) {
-            line += u"; на картинке прежний номер " + dashed(shown);
+            line += u"; на картинке номер " + dashed(shown);
         }
         return line + u".";
     }

@@ -10,7 +10,7 @@ namespace vagonum {
 /// placeholders and all; `shown` is the number whose picture is shown, empty when there is none.
 ///
 /// - "Номер 220-***0 ещё не полный." while placeholders are left and no picture is shown;
-/// - "Номер 220-***0 ещё не полный; на картинке прежний номер 220-1234." when one is;
+/// - "Номер 220-***0 ещё не полный; на картинке номер 220-1234." when one is;
 /// - "Номер 220-1234: " and what the number stands for (`DecodeNumber`) once it is complete;
 /// - followed by " На картинке другой номер: 999-9999." when the picture shows a typed number.
 ///

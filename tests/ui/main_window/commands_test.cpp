@@ -104,10 +104,10 @@ private slots:
             "сквозную тормозную площадку.");
         // clang-format off
         QTest::newRow("incomplete, no picture") << "" << "" << "" << false << "Номер 200-***0 ещё не полный.";
-        QTest::newRow("incomplete, typed number shown") << "" << "" << "2201234" << false << "Номер 200-***0 ещё не полный; на картинке прежний номер 220-1234.";
+        QTest::newRow("incomplete, typed number shown") << "" << "" << "2201234" << false << "Номер 200-***0 ещё не полный; на картинке номер 220-1234.";
         QTest::newRow("complete") << "123" << "" << "" << false << complete;
         QTest::newRow("complete, inverted") << "123" << "" << "" << true << complete;
-        QTest::newRow("template changed after a complete number") << "123" << "21****Т" << "" << false << "Номер 210-***0 ещё не полный; на картинке прежний номер 200-1230.";
+        QTest::newRow("template changed after a complete number") << "123" << "21****Т" << "" << false << "Номер 210-***0 ещё не полный; на картинке номер 200-1230.";
         QTest::newRow("typed number drawn") << "123" << "" << "2201234" << false << complete + " На картинке другой номер: 220-1234.";
         QTest::newRow("typed number, then inverted") << "123" << "" << "2201234" << true << complete;
         QTest::newRow("typed text not drawn") << "123" << "" << "22O1234" << false << complete;
