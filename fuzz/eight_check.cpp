@@ -2,6 +2,7 @@
 // likely meant to be and its description, against the rule of the check digit and the table's
 // rows written out here; and the command line's check, which reads its numbers off their bytes,
 // against the answer built for each number from the core's functions.
+#include "catalogue/number_list.h"
 #include "commands.h"
 #include "eight/check_digit.h"
 #include "eight/decode.h"
@@ -85,12 +86,13 @@ void checkCorrections(std::u16string_view text, std::size_t limit) {
     const std::vector<std::u16string> swaps = eight::adjacentSwaps(text);
     fuzz::expect(swaps == expectedSwaps(text), "the swaps of neighbours that are right", text);
 
-    // The swaps first, then the corrections from the check digit's place back, those the table
-    // knows, each once.
+    // The corrected check digit first, whether the table knows the number or not; then the swaps,
+    // then the corrections from the seventh place back, those the table knows, each once.
     std::vector<std::u16string> likely;
-    if (model::digitsOf(text, 8) && !model::isRight(text)) {
+    if (model::digitsOf(text, 8) && !model::isRight(text) && limit > 0) {
+        likely.push_back(expected[7]);
         std::vector<std::u16string> offered = expectedSwaps(text);
-        offered.insert(offered.end(), expected.rbegin(), expected.rend());
+        offered.insert(offered.end(), expected.rbegin() + 1, expected.rend());
         for (const std::u16string& number : offered) {
             if (likely.size() < limit && knownToTheTable(number) &&
                 std::find(likely.begin(), likely.end(), number) == likely.end()) {
@@ -101,8 +103,9 @@ void checkCorrections(std::u16string_view text, std::size_t limit) {
     const std::vector<std::u16string> intended = eight::likelyIntended(text, limit);
     fuzz::expect(intended.size() <= limit, "no more likely numbers than asked for", text);
     for (std::size_t i = 0; i < intended.size(); ++i) {
-        fuzz::expect(model::isRight(intended[i]) && knownToTheTable(intended[i]),
-                     "every likely number is right and known to the table", intended[i]);
+        fuzz::expect(model::isRight(intended[i]) && (i == 0 || knownToTheTable(intended[i])),
+                     "every likely number is right, and but for the first known to the table",
+                     intended[i]);
         fuzz::expect(std::count(intended.begin(), intended.end(), intended[i]) == 1,
                      "no likely number twice", text);
     }
@@ -132,32 +135,25 @@ void checkDescription(std::u16string_view text) {
                  "the book's rows, or that it has no such number", text);
 }
 
-// The digits of a number as the command takes it: seven or eight digits, spaces or dashes after
-// the first of them and blanks around them. A dash after the last is taken too ("5565013-"), as
-// the command always has.
-std::optional<std::u16string> writtenNumber(std::string_view written) {
-    while (!written.empty() && (written.front() == ' ' || written.front() == '\t')) {
-        written.remove_prefix(1);
-    }
-    while (!written.empty() && (written.back() == ' ' || written.back() == '\t')) {
-        written.remove_suffix(1);
-    }
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (written.empty() || !digit(written.front())) {
+// The numbers of a line as the command takes them: as a list of numbers holds them, the one
+// reader of numbers (`readNumberList`), all of them numbers; nothing for a line that holds none,
+// or anything that is none. The command's own quick path for plain digits must agree with it.
+std::optional<std::vector<std::u16string>> writtenNumbers(std::string_view written) {
+    const std::optional<std::u16string> wide = fromUtf8(written);
+    if (!wide) {
         return std::nullopt;
     }
-    std::u16string digits;
-    for (const char c : written) {
-        if (digit(c)) {
-            digits += static_cast<char16_t>(c);
-        } else if (c != ' ' && c != '-') {
+    std::vector<std::u16string> numbers;
+    for (const ListedNumber& listed : readNumberList(*wide)) {
+        if (!listed.number) {
             return std::nullopt;
         }
+        numbers.push_back(*listed.number);
     }
-    if (digits.size() != 7 && digits.size() != 8) {
+    if (numbers.empty()) {
         return std::nullopt;
     }
-    return digits;
+    return numbers;
 }
 
 // The answer for one number built from the core's functions one at a time.
@@ -184,17 +180,22 @@ void checkAnswer(std::string_view written) {
     cli::CheckAnswers answers;
     answers.text = "before\n";
     const bool answered = cli::answerNumber(written, answers);
-    const std::optional<std::u16string> number = writtenNumber(written);
-    fuzz::expect(answered == number.has_value(), "a number as people write it is answered");
-    if (!number) {
+    const std::optional<std::vector<std::u16string>> numbers = writtenNumbers(written);
+    fuzz::expect(answered == numbers.has_value(), "a number as people write it is answered");
+    if (!numbers) {
         fuzz::expect(answers.text == "before\n" && !answers.wrong,
                      "nothing answered for no number");
         return;
     }
-    fuzz::expect(answers.text == "before\n" + answerByTheRules(*number),
-                 "the answer read off the bytes is the answer by the rules", *number);
-    fuzz::expect(answers.wrong == (number->size() == 8 && !model::isRight(*number)),
-                 "a wrong number is told as wrong", *number);
+    std::string expected = "before\n";
+    bool wrong = false;
+    for (const std::u16string& number : *numbers) {
+        expected += answerByTheRules(number);
+        wrong = wrong || (number.size() == 8 && !model::isRight(number));
+    }
+    fuzz::expect(answers.text == expected,
+                 "the answer read off the bytes is the answer by the rules", numbers->front());
+    fuzz::expect(answers.wrong == wrong, "a wrong number is told as wrong", numbers->front());
 }
 
 // A text of lines, one character a byte, digits most often.
@@ -243,9 +244,11 @@ void checkLines(fuzz::Reader& in, bool byteOrderMark) {
         if (line.find_first_not_of(" \t") == std::string::npos) {
             continue;
         }
-        if (const std::optional<std::u16string> number = writtenNumber(line)) {
-            expected += answerByTheRules(*number);
-            wrong = wrong || (number->size() == 8 && !model::isRight(*number));
+        if (const std::optional<std::vector<std::u16string>> numbers = writtenNumbers(line)) {
+            for (const std::u16string& number : *numbers) {
+                expected += answerByTheRules(number);
+                wrong = wrong || (number.size() == 8 && !model::isRight(number));
+            }
         } else {
             badLine = i + 1;
             bad = line;

@@ -7,6 +7,8 @@
 #include "eight/check_digit.h"
 #include "fuzz_support.h"
 
+#include <algorithm>
+
 using namespace vagonum;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,13 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::expect(plan.sheet.has_value() == plan.error.empty(), "a sheet or a sentence");
     fuzz::expect(plan.sheet.has_value() == (plan.errorField == RequestField::None),
                  "a wrong setting is named exactly when there is no sheet");
-    // Only white digits on white paper are warned of whatever the size; every other warning is
-    // of the size or of the pages at it, or of the choke at the size. White alone is no white on
-    // white.
+    // Only the numbers chosen (a start with a wrong check digit, fewer numbers than asked, all
+    // of them taken) and white digits on white paper are warned of whatever the size; every other
+    // warning is of the size or of the pages at it, or of the choke at the size. White alone is
+    // no white on white.
     const bool whiteOnWhite = !plan.style.knockOut && plan.style.white != WhitePlate::Only &&
                               plan.style.ink == Ink{0xFF, 0xFF, 0xFF};
-    fuzz::expect(plan.warnings.size() <= (whiteOnWhite ? 1U : 0U) || plan.size.has_value(),
-                 "warnings only of a size, but for white digits");
+    const auto ofTheNumbers = [](const std::u16string& warning) {
+        return warning.starts_with(u"У начального номера") || warning.ends_with(u": взяты все.") ||
+               warning.ends_with(u": взят он один.");
+    };
+    const auto sizeless = static_cast<std::size_t>(
+        std::count_if(plan.warnings.begin(), plan.warnings.end(),
+                      [&](const std::u16string& warning) { return !ofTheNumbers(warning); }));
+    fuzz::expect(sizeless <= (whiteOnWhite ? 1U : 0U) || plan.size.has_value(),
+                 "warnings only of a size, but for the numbers chosen and white digits");
     if (!plan.sheet) {
         return 0;
     }
