@@ -354,7 +354,8 @@ void EightWindow::buildControls() {
     m_ui.typedChoicesTitle = addLabel(m_ui.typedGroup, "typedChoicesTitle", QString());
     m_ui.typedChoices = make<ChoiceList>(m_ui.typedGroup, "typedChoices");
     m_ui.typedChoices->setAccessibleName(QStringLiteral("Предложенные номера"));
-    // The numbers stand side by side in two rows, each a click away.
+    // The numbers stand side by side, each a click away; four rows hold all ten even where each
+    // says that the book knows it.
     m_ui.typedChoices->setFlow(QListView::LeftToRight);
     m_ui.typedChoices->setWrapping(true);
     m_ui.typedChoices->setResizeMode(QListView::Adjust);
@@ -362,7 +363,7 @@ void EightWindow::buildControls() {
     const QSize cell(metrics.horizontalAdvance(QStringLiteral("0000000-0")) + 3 * kGap,
                      metrics.height() + kGap);
     m_ui.typedChoices->setGridSize(cell);
-    m_ui.typedChoices->setFixedHeight(2 * cell.height() + 2 * m_ui.typedChoices->frameWidth() +
+    m_ui.typedChoices->setFixedHeight(4 * cell.height() + 2 * m_ui.typedChoices->frameWidth() +
                                       kGap / 2);
     m_ui.typedChoices->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
