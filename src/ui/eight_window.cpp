@@ -354,16 +354,16 @@ void EightWindow::buildControls() {
     m_ui.typedChoicesTitle = addLabel(m_ui.typedGroup, "typedChoicesTitle", QString());
     m_ui.typedChoices = make<ChoiceList>(m_ui.typedGroup, "typedChoices");
     m_ui.typedChoices->setAccessibleName(QStringLiteral("Предложенные номера"));
-    // The numbers stand side by side in two rows, each a click away.
+    // The numbers stand side by side, each a click away; four rows hold all ten even where each
+    // says that the book knows it.
     m_ui.typedChoices->setFlow(QListView::LeftToRight);
     m_ui.typedChoices->setWrapping(true);
     m_ui.typedChoices->setResizeMode(QListView::Adjust);
-    m_ui.typedChoices->setUniformItemSizes(true);
     const QFontMetrics metrics = m_ui.typedChoices->fontMetrics();
     const QSize cell(metrics.horizontalAdvance(QStringLiteral("0000000-0")) + 3 * kGap,
                      metrics.height() + kGap);
     m_ui.typedChoices->setGridSize(cell);
-    m_ui.typedChoices->setFixedHeight(2 * cell.height() + 2 * m_ui.typedChoices->frameWidth() +
+    m_ui.typedChoices->setFixedHeight(4 * cell.height() + 2 * m_ui.typedChoices->frameWidth() +
                                       kGap / 2);
     m_ui.typedChoices->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
@@ -687,11 +687,24 @@ void EightWindow::showTyped() {
     m_ui.typedChoices->clear();
     // The Tab key passes an empty list by.
     m_ui.typedChoices->setFocusPolicy(m_typed.numbers.empty() ? Qt::NoFocus : Qt::StrongFocus);
-    for (const std::u16string& number : m_typed.numbers) {
-        auto* item = new QListWidgetItem(toQString(writtenNumber(number)), m_ui.typedChoices);
+    // Each number the book knows says so in its own text, which a screen reader reads as well.
+    int widest = 0;
+    const QFontMetrics metrics = m_ui.typedChoices->fontMetrics();
+    for (std::size_t i = 0; i < m_typed.numbers.size(); ++i) {
+        const std::u16string& number = m_typed.numbers[i];
+        QString text = toQString(writtenNumber(number));
+        if (i < m_typed.inBook) {
+            text += QStringLiteral(" — в справочнике 2005 г.");
+        }
+        auto* item = new QListWidgetItem(text, m_ui.typedChoices);
         item->setData(Qt::UserRole, toQString(number));
-        item->setToolTip(QStringLiteral("Показать номер ") + toQString(writtenNumber(number)));
+        item->setToolTip(QStringLiteral("Показать номер ") + text);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
     }
+    // The cells are as wide as the longest entry, so that a marked one is never cut short.
+    m_ui.typedChoices->setGridSize(
+        QSize(std::max(widest, metrics.horizontalAdvance(QStringLiteral("0000000-0"))) + 3 * kGap,
+              m_ui.typedChoices->gridSize().height()));
 }
 
 void EightWindow::showNumber(const std::u16string& eightDigits) {

@@ -511,8 +511,8 @@ private:
 };
 
 /// What the 8-digit window's field tells of `typed`: {verdict, title, numbers ([{number,
-/// written}], eight digits and as the list shows them), typed (the number Enter shows, or
-/// empty)}.
+/// written, inBook}], eight digits, as the list shows them and whether the 2005 table knows the
+/// number), typed (the number Enter shows, or empty)}.
 /// A text still being typed, fewer than eight digits with nothing but blanks between them, is
 /// told nothing until it has something to offer: how a number is written is said only to a text
 /// that can no longer become one.
@@ -522,10 +522,12 @@ val answerTyped(const std::string& typed) {
     object.set("verdict", toUtf8(answer.verdict));
     object.set("title", toUtf8(answer.title));
     val numbers = val::array();
-    for (const std::u16string& number : answer.numbers) {
+    for (std::size_t i = 0; i < answer.numbers.size(); ++i) {
+        const std::u16string& number = answer.numbers[i];
         val entry = val::object();
         entry.set("number", toUtf8(number));
         entry.set("written", toUtf8(writtenNumber(number)));
+        entry.set("inBook", i < answer.inBook);
         numbers.call<void>("push", entry);
     }
     object.set("numbers", numbers);

@@ -1687,12 +1687,14 @@ class EightView {
         say(eightId('typedVerdict'), this.typed.verdict);
         eightId('typedChoicesTitle').textContent = this.typed.title;
         eightId('typedChoices').replaceChildren(
-            ...this.typed.numbers.map(({ number, written }) => {
+            ...this.typed.numbers.map(({ number, written, inBook }) => {
                 const button = document.createElement('button');
                 button.type = 'button';
                 button.dataset.number = number;
-                button.textContent = written;
-                button.title = `Показать номер ${written}`;
+                // The mark is part of the button's text, so that a screen reader says it too.
+                const text = inBook ? `${written} — в справочнике 2005 г.` : written;
+                button.textContent = text;
+                button.title = `Показать номер ${text}`;
                 return button;
             }),
         );

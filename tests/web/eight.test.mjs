@@ -39,6 +39,19 @@ const cli = (...args) => {
 // The eight digits of seven with the check digit the command line gives them.
 const withCheckDigit = (seven) => cli('check', seven).split(' → ')[1].replace('-', '');
 const written = (eight) => `${eight.slice(0, 7)}-${eight.slice(7)}`;
+// A number of the 2005 table as the list of completions shows it.
+const fromBook = (eight) => `${written(eight)} — в справочнике 2005 г.`;
+// The numbers of the 2005 table that fit a pattern; the command line ends with 2 where none do.
+const tableNumbers = (pattern) => {
+    try {
+        return cli('numbers', pattern).split('\n');
+    } catch (error) {
+        if (error.status === 2) {
+            return [];
+        }
+        throw error;
+    }
+};
 // The numbers `check` offers for a wrong one, as written.
 const likely = (number) => cli('check', number).split('может быть, ')[1].split(', ');
 
@@ -194,7 +207,36 @@ describe('the typed field', () => {
             await verdict(),
             `Подходят ${all.length} номеров с верной контрольной цифрой; все они есть в справочнике 2005 г.`,
         );
-        assert.deepEqual(await choices(), all.slice(0, 10).map(written));
+        assert.deepEqual(await choices(), all.slice(0, 10).map(fromBook));
+    });
+
+    it('marks each completion the table knows, and those only', async () => {
+        await open();
+        const cases = [
+            { pattern: '5565?13?', title: 'Подходящие номера:' },
+            { pattern: '2942676?', title: 'Подходящие номера:' },
+            { pattern: '2?42676?', title: 'Подходящие номера; первые 9 — из справочника 2005 г.:' },
+        ];
+        for (const { pattern, title } of cases) {
+            await typeInto(page, 'eight-typedNumber', pattern);
+            const table = tableNumbers(pattern);
+            const known = cli('numbers', '--any', pattern)
+                .split('\n')
+                .map((number) => [number, table.includes(number)]);
+            assert.equal(await textOf(page, 'eight-typedChoicesTitle'), title, pattern);
+            assert.deepEqual(
+                await choices(),
+                known.map(([number, inBook]) => (inBook ? fromBook(number) : written(number))),
+                pattern,
+            );
+            // The mark is in what a screen reader reads, not in colour alone.
+            const read = await page.$$eval('#eight-typedChoices button', (buttons) =>
+                buttons.map((b) => [b.textContent, b.title]),
+            );
+            for (const [text, title] of read) {
+                assert.equal(title, `Показать номер ${text}`, pattern);
+            }
+        }
     });
 
     it('completes a pattern beyond the table with the numbers whose check digit is right', async () => {
@@ -208,7 +250,7 @@ describe('the typed field', () => {
         );
         assert.equal(await textOf(page, 'eight-typedChoicesTitle'), `Подходящие номера; первые ${known.length} — из справочника 2005 г.:`);
         const rest = any.filter((number) => !known.includes(number));
-        assert.deepEqual(await choices(), [...known, ...rest].map(written));
+        assert.deepEqual(await choices(), [...known.map(fromBook), ...rest.map(written)]);
     });
 
     it('shows seven digits with their check digit at Enter, the lists following', async () => {

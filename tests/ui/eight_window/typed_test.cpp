@@ -3,6 +3,8 @@
 #include "eight/decode.h"
 #include "eight_window_fixture.h"
 
+#include <QAccessible>
+
 using namespace eightwindowtest;
 
 namespace {
@@ -33,6 +35,15 @@ QStringList firstGondolas() {
                 .toStdU16String());
     }
     return numbers;
+}
+
+// The entries as the list shows numbers the 2005 book knows.
+QStringList fromBook(const QStringList& numbers) {
+    QStringList entries;
+    for (const QString& number : numbers) {
+        entries << number + QStringLiteral(" — в справочнике 2005 г.");
+    }
+    return entries;
 }
 
 } // namespace
@@ -73,7 +84,22 @@ private slots:
             << "6001??3?"
             << QStringLiteral("Подходят 100 номеров с верной контрольной цифрой; все они есть в "
                               "справочнике 2005 г.")
-            << "Первые 10:" << firstGondolas();
+            << "Первые 10:" << fromBook(firstGondolas());
+        QTest::newRow("completions, all in the book")
+            << "5565?13?"
+            << QStringLiteral("Подходят 10 номеров с верной контрольной цифрой; все они есть в "
+                              "справочнике 2005 г.")
+            << "Подходящие номера:"
+            << fromBook({"5565013-9", "5565113-7", "5565213-5", "5565313-3", "5565413-1",
+                         "5565513-8", "5565613-6", "5565713-4", "5565813-2", "5565913-0"});
+        QTest::newRow("completions, the book's first")
+            << "2?42676?"
+            << QStringLiteral("Подходят 10 номеров с верной контрольной цифрой; из них в "
+                              "справочнике 2005 г. — 9.")
+            << QStringLiteral("Подходящие номера; первые 9 — из справочника 2005 г.:")
+            << fromBook({"2042676-3", "2142676-2", "2242676-1", "2342676-0", "2442676-9",
+                         "2542676-8", "2642676-7", "2742676-6", "2842676-5"}) +
+                   QStringList{"2942676-4"};
         QTest::newRow("a completion the book does not know")
             << "2942676?"
             << QStringLiteral("Подходит 1 номер с верной контрольной цифрой; в справочнике 2005 "
@@ -100,6 +126,17 @@ private slots:
                  qPrintable(shownVerdict));
         QCOMPARE(find<QLabel>("typedChoicesTitle")->text(), title);
         QCOMPARE(choices(), offered);
+        // Each entry is read out and shown whole, its mark included.
+        auto* list = find<QListWidget>("typedChoices");
+        QAccessibleInterface* readOut = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(readOut != nullptr);
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            QCOMPARE(readOut->child(i)->text(QAccessible::Name), item->text());
+            QVERIFY2(list->visualItemRect(item).width() >
+                         list->fontMetrics().horizontalAdvance(item->text()),
+                     qPrintable(item->text()));
+        }
         // The longest verdict still has room.
         const auto* label = find<QLabel>("typedVerdict");
         QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
