@@ -691,14 +691,10 @@ void EightWindow::showTyped() {
     int widest = 0;
     const QFontMetrics metrics = m_ui.typedChoices->fontMetrics();
     for (std::size_t i = 0; i < m_typed.numbers.size(); ++i) {
-        const std::u16string& number = m_typed.numbers[i];
-        QString text = toQString(writtenNumber(number));
-        if (i < m_typed.inBook) {
-            text += QStringLiteral(" — в справочнике 2005 г.");
-        }
+        const QString text = toQString(m_typed.choiceText(i));
         auto* item = new QListWidgetItem(text, m_ui.typedChoices);
-        item->setData(Qt::UserRole, toQString(number));
-        item->setToolTip(QStringLiteral("Показать номер ") + text);
+        item->setData(Qt::UserRole, toQString(m_typed.numbers[i]));
+        item->setToolTip(toQString(m_typed.choiceTip(i)));
         widest = std::max(widest, metrics.horizontalAdvance(text));
     }
     // The cells are as wide as the longest entry, so that a marked one is never cut short.

@@ -511,8 +511,9 @@ private:
 };
 
 /// What the 8-digit window's field tells of `typed`: {verdict, title, numbers ([{number,
-/// written, inBook}], eight digits, as the list shows them and whether the 2005 table knows the
-/// number), typed (the number Enter shows, or empty)}.
+/// written, inBook, text, tip}], eight digits, as the list shows them, whether the 2005 table
+/// knows the number, the entry's text with its mark and its tool tip), typed (the number Enter
+/// shows, or empty)}.
 /// A text still being typed, fewer than eight digits with nothing but blanks between them, is
 /// told nothing until it has something to offer: how a number is written is said only to a text
 /// that can no longer become one.
@@ -528,6 +529,8 @@ val answerTyped(const std::string& typed) {
         entry.set("number", toUtf8(number));
         entry.set("written", toUtf8(writtenNumber(number)));
         entry.set("inBook", i < answer.inBook);
+        entry.set("text", toUtf8(answer.choiceText(i)));
+        entry.set("tip", toUtf8(answer.choiceTip(i)));
         numbers.call<void>("push", entry);
     }
     object.set("numbers", numbers);

@@ -1687,14 +1687,13 @@ class EightView {
         say(eightId('typedVerdict'), this.typed.verdict);
         eightId('typedChoicesTitle').textContent = this.typed.title;
         eightId('typedChoices').replaceChildren(
-            ...this.typed.numbers.map(({ number, written, inBook }) => {
+            ...this.typed.numbers.map(({ number, text, tip }) => {
                 const button = document.createElement('button');
                 button.type = 'button';
                 button.dataset.number = number;
                 // The mark is part of the button's text, so that a screen reader says it too.
-                const text = inBook ? `${written} — в справочнике 2005 г.` : written;
                 button.textContent = text;
-                button.title = `Показать номер ${text}`;
+                button.title = tip;
                 return button;
             }),
         );

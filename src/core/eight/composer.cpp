@@ -598,6 +598,20 @@ std::optional<TypedAnswer> answerPattern(std::u16string_view text, std::size_t l
 
 } // namespace
 
+std::u16string TypedAnswer::choiceText(std::size_t i) const {
+    const std::u16string& number = numbers.at(i);
+    // The check digit set apart, as every 8-digit number is shown.
+    std::u16string text = number.substr(0, 7) + u"-" + number.substr(7);
+    if (i < inBook) {
+        text += u" — в справочнике 2005 г.";
+    }
+    return text;
+}
+
+std::u16string TypedAnswer::choiceTip(std::size_t i) const {
+    return u"Показать номер " + choiceText(i);
+}
+
 TypedAnswer answerTyped(std::u16string_view typed, std::size_t limit) {
     const std::u16string plain = plainTyped(typed);
     const std::u16string_view text = plain;

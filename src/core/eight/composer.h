@@ -135,6 +135,13 @@ struct TypedAnswer {
     /// The right number the text stands for (eight digits, a missing check digit filled in), to be
     /// shown at Enter; empty for any other text.
     std::u16string typed;
+
+    /// How the list shows number `i` of `numbers`: with the check digit set apart, and for one the
+    /// 2005 table knows marked so in its own text, which a screen reader reads as well
+    /// ("5565013-9 — в справочнике 2005 г.").
+    std::u16string choiceText(std::size_t i) const;
+    /// The tool tip of that entry: "Показать номер " and its text.
+    std::u16string choiceTip(std::size_t i) const;
 };
 
 /// Reads a typed number: eight digits, or seven without the check digit, spaces anywhere and a
