@@ -7,11 +7,13 @@ tools/deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset windows-cross
 cmake --build --preset windows-cross -j "$jobs"
+# Wine keeps quiet but for its own errors of loading, starting and crashing a program, so that a
+# test whose program fails before it prints anything still says why.
 # The wine server, and the system processes the first program starts beside it, inherit that
 # program's output pipes and hold them open until the server quits, so that CTest would wait for
 # it after every test listing. They are started here instead, apart from CTest, serve every test,
 # and are stopped when the tests are done.
-export WINEPREFIX=$PWD/build/windows-cross/wine WINEDEBUG=-all
+export WINEPREFIX=$PWD/build/windows-cross/wine WINEDEBUG=-all,err+module,err+process,err+seh
 wineserver=/usr/lib/wine/wineserver
 "$wineserver" -w # the one the build's wineboot started, if it is still there
 "$wineserver" -p
