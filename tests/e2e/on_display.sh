@@ -9,11 +9,14 @@ said=$(mktemp)
 trap 'rm -f "$said"' EXIT
 # Servers starting at the same moment can still both take the first free number, so the starts
 # of this script's servers follow each other, each until its server says which number it took.
-exec 4>"${TMPDIR:-/tmp}/.vagonum-xvfb-start.lock"
+# A server that ends takes away the socket and lock file of its number, so the ends follow the
+# same lock: a server starting meanwhile could take that number, and lose its socket to the end.
+lock="${TMPDIR:-/tmp}/.vagonum-xvfb-start.lock"
+exec 4>"$lock"
 flock 4
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$said" 4>&- 2>/dev/null &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$said"' EXIT
+trap 'exec 4>"$lock"; flock 4; kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$said"' EXIT
 # The number comes with a line break once the server takes clients.
 for _ in $(seq 1 100); do
     if grep -q . "$said" && [ "$(tail -c 1 "$said" | od -An -c | tr -d ' ')" = '\n' ]; then
