@@ -2,6 +2,7 @@
 #include "export/pdf_png.h"
 #include "export/preview.h"
 #include "run_benchmarks.h"
+#include "sample_numbers.h"
 #include "sheet/decal.h"
 #include "sheet/pdf.h"
 #include "sheet/svg.h"
@@ -148,15 +149,7 @@ Sheet laidOut(const std::vector<std::u16string>& numbers, std::optional<Paper> p
 // 100 different numbers, "220" and four digits that vary in every place, on one A4 page.
 const Sheet& a4Sheet() {
     static const Sheet sheet = [] {
-        std::vector<std::u16string> numbers;
-        for (int i = 0; i < 100; ++i) {
-            const int n = i * 97 % 10000;
-            std::u16string number = u"220";
-            for (int d = 1000; d > 0; d /= 10) {
-                number += static_cast<char16_t>(u'0' + n / d % 10);
-            }
-            numbers.push_back(number);
-        }
+        const std::vector<std::u16string> numbers = bench::hundredNumbers();
         return laidOut(numbers, defaultPaper());
     }();
     return sheet;

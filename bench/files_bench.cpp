@@ -1,3 +1,4 @@
+#include "sample_numbers.h"
 #include "sheet/decal.h"
 #include "sheet/dxf.h"
 #include "sheet/page_raster.h"
@@ -16,15 +17,7 @@ namespace {
 // and the marks, as the layout places them or, where it does not yet, as they would be.
 const Sheet& a4Sheet() {
     static const Sheet sheet = [] {
-        std::vector<std::u16string> numbers;
-        for (int i = 0; i < 100; ++i) {
-            const int n = i * 97 % 10000;
-            std::u16string number = u"220";
-            for (int d = 1000; d > 0; d /= 10) {
-                number += static_cast<char16_t>(u'0' + n / d % 10);
-            }
-            numbers.push_back(number);
-        }
+        const std::vector<std::u16string> numbers = bench::hundredNumbers();
         DecalStyle style;
         style.white = WhitePlate::Under;
         SheetOptions options;
